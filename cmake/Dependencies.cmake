@@ -1,0 +1,68 @@
+# Imported targets for the cross-built libraries in $PREFIX (scripts/build-deps.sh). All static.
+set(DEPS_PREFIX "$ENV{PREFIX}" CACHE PATH "prefix holding the cross-built libraries")
+list(APPEND CMAKE_PREFIX_PATH ${DEPS_PREFIX})
+
+find_package(Threads REQUIRED)
+find_package(tinyxml2 CONFIG REQUIRED)       # tinyxml2::tinyxml2
+find_package(XercesC CONFIG REQUIRED)        # xerces_xerces-c
+find_package(Angelscript CONFIG REQUIRED)    # Angelscript::angelscript
+set(GLEW_USE_STATIC_LIBS ON)
+find_package(glew CONFIG REQUIRED)           # GLEW::glew_s, carries GLEW_STATIC
+find_package(GTest CONFIG REQUIRED)
+find_package(Boost 1.74 REQUIRED)            # headers only
+find_library(ZLIB_STATIC libz.a REQUIRED)    # never -lz: that is zlib1.dll's import library
+find_program(ANTLR3 antlr3 REQUIRED)         # generates C parsers from grammars on the build host
+
+add_library(Deps::boost INTERFACE IMPORTED)
+target_link_libraries(Deps::boost INTERFACE Boost::headers)
+# boost 1.74 with C++17 trips gcc 12's std::unary_function deprecation
+target_compile_options(Deps::boost INTERFACE -Wno-deprecated-declarations)
+
+add_library(Deps::xml INTERFACE IMPORTED)
+target_link_libraries(Deps::xml INTERFACE tinyxml2::tinyxml2)
+
+add_library(Deps::xerces INTERFACE IMPORTED)
+target_link_libraries(Deps::xerces INTERFACE xerces_xerces-c)
+
+# cairo.pc is unusable for a static link (missing system libraries, wrong order): spell it out
+add_library(Deps::cairo INTERFACE IMPORTED)
+target_include_directories(Deps::cairo INTERFACE
+  ${DEPS_PREFIX}/include/cairo ${DEPS_PREFIX}/include/pixman-1 ${DEPS_PREFIX}/include/libpng16)
+target_link_libraries(Deps::cairo INTERFACE
+  ${DEPS_PREFIX}/lib/libcairo.a ${DEPS_PREFIX}/lib/libpixman-1.a ${DEPS_PREFIX}/lib/libpng16.a
+  ${ZLIB_STATIC} gdi32 msimg32 user32)
+
+add_library(Deps::png INTERFACE IMPORTED)
+target_include_directories(Deps::png INTERFACE ${DEPS_PREFIX}/include/libpng16)
+target_link_libraries(Deps::png INTERFACE ${DEPS_PREFIX}/lib/libpng16.a ${ZLIB_STATIC})
+
+add_library(Deps::angelscript INTERFACE IMPORTED)
+target_include_directories(Deps::angelscript INTERFACE ${DEPS_PREFIX}/include/angelscript/add_on)
+target_link_libraries(Deps::angelscript INTERFACE
+  ${DEPS_PREFIX}/lib/libangelscript_addons.a Angelscript::angelscript Threads::Threads)
+
+add_library(Deps::antlr3c INTERFACE IMPORTED)
+target_include_directories(Deps::antlr3c INTERFACE ${DEPS_PREFIX}/include)
+target_link_libraries(Deps::antlr3c INTERFACE ${DEPS_PREFIX}/lib/libantlr3c.a)
+
+add_library(Deps::glew INTERFACE IMPORTED)
+target_link_libraries(Deps::glew INTERFACE GLEW::glew_s opengl32 glu32)
+
+# antlr3_grammar(<target> <grammar.g>): generates the grammar's C lexer and parser at build time
+# into a static library <target>.
+function(antlr3_grammar target grammar)
+  get_filename_component(name ${grammar} NAME_WE)
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}-gen)
+  set(out ${gen}/${name}Lexer.c ${gen}/${name}Parser.c ${gen}/${name}Lexer.h ${gen}/${name}Parser.h)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}
+    COMMAND ${ANTLR3} -fo ${gen} ${grammar} > ${gen}/antlr3.log 2>&1
+    DEPENDS ${grammar}
+    COMMENT "antlr3 ${name}.g")
+  add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
+  target_include_directories(${target} PUBLIC ${gen})
+  # generated code is full of MSVC pragmas and unused variables
+  target_compile_options(${target} PRIVATE -w)
+  target_link_libraries(${target} PUBLIC Deps::antlr3c)
+endfunction()

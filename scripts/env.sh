@@ -1,0 +1,36 @@
+# Cross environment for x86_64-w64-mingw32 (posix threads) and Wine. Source it; it sets nothing
+# that is not needed, looks up Debian's locations instead of hard-coding them, and is safe to
+# source more than once.
+#
+#   WEXEL_CACHE   where the cross-built libraries and the Wine prefix live (outside the checkout,
+#                 shared by every clone on the machine): ${XDG_CACHE_HOME:-~/.cache}/wexel
+#   PREFIX        the library prefix of the current recipe: $WEXEL_CACHE/deps-<recipe hash>
+
+WEXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WEXEL_ROOT
+export WEXEL_CACHE=${WEXEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel}
+export HOST=x86_64-w64-mingw32
+export JOBS=${JOBS:-$(nproc)}
+
+# The prefix is keyed by the recipe, so a changed recipe builds into a new prefix.
+WEXEL_DEPS_KEY=$(cat "$WEXEL_ROOT/scripts/build-deps.sh" "$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" |
+                 sha256sum | cut -c1-12)
+export WEXEL_DEPS_KEY
+export PREFIX=${PREFIX:-$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY}
+
+if command -v "$HOST-gcc-posix" >/dev/null 2>&1; then
+    MINGW_SYSROOT=$(realpath "$(dirname "$("$HOST-gcc-posix" -print-file-name=libkernel32.a)")/..")
+    export MINGW_SYSROOT
+fi
+export PKG_CONFIG=$HOST-pkg-config
+export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig${MINGW_SYSROOT:+:$MINGW_SYSROOT/lib/pkgconfig}
+unset PKG_CONFIG_PATH
+
+if dpkg -s wine64 >/dev/null 2>&1; then
+    WINE=$(dpkg -L wine64 | grep -m1 '/wine64$')
+    WINESERVER=$(dpkg -L wine64 | grep -m1 '/wineserver64$')
+    export WINE WINESERVER
+fi
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$WEXEL_CACHE/wineprefix}
+export WINEDLLOVERRIDES="mscoree,mshtml="

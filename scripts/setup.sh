@@ -1,0 +1,50 @@
+#!/bin/bash
+# Brings a Debian 12 machine to a working state for building and testing, idempotently: Debian
+# packages, deb-src entries, and the cross-built libraries in the cache prefix. Every step is
+# skipped when its result is already there.
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+PACKAGES=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 libz-mingw-w64-dev
+    cmake ninja-build make autoconf automake libtool pkg-config dpkg-dev bc ccache
+    libboost-dev antlr3 googletest
+    xvfb x11-apps imagemagick libgl1-mesa-dri
+)
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo ">> apt-get install ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# apt-get source needs deb-src entries; a fresh machine has none
+SRCLIST=/etc/apt/sources.list.d/wexel-deb-src.sources
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    echo ">> enabling deb-src"
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | as_root tee "$SRCLIST" >/dev/null
+    as_root apt-get update -qq
+fi
+
+source "$HERE/env.sh"
+if [ ! -e "$PREFIX/.complete" ]; then
+    mkdir -p "$WEXEL_CACHE"
+    # one build at a time per machine: a second clone waits and then finds the prefix ready
+    (
+        flock 9
+        [ -e "$PREFIX/.complete" ] || bash "$HERE/build-deps.sh"
+    ) 9>"$WEXEL_CACHE/deps.lock"
+fi
+
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    echo ">> creating the Wine prefix"
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
+    "$WINESERVER" -w
+fi
