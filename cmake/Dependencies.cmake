@@ -61,7 +61,7 @@ function(antlr3_grammar target grammar)
     DEPENDS ${grammar}
     COMMENT "antlr3 ${name}.g")
   add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
-  target_include_directories(${target} PUBLIC ${gen})
+  target_include_directories(${target} SYSTEM PUBLIC ${gen})
   # generated code is full of MSVC pragmas and unused variables
   target_compile_options(${target} PRIVATE -w)
   target_link_libraries(${target} PUBLIC Deps::antlr3c)

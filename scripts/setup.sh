@@ -41,10 +41,3 @@ if [ ! -e "$PREFIX/.complete" ]; then
         [ -e "$PREFIX/.complete" ] || bash "$HERE/build-deps.sh"
     ) 9>"$WEXEL_CACHE/deps.lock"
 fi
-
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-    echo ">> creating the Wine prefix"
-    mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
-    "$WINESERVER" -w
-fi

@@ -7,7 +7,7 @@
 #include <png.h>
 #include <scriptstdstring/scriptstdstring.h>
 #include <tinyxml2.h>
-#include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
