@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+
+namespace Wexel::Runtime {
+
+// Creates objects by identifier text: a class identifier names what to build and an interface
+// identifier names the interface through which the caller receives it. The result is a pointer to
+// that interface, untyped because the interface is known only at run time; the caller owns it.
+class IObjectFactory {
+public:
+    // Only classes registered under their own identifier are found this way.
+    virtual void *CreateObject(const char *classId) { return CreateObject(classId, classId); }
+    virtual void *CreateObject(const char *classId, const char *interfaceId) = 0;
+    virtual ~IObjectFactory() = default;
+};
+
+// Identifier texts are compared byte by byte: the case of their hexadecimal digits matters.
+inline bool IdentifiersEqual(const char *a, const char *b) {
+    if (!a || !b)
+        return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+// The class identifier of a creatable class: its static GetClassID() unless specialised (basic
+// types and other classes that cannot carry the function specialise this template).
+template <class C> struct TClassID {
+    static const char *Get() { return C::GetClassID(); }
+};
+
+// The identifier of an interface under which objects are created: its static GetInterfaceID()
+// unless specialised.
+template <class I> struct TInterfaceID {
+    static const char *Get() { return I::GetInterfaceID(); }
+};
+
+// The factory of class C seen as interface I, one process-wide instance per pair. A class
+// registered under its own identifier uses I = C, and its class identifier names the interface.
+template <class C, class I = C> class TObjectFactory final : public IObjectFactory {
+public:
+    static IObjectFactory *GetInstance() {
+        static TObjectFactory instance;
+        return &instance;
+    }
+
+    static const char *GetClassID() { return TClassID<C>::Get(); }
+    static const char *GetInterfaceID() {
+        if constexpr (std::is_same_v<C, I>)
+            return TClassID<C>::Get();
+        else
+            return TInterfaceID<I>::Get();
+    }
+
+    using IObjectFactory::CreateObject;
+    void *CreateObject(const char *classId, const char *interfaceId) override {
+        if (!IdentifiersEqual(classId, GetClassID()) || !IdentifiersEqual(interfaceId, GetInterfaceID()))
+            return nullptr;
+        I *object = new C();
+        return object;
+    }
+
+private:
+    TObjectFactory() = default;
+};
+
+} // namespace Wexel::Runtime
