@@ -1,0 +1,30 @@
+#include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
+
+#include "Wexel/Core/Runtime/StaticFactory.h"
+
+namespace Wexel::DataModel::Objects {
+
+const void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) const {
+    return Runtime::IdentifiersEqual(interfaceId, GetClassID()) ? this : nullptr;
+}
+
+void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) {
+    return Runtime::IdentifiersEqual(interfaceId, GetClassID()) ? this : nullptr;
+}
+
+bool CEmptyDynamicPropertyValue::SerializeTo(Serialization::IWriteDataStream &) const {
+    return true;
+}
+
+bool CEmptyDynamicPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &) {
+    return true;
+}
+
+bool CEmptyDynamicPropertyValue::IsEqual(const IDynamicPropertyValue &other) const {
+    return other.GetInterface(GetClassID()) != nullptr;
+}
+
+} // namespace Wexel::DataModel::Objects
+
+template struct Wexel::Runtime::TStaticFactory<Wexel::DataModel::Objects::CEmptyDynamicPropertyValue,
+                                               Wexel::DataModel::Objects::IDynamicPropertyValue>;
