@@ -12,34 +12,34 @@ using namespace Wexel::Runtime;
 
 class IShape {
 public:
-    static const char *GetInterfaceID() { return "{0C4D1C62-6D9E-4A31-9B0B-7F1E2A3B4C5D}"; }
+    static constexpr const char *InterfaceID = "{0C4D1C62-6D9E-4A31-9B0B-7F1E2A3B4C5D}";
     virtual int Corners() const = 0;
     virtual ~IShape() = default;
 };
 
 class IOther {
 public:
-    static const char *GetInterfaceID() { return "{5E0B3A11-2C44-4d9a-8E77-0A1B2C3D4E5F}"; }
+    static constexpr const char *InterfaceID = "{5E0B3A11-2C44-4d9a-8E77-0A1B2C3D4E5F}";
     virtual ~IOther() = default;
 };
 
 class CTriangle : public IShape {
 public:
-    static const char *GetClassID() { return "{A1B2C3D4-1111-4abc-9DEF-000000000003}"; }
+    static constexpr const char *ClassID = "{A1B2C3D4-1111-4abc-9DEF-000000000003}";
     int Corners() const override { return 3; }
 };
 
 // Registered under its own identifier and as IShape.
 class CSquare : public IShape {
 public:
-    static const char *GetClassID() { return "{A1B2C3D4-1111-4abc-9DEF-000000000004}"; }
+    static constexpr const char *ClassID = "{A1B2C3D4-1111-4abc-9DEF-000000000004}";
     int Corners() const override { return 4; }
 };
 
 // Created by the tests only, through factories registered by hand.
 class CPentagon : public IShape, public IOther {
 public:
-    static const char *GetClassID() { return "{A1B2C3D4-1111-4abc-9DEF-000000000005}"; }
+    static constexpr const char *ClassID = "{A1B2C3D4-1111-4abc-9DEF-000000000005}";
     int Corners() const override { return 5; }
 };
 

@@ -23,16 +23,16 @@ inline bool IdentifiersEqual(const char *a, const char *b) {
     return std::strcmp(a, b) == 0;
 }
 
-// The class identifier of a creatable class: its static GetClassID() unless specialised (basic
-// types and other classes that cannot carry the function specialise this template).
+// The class identifier of a creatable class: its static member ClassID unless specialised (basic
+// types and other classes that cannot carry the member specialise this template).
 template <class C> struct TClassID {
-    static const char *Get() { return C::GetClassID(); }
+    static const char *Get() { return C::ClassID; }
 };
 
-// The identifier of an interface under which objects are created: its static GetInterfaceID()
+// The identifier of an interface under which objects are created: its static member InterfaceID
 // unless specialised.
 template <class I> struct TInterfaceID {
-    static const char *Get() { return I::GetInterfaceID(); }
+    static const char *Get() { return I::InterfaceID; }
 };
 
 // The factory of class C seen as interface I, one process-wide instance per pair. A class

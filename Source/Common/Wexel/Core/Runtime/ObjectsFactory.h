@@ -10,13 +10,16 @@ namespace Wexel::Runtime {
 // The process-wide object-factory registry: maps a pair (class identifier, interface identifier)
 // to the factory that creates that class as that interface. Factories are borrowed singletons.
 //
-// A creatable class registers itself beside its definition, in its own source file:
+// A creatable class registers itself beside its definition. Its interface carries
+// `static constexpr const char *InterfaceID = "{...}";`, the class carries
+// `static constexpr const char *ClassID = "{...}";` (or specialises TClassID / TInterfaceID when
+// it cannot, as template instances and basic types), and the class's source file holds
 //
-//     const char *CFoo::GetClassID() { return "{...}"; }   // or specialise TClassID<CFoo>
 //     template struct Wexel::Runtime::TStaticFactory<CFoo, IFoo>;
 //
-// The explicit instantiation defines TStaticFactory<CFoo, IFoo>::registered, whose initialiser
-// registers TObjectFactory<CFoo, IFoo> while the library is loaded (see StaticFactory.h).
+// That explicit instantiation defines TStaticFactory<CFoo, IFoo>::registered, whose initialiser
+// registers TObjectFactory<CFoo, IFoo> while the library is loaded (see StaticFactory.h). A class
+// registered under its own identifier uses TStaticFactory<CFoo>.
 class CObjectsFactory final : public IObjectFactory {
 public:
     static CObjectsFactory &GetInstance();

@@ -9,7 +9,7 @@ namespace Wexel::DataModel::Objects {
 // its class identifier and recreated through the object-factory registry under this interface.
 class IDynamicPropertyValue : public virtual Runtime::IDynamicObject, public virtual Serialization::ITypeSerializable {
 public:
-    static const char *GetInterfaceID() { return "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}"; }
+    static constexpr const char *InterfaceID = "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}";
 
     // A new value of the same class and state, owned by the caller.
     virtual IDynamicPropertyValue *Clone() const = 0;

@@ -5,11 +5,11 @@
 namespace Wexel::DataModel::Objects {
 
 const void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) const {
-    return Runtime::IdentifiersEqual(interfaceId, GetClassID()) ? this : nullptr;
+    return Runtime::IdentifiersEqual(interfaceId, ClassID) ? this : nullptr;
 }
 
 void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) {
-    return Runtime::IdentifiersEqual(interfaceId, GetClassID()) ? this : nullptr;
+    return Runtime::IdentifiersEqual(interfaceId, ClassID) ? this : nullptr;
 }
 
 bool CEmptyDynamicPropertyValue::SerializeTo(Serialization::IWriteDataStream &) const {
@@ -21,7 +21,7 @@ bool CEmptyDynamicPropertyValue::DeSerializeFrom(const Serialization::IReadDataS
 }
 
 bool CEmptyDynamicPropertyValue::IsEqual(const IDynamicPropertyValue &other) const {
-    return other.GetInterface(GetClassID()) != nullptr;
+    return other.GetInterface(ClassID) != nullptr;
 }
 
 } // namespace Wexel::DataModel::Objects

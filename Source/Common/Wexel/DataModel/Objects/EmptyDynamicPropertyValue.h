@@ -8,11 +8,11 @@ namespace Wexel::DataModel::Objects {
 // only its own class identifier, so any value that does is empty too and equal to it.
 class CEmptyDynamicPropertyValue final : public IDynamicPropertyValue {
 public:
-    static const char *GetClassID() { return "{161949FE-1A10-44e5-80F6-0B946CA65F5B}"; }
+    static constexpr const char *ClassID = "{161949FE-1A10-44e5-80F6-0B946CA65F5B}";
 
     const void *GetInterface(const char *interfaceId) const override;
     void *GetInterface(const char *interfaceId) override;
-    const char *GetTypeID() const override { return GetClassID(); }
+    const char *GetTypeID() const override { return ClassID; }
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
     IDynamicPropertyValue *Clone() const override { return new CEmptyDynamicPropertyValue; }
