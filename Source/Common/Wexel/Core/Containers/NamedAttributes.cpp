@@ -1,0 +1,111 @@
+#include "Wexel/Core/Containers/NamedAttributes.h"
+
+#include <cstring>
+#include <memory>
+
+namespace Wexel {
+namespace Containers {
+
+namespace {
+
+struct ValueTextSelector {
+    template <class E> const char *operator()(const E &element) const { return element.second.GetCString(); }
+};
+
+} // namespace
+
+CNamedAttributes::CNamedAttributes() {
+    m_attributes.max_load_factor(1.0f);
+}
+
+CNamedAttributes::CNamedAttributes(const CNamedAttributes &other) : CNamedAttributes() {
+    CopyFrom(other);
+}
+
+CNamedAttributes::CNamedAttributes(const IConstNamedAttributes *other) : CNamedAttributes() {
+    if (other)
+        CopyFrom(*other);
+}
+
+CNamedAttributes &CNamedAttributes::operator=(const CNamedAttributes &other) {
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CNamedAttributes::~CNamedAttributes() {
+    Clear();
+}
+
+void CNamedAttributes::Assign(const IConstNamedAttributes &other) {
+    if (&other == this)
+        return;
+    Clear();
+    CopyFrom(other);
+}
+
+void CNamedAttributes::CopyFrom(const IConstNamedAttributes &other) {
+    if (&other == this)
+        return;
+    std::unique_ptr<IConstValueIterator<const char *>> names(other.CreateNamesIterator());
+    std::unique_ptr<IConstValueIterator<const char *>> values(other.CreateValuesIterator());
+    if (!names || !values)
+        return;
+    names->Reset();
+    values->Reset();
+    for (; !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        SetValue(names->GetValue(), values->GetValue());
+}
+
+const char *CNamedAttributes::GetValue(const char *name) const {
+    if (!name)
+        return nullptr;
+    const auto it = m_attributes.find(name);
+    return it == m_attributes.end() ? nullptr : it->second.GetCString();
+}
+
+IConstValueIterator<const char *> *CNamedAttributes::CreateNamesIterator() const {
+    return new TStdConstValueIterator<Map, const char *, TKeySelector>(m_attributes);
+}
+
+IConstValueIterator<const char *> *CNamedAttributes::CreateValuesIterator() const {
+    return new TStdConstValueIterator<Map, const char *, ValueTextSelector>(m_attributes);
+}
+
+void CNamedAttributes::SetValue(const char *name, const char *value) {
+    if (!name || !*name)
+        return;
+    const auto it = m_attributes.find(name);
+    if (it != m_attributes.end()) {
+        it->second.GetString().Assign(value ? value : "", false);
+        return;
+    }
+    const size_t size = std::strlen(name) + 1;
+    char *key = new char[size];
+    std::memcpy(key, name, size);
+    m_attributes.emplace(key, Core::CCharString(value ? value : ""));
+}
+
+void CNamedAttributes::Remove(const char *name) {
+    if (!name)
+        return;
+    const auto it = m_attributes.find(name);
+    if (it == m_attributes.end())
+        return;
+    const char *key = it->first;
+    m_attributes.erase(it);
+    delete[] key;
+}
+
+void CNamedAttributes::Clear() {
+    for (auto &entry : m_attributes)
+        delete[] entry.first;
+    m_attributes.clear();
+}
+
+uint32_t CNamedAttributes::GetCount() const {
+    return static_cast<uint32_t>(m_attributes.size());
+}
+
+} // namespace Containers
+} // namespace Wexel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Wexel/Core/Containers/CStringHash.h"
+#include "Wexel/Core/Containers/CharString.h"
+#include "Wexel/Core/Containers/Iterator.h"
+
+#include <boost/unordered_map.hpp>
+
+#include <cstdint>
+
+namespace Wexel {
+namespace Containers {
+
+// Read access to attributes by name, each value held as text.
+class IConstNamedAttributes {
+public:
+    // The value, or null when the name is absent or null.
+    virtual const char *GetValue(const char *name) const = 0;
+    // New iterators (the caller deletes them) over the names and over the values, in the same order.
+    virtual IConstValueIterator<const char *> *CreateNamesIterator() const = 0;
+    virtual IConstValueIterator<const char *> *CreateValuesIterator() const = 0;
+    virtual ~IConstNamedAttributes() = default;
+};
+
+class INamedAttributes : public virtual IConstNamedAttributes {
+public:
+    // A null or empty name does nothing; a null value is stored as the empty text.
+    virtual void SetValue(const char *name, const char *value) = 0;
+    virtual void Remove(const char *name) = 0;
+    virtual void Clear() = 0;
+};
+
+// A small dictionary from attribute name to text, such as the attributes of a skin element.
+// Names and values are copied on the way in.
+class CNamedAttributes : public virtual INamedAttributes {
+public:
+    CNamedAttributes();
+    CNamedAttributes(const CNamedAttributes &other);
+    explicit CNamedAttributes(const IConstNamedAttributes *other);
+    CNamedAttributes &operator=(const CNamedAttributes &other);
+    ~CNamedAttributes() override;
+
+    void Assign(const IConstNamedAttributes &other);
+    // Sets every attribute of other, keeping the attributes that other does not have.
+    void CopyFrom(const IConstNamedAttributes &other);
+
+    const char *GetValue(const char *name) const override;
+    IConstValueIterator<const char *> *CreateNamesIterator() const override;
+    IConstValueIterator<const char *> *CreateValuesIterator() const override;
+    void SetValue(const char *name, const char *value) override;
+    void Remove(const char *name) override;
+    void Clear() override;
+    virtual uint32_t GetCount() const;
+
+private:
+    using Map =
+        boost::unordered_map<const char *, Core::CCharString, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+
+    Map m_attributes;
+};
+
+} // namespace Containers
+} // namespace Wexel
