@@ -1,0 +1,50 @@
+#include "Wexel/DataModel/Objects/QuantizeParamValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using Wexel::DataModel::Objects::QuantizeParamValue;
+
+namespace {
+
+enum { Boolean = 0, Integer = 1, Real = 2, Trigger = 3 };
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+TEST(QuantizeParamValue, SnapsValuesToTheirType) {
+    const struct {
+        double value, min, max;
+        int type;
+        double expected;
+    } cases[] = {
+        {0.6, 0, 1, Boolean, 1.0},
+        {0.5, 0, 1, Boolean, 0.0},
+        {0.4, 0, 1, Trigger, 0.0},
+        {51, 1, 100, Boolean, 100.0},
+        {50, 1, 100, Boolean, 1.0},
+        {-5, 1, 100, Boolean, 1.0},
+        {500, 1, 100, Trigger, 100.0},
+        {2.5, 0, 10, Integer, 3.0},
+        {-2.5, 0, 10, Integer, -3.0},
+        {2.4999, 0, 10, Integer, 2.0},
+        {-2.4999, 0, 10, Integer, -2.0},
+        {3.16, 1, 100, Integer, 3.0},
+        {250.7, 0, 10, Integer, 251.0},
+        {-1e300, 0, 10, Integer, -1e300},
+        {9223372036854775808.0, 0, 10, Integer, 9223372036854775808.0},
+        {2.75, 0, 1, Real, 2.75},
+        {2.75, 0, 1, 17, 2.75},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.expected, QuantizeParamValue(c.value, c.min, c.max, c.type))
+            << c.value << " in [" << c.min << ", " << c.max << "] as type " << c.type;
+}
+
+TEST(QuantizeParamValue, IntegerTypeKeepsZeroAndNaN) {
+    EXPECT_TRUE(std::isnan(QuantizeParamValue(NaN, 0, 10, Integer)));
+    EXPECT_TRUE(std::signbit(QuantizeParamValue(-0.0, -1, 1, Integer)));
+    EXPECT_TRUE(std::isinf(QuantizeParamValue(std::numeric_limits<double>::infinity(), 0, 10, Integer)));
+}
