@@ -1,0 +1,118 @@
+// Commands, counters and fakes shared by the thread and timer tests.
+#pragma once
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/System/ThreadInvoker.h"
+#include "Wexel/Core/System/TimerProvider.h"
+
+#include <atomic>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace SystemTest {
+
+// Generous limit for anything a test waits for: only a broken implementation reaches it.
+constexpr int WaitLimit = 20000;
+
+class CLambdaCommand : public Wexel::Core::ICommand {
+public:
+    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+// A command that counts its runs and tells when it is deleted.
+class CTrackedCommand : public Wexel::Core::ICommand {
+public:
+    CTrackedCommand(std::atomic<int> &runs, std::atomic<int> &deletions) : m_runs(runs), m_deletions(deletions) {}
+    ~CTrackedCommand() override { ++m_deletions; }
+    void Execute() override { ++m_runs; }
+
+private:
+    std::atomic<int> &m_runs;
+    std::atomic<int> &m_deletions;
+};
+
+// A timer provider that only records what it is asked; tests tick its commands by hand.
+class CRecordingTimerProvider : public Wexel::System::ITimerProvider {
+public:
+    struct Timer {
+        int milliseconds;
+        Wexel::Core::ICommand *command;
+    };
+
+    void AddTimer(int milliseconds, Wexel::Core::ICommand *command) override {
+        ++adds;
+        for (Timer &timer : timers)
+            if (timer.command == command) {
+                timer.milliseconds = milliseconds;
+                return;
+            }
+        timers.push_back({milliseconds, command});
+    }
+    void RemoveTimer(Wexel::Core::ICommand *command, bool deleteCommand) override {
+        ++removes;
+        for (auto timer = timers.begin(); timer != timers.end(); ++timer)
+            if (timer->command == command) {
+                timers.erase(timer);
+                break;
+            }
+        if (deleteCommand)
+            delete command;
+    }
+    // The period registered for the command, or -1.
+    int PeriodOf(Wexel::Core::ICommand *command) const {
+        for (const Timer &timer : timers)
+            if (timer.command == command)
+                return timer.milliseconds;
+        return -1;
+    }
+    void TickAll() {
+        std::vector<Timer> current = timers;
+        for (const Timer &timer : current)
+            timer.command->Execute();
+    }
+
+    std::vector<Timer> timers;
+    int adds = 0;
+    int removes = 0;
+};
+
+// An invoker that keeps asynchronous commands until the test runs them; synchronous ones run at once.
+class CQueueingInvoker : public Wexel::System::IThreadInvoker {
+public:
+    ~CQueueingInvoker() override { Discard(); }
+    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
+        command->Execute();
+        if (owned)
+            delete command;
+        return true;
+    }
+    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
+        queue.push_back({command, owned});
+        return true;
+    }
+    bool IsInvokerThread() const override { return true; }
+    void RunQueued() {
+        std::vector<std::pair<Wexel::Core::ICommand *, bool>> current;
+        current.swap(queue);
+        for (auto &entry : current) {
+            entry.first->Execute();
+            if (entry.second)
+                delete entry.first;
+        }
+    }
+    void Discard() {
+        for (auto &entry : queue)
+            if (entry.second)
+                delete entry.first;
+        queue.clear();
+    }
+
+    std::vector<std::pair<Wexel::Core::ICommand *, bool>> queue;
+};
+
+} // namespace SystemTest
