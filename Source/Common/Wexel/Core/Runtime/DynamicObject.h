@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wexel/Core/Ownership/Ownership.h"
+#include "Wexel/Core/Runtime/IdentifierMap.h"
 #include "Wexel/Core/Runtime/TypeInfo.h"
 
 namespace Wexel::Runtime {
@@ -12,6 +14,37 @@ public:
     virtual const void *GetInterface(const char *interfaceId) const = 0;
     virtual void *GetInterface(const char *interfaceId) = 0;
     virtual ~IDynamicObject() = default;
+};
+
+// A dynamic object built from parts: a table from interface identifier to a holder of the pointer
+// that answers for it. Each holder owns or borrows its object; when several interfaces of one
+// object are added, one holder owns it and the others borrow.
+class CDynamicObject : public IDynamicObject {
+public:
+    explicit CDynamicObject(int expectedInterfaces = 1);
+    CDynamicObject(const CDynamicObject &) = delete;
+    CDynamicObject &operator=(const CDynamicObject &) = delete;
+    ~CDynamicObject() override;
+
+    // Takes the holder when it is set and the identifier is neither null, empty nor present; otherwise deletes
+    // it (with its object when it owns it) and returns false.
+    bool AddInterface(Core::IVoid *holder, const char *interfaceId);
+    // Adds object as interface I under the identifier of I's type record.
+    template <class I> bool AddInterface(I *object, int ownership) {
+        return AddInterface(new Core::TOwnership<I>(object, ownership), TTypeInfo<I>::GetInstance()->GetTypeID());
+    }
+    // Adds object as interface I under an identifier without a type record.
+    template <class I> bool AddInterface(I *object, int ownership, const char *interfaceId) {
+        return AddInterface(new Core::TOwnership<I>(object, ownership), interfaceId);
+    }
+    // Deletes the holder of the identifier, and with it an owned object.
+    void RemoveInterface(const char *interfaceId);
+
+    const void *GetInterface(const char *interfaceId) const override;
+    void *GetInterface(const char *interfaceId) override;
+
+private:
+    TIdentifierMap<Core::IVoid *> interfaces;
 };
 
 // Asks a dynamic object for interface I through I's type record.

@@ -1,31 +1,18 @@
 #pragma once
 
+#include "Wexel/Core/Containers/CStringHash.h"
+
 #include <boost/unordered_map.hpp>
 
-#include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace Wexel::Runtime {
 
 // Hash map keyed by identifier texts: the map keeps its own heap copy of every key, and keys are
 // compared and hashed by content, so callers look entries up with any text of the same bytes.
-// Values are held as they are; owners of pointer values free them through the erase callbacks.
+// Values are held as they are: whoever stores owned pointers deletes them.
 template <class V> class TIdentifierMap {
-    struct Hash {
-        std::size_t operator()(const char *text) const {
-            std::uint64_t hash = 0xcbf29ce484222325ull;
-            for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-                hash ^= *p;
-                hash *= 0x100000001b3ull;
-            }
-            return static_cast<std::size_t>(hash);
-        }
-    };
-    struct Equal {
-        bool operator()(const char *a, const char *b) const { return std::strcmp(a, b) == 0; }
-    };
-    using Map = boost::unordered_map<const char *, V, Hash, Equal>;
+    using Map = boost::unordered_map<const char *, V, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
 public:
     using iterator = typename Map::iterator;
@@ -75,13 +62,10 @@ public:
     }
 
     std::size_t Size() const { return map.size(); }
-    std::size_t BucketCount() const { return map.bucket_count(); }
     iterator begin() { return map.begin(); }
     iterator end() { return map.end(); }
     const_iterator begin() const { return map.begin(); }
     const_iterator end() const { return map.end(); }
-    Map &GetMap() { return map; }
-    const Map &GetMap() const { return map; }
 
 private:
     void FreeKeys() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstring>
+#include "Wexel/Core/Containers/StringUtilities.h"
+
 #include <type_traits>
 
 namespace Wexel::Runtime {
@@ -15,13 +16,6 @@ public:
     virtual void *CreateObject(const char *classId, const char *interfaceId) = 0;
     virtual ~IObjectFactory() = default;
 };
-
-// Identifier texts are compared byte by byte: the case of their hexadecimal digits matters.
-inline bool IdentifiersEqual(const char *a, const char *b) {
-    if (!a || !b)
-        return a == b;
-    return std::strcmp(a, b) == 0;
-}
 
 // The class identifier of a creatable class: its static member ClassID unless specialised (basic
 // types and other classes that cannot carry the member specialise this template).
@@ -53,8 +47,9 @@ public:
     }
 
     using IObjectFactory::CreateObject;
+    // Identifiers are compared byte by byte: the case of their hexadecimal digits matters.
     void *CreateObject(const char *classId, const char *interfaceId) override {
-        if (!IdentifiersEqual(classId, GetClassID()) || !IdentifiersEqual(interfaceId, GetInterfaceID()))
+        if (!CoreUtilities::StrEqual(classId, GetClassID()) || !CoreUtilities::StrEqual(interfaceId, GetInterfaceID()))
             return nullptr;
         I *object = new C();
         return object;

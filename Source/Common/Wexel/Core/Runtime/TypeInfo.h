@@ -33,3 +33,22 @@ private:
 };
 
 } // namespace Wexel::Runtime
+
+namespace Wexel::Core {
+class IEventProvider;
+}
+
+namespace Wexel::Runtime {
+
+// The identifier under which dynamic objects answer for Core::IValueChangedEventProvider, an
+// interface without a type record.
+inline constexpr const char *kValueChangedEventProviderID = "{DC3A7CEB-F679-4717-9E05-43AA308C0208}";
+
+} // namespace Wexel::Runtime
+
+template <> inline const char *Wexel::Runtime::TTypeInfo<Wexel::Core::IEventProvider>::GetTypeName() const {
+    return "IEventProvider";
+}
+template <> inline const char *Wexel::Runtime::TTypeInfo<Wexel::Core::IEventProvider>::GetTypeID() const {
+    return "{BC06277B-720E-490E-A863-C52138618F0B}";
+}

@@ -1,15 +1,16 @@
 #include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
 
+#include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
 
 namespace Wexel::DataModel::Objects {
 
 const void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) const {
-    return Runtime::IdentifiersEqual(interfaceId, ClassID) ? this : nullptr;
+    return CoreUtilities::StrEqual(interfaceId, ClassID) ? this : nullptr;
 }
 
 void *CEmptyDynamicPropertyValue::GetInterface(const char *interfaceId) {
-    return Runtime::IdentifiersEqual(interfaceId, ClassID) ? this : nullptr;
+    return CoreUtilities::StrEqual(interfaceId, ClassID) ? this : nullptr;
 }
 
 bool CEmptyDynamicPropertyValue::SerializeTo(Serialization::IWriteDataStream &) const {
