@@ -1,0 +1,112 @@
+// The threaded timer: its own loop ticks, the target invoker's thread runs the commands.
+#include "Wexel/Core/System/ThreadedTimer.h"
+
+#include "SystemTestSupport.h"
+
+#include "Wexel/Core/System/Event.h"
+#include "Wexel/Core/System/MessageLoopThread.h"
+
+#include <gtest/gtest.h>
+
+using namespace Wexel::System;
+using SystemTest::CLambdaCommand;
+using SystemTest::WaitLimit;
+
+namespace {
+
+TEST(ThreadedTimer, TicksRunOnTheTargetThread) {
+    CMessageLoopThread target;
+    CThreadedTimer timer(&target, true);
+    EXPECT_TRUE(timer.IsEnabled());
+    CEvent enough(false);
+    std::atomic<int> ticks{0}, elsewhere{0};
+    CLambdaCommand command([&] {
+        if (!target.IsInvokerThread())
+            ++elsewhere;
+        if (++ticks == 3)
+            enough.Set();
+    });
+    timer.AddTimer(10, &command);
+    ASSERT_TRUE(enough.WaitSignaled(WaitLimit));
+    timer.RemoveTimer(&command, false);
+    EXPECT_EQ(0, elsewhere.load());
+}
+
+TEST(ThreadedTimer, EnableStartsAndStopsTheTicks) {
+    CMessageLoopThread target;
+    CThreadedTimer timer(&target, false);
+    int notified = 0;
+    CLambdaCommand listener([&] { ++notified; });
+    timer.GetEnableChangedEvent().AddListener(&listener);
+    CEvent ticked(false);
+    std::atomic<int> ticks{0};
+    CLambdaCommand command([&] {
+        ++ticks;
+        ticked.Set();
+    });
+    timer.AddTimer(10, &command);
+    EXPECT_FALSE(timer.IsEnabled());
+
+    timer.Enable(true);
+    ASSERT_TRUE(ticked.WaitSignaled(WaitLimit));
+    timer.Enable(true);
+    EXPECT_EQ(1, notified);
+
+    timer.Enable(false);
+    EXPECT_EQ(2, notified);
+    // Flush ticks already posted to the target; none comes after that.
+    CLambdaCommand nothing([] {});
+    target.InvokeSync(&nothing, false);
+    const int stoppedAt = ticks;
+    ticked.Reset();
+    timer.AddTimer(10, &command);
+    target.InvokeSync(&nothing, false);
+    EXPECT_EQ(stoppedAt, ticks.load());
+
+    timer.Enable(true);
+    ASSERT_TRUE(ticked.WaitSignaled(WaitLimit));
+    timer.RemoveTimer(&command, false);
+}
+
+// Forwards to a loop and tells when the first command has been posted.
+class CPostWatchingInvoker : public IThreadInvoker {
+public:
+    explicit CPostWatchingInvoker(IThreadInvoker &target) : m_target(target) {}
+    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override { return m_target.InvokeSync(command, owned); }
+    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
+        const bool queued = m_target.InvokeAsync(command, owned);
+        posted.Set();
+        return queued;
+    }
+    bool IsInvokerThread() const override { return m_target.IsInvokerThread(); }
+
+    CEvent posted{false};
+
+private:
+    IThreadInvoker &m_target;
+};
+
+TEST(ThreadedTimer, TicksStillQueuedOnTheTargetAfterTeardownRunNothing) {
+    CMessageLoopThread loop;
+    CPostWatchingInvoker target(loop);
+    CEvent busy(false), release(false);
+    loop.InvokeAsync(new CLambdaCommand([&] {
+                         busy.Set();
+                         release.Wait(WaitLimit);
+                     }),
+                     true);
+    ASSERT_TRUE(busy.WaitSignaled(WaitLimit));
+    std::atomic<int> ticks{0};
+    CLambdaCommand command([&] { ++ticks; });
+    {
+        CThreadedTimer timer(&target, true);
+        timer.AddTimer(1, &command);
+        ASSERT_TRUE(target.posted.WaitSignaled(WaitLimit));
+    }
+    release.Set();
+    CLambdaCommand nothing([] {});
+    EXPECT_TRUE(loop.InvokeSync(&nothing, false));
+    EXPECT_EQ(0, ticks.load());
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The timer serializer: one tick at the greatest common divisor of its timers' periods.
+#include "Wexel/Core/System/TimerSerializer.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Wexel::System;
+using SystemTest::CLambdaCommand;
+using SystemTest::CRecordingTimerProvider;
+
+namespace {
+
+TEST(TimerSerializer, RegistersItsTickAtTheGreatestCommonDivisorOfRoundedPeriods) {
+    const struct {
+        std::vector<int> periods;
+        int base;
+    } cases[] = {
+        {{25, 50}, 10}, {{40, 60}, 20}, {{0}, 10}, {{-5}, 10}, {{101}, 110}, {{50, 50}, 50}, {{300, 450, 600}, 150},
+    };
+    for (const auto &c : cases) {
+        CRecordingTimerProvider target;
+        CTimerSerializer serializer(&target);
+        CLambdaCommand command([] {});
+        for (int period : c.periods)
+            serializer.AddTimer(period, &command);
+        EXPECT_EQ(c.base, serializer.GetBasePeriod());
+        EXPECT_EQ(c.base, target.PeriodOf(&serializer));
+    }
+}
+
+TEST(TimerSerializer, EachEntryRunsEveryPeriodOverBaseTicks) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    std::string log;
+    CLambdaCommand thirty([&] { log += 'a'; }), fifty([&] { log += 'b'; });
+    serializer.AddTimer(25, &thirty);
+    serializer.AddTimer(50, &fifty);
+    ASSERT_EQ(10, target.PeriodOf(&serializer));
+    std::string perTick;
+    for (int tick = 1; tick <= 15; ++tick) {
+        log.clear();
+        target.TickAll();
+        perTick += log.empty() ? std::string("-") : log;
+    }
+    EXPECT_EQ("--a-ba--ab-a--ab", perTick);
+
+    serializer.RemoveTimer(&thirty, false);
+    EXPECT_EQ(50, target.PeriodOf(&serializer));
+    serializer.RemoveTimer(&fifty, false);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    EXPECT_EQ(-1, serializer.GetBasePeriod());
+}
+
+TEST(TimerSerializer, EntriesMayBeRemovedWhileTheTickRuns) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    std::string log;
+    CLambdaCommand *first = nullptr;
+    CLambdaCommand third([&] { log += 'c'; });
+    CLambdaCommand second([&] {
+        log += 'b';
+        serializer.RemoveTimer(&third, false);
+    });
+    CLambdaCommand one([&] {
+        log += 'a';
+        serializer.RemoveTimer(first, false);
+    });
+    first = &one;
+    serializer.AddTimer(10, &one);
+    serializer.AddTimer(10, &second);
+    serializer.AddTimer(10, &third);
+    serializer.Execute();
+    serializer.Execute();
+    EXPECT_EQ("abb", log);
+}
+
+TEST(TimerSerializer, DisablingRemovesTheTickAndNotifies) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    int notified = 0;
+    CLambdaCommand listener([&] { ++notified; });
+    serializer.GetEnableChangedEvent().AddListener(&listener);
+    CLambdaCommand command([] {});
+
+    serializer.Enable(false);
+    serializer.AddTimer(20, &command);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    serializer.Enable(true);
+    EXPECT_EQ(20, target.PeriodOf(&serializer));
+    serializer.Enable(true);
+    EXPECT_TRUE(serializer.IsEnabled());
+    EXPECT_EQ(2, notified);
+    serializer.Enable(false);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    EXPECT_EQ(3, notified);
+}
+
+} // namespace
