@@ -1,5 +1,7 @@
 #include "Wexel/Core/Serialization/MemDataObject.h"
 
+#include "Wexel/Core/Containers/NamedAttributes.h"
+
 #include "Wexel/Core/Serialization/XmlDataObject.h"
 
 #include "Core/Serialization/StreamTestSupport.h"
@@ -349,4 +351,26 @@ TEST(MemDataObject, EmptyObjectMakesEveryReadMiss) {
     EXPECT_FALSE(defaults.DeSerializeFrom(empty));
     EXPECT_TRUE(defaults == CAllKinds::Sample(2));
     EXPECT_FALSE(empty.IsDifferential());
+}
+
+TEST(MemDataObject, ContextAttributesReachNestedObjectsAndCopies) {
+    Wexel::Containers::CNamedAttributes context;
+    context.SetValue("ApplicativeContext", "Undo");
+    CMemDataObject mem(&context);
+    const void *written = nullptr;
+    StreamTest::CWriter child([&](IWriteDataStream &s) {
+        written = s.GetAttributes();
+        return s.WriteInt("x", 1);
+    });
+    ASSERT_TRUE(mem.WriteObject("o", child));
+    const void *read = nullptr;
+    CReader reader([&](const IReadDataStream &s) {
+        read = s.GetAttributes();
+        return true;
+    });
+    const CMemDataObject copy(mem);
+    ASSERT_TRUE(copy.ReadObject("o", reader));
+    EXPECT_EQ(&context, written);
+    EXPECT_EQ(&context, read);
+    EXPECT_EQ(&context, copy.GetAttributes());
 }

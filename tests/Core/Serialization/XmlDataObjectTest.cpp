@@ -1,5 +1,7 @@
 #include "Wexel/Core/Serialization/XmlDataObject.h"
 
+#include "Wexel/Core/Containers/NamedAttributes.h"
+
 #include "Core/Serialization/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +344,33 @@ TEST(XmlDataObject, NestedStreamsShareTheDifferentialFlag) {
     });
     EXPECT_TRUE(xml.ReadObject("o", reader));
     EXPECT_TRUE(nestedDifferential);
+}
+
+TEST(XmlDataObject, ContextAttributesReachEveryDepth) {
+    Wexel::Containers::CNamedAttributes context;
+    context.SetValue("ApplicativeContext", "Undo");
+    CXmlDataObject xml("R", 0);
+    xml.SetAttributes(&context);
+    std::vector<const void *> seen;
+    CWriter inner([&](IWriteDataStream &s) {
+        seen.push_back(s.GetAttributes());
+        return s.WriteInt("x", 1);
+    });
+    CWriter outer([&](IWriteDataStream &s) {
+        seen.push_back(s.GetAttributes());
+        return s.WriteObject("inner", inner);
+    });
+    ASSERT_TRUE(xml.WriteObject("outer", outer));
+    CReader innerReader([&](const IReadDataStream &s) {
+        seen.push_back(s.GetAttributes());
+        return true;
+    });
+    CReader outerReader([&](const IReadDataStream &s) {
+        seen.push_back(s.GetAttributes());
+        return s.ReadObject("inner", innerReader);
+    });
+    ASSERT_TRUE(xml.ReadObject("outer", outerReader));
+    EXPECT_EQ(std::vector<const void *>(4, &context), seen);
 }
 
 TEST(XmlDataObject, FailingSourceFailsTheWriteButKeepsTheChild) {
