@@ -314,9 +314,12 @@ TEST_F(SerializationTemplates, ListReadsFollowTheStoredCount) {
         {"<R>" + Items({7}) + "</R>", true, true, {7, 2, 3}},
         {"<R itemCount=\"2\"><item1 v=\"9\"/></R>", true, true, {1, 9}},
         {"<R itemCount=\"2\"><item1 v=\"9\"/></R>", false, false, {1, 9}},
-        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {4, 5, 6, 7}},
-        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", true, true, {4, 5, 6, 7, -1}},
-        {"<R itemCount=\"2147483647\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {4, 5, 6, 7}},
+        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "<item4/></R>", false, false, {4, 5, 6, 7}},
+        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "<item4/></R>", true, true, {4, 5, 6, 7, -1}},
+        // A stored count beyond the items stored is damage, not an instruction to grow.
+        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}},
+        {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", true, false, {1, 2, 3}},
+        {"<R itemCount=\"2147483647\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}},
         {"<R itemCount=\"-4\"/>", false, false, {1, 2, 3}},
         {"<R itemCount=\"two\"/>", false, false, {1, 2, 3}},
     };
@@ -343,6 +346,7 @@ TEST_F(SerializationTemplates, VectorReadsFollowTheStoredCount) {
         {"<R>" + Items({7}) + "</R>", false, false, {1, 2, 3}, false, {7, 2, 3}},
         {"<R>" + Items({7}) + "</R>", true, false, {7, 2, 3}, true, {7, 2, 3}},
         {"<R itemCount=\"-1\"/>", false, false, {1, 2, 3}, false, {1, 2, 3}},
+        {"<R itemCount=\"2000000000\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}, true, {4, 5, 6}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
@@ -358,6 +362,31 @@ TEST_F(SerializationTemplates, VectorReadsFollowTheStoredCount) {
         EXPECT_EQ(c.fixedResult, TVectorDeSerializer<CItemVector>(fixed, "item").DeSerializeFrom(*xml));
         EXPECT_EQ(c.fixedValues, Values(fixed));
     }
+}
+
+TEST_F(SerializationTemplates, VectorOfMembersReadsBackIntoRuntimeDeSerializers) {
+    CCircle circle;
+    circle.radius = 3;
+    CSquare square;
+    square.side = 5;
+    Wexel::Core::TDynamicVector<CTypeSerializer> operands;
+    operands.Add(CTypeSerializer(&circle));
+    operands.Add(CTypeSerializer(nullptr));
+    operands.Add(CTypeSerializer(&square));
+    CXmlDataObject xml("R", 0);
+    ASSERT_TRUE(xml.WriteObject("operands", TVectorSerializer<decltype(operands)>(operands, "item")));
+
+    Wexel::Core::TDynamicVector<TRuntimeDeSerializer<IShape>> readers;
+    TDynamicVectorDeSerializer<decltype(readers)> reader(readers, "item");
+    ASSERT_TRUE(xml.ReadObject("operands", reader));
+    ASSERT_EQ(3, readers.GetCount());
+    ASSERT_NE(nullptr, readers[0].GetValue());
+    EXPECT_EQ(3, readers[0].GetValue()->Size());
+    EXPECT_EQ(nullptr, readers[1].GetValue());
+    ASSERT_NE(nullptr, readers[2].GetValue());
+    EXPECT_EQ(5, readers[2].GetValue()->Size());
+    for (int i = 0; i < readers.GetCount(); ++i)
+        delete readers[i].GetValue();
 }
 
 TEST_F(SerializationTemplates, NamedValuesStoreNameAndValue) {

@@ -30,7 +30,8 @@ private:
 
 // Reads a standard list of T in place: existing items are updated, missing ones appended and
 // surplus ones removed. A differential stream keeps the current length when it holds no count
-// and always reports success; a full stream without a count changes nothing and fails.
+// and reports success; a full stream without a count changes nothing and fails. A count that is
+// negative or beyond the items stored is damage: the read fails and changes nothing.
 template <class T, class L> class TStdContainerDeSerializer : public IDeSerialize {
 public:
     TStdContainerDeSerializer(L &list, const char *itemName) : m_list(&list), m_itemName(itemName) {}
@@ -44,8 +45,8 @@ public:
                 return false;
             count = static_cast<std::int32_t>(m_list->size());
         }
-        if (count < 0)
-            return differential;
+        if (count < 0 || (count > static_cast<std::int32_t>(m_list->size()) && !HasItem(stream, m_itemName, count - 1)))
+            return false;
 
         int i = 0;
         auto it = m_list->begin();
@@ -61,7 +62,7 @@ public:
             if (ok || differential)
                 m_list->splice(m_list->end(), added);
             else
-                break; // nothing more can be appended: a damaged count must not keep the reader busy
+                break;
         }
         m_list->erase(it, m_list->end());
         return ok || differential;

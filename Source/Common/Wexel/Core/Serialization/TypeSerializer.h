@@ -12,7 +12,7 @@ namespace Wexel::Serialization {
 // object through the object-factory registry.
 class CTypeSerializer : public ISerialize {
 public:
-    explicit CTypeSerializer(const ITypeSerializable *object) : m_object(object) {}
+    explicit CTypeSerializer(const ITypeSerializable *object = nullptr) : m_object(object) {}
 
     bool SerializeTo(IWriteDataStream &stream) const override;
 

@@ -56,7 +56,8 @@ protected:
 
 // Reads a resizable vector: the stored count sizes the vector before its items are read. On a
 // differential stream without a count the current items are read and the result is false; on a
-// full stream without a count nothing changes.
+// full stream without a count, or with a count that is negative or beyond the items stored,
+// nothing changes.
 template <class V> class TDynamicVectorDeSerializer : public TVectorDeSerializer<V> {
 public:
     TDynamicVectorDeSerializer(V &vector, const char *itemName) : TVectorDeSerializer<V>(vector, itemName) {}
@@ -64,7 +65,8 @@ public:
     bool DeSerializeFrom(const IReadDataStream &stream) override {
         std::int32_t count = 0;
         if (stream.ReadInt(ItemCountName(this->m_itemName).c_str(), &count)) {
-            if (count < 0)
+            if (count < 0 ||
+                (count > static_cast<int>(this->m_vector->GetCount()) && !HasItem(stream, this->m_itemName, count - 1)))
                 return false;
             this->m_vector->SetSize(count, true);
             return TVectorDeSerializer<V>::DeSerializeFrom(stream);
