@@ -38,6 +38,9 @@ public:
     // returns true; a buffer whose *size is too small gets nothing, *size becomes the length
     // and the result is false.
     virtual bool ReadBinary(const char *name, void *buffer, std::size_t *size) const = 0;
+    // The address of a typed pointer would otherwise bind to the buffer form above; an allocating
+    // read takes a void**.
+    template <class T> bool ReadBinary(const char *name, T **data, std::size_t *size) const = delete;
     // The context attributes the stream's creator attached, shared by every nested stream; not
     // owned by the stream; null when there are none.
     virtual const Containers::IConstNamedAttributes *GetAttributes() const = 0;
