@@ -53,6 +53,7 @@ bool WriteSampleDocument(IWriteDataStream &s) {
 
 TEST(XmlDataObject, FreshDocumentHoldsDeclarationAndEmptyRoot) {
     CXmlDataObject xml("Root", 0);
+    EXPECT_EQ(nullptr, xml.GetLoadError());
     EXPECT_EQ(kDeclaration + "<Root/>", SaveToText(xml));
     EXPECT_STREQ("Root", xml.GetElementName());
     EXPECT_FALSE(xml.IsDifferential());
@@ -405,6 +406,7 @@ TEST(XmlDataObject, DamagedDocumentsFailToLoadAndLeaveTheObjectUnusable) {
         xml.WriteInt("a", 5);
         EXPECT_FALSE(Load(xml, text));
         EXPECT_EQ(nullptr, xml.GetElementName());
+        EXPECT_NE(nullptr, xml.GetLoadError());
         std::int32_t value = 3;
         EXPECT_FALSE(xml.ReadInt("a", &value));
         EXPECT_EQ(3, value);
@@ -414,6 +416,7 @@ TEST(XmlDataObject, DamagedDocumentsFailToLoadAndLeaveTheObjectUnusable) {
         xml.Clear();
 
         EXPECT_TRUE(Load(xml, "<R a=\"8\"/>"));
+        EXPECT_EQ(nullptr, xml.GetLoadError());
         EXPECT_TRUE(xml.ReadInt("a", &value));
         EXPECT_EQ(8, value);
     }
@@ -455,6 +458,7 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
 
     CXmlDataObject xml("R", 0);
     EXPECT_FALSE(xml.LoadFromFile(TempPath("wexel-no-such-file.xml").c_str()));
+    EXPECT_NE(std::string::npos, std::string(xml.GetLoadError()).find("wexel-no-such-file.xml"));
     EXPECT_EQ(nullptr, xml.GetElementName());
     CXmlDataObject other("R", 0);
     EXPECT_FALSE(other.SaveToFile(TempPath("wexel-no-such-folder\\file.xml").c_str()));

@@ -36,6 +36,13 @@ bool CXmlDataObject::LoadFromText(const char *text, std::size_t length) {
     return TakeLoadedRoot(text && GetDocument().Parse(text, length) == tinyxml2::XML_SUCCESS);
 }
 
+const char *CXmlDataObject::GetLoadError() const {
+    if (GetElement())
+        return nullptr;
+    const char *error = GetDocument().ErrorStr();
+    return error && *error ? error : "the document has no element";
+}
+
 bool CXmlDataObject::SaveToFile(const char *path) const {
     return path && GetDocument().SaveFile(path, false) == tinyxml2::XML_SUCCESS;
 }

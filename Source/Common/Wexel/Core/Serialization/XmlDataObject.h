@@ -39,6 +39,9 @@ public:
     // whatever its name. After a failed load every read and write fails until a load succeeds.
     bool LoadFromFile(const char *path);
     bool LoadFromText(const char *text, std::size_t length);
+    // What made the last load fail, with the line where the parser stopped, for the caller's
+    // message log; null after a successful load or before any load.
+    const char *GetLoadError() const;
     // The indented form, one element a line.
     bool SaveToFile(const char *path) const;
     // The compact form on one line, declaration included, in a new[] text the caller frees.
