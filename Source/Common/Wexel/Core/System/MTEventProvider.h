@@ -22,7 +22,7 @@ public:
     void Notify() override;
     void EnableNotifications(bool enable);
 
-    Core::ILock &GetLock() { return m_lock; }
+    CCriticalSection &GetLock() { return m_lock; }
 
 private:
     CCriticalSection m_lock;
