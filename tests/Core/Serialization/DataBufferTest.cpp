@@ -1,5 +1,6 @@
 #include "Wexel/Core/Serialization/DataBuffer.h"
 
+#include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Serialization/MemDataObject.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -381,4 +383,27 @@ TEST(DataBuffer, FactoryCreatesBuffersOnlyUnderItsExactIdentifier) {
 
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObject("{E39EF26D-BED5-40A7-8E3F-F563B4FC5CCE}"));
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObjectByTypeName(id, "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}"));
+}
+
+TEST(DataBuffer, NestedObjectsCarryTheBuffersAttributes) {
+    Wexel::Containers::CNamedAttributes attributes;
+    attributes.SetValue("ApplicativeContext", "Undo");
+    CDataBuffer buffer(0, &attributes);
+    const Wexel::Containers::IConstNamedAttributes *written = nullptr;
+    buffer.WriteObject(CWriter([&](IWriteDataStream &s) {
+        written = s.GetAttributes();
+        return s.WriteInt("x", 1);
+    }));
+    EXPECT_EQ(&attributes, written);
+
+    CMemDataObject stored;
+    buffer.SerializeTo(stored);
+    CDataBuffer restored(0, &attributes);
+    ASSERT_TRUE(restored.DeSerializeFrom(stored));
+    const Wexel::Containers::IConstNamedAttributes *read = nullptr;
+    EXPECT_TRUE(restored.ReadObject(*std::make_unique<CReader>([&](const IReadDataStream &s) {
+        read = s.GetAttributes();
+        return true;
+    })));
+    EXPECT_EQ(&attributes, read);
 }

@@ -1,4 +1,6 @@
 #include "Wexel/Core/Serialization/IncrementalMemDataObject.h"
+
+#include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 
 #include <gtest/gtest.h>
@@ -375,4 +377,30 @@ TEST(IncrementalMemDataObject, UnrelatedNestedSnapshotsGoIntoTheDifferenceWhole)
                                })));
     EXPECT_EQ(220.0, freq);
     EXPECT_TRUE(on);
+}
+
+TEST(IncrementalMemDataObject, ContextAttributesReachEveryNestedSnapshotAndDifference) {
+    Wexel::Containers::CNamedAttributes attributes;
+    attributes.SetValue("ApplicativeContext", "Undo");
+    SState state;
+    CIncrementalMemDataObject first(nullptr, false, &attributes);
+    state.WriteTo(first);
+    state.nestedFreq = 880.0;
+    CIncrementalMemDataObject second(&first, false, &attributes);
+    state.WriteTo(second);
+
+    const Wexel::Containers::IConstNamedAttributes *seen = nullptr;
+    CReader reader([&](const IReadDataStream &nested) {
+        seen = nested.GetAttributes();
+        return true;
+    });
+    ASSERT_TRUE(second.ReadObject("filter", reader));
+    EXPECT_EQ(&attributes, seen);
+
+    CIncrementalMemDataObject out(&attributes);
+    ASSERT_TRUE(CIncrementalMemDataObject::MakeDifference(first, second, out));
+    seen = nullptr;
+    ASSERT_TRUE(out.ReadObject("filter", reader));
+    EXPECT_EQ(&attributes, seen);
+    EXPECT_STREQ("Undo", seen->GetValue("ApplicativeContext"));
 }
