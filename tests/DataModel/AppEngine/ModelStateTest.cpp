@@ -376,3 +376,31 @@ TEST(ModelState, AGroupHoldingItselfIsStoredToABoundedDepth) {
     EXPECT_GT(depth, 1);
     EXPECT_LT(depth, 1000);
 }
+
+TEST(ModelState, PresetsRestoreTheModelFullyOrOverlayItDifferentially) {
+    SModel source;
+    CXmlDataObject full("Preset", 0);
+    ASSERT_TRUE(Wexel::AppEngine::WriteModelState(full, source.model.dictionary));
+    SModel target;
+    Disturb(target);
+    EXPECT_TRUE(Wexel::AppEngine::ReadModelState(full, target.model.dictionary));
+    ExpectFixtureValues(target);
+
+    // A differential preset holding one value changes that value only.
+    CXmlDataObject partial("DiffPreset", 0);
+    partial.SetDifferential(true);
+    partial.WriteObject("state", CWriter([](IWriteDataStream &state) {
+                            return state.WriteObject("params", NamedDoubles("p", {{"gain", 0.125}}));
+                        }));
+    Disturb(target);
+    EXPECT_TRUE(Wexel::AppEngine::ReadModelState(partial, target.model.dictionary));
+    EXPECT_EQ(0.125, target.gain.value);
+    EXPECT_EQ("changed", target.title.value);
+    EXPECT_EQ(99.0, target.freq.value);
+
+    // A full document without a state puts the model back to its defaults.
+    CXmlDataObject empty("Preset", 0);
+    EXPECT_FALSE(Wexel::AppEngine::ReadModelState(empty, target.model.dictionary));
+    EXPECT_EQ(0.5, target.gain.value);
+    EXPECT_EQ("untitled", target.title.value);
+}

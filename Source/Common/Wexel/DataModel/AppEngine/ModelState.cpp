@@ -249,4 +249,22 @@ bool CModelState::DeSerializeFrom(const Serialization::IReadDataStream &stream) 
     return result || differential;
 }
 
+bool WriteModelState(Serialization::IWriteDataStream &stream, const IConstDynamicObjectsDictionary &dictionary) {
+    CModelState state;
+    state.Store(dictionary);
+    return stream.WriteObject("state", state);
+}
+
+bool ReadModelState(const Serialization::IReadDataStream &stream, const IConstDynamicObjectsDictionary &dictionary) {
+    const bool differential = stream.IsDifferential();
+    CModelState state;
+    if (differential)
+        state.Store(dictionary);
+    const bool read = stream.ReadObject("state", state);
+    if (!read && !differential)
+        state.Clear();
+    state.Restore(dictionary, differential);
+    return read || differential;
+}
+
 } // namespace Wexel::AppEngine

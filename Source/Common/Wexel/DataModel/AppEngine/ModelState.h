@@ -87,4 +87,14 @@ private:
     std::list<GroupRecord> m_groups;
 };
 
+// A skin model keeps its objects' values as the child "state" of its own stored form. Writing stores the
+// dictionary's current values there.
+bool WriteModelState(Serialization::IWriteDataStream &stream,
+                     const Runtime::IConstDynamicObjectsDictionary &dictionary);
+// Reading applies the child "state" to the dictionary's objects: a differential stream overlays the current
+// values, while a full stream without a readable state puts every object back to its default. False when the
+// state could not be read from a full stream.
+bool ReadModelState(const Serialization::IReadDataStream &stream,
+                    const Runtime::IConstDynamicObjectsDictionary &dictionary);
+
 } // namespace Wexel::AppEngine
