@@ -194,12 +194,13 @@ bool CMessageLoop::DispatchCommand() {
         m_queue.pop_front();
     }
     record.command->Execute();
+    // An owned command goes before its caller is released, so the caller never outlives it.
+    if (record.owned)
+        delete record.command;
     if (record.waiter) {
         record.waiter->ran = true;
         record.waiter->done.Set();
     }
-    if (record.owned)
-        delete record.command;
     return true;
 }
 
@@ -263,10 +264,10 @@ void CMessageLoop::ReleaseQueue(bool keepAsync) {
         }
     }
     for (CQueuedCommand &record : released) {
-        if (record.waiter)
-            record.waiter->done.Set();
         if (record.owned)
             delete record.command;
+        if (record.waiter)
+            record.waiter->done.Set();
     }
 }
 

@@ -14,9 +14,12 @@ CThread::CThread(Callback callback, void *userData, bool startNow) : m_userData(
 void *CThread::Start() {
     if (m_handle)
         CloseHandle(m_handle);
+    // Created suspended so that the identifier is stored before the thread can ask for it.
     DWORD threadId = 0;
-    m_handle = CreateThread(nullptr, 0, &CThread::StartRoutine, this, 0, &threadId);
+    m_handle = CreateThread(nullptr, 0, &CThread::StartRoutine, this, CREATE_SUSPENDED, &threadId);
     m_threadId = m_handle ? threadId : 0;
+    if (m_handle)
+        ResumeThread(m_handle);
     return m_handle;
 }
 
