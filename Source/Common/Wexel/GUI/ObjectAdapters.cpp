@@ -1,0 +1,42 @@
+#include "Wexel/GUI/ObjectAdapters.h"
+
+#include "Wexel/Core/System/AutoLock.h"
+
+namespace Wexel::GUI {
+namespace {
+
+// Built at load, before any adapter can register, and released at unload.
+CObjectAdapters &builtAtLoad = CObjectAdapters::GetInstance();
+
+} // namespace
+
+CObjectAdapters::~CObjectAdapters() {
+    ReleaseAll();
+}
+
+CObjectAdapters &CObjectAdapters::GetInstance() {
+    static CObjectAdapters adapters;
+    return adapters;
+}
+
+void CObjectAdapters::Add(IObjectAdapter *adapter) {
+    Core::CAutoLock lock(&m_lock);
+    m_adapters.push_back(adapter);
+}
+
+void CObjectAdapters::Remove(IObjectAdapter *adapter) {
+    Core::CAutoLock lock(&m_lock);
+    m_adapters.remove(adapter);
+}
+
+void CObjectAdapters::ReleaseAll() {
+    Core::CAutoLock lock(&m_lock);
+    while (!m_adapters.empty()) {
+        IObjectAdapter *adapter = m_adapters.front();
+        m_adapters.pop_front();
+        adapter->Detach();
+        delete adapter;
+    }
+}
+
+} // namespace Wexel::GUI

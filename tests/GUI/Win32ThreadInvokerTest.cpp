@@ -1,0 +1,224 @@
+// The window-based invoker: requests from any thread run on the thread of its hidden window.
+#include "Wexel/GUI/Win32ThreadInvoker.h"
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/System/Event.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Wexel::GUI::CWin32ThreadInvoker;
+using Wexel::System::CEvent;
+
+namespace {
+
+constexpr int WaitLimit = 20000;
+
+class CLambdaCommand : public Wexel::Core::ICommand {
+public:
+    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+class CTrackedCommand : public Wexel::Core::ICommand {
+public:
+    CTrackedCommand(std::atomic<int> &runs, std::atomic<int> &deletions) : m_runs(runs), m_deletions(deletions) {}
+    ~CTrackedCommand() override { ++m_deletions; }
+    void Execute() override { ++m_runs; }
+
+private:
+    std::atomic<int> &m_runs;
+    std::atomic<int> &m_deletions;
+};
+
+// A GUI thread with a hidden parent window and an invoker over it, pumping messages until torn down.
+class GuiThread {
+public:
+    GuiThread() {
+        m_thread = std::thread([this] { Run(); });
+        m_ready.Wait(WaitLimit);
+    }
+    ~GuiThread() {
+        PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+    CWin32ThreadInvoker &Invoker() { return *m_invoker; }
+    DWORD ThreadId() const { return m_threadId; }
+    HWND Parent() const { return m_parent; }
+
+private:
+    void Run() {
+        m_threadId = GetCurrentThreadId();
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        m_parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_invoker = std::make_unique<CWin32ThreadInvoker>(m_parent);
+        m_ready.Set();
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        m_invoker.reset();
+        DestroyWindow(m_parent);
+    }
+
+    std::thread m_thread;
+    std::atomic<DWORD> m_threadId{0};
+    HWND m_parent = nullptr;
+    std::unique_ptr<CWin32ThreadInvoker> m_invoker;
+    CEvent m_ready{false};
+};
+
+TEST(Win32ThreadInvoker, WithoutParentThereIsNoWindowAndInvocationsFail) {
+    CWin32ThreadInvoker invoker(nullptr);
+    EXPECT_EQ(nullptr, invoker.GetWindow());
+    std::atomic<int> runs{0}, deletions{0};
+    EXPECT_FALSE(invoker.InvokeAsync(new CTrackedCommand(runs, deletions), true));
+    EXPECT_FALSE(invoker.InvokeSync(new CTrackedCommand(runs, deletions), true));
+    CTrackedCommand borrowed(runs, deletions);
+    EXPECT_FALSE(invoker.InvokeAsync(&borrowed, false));
+    EXPECT_FALSE(invoker.IsInvokerThread());
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(2, deletions.load());
+}
+
+TEST(Win32ThreadInvoker, SynchronousCallsFromSeveralThreadsRunOnTheWindowThread) {
+    GuiThread gui;
+    std::atomic<int> runs{0}, elsewhere{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 4; ++worker)
+        workers.emplace_back([&] {
+            EXPECT_FALSE(gui.Invoker().IsInvokerThread());
+            for (int call = 0; call < 25; ++call) {
+                bool ran = false;
+                CLambdaCommand command([&] {
+                    if (GetCurrentThreadId() != gui.ThreadId())
+                        ++elsewhere;
+                    ++runs;
+                    ran = true;
+                });
+                if (!gui.Invoker().InvokeSync(&command, false) || !ran)
+                    ++failures;
+            }
+        });
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(100, runs.load());
+    EXPECT_EQ(0, elsewhere.load());
+    EXPECT_EQ(0, failures.load());
+}
+
+TEST(Win32ThreadInvoker, PostedCommandsFromSeveralThreadsAllRunOnTheWindowThread) {
+    GuiThread gui;
+    std::atomic<int> runs{0}, deletions{0};
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 4; ++worker)
+        workers.emplace_back([&] {
+            for (int call = 0; call < 25; ++call)
+                EXPECT_TRUE(gui.Invoker().InvokeAsync(new CTrackedCommand(runs, deletions), true));
+        });
+    for (std::thread &worker : workers)
+        worker.join();
+    // Messages posted to one thread are handled in the order they were posted.
+    CEvent done(false);
+    EXPECT_TRUE(gui.Invoker().InvokeAsync(new CLambdaCommand([&] { done.Set(); }), true));
+    ASSERT_TRUE(done.WaitSignaled(WaitLimit));
+    EXPECT_EQ(100, runs.load());
+    EXPECT_EQ(100, deletions.load());
+}
+
+TEST(Win32ThreadInvoker, CallFromTheWindowThreadRunsInline) {
+    GuiThread gui;
+    std::string log;
+    CLambdaCommand outer([&] {
+        EXPECT_TRUE(gui.Invoker().IsInvokerThread());
+        CLambdaCommand inner([&] { log += "inner "; });
+        EXPECT_TRUE(gui.Invoker().InvokeSync(&inner, false));
+        log += "after";
+    });
+    EXPECT_TRUE(gui.Invoker().InvokeSync(&outer, false));
+    EXPECT_EQ("inner after", log);
+}
+
+TEST(Win32ThreadInvoker, InvokersShareOneWindowClassAndHaveTheirOwnWindows) {
+    GuiThread first, second;
+    HWND a = first.Invoker().GetWindow(), b = second.Invoker().GetWindow();
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    EXPECT_NE(a, b);
+    char nameA[128] = {}, nameB[128] = {};
+    GetClassNameA(a, nameA, sizeof nameA);
+    GetClassNameA(b, nameB, sizeof nameB);
+    EXPECT_STREQ(CWin32ThreadInvoker::GetWindowClassName(), nameA);
+    EXPECT_STREQ(nameA, nameB);
+    const std::string name = nameA;
+    const std::string suffix = "::_Wexel_GUI_ThreadInvokerWindow64_";
+    ASSERT_GT(name.size(), suffix.size());
+    EXPECT_EQ(suffix, name.substr(name.size() - suffix.size()));
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "%p", static_cast<void *>(GetModuleHandleA(nullptr)));
+    EXPECT_EQ(prefix, name.substr(0, name.size() - suffix.size()));
+    EXPECT_FALSE(IsWindowVisible(a));
+    EXPECT_FALSE(IsWindowEnabled(a));
+    EXPECT_EQ(first.Parent(), GetWindow(a, GW_OWNER));
+}
+
+TEST(Win32ThreadInvoker, SynchronousCallWhoseWindowWentBeforeItRanReportsFailure) {
+    GuiThread gui;
+    CEvent busy(false), release(false);
+    gui.Invoker().InvokeAsync(new CLambdaCommand([&] {
+                                  busy.Set();
+                                  release.Wait(WaitLimit);
+                                  gui.Invoker().SetParentWindow(nullptr);
+                              }),
+                              true);
+    ASSERT_TRUE(busy.WaitSignaled(WaitLimit));
+    std::atomic<int> runs{0}, deletions{0};
+    std::atomic<int> result{-1};
+    std::thread caller([&] { result = gui.Invoker().InvokeSync(new CTrackedCommand(runs, deletions), true); });
+    // Let the caller reach the window; the outcome is the same if it comes after the window went.
+    Sleep(50);
+    release.Set();
+    caller.join();
+    EXPECT_EQ(0, result.load());
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(1, deletions.load());
+    EXPECT_EQ(nullptr, gui.Invoker().GetWindow());
+}
+
+TEST(Win32ThreadInvoker, DiscardedRequestsNeverRun) {
+    GuiThread gui;
+    std::atomic<int> runs{0}, deletions{0};
+    CEvent done(false);
+    gui.Invoker().InvokeAsync(new CLambdaCommand([&] {
+                                  for (int i = 0; i < 3; ++i)
+                                      gui.Invoker().InvokeAsync(new CTrackedCommand(runs, deletions), true);
+                                  gui.Invoker().DiscardPendingRequests();
+                                  gui.Invoker().InvokeAsync(new CLambdaCommand([&] { done.Set(); }), true);
+                              }),
+                              true);
+    ASSERT_TRUE(done.WaitSignaled(WaitLimit));
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(3, deletions.load());
+}
+
+TEST(Win32ThreadInvoker, RequestHandlerIgnoresForeignMessages) {
+    GuiThread gui;
+    EXPECT_FALSE(gui.Invoker().HandleRequest(0, CWin32ThreadInvoker::RequestTag));
+    EXPECT_FALSE(gui.Invoker().HandleRequest(12345, 7));
+    EXPECT_FALSE(gui.Invoker().HandleRequest(12345, CWin32ThreadInvoker::RequestTag));
+}
+
+} // namespace
