@@ -11,6 +11,7 @@ namespace FunctionsLibrary {
 double Identity(double x);
 double Negate(double x);
 double Square(double x);
+// 0 for negative input (and NaN), never NaN.
 double SquareRoot(double x);
 double Exp(double x);
 double Log(double x);
@@ -32,6 +33,7 @@ double Cosh(double x);
 double Tanh(double x);
 double Floor(double x);
 double Ceil(double x);
+// Halves away from zero, into the 32-bit integer range (saturated at its ends); NaN stays NaN.
 double Round(double x);
 double Abs(double x);
 double Not(double x);
@@ -55,6 +57,8 @@ double LowerThanEqual(double x, double y);
 double GreaterThanEqual(double x, double y);
 double And(double x, double y);
 double Or(double x, double y);
+// The remainder of x and y truncated to 32-bit integers, with the sign of x; NaN when y truncates
+// to 0 or an operand is NaN.
 double Modulo(double x, double y);
 double X(double x, double y);
 double Y(double x, double y);
