@@ -42,8 +42,8 @@ bool CWin32ThreadInvokerBase::InvokeSync(Core::ICommand *command, bool owned) {
     AddRequest(&request);
     SendMessageA(m_window, RequestMessage, reinterpret_cast<WPARAM>(&request), RequestTag);
     // Still pending here: the window went before it could handle the request.
-    if (TakeRequest(&request))
-        ReleaseRequest(&request);
+    if (TakeRequest(&request) && owned)
+        delete command;
     return ran;
 }
 
