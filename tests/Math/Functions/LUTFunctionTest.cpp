@@ -4,7 +4,7 @@
 
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 
-#include "Support/XmlRoundTrip.h"
+#include "Support/PolymorphicRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -179,11 +179,20 @@ template <class F> void ExpectStoredAndReadBack() {
     std::unique_ptr<IFunction> target(Wexel::Runtime::CreateObjectAs<IFunction>(F::ClassID));
     ASSERT_TRUE(target);
     ASSERT_TRUE(XmlTest::RoundTrip(*source, *target));
-    for (double x = -4.0; x < 5.0; x += 0.03)
+    std::unique_ptr<IFunction> created = XmlTest::StoreAndCreate<IFunction>(*source);
+    ASSERT_TRUE(created);
+    std::unique_ptr<IFunction> clone(source->Clone());
+    for (double x = -4.0; x < 5.0; x += 0.03) {
         ASSERT_EQ(source->Compute(x), target->Compute(x)) << x;
+        ASSERT_EQ(source->Compute(x), created->Compute(x)) << x;
+        ASSERT_EQ(source->Compute(x), clone->Compute(x)) << x;
+    }
+    // The clone keeps its own nodes.
+    dynamic_cast<F &>(*source).GetTable().GetData()[5] = 1000;
+    EXPECT_EQ(target->Compute(0.0), clone->Compute(0.0));
 }
 
-TEST(LUTFunction, EveryClassIsStoredAndReadBackIntoAFactoryMadeObject) {
+TEST(LUTFunction, EveryClassIsClonedStoredAndReadBack) {
     ExpectStoredAndReadBack<CFloatNearestLUTFunction>();
     ExpectStoredAndReadBack<CFloatLinearLUTFunction>();
     ExpectStoredAndReadBack<CFloatSplineLUTFunction>();
