@@ -91,6 +91,7 @@ private:
     int m_waitTimeout = -1;
     CTimerSerializer m_serializer;
     std::atomic<std::uint32_t> m_threadId{0};
+    // Only its counter frequency is used, to turn periods into counts.
     CPreciseCPUWatch m_clock;
 };
 
