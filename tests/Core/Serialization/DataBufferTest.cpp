@@ -1,5 +1,7 @@
 #include "Wexel/Core/Serialization/DataBuffer.h"
 
+#include "Core/Serialization/StreamTestSupport.h"
+
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Serialization/MemDataObject.h"
@@ -21,17 +23,8 @@ using Wexel::Serialization::IWriteDataStream;
 
 namespace {
 
-struct CWriter : ISerialize {
-    explicit CWriter(std::function<bool(IWriteDataStream &)> write) : write(std::move(write)) {}
-    bool SerializeTo(IWriteDataStream &stream) const override { return write(stream); }
-    std::function<bool(IWriteDataStream &)> write;
-};
-
-struct CReader : IDeSerialize {
-    explicit CReader(std::function<bool(const IReadDataStream &)> read) : read(std::move(read)) {}
-    bool DeSerializeFrom(const IReadDataStream &stream) override { return read(stream); }
-    std::function<bool(const IReadDataStream &)> read;
-};
+using StreamTest::CReader;
+using StreamTest::CWriter;
 
 // The value named "v" of a stream, read like a buffer.
 struct SNamedValue {

@@ -19,11 +19,7 @@ using Wexel::Serialization::IWriteDataStream;
 
 namespace {
 
-struct CWriter : ISerialize {
-    explicit CWriter(std::function<bool(IWriteDataStream &)> write) : write(std::move(write)) {}
-    bool SerializeTo(IWriteDataStream &stream) const override { return write(stream); }
-    std::function<bool(IWriteDataStream &)> write;
-};
+using StreamTest::CWriter;
 
 std::string Text(const IReadDataStream &stream, const char *name) {
     char *text = nullptr;

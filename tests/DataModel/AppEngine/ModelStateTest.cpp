@@ -1,5 +1,7 @@
 #include "Wexel/DataModel/AppEngine/ModelState.h"
 
+#include "Core/Serialization/StreamTestSupport.h"
+
 #include "ModelFakes.h"
 
 #include "Wexel/Core/Runtime/StaticFactory.h"
@@ -15,6 +17,8 @@ template struct Wexel::Runtime::TStaticFactory<ModelFakes::CNumberProperty,
                                                Wexel::DataModel::Objects::IDynamicPropertyValue>;
 
 namespace {
+
+using StreamTest::CWriter;
 
 using namespace ModelFakes;
 using Wexel::AppEngine::CModelState;
@@ -81,12 +85,6 @@ void ExpectFixtureValues(const SModel &m) {
     EXPECT_EQ(440.0, m.freq.value);
     EXPECT_EQ("low", m.label.value);
 }
-
-struct CWriter : ISerialize {
-    explicit CWriter(std::function<bool(IWriteDataStream &)> write) : write(std::move(write)) {}
-    bool SerializeTo(IWriteDataStream &stream) const override { return write(stream); }
-    std::function<bool(IWriteDataStream &)> write;
-};
 
 // A stored list in the list form: "<item>Count" and one child per record with "name" and "value".
 CWriter NamedDoubles(const char *item, std::vector<std::pair<const char *, double>> records) {
