@@ -127,26 +127,28 @@ TEST(Value, CaptureInterfacesCanBeImplemented) {
     EXPECT_EQ(1, counter.count);
 }
 
-TEST(ArgEventProvider, NestedNotifyPassesEachWalkItsOwnArgument) {
+TEST(ArgEventProvider, OuterWalkGoesOnAfterANestedNotify) {
     TArgEventProvider<int> provider;
     std::string log;
     class CRecorder : public TIArgCommand<int> {
     public:
-        CRecorder(TArgEventProvider<int> &provider, std::string &log) : m_provider(provider), m_log(log) {}
+        CRecorder(TArgEventProvider<int> &provider, std::string &log, bool nests)
+            : m_provider(provider), m_log(log), m_nests(nests) {}
         void Execute(int argument) override {
             m_log += std::to_string(argument);
-            if (argument == 1)
+            if (m_nests && argument == 1)
                 m_provider.Notify(2);
         }
 
     private:
         TArgEventProvider<int> &m_provider;
         std::string &m_log;
-    } a(provider, log), b(provider, log);
+        bool m_nests;
+    } a(provider, log, true), b(provider, log, false);
     provider.AddListener(&a);
     provider.AddListener(&b);
     provider.Notify(1);
-    EXPECT_EQ("122", log);
+    EXPECT_EQ("121", log);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     bool HasListeners() const { return !m_listeners.IsEmpty(); }
 
 private:
-    TListenerList<TIArgCommand<Arg>> m_listeners;
+    TListenerList<TIArgCommand<Arg>, false> m_listeners;
 };
 
 } // namespace Core

@@ -52,7 +52,7 @@ public:
     int32_t GetPendingNotifications() const { return m_pendingNotifications; }
 
 private:
-    TListenerList<ICommand> m_listeners;
+    TListenerList<ICommand, true> m_listeners;
     int32_t m_pendingNotifications = 0;
     bool m_enabled = true;
 };

@@ -7,11 +7,13 @@ namespace Core {
 
 // The ordered listener list behind the event providers. A walk runs every entry that is not
 // already running; listeners may add or remove entries (their own included) and start nested
-// walks while they run. Each walk keeps a frame with the entry it is executing; removing an
-// entry clears it from every active frame, so no walk touches a freed entry.
-template <class Command> class TListenerList {
+// walks while they run. Each walk keeps a frame with the entry it executes and the entry it visits
+// next; removing an entry clears it from every active frame, so no walk touches a freed entry.
+// With NestedWalkEndsOuter (the event without argument) a nested walk leaves every outer walk at
+// the end of the list, so the outer walks stop once the listener that notified again returns.
+template <class Command, bool NestedWalkEndsOuter> class TListenerList {
 public:
-    TListenerList() : m_next(m_entries.end()) {}
+    TListenerList() = default;
     TListenerList(const TListenerList &) = delete;
     TListenerList &operator=(const TListenerList &) = delete;
 
@@ -39,11 +41,10 @@ public:
     bool IsEmpty() const { return m_entries.empty(); }
 
     template <class Run> void Walk(Run run) {
-        Frame frame{nullptr, m_frames};
+        Frame frame{nullptr, m_entries.begin(), m_frames};
         m_frames = &frame;
-        m_next = m_entries.begin();
-        while (m_next != m_entries.end()) {
-            Entry &entry = *m_next++;
+        while (frame.next != m_entries.end()) {
+            Entry &entry = *frame.next++;
             frame.current = &entry;
             if (entry.running)
                 continue;
@@ -52,8 +53,10 @@ public:
             if (frame.current)
                 frame.current->running = false;
         }
-        frame.current = nullptr;
         m_frames = frame.outer;
+        if (NestedWalkEndsOuter)
+            for (Frame *outer = m_frames; outer; outer = outer->outer)
+                outer->next = m_entries.end();
     }
 
 private:
@@ -61,24 +64,25 @@ private:
         Command *command;
         bool running;
     };
+    using List = std::list<Entry>;
     struct Frame {
         Entry *current;
+        typename List::iterator next;
         Frame *outer;
     };
-    using List = std::list<Entry>;
 
     void Erase(typename List::iterator it) {
-        for (Frame *frame = m_frames; frame; frame = frame->outer)
+        for (Frame *frame = m_frames; frame; frame = frame->outer) {
             if (frame->current == &*it)
                 frame->current = nullptr;
-        if (m_next == it)
-            ++m_next;
+            if (frame->next == it)
+                ++frame->next;
+        }
         m_entries.erase(it);
     }
 
     List m_entries;
-    typename List::iterator m_next; // the entry the running walk visits next
-    Frame *m_frames = nullptr;      // innermost running walk
+    Frame *m_frames = nullptr; // innermost running walk
 };
 
 } // namespace Core
