@@ -337,3 +337,30 @@ TEST_F(FileSystemTest, DeleteFolderTreeRemovesLinksWithoutFollowingThem) {
     RemoveFolderLink(Path("tree\\sub\\link"));
     RemoveFolderLink(Path("top-link"));
 }
+
+TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
+    // The application records the arguments it was started with.
+    const std::string recorder = Path("record.bat");
+    WriteFile(recorder, "@echo %*> \"" + Path("arguments.txt") + "\"\r\n");
+    const struct {
+        std::string path;
+        std::string arguments;
+    } cases[] = {
+        {"C:\\My Presets\\a b.preset", "\"C:\\My Presets\\a b.preset\""},
+        {"\"C:\\quoted path\" extra", "\"C:\\quoted path\" extra"},
+    };
+    for (const auto &c : cases) {
+        DeleteFile(Path("arguments.txt").c_str());
+        OpenWithShell(c.path.c_str(), recorder.c_str());
+        ASSERT_TRUE(WaitForPath(Path("arguments.txt"), true)) << c.path;
+        std::string recorded;
+        for (int i = 0; i < 3000 && recorded.find('\n') == std::string::npos; ++i) {
+            recorded = ReadFile(Path("arguments.txt"));
+            Sleep(10);
+        }
+        EXPECT_EQ(c.arguments + "\r\n", recorded);
+    }
+    // The recorder may still be running: the folder goes once it has let go of its files.
+    for (int i = 0; i < 3000 && FileExists(recorder.c_str()) && !DeleteFile(recorder.c_str()); ++i)
+        Sleep(10);
+}
