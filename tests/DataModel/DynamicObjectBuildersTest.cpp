@@ -31,7 +31,7 @@ public:
     ~CParam() override { ++deletions; }
     double GetValue() const override { return value; }
     void SetValue(double newValue) override { value = newValue; }
-    Core::IEventProvider &GetValueChangedEvent() const override { return changed; }
+    Core::IEventProvider &GetValueChangedEventProvider() const override { return changed; }
     Core::IEventProvider &GetCaptureEvent() const override { return changed; }
     Core::IEventProvider &GetReleaseEvent() const override { return changed; }
     bool IsCaptured() const override { return false; }
@@ -82,7 +82,7 @@ TEST(DynamicObjectBuilders, WritableParameterAnswersItsCaptureAndValueInterfaces
     ASSERT_NE(valueEvents, nullptr);
     writable->SetValue(0.25);
     EXPECT_EQ(readOnly->GetValue(), 0.25);
-    EXPECT_EQ(&valueEvents->GetValueChangedEvent(), &param.GetValueChangedEvent());
+    EXPECT_EQ(&valueEvents->GetValueChangedEventProvider(), &param.GetValueChangedEventProvider());
 
     for (const char *id : {IDOf<DataModel::ICollection>(), IDOf<IConstCaptureString>(), "ICaptureParam",
                            IDOf<Runtime::IDynamicObject>()})

@@ -21,7 +21,7 @@ TEST(Value, NotifiesOnlyWhenTheValueChanges) {
     TValue<double> value(1.0);
     CCounter counter;
     TCommand<CCounter> command(&counter, &CCounter::Count);
-    Wexel::CoreUtilities::CCallbackHelper listening(value.GetValueChangedEvent(), command);
+    Wexel::CoreUtilities::CCallbackHelper listening(value.GetValueChangedEventProvider(), command);
     value.SetValue(1.0);
     EXPECT_EQ(0, counter.count);
     value.SetValue(2.0);
@@ -33,7 +33,7 @@ TEST(Value, TextValueKeepsAPrivateCopyAndComparesContent) {
     TValue<const char *, Wexel::System::CMTEventProvider> value("abc");
     CCounter counter;
     TCommand<CCounter> command(&counter, &CCounter::Count);
-    value.GetValueChangedEvent().AddListener(command);
+    value.GetValueChangedEventProvider().AddListener(command);
     char text[] = "abc";
     value.SetValue(text);
     EXPECT_EQ(0, counter.count);
@@ -79,7 +79,7 @@ TEST(Value, ObjectValueHoldsAClonePerChange) {
     TValue<const IShape &, CEventProvider, SameSize> value(first);
     CCounter counter;
     TCommand<CCounter> command(&counter, &CCounter::Count);
-    value.GetValueChangedEvent().AddListener(command);
+    value.GetValueChangedEventProvider().AddListener(command);
     EXPECT_NE(&first, &value.GetValue());
     EXPECT_EQ(1, value.GetValue().Size());
     CShape same(1), other(2);

@@ -132,7 +132,7 @@ private:
 // The event and gesture parts every capture object shares.
 template <class T, class IInfo> class TCapture : public DataModel::TICaptureObject<T, IInfo> {
 public:
-    Core::IEventProvider &GetValueChangedEvent() const override { return changed; }
+    Core::IEventProvider &GetValueChangedEventProvider() const override { return changed; }
     Core::IEventProvider &GetCaptureEvent() const override { return changed; }
     Core::IEventProvider &GetReleaseEvent() const override { return changed; }
     bool IsCaptured() const override { return false; }
@@ -255,7 +255,7 @@ public:
 
 class CGroup : public DataModel::IObjectsGroup {
 public:
-    Core::IEventProvider &GetValueChangedEvent() const override { return changed; }
+    Core::IEventProvider &GetValueChangedEventProvider() const override { return changed; }
     const Runtime::IConstDynamicObjectsDictionary &GetObjects() const override { return members; }
     Runtime::IConstDynamicObjectsDictionary &GetObjects() override { return members; }
     bool AddObject(const char *alias, Runtime::IDynamicObject *object) override {
