@@ -155,4 +155,43 @@ TEST(DynamicObjectBuilders, TypeRecordsHaveDistinctIdentifiersAndPlainNames) {
     EXPECT_STREQ(TTypeInfo<IConstCaptureString>::GetInstance()->GetTypeID(), "{30196F3F-B5D5-4571-930A-83D3F0E32D16}");
 }
 
+// The texts a skin's lookups and stored documents rely on, byte for byte.
+TEST(DynamicObjectBuilders, TypeRecordsCarryTheirExactNamesAndIdentifiers) {
+    const struct {
+        const Runtime::IRTTypeInfo *record;
+        const char *name;
+        const char *id;
+    } cases[] = {
+        {TTypeInfo<ICaptureParam>::GetInstance(), "ICaptureParam", "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}"},
+        {TTypeInfo<ICaptureCurve>::GetInstance(), "ICaptureCurve", "{AED469E0-03FF-49c1-B1C6-EE8EFB1A691B}"},
+        {TTypeInfo<ICaptureSurface>::GetInstance(), "ICaptureSurface", "{98B642F9-935C-4f63-94FD-66A23E6E11B2}"},
+        {TTypeInfo<ICaptureString>::GetInstance(), "ICaptureString", "{1D41C51D-D802-4836-BFC9-14D33EDE6974}"},
+        {TTypeInfo<ICaptureCustomProperty>::GetInstance(), "ICaptureCustomProperty",
+         "{D6F430BF-27F2-4412-95D9-BFCACAB3FDDD}"},
+        {TTypeInfo<IConstCaptureParam>::GetInstance(), "IConstCaptureParam", "{99671D9A-E4F3-4fd8-BCCD-6F28E23A6B3F}"},
+        {TTypeInfo<IConstCaptureCurve>::GetInstance(), "IConstCaptureCurve", "{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}"},
+        {TTypeInfo<IConstCaptureSurface>::GetInstance(), "IConstCaptureSurface",
+         "{72BCFC64-1048-4321-BA13-3A56808BD2F3}"},
+        {TTypeInfo<IConstCaptureString>::GetInstance(), "IConstCaptureString", "{30196F3F-B5D5-4571-930A-83D3F0E32D16}"},
+        {TTypeInfo<IConstCaptureCustomProperty>::GetInstance(), "IConstCaptureCustomProperty",
+         "{3DBC9638-F75F-40c4-866D-74377031ECC8}"},
+        {TTypeInfo<Core::IEventProvider>::GetInstance(), "IEventProvider", "{BC06277B-720E-490E-A863-C52138618F0B}"},
+        {TTypeInfo<DataModel::IConstCollection>::GetInstance(), "IConstCollection",
+         "{678763D0-382C-4946-A1B9-5F13ACD72127}"},
+        {TTypeInfo<DataModel::ICollection>::GetInstance(), "ICollection", "{933F7F5A-E9E7-41f1-BD26-D139A3175F33}"},
+        {TTypeInfo<DataModel::IConstObjectsGroup>::GetInstance(), "IConstObjectsGroup",
+         "{0779F8E6-34E0-4DA5-9307-ECC37BE0FA8A}"},
+        {TTypeInfo<DataModel::IObjectsGroup>::GetInstance(), "IObjectsGroup", "{12663D68-42B5-49C5-B0FD-980E2E9CC844}"},
+        {TTypeInfo<IConstParamInfo>::GetInstance(), "IConstParamInfo", "{DFBF1DCC-A091-49ea-A2A0-6A347FDEB201}"},
+        {TTypeInfo<IConstAction>::GetInstance(), "IConstAction", "{4C631B07-8FDD-4987-9124-736B79C0F3E0}"},
+        {TTypeInfo<Runtime::IDynamicObject>::GetInstance(), "Runtime::IDynamicObject",
+         "{D8677D56-C42F-4831-BB39-F0F1036244A9}"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_STREQ(c.name, c.record->GetTypeName());
+        EXPECT_STREQ(c.id, c.record->GetTypeID()) << c.name;
+    }
+    EXPECT_STREQ("{DC3A7CEB-F679-4717-9E05-43AA308C0208}", Runtime::kValueChangedEventProviderID);
+}
+
 } // namespace
