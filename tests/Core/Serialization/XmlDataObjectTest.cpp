@@ -8,8 +8,11 @@
 #include <tinyxml2.h>
 #include <windows.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -196,6 +199,76 @@ TEST(XmlDataObject, NumberAndBooleanTextsParseTheirValidPrefixOnly) {
         EXPECT_EQ(c.boolValue, b);
         EXPECT_EQ(c.doubleRead, xml.ReadDouble("v", &d));
         EXPECT_EQ(c.doubleValue, d);
+    }
+}
+
+// A host may switch the process to a locale whose decimal separator is a comma; documents keep
+// the point both ways.
+TEST(XmlDataObject, NumbersIgnoreTheProcessLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "German_Germany.1252") || *std::localeconv()->decimal_point != ',') {
+        std::setlocale(LC_ALL, previous.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma";
+    }
+    CXmlDataObject xml("R", 0);
+    xml.WriteDouble("d", 0.5);
+    xml.WriteFloat("f", -1.25f);
+    const std::string text = SaveToText(xml);
+    double d = 0;
+    float f = 0;
+    CXmlDataObject loaded("R", 0);
+    const bool loadedOk = Load(loaded, kDeclaration + "<R d=\"0.75\" f=\"2.5e-1\"/>");
+    const bool readOk = loaded.ReadDouble("d", &d) && loaded.ReadFloat("f", &f);
+    std::setlocale(LC_ALL, previous.c_str());
+
+    EXPECT_EQ(kDeclaration + "<R d=\"0.5\" f=\"-1.25\"/>", text);
+    ASSERT_TRUE(loadedOk);
+    EXPECT_TRUE(readOk);
+    EXPECT_EQ(0.75, d);
+    EXPECT_EQ(0.25f, f);
+}
+
+// Infinities and NaNs are stored as printf spells them and read back, whatever the case.
+TEST(XmlDataObject, NonFiniteNumbersReadBack) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double written : {inf, -inf, nan}) {
+        SCOPED_TRACE(written);
+        CXmlDataObject xml("R", 0);
+        ASSERT_TRUE(xml.WriteDouble("d", written));
+        ASSERT_TRUE(xml.WriteFloat("f", static_cast<float>(written)));
+        if (!std::isnan(written)) {
+            const std::string text = written > 0 ? "inf" : "-inf";
+            EXPECT_EQ(kDeclaration + "<R d=\"" + text + "\" f=\"" + text + "\"/>", SaveToText(xml));
+        }
+        double d = 0;
+        float f = 0;
+        ASSERT_TRUE(xml.ReadDouble("d", &d));
+        ASSERT_TRUE(xml.ReadFloat("f", &f));
+        EXPECT_EQ(std::isnan(written), std::isnan(d));
+        EXPECT_EQ(std::isnan(written), std::isnan(f));
+        if (!std::isnan(written)) {
+            EXPECT_EQ(written, d);
+            EXPECT_EQ(static_cast<float>(written), f);
+        }
+    }
+    const struct {
+        const char *text;
+        double value; // 0 for NaN
+    } stored[] = {{"INF", inf}, {" +Infinity", inf}, {"-InF", -inf}, {"NaN", 0}, {"-nan(ind)", 0}};
+    for (const auto &c : stored) {
+        SCOPED_TRACE(c.text);
+        CXmlDataObject xml("R", 0);
+        ASSERT_TRUE(xml.WriteString("v", c.text));
+        double d = 1;
+        ASSERT_TRUE(xml.ReadDouble("v", &d));
+        if (c.value == 0)
+            EXPECT_TRUE(std::isnan(d));
+        else
+            EXPECT_EQ(c.value, d);
+        std::int32_t i = 3;
+        EXPECT_FALSE(xml.ReadInt("v", &i));
+        EXPECT_EQ(3, i);
     }
 }
 

@@ -6,13 +6,16 @@
 #include <tinyxml2.h>
 #include <windows.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <inttypes.h>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace Wexel::Serialization {
 
@@ -64,6 +67,33 @@ template <typename... Args> bool FormatNumber(char (&buffer)[64], const char *fo
     return true;
 }
 
+bool StartsWithNoCase(const char *text, const char *prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (std::tolower(static_cast<unsigned char>(*text)) != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Infinities and NaNs are written as printf spells them ("inf", "-inf", "nan"), which a stream
+// does not read back; without this a stored infinity would make the whole value unreadable.
+template <typename T> bool ParseNonFinite(const char *text, T *value) {
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    T parsed;
+    if (StartsWithNoCase(text, "inf"))
+        parsed = std::numeric_limits<T>::infinity();
+    else if (StartsWithNoCase(text, "nan"))
+        parsed = std::numeric_limits<T>::quiet_NaN();
+    else
+        return false;
+    *value = negative ? -parsed : parsed;
+    return true;
+}
+
 // Reads the longest valid prefix as a stream in the classic locale would; false, with the value
 // untouched, when no number could be read (or it overflows the type).
 template <typename T> bool ParseNumber(const char *text, T *value) {
@@ -71,8 +101,11 @@ template <typename T> bool ParseNumber(const char *text, T *value) {
     in.imbue(std::locale::classic());
     T parsed{};
     in >> parsed;
-    if (in.fail())
+    if (in.fail()) {
+        if constexpr (std::is_floating_point_v<T>)
+            return ParseNonFinite(text, value);
         return false;
+    }
     *value = parsed;
     return true;
 }
