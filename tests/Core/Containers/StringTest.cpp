@@ -81,6 +81,9 @@ TEST(String, SearchesFollowTheirStartRules) {
     EXPECT_EQ(0, empty.FindChar(0, 0));
     EXPECT_EQ(-1, empty.Find("", 0));
     EXPECT_EQ(-1, xyz.FindOneOf("x", 4));
+    EXPECT_EQ(0, xyz.FindOneOf("q", 3));
+    EXPECT_EQ(-1, empty.FindOneOf("x", 0));
+    EXPECT_EQ(0, CString("").FindOneOf("x", 0));
 }
 
 TEST(String, GetAtGivesAStaticZeroOutsideTheText) {
@@ -127,6 +130,7 @@ TEST(String, SubStringsAndLeftParts) {
     } cases[] = {
         {"abcdef", 1, 3, "bcd"}, {"abcdef", 2, -1, "cdef"}, {"abcdef", 2, 99, "cdef"},
         {"abcdef", 6, 8, ""},    {"abcdef", 3, 2, ""},      {"abcdef", 0, 0, "a"},
+        {"abcdef", 2, -2, ""},   {"abcdef", 5, -1, "f"},
     };
     for (const Case &c : cases) {
         const CString source(c.text);

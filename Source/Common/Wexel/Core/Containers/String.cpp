@@ -234,7 +234,7 @@ int32_t CStringBase::Find(const char *pattern, int32_t start) const {
 }
 
 int32_t CStringBase::FindOneOf(const char *characters, int32_t start) const {
-    if (!characters || start < 0 || start >= (m_count > 1 ? m_count : 1))
+    if (!characters || start < 0 || start >= m_count)
         return -1;
     return static_cast<int32_t>(std::strcspn(GetCString() + start, characters));
 }
@@ -257,7 +257,7 @@ void CStringBase::AssignSubString(const TNCDynamicVector &source, int32_t first,
         FreeBuffer();
         return;
     }
-    if (last < 0 || last >= sourceLength)
+    if (last == -1 || last >= sourceLength)
         last = sourceLength - 1;
     const int32_t length = last - first + 1;
     if (length <= 0) {

@@ -72,7 +72,7 @@ public:
     const char *GetAt(int32_t index) const;
 
     void GetSubString(int32_t first, int32_t last, TNCDynamicVector &output) const;
-    // Characters first..last of source (last -1: to the end).
+    // Characters first..last of source (last -1: to the end); an empty range empties the string.
     void AssignSubString(const TNCDynamicVector &source, int32_t first, int32_t last, bool allowShrink = true);
     void AssignLeft(const TNCDynamicVector &source, int32_t length, bool allowShrink = true);
 
