@@ -69,6 +69,15 @@ TEST(DynamicVector, CopiesAndArrayConstructionCopyElements) {
     TDynamicVector<std::string> sized(4);
     EXPECT_EQ(4, sized.GetCount());
     EXPECT_EQ("", sized[3]);
+    TDynamicVector<double, CStepGrowthStrategy, TMemoryCopier> numbers{CStepGrowthStrategy(16)};
+    numbers.SetSize(5, false);
+    ASSERT_EQ(16, numbers.GetCapacity());
+    numbers[4] = 2.5;
+    TDynamicVector<double, CStepGrowthStrategy, TMemoryCopier> numbersCopy(numbers);
+    EXPECT_EQ(5, numbersCopy.GetCount());
+    EXPECT_EQ(5, numbersCopy.GetCapacity());
+    EXPECT_EQ(1, numbersCopy.GetGrowthStrategy().GetStep());
+    EXPECT_EQ(2.5, numbersCopy[4]);
     TNCDynamicVector<int> plain(3, values);
     TNCDynamicVector<int> plainCopy(plain);
     EXPECT_EQ(1, plainCopy[1]);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Wexel {
 namespace Core {
@@ -166,7 +167,7 @@ public:
         if (values)
             Copier<T>::Copy(this->m_buffer, values, this->m_count);
     }
-    TDynamicVector(const TDynamicVector &other) : Base(other.m_strategy) { Assign(other); }
+    TDynamicVector(const TDynamicVector &other) : Base(StrategyOfCopy(other.m_strategy)) { Assign(other); }
     TDynamicVector &operator=(const TDynamicVector &other) {
         if (this != &other)
             Assign(other);
@@ -184,6 +185,15 @@ public:
     }
 
 private:
+    // A byte-copied step vector made by copy construction has step 1: its capacity is exactly the count.
+    static GrowthStrategy StrategyOfCopy(const GrowthStrategy &source) {
+        if constexpr (std::is_same<Copier<T>, TMemoryCopier<T>>::value &&
+                      std::is_same<GrowthStrategy, CStepGrowthStrategy>::value)
+            return CStepGrowthStrategy(1);
+        else
+            return source;
+    }
+
     void Assign(const TDynamicVector &other) {
         SetSize(other.m_count, true);
         Copier<T>::Copy(this->m_buffer, other.m_buffer, other.m_count);
