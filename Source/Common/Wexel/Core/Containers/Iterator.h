@@ -43,63 +43,50 @@ struct TMappedSelector {
     template <class E> auto &operator()(E &element) const { return element.second; }
 };
 
-// Walks a standard-style container (not owned) in its own order.
-template <class Container, class Position> class TStdIteratorBase {
-protected:
-    TStdIteratorBase(Container &container) : m_container(container), m_position(container.end()) {}
-
-    bool AtEnd() const { return m_position == m_container.end(); }
-    void MoveToEnd() { m_position = m_container.end(); }
-    void MoveToFirst() { m_position = m_container.begin(); }
-    void MoveNext() {
+// Walks a standard-style container (not owned) in its own order: the four moving slots of every
+// iterator interface.
+template <class Interface, class Container, class Position> class TStdIteratorBase : public Interface {
+public:
+    bool IsDone() const override { return m_position == m_container.end(); }
+    void Close() override { m_position = m_container.end(); }
+    void Reset() override { m_position = m_container.begin(); }
+    void Next() override {
         if (m_position != m_container.end())
             ++m_position;
     }
+
+protected:
+    explicit TStdIteratorBase(Container &container) : m_container(container), m_position(container.end()) {}
 
     Container &m_container;
     Position m_position;
 };
 
 template <class Container, class T, class Selector = TElementSelector>
-class TStdConstIterator : public IConstIterator<T>,
-                          private TStdIteratorBase<const Container, typename Container::const_iterator> {
-    using Base = TStdIteratorBase<const Container, typename Container::const_iterator>;
-
+class TStdConstIterator
+    : public TStdIteratorBase<IConstIterator<T>, const Container, typename Container::const_iterator> {
 public:
-    explicit TStdConstIterator(const Container &container) : Base(container) {}
-    bool IsDone() const override { return this->AtEnd(); }
-    void Close() override { this->MoveToEnd(); }
-    void Reset() override { this->MoveToFirst(); }
-    void Next() override { this->MoveNext(); }
+    explicit TStdConstIterator(const Container &container)
+        : TStdIteratorBase<IConstIterator<T>, const Container, typename Container::const_iterator>(container) {}
     const T &GetValue() const override { return Selector()(*this->m_position); }
 };
 
 template <class Container, class T, class Selector = TElementSelector>
-class TStdIterator : public IIterator<T>, private TStdIteratorBase<Container, typename Container::iterator> {
-    using Base = TStdIteratorBase<Container, typename Container::iterator>;
-
+class TStdIterator : public TStdIteratorBase<IIterator<T>, Container, typename Container::iterator> {
 public:
-    explicit TStdIterator(Container &container) : Base(container) {}
-    bool IsDone() const override { return this->AtEnd(); }
-    void Close() override { this->MoveToEnd(); }
-    void Reset() override { this->MoveToFirst(); }
-    void Next() override { this->MoveNext(); }
+    explicit TStdIterator(Container &container)
+        : TStdIteratorBase<IIterator<T>, Container, typename Container::iterator>(container) {}
     const T &GetValue() const override { return Selector()(*this->m_position); }
     T &GetValue() override { return Selector()(*this->m_position); }
 };
 
 // Gives values converted from the selected part of each element (for example a CCharString as its text).
 template <class Container, class T, class Selector = TElementSelector>
-class TStdConstValueIterator : public IConstValueIterator<T>,
-                               private TStdIteratorBase<const Container, typename Container::const_iterator> {
-    using Base = TStdIteratorBase<const Container, typename Container::const_iterator>;
-
+class TStdConstValueIterator
+    : public TStdIteratorBase<IConstValueIterator<T>, const Container, typename Container::const_iterator> {
 public:
-    explicit TStdConstValueIterator(const Container &container) : Base(container) {}
-    bool IsDone() const override { return this->AtEnd(); }
-    void Close() override { this->MoveToEnd(); }
-    void Reset() override { this->MoveToFirst(); }
-    void Next() override { this->MoveNext(); }
+    explicit TStdConstValueIterator(const Container &container)
+        : TStdIteratorBase<IConstValueIterator<T>, const Container, typename Container::const_iterator>(container) {}
     T GetValue() const override { return Selector()(*this->m_position); }
 };
 
