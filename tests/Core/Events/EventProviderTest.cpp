@@ -1,6 +1,7 @@
 // Event providers: order, removal and re-entrancy while a notification runs.
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/Events/ArgEventProvider.h"
+#include "Support/LambdaCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,9 @@
 
 using Wexel::Core::CEventProvider;
 using Wexel::Core::ICommand;
+using WexelTest::CLambdaCommand;
 
 namespace {
-
-class CLambdaCommand : public ICommand {
-public:
-    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
 
 // Listeners 'a', 'b', ... that log their name, then run their scripted action on the provider.
 struct Listeners {

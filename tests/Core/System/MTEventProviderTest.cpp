@@ -1,30 +1,22 @@
 // The thread-safe event provider: listeners run under its lock, other threads wait for them.
 #include "Wexel/Core/System/MTEventProvider.h"
 #include "Wexel/Core/System/Event.h"
+#include "Support/LambdaCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <thread>
 #include <vector>
 
 using Wexel::Core::ICommand;
 using Wexel::System::CEvent;
 using Wexel::System::CMTEventProvider;
+using WexelTest::CLambdaCommand;
 
 namespace {
 
 const int kGenerous = 30000;
-
-class CLambdaCommand : public ICommand {
-public:
-    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
 
 TEST(MTEventProvider, ListenerRemovingItselfNeitherDeadlocksNorRunsAgain) {
     CMTEventProvider provider;

@@ -4,9 +4,9 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/System/ThreadInvoker.h"
 #include "Wexel/Core/System/TimerProvider.h"
+#include "Support/LambdaCommand.h"
 
 #include <atomic>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,14 +15,7 @@ namespace SystemTest {
 // Generous limit for anything a test waits for: only a broken implementation reaches it.
 constexpr int WaitLimit = 20000;
 
-class CLambdaCommand : public Wexel::Core::ICommand {
-public:
-    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
+using WexelTest::CLambdaCommand;
 
 // A command that counts its runs and tells when it is deleted.
 class CTrackedCommand : public Wexel::Core::ICommand {
