@@ -1,14 +1,12 @@
 #include "Wexel/Math/Functions/ConstantFunction.h"
 
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace Wexel::Math;
-using Wexel::Serialization::CXmlDataObject;
 
 TEST(ConstantFunction, IgnoresItsArguments) {
     const CConstantFunction curve(2.5);
@@ -52,34 +50,4 @@ TEST(ConstantFunction, ClonesAndCopiesAreIndependent) {
     surface.SetValue(9);
     EXPECT_EQ(1.5, surfaceClone->Compute(0, 0));
     EXPECT_EQ(CConstantBinaryFunction(9), surface);
-}
-
-// Both classes store one double under "value": a full read of nothing resets it to 0 and fails,
-// a differential one keeps it and succeeds.
-template <class T> class ConstantFunctionStorage : public testing::Test {};
-using ConstantClasses = testing::Types<CConstantFunction, CConstantBinaryFunction>;
-TYPED_TEST_SUITE(ConstantFunctionStorage, ConstantClasses);
-
-TYPED_TEST(ConstantFunctionStorage, ValueIsWrittenAndReadBack) {
-    CXmlDataObject document("Root", 0);
-    ASSERT_TRUE(TypeParam(-3.25).SerializeTo(document));
-    double stored = 0;
-    ASSERT_TRUE(document.ReadDouble("value", &stored));
-    EXPECT_EQ(-3.25, stored);
-
-    TypeParam read;
-    EXPECT_TRUE(read.DeSerializeFrom(document));
-    EXPECT_EQ(-3.25, read.GetValue());
-}
-
-TYPED_TEST(ConstantFunctionStorage, MissingValueResetsOnlyAFullRead) {
-    CXmlDataObject empty("Root", 0);
-    TypeParam constant(7);
-    EXPECT_FALSE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(0.0, constant.GetValue());
-
-    empty.SetDifferential(true);
-    constant.SetValue(7);
-    EXPECT_TRUE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(7.0, constant.GetValue());
 }

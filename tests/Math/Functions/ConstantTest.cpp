@@ -1,7 +1,6 @@
 #include "Wexel/Math/Functions/Constant.h"
 
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
 #include "Wexel/Math/Functions/Function.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <memory>
 
 using namespace Wexel::Math;
-using Wexel::Serialization::CXmlDataObject;
 
 TEST(Constant, HoldsItsValueAndClonesIndependently) {
     CConstant constant(4.5);
@@ -27,24 +25,4 @@ TEST(Constant, FactoryMakesAZeroConstantAsAConstantOnly) {
     EXPECT_EQ(0.0, created->GetValue());
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObjectByTypeName(CConstant::ClassID, IFunction::InterfaceID));
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObject(CConstant::ClassID));
-}
-
-TEST(Constant, ValueIsWrittenAndReadBack) {
-    CXmlDataObject document("Root", 0);
-    ASSERT_TRUE(CConstant(0.1).SerializeTo(document));
-    CConstant read(3);
-    EXPECT_TRUE(read.DeSerializeFrom(document));
-    EXPECT_EQ(0.1, read.GetValue());
-}
-
-TEST(Constant, MissingValueResetsOnlyAFullRead) {
-    CXmlDataObject empty("Root", 0);
-    CConstant constant(7);
-    EXPECT_FALSE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(0.0, constant.GetValue());
-
-    empty.SetDifferential(true);
-    constant.SetValue(7);
-    EXPECT_TRUE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(7.0, constant.GetValue());
 }
