@@ -23,6 +23,19 @@ std::int32_t TruncateToInt32(double x) {
     return static_cast<std::int32_t>(x);
 }
 
+// Floor and Ceil work through a 64-bit integer: x truncated toward zero, then moved one step in
+// the given direction when x lies on that side of zero and is not integral already. Values
+// without a 64-bit counterpart (huge magnitudes, NaN) are integral or hopeless and come back
+// unchanged.
+double StepToInteger(double x, int direction) {
+    if (!(std::fabs(x) < TwoPow63))
+        return x;
+    const std::int64_t t = static_cast<std::int64_t>(x);
+    if (static_cast<double>(t) == x)
+        return x;
+    return static_cast<double>(x * direction > 0 ? t + direction : t);
+}
+
 } // namespace
 
 namespace FunctionsLibrary {
@@ -117,24 +130,12 @@ double Tanh(double x) {
     return std::tanh(x);
 }
 
-// Values without a 64-bit integer counterpart (huge magnitudes, NaN) are already integral or
-// hopeless, and come back unchanged.
 double Floor(double x) {
-    if (!(std::fabs(x) < TwoPow63))
-        return x;
-    const std::int64_t t = static_cast<std::int64_t>(x);
-    if (static_cast<double>(t) == x)
-        return x;
-    return static_cast<double>(x < 0 ? t - 1 : t);
+    return StepToInteger(x, -1);
 }
 
 double Ceil(double x) {
-    if (!(std::fabs(x) < TwoPow63))
-        return x;
-    const std::int64_t t = static_cast<std::int64_t>(x);
-    if (static_cast<double>(t) == x)
-        return x;
-    return static_cast<double>(x > 0 ? t + 1 : t);
+    return StepToInteger(x, 1);
 }
 
 double Round(double x) {
