@@ -72,6 +72,31 @@ TEST(RandomGenerator, ScalingsFollowTheWordsDrawn) {
     }
 }
 
+// Seeds under which the standard engine yields the extreme words: 0xFFFFFFFF as word 282 of
+// seed 5751081 and 0 as word 142 of seed 7603642.
+TEST(RandomGenerator, ExtremeWordsReachBothEndsOfTheRange) {
+    const struct {
+        std::uint32_t seed;
+        int wordsBefore;
+        std::uint32_t word;
+        double unit;
+    } cases[] = {{5751081u, 281, 0xFFFFFFFFu, 1.0}, {7603642u, 141, 0u, 0.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seed);
+        CRandomGenerator words;
+        CRandomGenerator doubles;
+        CRandomGenerator floats;
+        for (CRandomGenerator *generator : {&words, &doubles, &floats}) {
+            generator->Seed(c.seed);
+            for (int i = 0; i < c.wordsBefore; ++i)
+                generator->GetRandomWord();
+        }
+        ASSERT_EQ(c.word, words.GetRandomWord());
+        EXPECT_EQ(c.unit, doubles.GetRandom(0, 1));
+        EXPECT_EQ(static_cast<float>(c.unit) * 4.0f - 2.0f, floats.GetRandomFloat(-2.0f, 2.0f));
+    }
+}
+
 TEST(RandomGenerator, EmptyIntegerRangeGivesItsBoundAndStillAdvances) {
     CRandomGenerator generator;
     CRandomGenerator reference;

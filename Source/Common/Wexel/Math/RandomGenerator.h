@@ -17,7 +17,7 @@ public:
     std::uint32_t GetRandomWord();
     // min + word mod (max - min); an empty range (max equal to min) gives min.
     std::uint32_t GetRandomInt(std::uint32_t min, std::uint32_t max);
-    // In [min, max), computed in single precision.
+    // In [min, max], computed in single precision, where the largest words round up to max.
     float GetRandomFloat(float min, float max);
     // In [min, max], both ends reachable.
     double GetRandom(double min, double max);
