@@ -69,6 +69,9 @@ TEST(RandomGenerator, ScalingsFollowTheWordsDrawn) {
         const std::uint32_t word = words.GetRandomWord();
         EXPECT_EQ(word * (1.0 / 4294967295.0) * 4.0 - 2.0, scaled.GetRandom(-2, 2));
         EXPECT_EQ(100u + words.GetRandomWord() % 7u, scaled.GetRandomInt(100, 107));
+        // Every step in single precision: the same scaling done in double rounds differently.
+        const float single = static_cast<float>(words.GetRandomWord()) * (1.0f / 4294967296.0f);
+        EXPECT_EQ(single * (0.7f - 0.1f) + 0.1f, scaled.GetRandomFloat(0.1f, 0.7f));
     }
 }
 
