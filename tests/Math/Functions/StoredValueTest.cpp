@@ -1,5 +1,4 @@
-// The stored constant and both constant functions keep one double under "value": a full read
-// without a readable value resets it to 0 and fails, a differential one keeps it and succeeds.
+// The stored constant and both constant functions keep one double under "value".
 
 #include "Wexel/Math/Functions/StoredValue.h"
 
@@ -13,6 +12,23 @@
 
 using namespace Wexel::Math;
 using Wexel::Serialization::CXmlDataObject;
+
+namespace {
+
+// A document without a readable value: a full read resets the value to 0 and fails, a
+// differential one keeps it and succeeds.
+template <class T> void ExpectOnlyAFullReadResets(CXmlDataObject &document) {
+    T constant(7);
+    EXPECT_FALSE(constant.DeSerializeFrom(document));
+    EXPECT_EQ(0.0, constant.GetValue());
+
+    document.SetDifferential(true);
+    constant.SetValue(7);
+    EXPECT_TRUE(constant.DeSerializeFrom(document));
+    EXPECT_EQ(7.0, constant.GetValue());
+}
+
+} // namespace
 
 template <class T> class StoredValue : public testing::Test {};
 using ClassesWithAStoredValue = testing::Types<CConstant, CConstantFunction, CConstantBinaryFunction>;
@@ -36,25 +52,11 @@ TYPED_TEST(StoredValue, ValueIsWrittenAndReadBack) {
 
 TYPED_TEST(StoredValue, MissingValueResetsOnlyAFullRead) {
     CXmlDataObject empty("Root", 0);
-    TypeParam constant(7);
-    EXPECT_FALSE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(0.0, constant.GetValue());
-
-    empty.SetDifferential(true);
-    constant.SetValue(7);
-    EXPECT_TRUE(constant.DeSerializeFrom(empty));
-    EXPECT_EQ(7.0, constant.GetValue());
+    ExpectOnlyAFullReadResets<TypeParam>(empty);
 }
 
 TYPED_TEST(StoredValue, UnreadableValueIsTreatedAsMissing) {
     CXmlDataObject document("Root", 0);
     ASSERT_TRUE(document.WriteString("value", "seven"));
-    TypeParam constant(7);
-    EXPECT_FALSE(constant.DeSerializeFrom(document));
-    EXPECT_EQ(0.0, constant.GetValue());
-
-    document.SetDifferential(true);
-    constant.SetValue(7);
-    EXPECT_TRUE(constant.DeSerializeFrom(document));
-    EXPECT_EQ(7.0, constant.GetValue());
+    ExpectOnlyAFullReadResets<TypeParam>(document);
 }
