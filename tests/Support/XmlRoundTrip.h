@@ -4,6 +4,8 @@
 
 #include "Wexel/Core/Serialization/XmlDataObject.h"
 
+#include "Support/LambdaSerializable.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@ using Wexel::Serialization::IDeSerialize;
 using Wexel::Serialization::IReadDataStream;
 using Wexel::Serialization::ISerialize;
 using Wexel::Serialization::IWriteDataStream;
+
+using TestSupport::CWriter;
 
 inline std::string ToText(const CXmlDataObject &xml) {
     char *text = nullptr;
@@ -31,16 +35,6 @@ inline std::unique_ptr<CXmlDataObject> Reload(const CXmlDataObject &xml, bool di
     loaded->SetDifferential(differential);
     return loaded;
 }
-
-// An ISerialize made of a lambda: hand-written stored forms.
-class CWriter : public ISerialize {
-public:
-    explicit CWriter(std::function<bool(IWriteDataStream &)> write) : m_write(std::move(write)) {}
-    bool SerializeTo(IWriteDataStream &stream) const override { return m_write(stream); }
-
-private:
-    std::function<bool(IWriteDataStream &)> m_write;
-};
 
 // A document whose "object" child holds what the lambda writes.
 inline std::unique_ptr<CXmlDataObject> Document(std::function<bool(IWriteDataStream &)> write,

@@ -1,12 +1,14 @@
 #pragma once
-// Small helpers shared by the data-stream tests: serializable objects made of lambdas, and a
-// record holding one value of every kind that writes itself and reads itself back.
+// Small helpers shared by the data-stream tests: serializable objects made of lambdas, taking over
+// what a read hands out, and a record holding one value of every kind that writes itself and reads
+// itself back.
 
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 
+#include "Support/LambdaSerializable.h"
+
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,23 +20,8 @@ using Wexel::Serialization::IReadDataStream;
 using Wexel::Serialization::ISerialize;
 using Wexel::Serialization::IWriteDataStream;
 
-class CWriter : public ISerialize {
-public:
-    explicit CWriter(std::function<bool(IWriteDataStream &)> write) : m_write(std::move(write)) {}
-    bool SerializeTo(IWriteDataStream &stream) const override { return m_write(stream); }
-
-private:
-    std::function<bool(IWriteDataStream &)> m_write;
-};
-
-class CReader : public IDeSerialize {
-public:
-    explicit CReader(std::function<bool(const IReadDataStream &)> read) : m_read(std::move(read)) {}
-    bool DeSerializeFrom(const IReadDataStream &stream) override { return m_read(stream); }
-
-private:
-    std::function<bool(const IReadDataStream &)> m_read;
-};
+using TestSupport::CReader;
+using TestSupport::CWriter;
 
 inline std::string TakeText(char *text) {
     std::unique_ptr<char[]> owned(text);
