@@ -170,24 +170,26 @@ TEST_F(SerializationTemplates, StoredMembersOfTheDocumentForms) {
         bool seeded; // the target starts as a circle of radius 1
         bool result;
         double size; // of the target afterwards; -1 for null, 0 when it is still the seed
+        double seedRadius; // afterwards: a failed read leaves the seed as it was
     } cases[] = {
-        {"<R><m isNull=\"0\" " + circle + "><content radius=\"3\"/></m></R>", false, false, true, 3},
+        {"<R><m isNull=\"0\" " + circle + "><content radius=\"3\"/></m></R>", false, false, true, 3, 1},
         {"<R><m isNull=\"0\" " + circle + "><" + kCircleContent + " radius=\"5\"/><content radius=\"3\"/></m></R>",
-         false, false, true, 5},
-        {"<R><m isNull=\"0\" " + circle + "/></R>", false, false, false, -1},
-        {"<R><m isNull=\"0\" " + circle + "><content radius=\"x\"/></m></R>", false, false, false, -1},
+         false, false, true, 5, 1},
+        {"<R><m isNull=\"0\" " + circle + "/></R>", false, false, false, -1, 1},
+        {"<R><m isNull=\"0\" " + circle + "><content radius=\"x\"/></m></R>", false, false, false, -1, 1},
         {"<R><m isNull=\"0\" type=\"{00000000-0000-0000-0000-000000000000}\"><content/></m></R>", false, true, false,
-         -1},
+         -1, 1},
         {"<R><m isNull=\"0\" type=\"" + std::string(CCircle::ClassID).substr(0, 10) + "\"/></R>", false, false, false,
-         -1},
-        {"<R><m " + circle + "><content radius=\"3\"/></m></R>", false, true, false, 0},
-        {"<R><m " + circle + "><content radius=\"3\"/></m></R>", true, true, true, 0},
-        {"<R><m isNull=\"maybe\" " + circle + "><content radius=\"3\"/></m></R>", false, true, false, 0},
-        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", false, true, false, 0},
-        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", true, true, true, 0},
-        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", true, false, false, -1},
-        {"<R><m><content radius=\"6\"/></m></R>", true, true, true, 0},
-        {"<R/>", false, true, false, 0},
+         -1, 1},
+        {"<R><m " + circle + "><content radius=\"3\"/></m></R>", false, true, false, 0, 1},
+        {"<R><m " + circle + "><content radius=\"3\"/></m></R>", true, true, true, 0, 3},
+        {"<R><m isNull=\"maybe\" " + circle + "><content radius=\"3\"/></m></R>", false, true, false, 0, 1},
+        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", false, true, false, 0, 1},
+        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", true, true, true, 0, 6},
+        {"<R><m isNull=\"0\"><content radius=\"6\"/></m></R>", true, false, false, -1, 1},
+        {"<R><m><content radius=\"6\"/></m></R>", true, true, true, 0, 6},
+        {"<R><m isNull=\"0\" " + circle + "><content radius=\"x\"/></m></R>", false, true, false, 0, 1},
+        {"<R/>", false, true, false, 0, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
@@ -203,6 +205,7 @@ TEST_F(SerializationTemplates, StoredMembersOfTheDocumentForms) {
             ASSERT_NE(nullptr, target);
             EXPECT_EQ(c.size, target->Size());
         }
+        EXPECT_EQ(c.seedRadius, seed.radius);
         if (target != &seed)
             delete target;
     }

@@ -483,6 +483,9 @@ TEST(XmlDataObject, DamagedDocumentsFailToLoadAndLeaveTheObjectUnusable) {
         std::int32_t value = 3;
         EXPECT_FALSE(xml.ReadInt("a", &value));
         EXPECT_EQ(3, value);
+        CAllKinds target = CAllKinds::Sample(2);
+        EXPECT_FALSE(target.DeSerializeFrom(xml));
+        EXPECT_TRUE(target == CAllKinds::Sample(2));
         EXPECT_FALSE(xml.WriteInt("a", 1));
         EXPECT_FALSE(xml.Contains("a"));
         EXPECT_FALSE(xml.Remove("a"));
