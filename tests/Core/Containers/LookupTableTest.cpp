@@ -1,20 +1,16 @@
 #include "Wexel/Core/Containers/LookupTable.h"
 
+#include "Support/LookupTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace Wexel::Core;
+using namespace LookupTableTest;
 
 namespace {
-
-typedef TLookupTable<float, TNearestInterpolator<float, float>> FloatNearest;
-typedef TLookupTable<float, TLinearInterpolator<float, float>> FloatLinear;
-typedef TLookupTable<float, TConstrainedSplineInterpolator<float, float>> FloatSpline;
-typedef TLookupTable<double, TNearestInterpolator<double, double>> DoubleNearest;
-typedef TLookupTable<double, TLinearInterpolator<double, double>> DoubleLinear;
-typedef TLookupTable<double, TConstrainedSplineInterpolator<double, double>> DoubleSpline;
 
 template <class T> T Identity(T x) {
     return x;
@@ -33,11 +29,6 @@ template <class Table> void ExpectReads(const Table &table, std::initializer_lis
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         EXPECT_NEAR(c.expected, table.GetValue(static_cast<typename Table::ValueType>(c.x)), 1e-6);
     }
-}
-
-template <class Table> std::vector<double> Storage(const Table &table) {
-    const int entries = table.GetCount() + Table::kGuardEntries;
-    return std::vector<double>(table.GetData(), table.GetData() + entries);
 }
 
 TEST(LookupTable, NearestReadsTheClosestNodeAndClampsToTheRange) {
@@ -153,6 +144,11 @@ TEST(LookupTable, FactorFollowsRangeAndCountOnlyWhileMinAndMaxDiffer) {
     EXPECT_EQ(8.0, table.GetFactor());
     table.SetMax(1.0);
     EXPECT_EQ(8.0, table.GetFactor());
+    // Ends that do not compare keep the factor too.
+    table.SetMax(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(8.0, table.GetFactor());
+    table.SetMax(3.0);
+    EXPECT_EQ(4.0, table.GetFactor());
 }
 
 TEST(LookupTable, SetCountKeepsExistingNodes) {

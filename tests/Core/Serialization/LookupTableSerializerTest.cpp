@@ -1,5 +1,6 @@
 #include "Wexel/Core/Serialization/LookupTableSerializer.h"
 
+#include "Support/LookupTables.h"
 #include "Support/XmlRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,13 @@
 
 using namespace Wexel::Core;
 using namespace Wexel::Serialization;
+using namespace LookupTableTest;
 using XmlTest::Document;
 
 namespace {
 
-typedef TLookupTable<float, TNearestInterpolator<float, float>> FloatNearest;
-typedef TLookupTable<float, TLinearInterpolator<float, float>> FloatLinear;
-typedef TLookupTable<float, TConstrainedSplineInterpolator<float, float>> FloatSpline;
-typedef TLookupTable<double, TNearestInterpolator<double, double>> DoubleNearest;
-typedef TLookupTable<double, TLinearInterpolator<double, double>> DoubleLinear;
-typedef TLookupTable<double, TConstrainedSplineInterpolator<double, double>> DoubleSpline;
-
 template <class T> T Wave(T x) {
     return x * x * x - T(2) * x + T(0.1);
-}
-
-template <class Table> std::vector<typename Table::ValueType> Storage(const Table &table) {
-    return std::vector<typename Table::ValueType>(table.GetData(),
-                                                  table.GetData() + table.GetCount() + Table::kGuardEntries);
 }
 
 template <class Table> bool Read(Table &table, const XmlTest::CXmlDataObject &xml) {

@@ -43,7 +43,8 @@ template <class T, class TInterpolator> void TLookupTable<T, TInterpolator>::Res
 }
 
 template <class T, class TInterpolator> void TLookupTable<T, TInterpolator>::UpdateFactor() {
-    if (m_max != m_min)
+    // Equal ends, or ends that do not compare (NaN), keep the previous factor.
+    if (m_max < m_min || m_max > m_min)
         m_factor = static_cast<T>(m_count - 1) / (m_max - m_min);
 }
 
