@@ -166,13 +166,14 @@ TEST(SweptValues, UnusableStoredHistoriesAreDropped) {
     }
 }
 
-// Hand-written stored forms around a valid 4-slot history of two samples.
+// Hand-written stored forms around a valid 4-slot history of two samples; at most 8 values are
+// stored whatever count is written.
 std::function<bool(IWriteDataStream &)> StoredHistory(int valueCount, int currentIndex, int pointsCount) {
     return [=](IWriteDataStream &s) {
         auto doubles = [](int count, const char *item) {
             return XmlTest::CWriter([=](IWriteDataStream &v) {
                 bool ok = v.WriteInt((std::string(item) + "Count").c_str(), count);
-                for (int i = 0; i < count; ++i)
+                for (int i = 0; i < count && i < 8; ++i)
                     ok = v.WriteDouble((std::string(item) + std::to_string(i)).c_str(), i) && ok;
                 return ok;
             });
@@ -192,6 +193,7 @@ TEST(SweptValues, InconsistentStoredFormsEmptyTheHistory) {
     } cases[] = {
         {"consistent", 4, 1, 2, true},
         {"values and times differ in count", 3, 1, 2, false},
+        {"value count beyond the values stored", 2147483647, 1, 2, false},
         {"newest index outside the buffer", 4, 1000000, 2, false},
         {"negative newest index", 4, -2147483647 - 1, 2, false},
         {"more samples than slots", 4, 1, 2147483647, false},

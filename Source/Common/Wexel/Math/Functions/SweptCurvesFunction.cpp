@@ -10,29 +10,24 @@
 
 namespace Wexel::Math {
 
-CSweptCurvesFunction::CSweptCurvesFunction()
-    : m_defaultValue(new CConstantFunction(0.0)), m_currentIndex(-1), m_mask(0), m_pointsCount(0), m_duration(0.0),
-      m_pointsPerSecond(0.0) {}
+CSweptCurvesFunction::CSweptCurvesFunction() : m_defaultValue(new CConstantFunction(0.0)) {}
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction &other)
-    : m_defaultValue(other.m_defaultValue->Clone()), m_times(other.m_times), m_currentIndex(other.m_currentIndex),
-      m_mask(other.m_mask), m_pointsCount(other.m_pointsCount), m_duration(other.m_duration),
-      m_pointsPerSecond(other.m_pointsPerSecond) {
+    : CSweptHistory(other), m_defaultValue(other.m_defaultValue->Clone()) {
     m_values.SetSize(other.m_values.GetCount(), true);
     for (int i = 0; i < m_values.GetCount(); ++i)
         m_values[i] = other.m_values[i] ? other.m_values[i]->Clone() : nullptr;
 }
 
 CSweptCurvesFunction::~CSweptCurvesFunction() {
-    DestroyCurves();
+    ReleaseCurves();
     delete m_defaultValue;
 }
 
-void CSweptCurvesFunction::DestroyCurves() {
-    for (int i = 0; i < m_values.GetCount(); ++i) {
+void CSweptCurvesFunction::ReleaseCurves() {
+    for (int i = 0; i < m_values.GetCount(); ++i)
         delete m_values[i];
-        m_values[i] = nullptr;
-    }
+    m_values.SetSize(0, true);
 }
 
 void CSweptCurvesFunction::ResetDefault() {
@@ -41,53 +36,26 @@ void CSweptCurvesFunction::ResetDefault() {
 }
 
 void CSweptCurvesFunction::SetCapacity(std::uint32_t n) {
-    DestroyCurves();
-    m_values.SetSize(0, true);
-    m_times.SetSize(0, true);
-    const int size = SweptHistory::RingSize(n);
+    ReleaseCurves();
+    const int size = Resize(n);
     m_values.SetSize(size, true);
-    m_times.SetSize(size, true);
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < size; ++i)
         m_values[i] = nullptr;
-        m_times[i] = 0.0;
-    }
-    m_pointsCount = 0;
-    m_mask = size - 1;
-    m_currentIndex = -1;
 }
 
 bool CSweptCurvesFunction::AddCurve(double time, const IFunction &curve) {
-    if (m_values.GetCount() == 0)
+    const int slot = Advance(time);
+    if (slot < 0)
         return false;
-    if (m_currentIndex != -1 && !(time > m_times[m_currentIndex & m_mask]))
-        return false;
-    m_currentIndex = (m_currentIndex + 1) & m_mask;
-    const int size = m_mask + 1;
-    m_pointsCount = m_pointsCount + 1 < size ? m_pointsCount + 1 : size;
     IFunction *copy = curve.Clone();
-    delete m_values[m_currentIndex];
-    m_values[m_currentIndex] = copy;
-    m_times[m_currentIndex] = time;
-    if (m_pointsCount > 1)
-        m_pointsPerSecond = SweptHistory::MeasureRate(m_times.GetData(), m_mask, m_currentIndex, m_pointsCount);
+    delete m_values[slot];
+    m_values[slot] = copy;
     return true;
 }
 
-void CSweptCurvesFunction::SetCurrentTime(double t) {
-    if (m_times.GetCount() == 0)
-        return;
-    const double shift = t - m_times[m_currentIndex & m_mask];
-    for (int i = 0; i < m_times.GetCount(); ++i)
-        m_times[i] += shift;
-}
-
 void CSweptCurvesFunction::Clear() {
-    DestroyCurves();
-    m_values.SetSize(0, true);
-    m_times.SetSize(0, true);
-    m_currentIndex = -1;
-    m_mask = 0;
-    m_pointsCount = 0;
+    ReleaseCurves();
+    Release();
 }
 
 void CSweptCurvesFunction::SetDefaultFunction(const IFunction &curve) {
@@ -100,29 +68,14 @@ const IFunction *CSweptCurvesFunction::GetSlotCurve(int slot) const {
     return slot >= 0 && slot < m_values.GetCount() ? m_values[slot] : nullptr;
 }
 
-const IFunction &CSweptCurvesFunction::CurveAt(int index) const {
-    const IFunction *curve = m_values[index & m_mask];
+const IFunction &CSweptCurvesFunction::CurveAt(int slot) const {
+    const IFunction *curve = m_values[slot];
     return curve ? *curve : *m_defaultValue;
 }
 
 double CSweptCurvesFunction::Compute(double x, double y) const {
-    if (m_pointsCount <= 0 || m_values.GetCount() == 0)
-        return m_defaultValue->Compute(y);
-    const int c = m_currentIndex;
-    if (x >= 0.0)
-        return CurveAt(c).Compute(y);
-    if (m_pointsCount == 1)
-        return m_defaultValue->Compute(y);
-    const double *times = m_times.GetData();
-    const double target = times[c & m_mask] + x;
-    const int i = SweptHistory::FindSegment(times, m_mask, c, m_pointsCount, m_pointsPerSecond, target, x);
-    if (i <= c - m_pointsCount)
-        return m_defaultValue->Compute(y);
-    const double t0 = times[i & m_mask];
-    const double t1 = times[(i + 1) & m_mask];
-    const double b = CurveAt(i + 1).Compute(y);
-    const double a = CurveAt(i).Compute(y);
-    return (target - t0) / (t1 - t0) * (b - a) + a;
+    return Read(
+        x, [&](int slot) { return CurveAt(slot).Compute(y); }, [&] { return m_defaultValue->Compute(y); });
 }
 
 namespace {
@@ -147,12 +100,8 @@ bool CSweptCurvesFunction::SerializeTo(Serialization::IWriteDataStream &stream) 
         curves.Add(m_values[i]);
     bool ok = stream.WriteInt("version", 1);
     ok = stream.WriteObject("values", Serialization::TVectorSerializer<CCurveSerializers>(curves, "value")) && ok;
-    ok = stream.WriteObject("times", SweptHistory::CDoublesSerializer(m_times, "time")) && ok;
-    ok = stream.WriteInt("currentIndex", m_currentIndex) && ok;
-    ok = stream.WriteInt("mask", m_mask) && ok;
-    ok = stream.WriteInt("pointsCount", m_pointsCount) && ok;
-    ok = stream.WriteDouble("duration", m_duration) && ok;
-    ok = stream.WriteDouble("pointsPerSecond", m_pointsPerSecond) && ok;
+    ok = WriteTimes(stream) && ok;
+    ok = WriteState(stream) && ok;
     ok = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_defaultValue)) && ok;
     return ok;
 }
@@ -216,39 +165,16 @@ bool CSweptCurvesFunction::DeSerializeFrom(const Serialization::IReadDataStream 
     int version = 0;
     stream.ReadInt("version", &version);
     bool ok = ReadCurves(stream);
-    SweptHistory::CDoublesDeSerializer timesReader(m_times, "time");
-    const bool timesRead = stream.ReadObject("times", timesReader);
+    const bool timesRead = ReadTimes(stream);
     if (!timesRead && !differential)
-        m_times.SetSize(0, true);
+        EmptyTimes();
     ok = timesRead && ok;
-    auto readInt = [&](const char *name, int *value) {
-        if (stream.ReadInt(name, value))
-            return true;
-        if (!differential)
-            *value = 0;
-        return false;
-    };
-    auto readDouble = [&](const char *name, double *value) {
-        if (stream.ReadDouble(name, value))
-            return true;
-        if (!differential)
-            *value = 0.0;
-        return false;
-    };
-    ok = readInt("currentIndex", &m_currentIndex) && ok;
-    ok = readInt("mask", &m_mask) && ok;
-    ok = readInt("pointsCount", &m_pointsCount) && ok;
-    ok = readDouble("duration", &m_duration) && ok;
-    ok = readDouble("pointsPerSecond", &m_pointsPerSecond) && ok;
+    ok = ReadState(stream) && ok;
     ok = ReadDefault(stream) && ok;
 
-    if (!SweptHistory::IsConsistent(m_values.GetCount(), m_times.GetCount(), m_mask, m_currentIndex, m_pointsCount)) {
-        DestroyCurves();
-        m_values.SetSize(0, true);
-        m_times.SetSize(0, true);
-        m_currentIndex = 0;
-        m_mask = 0;
-        m_pointsCount = 0;
+    if (!IsConsistent(m_values.GetCount())) {
+        ReleaseCurves();
+        Drop();
         ResetDefault();
         return differential;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Wexel/Core/Containers/DynamicVector.h"
 #include "Wexel/Math/Functions/BinaryFunction.h"
 #include "Wexel/Math/Functions/Function.h"
 #include "Wexel/Math/Functions/SweptHistory.h"
@@ -14,7 +13,7 @@ namespace Wexel::Math {
 // linearly in time between the two recorded curves around that moment. The data model shows the
 // recent history of a curve with it. It owns every curve it holds (clones of those handed in) and
 // a default curve, never null, given where the history holds nothing.
-class CSweptCurvesFunction : public virtual IBinaryFunction {
+class CSweptCurvesFunction : public virtual IBinaryFunction, public CSweptHistory {
 public:
     static constexpr const char *ClassID = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
 
@@ -24,30 +23,20 @@ public:
     CSweptCurvesFunction &operator=(const CSweptCurvesFunction &) = delete;
     ~CSweptCurvesFunction() override;
 
-    // Sizes the buffer to a power of two of at least n slots (see SweptHistory::RingSize) and
-    // forgets the history.
+    // Sizes the buffer to a power of two of at least n slots (see RingSize) and forgets the history.
     void SetCapacity(std::uint32_t n);
     // Appends a clone of the curve, overwriting the oldest sample when the buffer is full. A time
     // not after the newest sample's, or a buffer never sized, refuses the sample.
     bool AddCurve(double time, const IFunction &curve);
-    // Shifts every time slot so that the newest sample's time becomes t.
-    void SetCurrentTime(double t);
     // Destroys every curve and releases both buffers: the object must be sized again.
     void Clear();
 
     // Keeps a clone of the curve as the default.
     void SetDefaultFunction(const IFunction &curve);
     const IFunction &GetDefaultFunction() const { return *m_defaultValue; }
-    void SetDuration(double duration) { m_duration = duration; }
-    double GetDuration() const { return m_duration; }
 
-    int GetSlotCount() const { return m_values.GetCount(); }
     // The curve of a slot, null for an empty slot or an index outside the buffer.
     const IFunction *GetSlotCurve(int slot) const;
-    int GetCurrentIndex() const { return m_currentIndex; }
-    int GetMask() const { return m_mask; }
-    int GetPointsCount() const { return m_pointsCount; }
-    double GetPointsPerSecond() const { return m_pointsPerSecond; }
 
     double Compute(double x, double y) const override;
     IBinaryFunction *Clone() const override { return new CSweptCurvesFunction(*this); }
@@ -58,21 +47,16 @@ public:
 private:
     typedef Core::TDynamicVector<IFunction *, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> CCurves;
 
-    void DestroyCurves();
+    // Destroys every curve and empties the buffer.
+    void ReleaseCurves();
     void ResetDefault();
     // The curve of a slot, or the default for an empty one.
-    const IFunction &CurveAt(int index) const;
+    const IFunction &CurveAt(int slot) const;
     bool ReadCurves(const Serialization::IReadDataStream &stream);
     bool ReadDefault(const Serialization::IReadDataStream &stream);
 
     IFunction *m_defaultValue;
     CCurves m_values;
-    SweptHistory::CTimes m_times;
-    int m_currentIndex;
-    int m_mask;
-    int m_pointsCount;
-    double m_duration;
-    double m_pointsPerSecond;
 };
 
 } // namespace Wexel::Math

@@ -11,33 +11,22 @@ namespace Wexel::Math {
 // is the value the history had x time units before its newest sample (x <= 0), interpolated
 // linearly between samples, and the default value where the history holds nothing. The data model
 // shows the recent history of a parameter with it.
-class CSweptValues : public virtual IFunction {
+class CSweptValues : public virtual IFunction, public CSweptHistory {
 public:
     static constexpr const char *ClassID = "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}";
 
-    CSweptValues();
+    CSweptValues() = default;
 
-    // Sizes the buffer to a power of two of at least n slots (see SweptHistory::RingSize) and
-    // forgets the history.
+    // Sizes the buffer to a power of two of at least n slots (see RingSize) and forgets the history.
     void SetCapacity(std::uint32_t n);
     // Appends a sample, overwriting the oldest when the buffer is full. A time not after the newest
     // sample's, or a buffer never sized, refuses the sample.
     bool AddValue(double time, double value);
-    // Shifts every time slot so that the newest sample's time becomes t.
-    void SetCurrentTime(double t);
     // Releases both buffers: the object must be sized again before samples are added.
     void Clear();
 
     void SetDefaultValue(double value) { m_defaultValue = value; }
     double GetDefaultValue() const { return m_defaultValue; }
-    void SetDuration(double duration) { m_duration = duration; }
-    double GetDuration() const { return m_duration; }
-
-    int GetSlotCount() const { return m_values.GetCount(); }
-    int GetCurrentIndex() const { return m_currentIndex; }
-    int GetMask() const { return m_mask; }
-    int GetPointsCount() const { return m_pointsCount; }
-    double GetPointsPerSecond() const { return m_pointsPerSecond; }
 
     double Compute(double x) const override;
     IFunction *Clone() const override { return new CSweptValues(*this); }
@@ -46,16 +35,8 @@ public:
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
 private:
-    void Forget();
-
-    double m_defaultValue;
-    SweptHistory::CTimes m_values;
-    SweptHistory::CTimes m_times;
-    int m_currentIndex;
-    int m_mask;
-    int m_pointsCount;
-    double m_duration;
-    double m_pointsPerSecond;
+    double m_defaultValue = 0.0;
+    CDoubles m_values;
 };
 
 } // namespace Wexel::Math
