@@ -338,6 +338,38 @@ TEST_F(FileSystemTest, DeleteFolderTreeRemovesLinksWithoutFollowingThem) {
     RemoveFolderLink(Path("top-link"));
 }
 
+TEST_F(FileSystemTest, CopyFolderFollowsLinksButNeverCopiesAFolderIntoItself) {
+    MakeTree();
+    ASSERT_TRUE(CreateFolder(Path("outside").c_str()));
+    WriteFile(Path("outside\\kept.txt"), "precious");
+    if (!MakeFolderLink(Path("tree\\sub\\link"), Path("outside")))
+        GTEST_SKIP() << "this system cannot make a link to a folder";
+    ASSERT_TRUE(MakeFolderLink(Path("tree\\sub\\loop"), Path("tree")));
+
+    std::set<std::string> links;
+    CDirectoryWalker walker(Path("tree\\sub").c_str());
+    for (walker.Reset(); !walker.IsDone(); walker.Next())
+        if (walker.IsReparsePoint())
+            links.insert(walker.GetValue());
+    EXPECT_EQ((std::set<std::string>{"link", "loop"}), links);
+
+    EXPECT_TRUE(CopyFolder(Path("tree").c_str(), Path("copy").c_str()));
+    EXPECT_EQ("precious", ReadFile(Path("copy\\sub\\link\\kept.txt")));
+    EXPECT_FALSE(IsFolderLink(Path("copy\\sub\\link")));
+    EXPECT_FALSE(FileExists(Path("copy\\sub\\loop").c_str()));
+    EXPECT_EQ("gamma", ReadFile(Path("copy\\sub\\deeper\\c.txt")));
+
+    // A copy into a folder of its own source leaves the new folder out of what it copies.
+    EXPECT_TRUE(CopyFolder(Path("tree").c_str(), Path("tree\\backup").c_str()));
+    EXPECT_EQ("alpha", ReadFile(Path("tree\\backup\\a.txt")));
+    EXPECT_EQ("precious", ReadFile(Path("tree\\backup\\sub\\link\\kept.txt")));
+    EXPECT_FALSE(FileExists(Path("tree\\backup\\backup").c_str()));
+    EXPECT_FALSE(FileExists(Path("tree\\backup\\sub\\loop").c_str()));
+
+    RemoveFolderLink(Path("tree\\sub\\link"));
+    RemoveFolderLink(Path("tree\\sub\\loop"));
+}
+
 TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
     // The application records the arguments it was started with.
     const std::string recorder = Path("record.bat");

@@ -12,8 +12,10 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #undef CopyFile
 #undef DeleteFile
@@ -36,6 +38,80 @@ Core::CString JoinPath(const char *folder, const char *name) {
     Core::CString path(folder);
     CoreUtilities::AppendToPath(path, name);
     return path;
+}
+
+// Calls visit(walker, entry path) for every entry of the folder but "." and "..".
+template <class Visit> void ForEachEntry(const char *folder, Visit visit) {
+    CDirectoryWalker walker(folder);
+    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
+        const char *name = walker.GetValue();
+        if (!IsDotEntry(name))
+            visit(walker, JoinPath(folder, name));
+    }
+}
+
+// Where a folder lies on its volume; a link gives the identity of the folder it leads to.
+struct CFolderIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+
+    bool operator==(const CFolderIdentity &other) const {
+        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+
+bool IdentifyFolder(const char *path, CFolderIdentity &identity) {
+    HANDLE folder = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    // Some file systems give no index (all zero): such folders cannot be told apart.
+    const bool known = GetFileInformationByHandle(folder, &information) != 0 &&
+                       (information.nFileIndexHigh != 0 || information.nFileIndexLow != 0);
+    CloseHandle(folder);
+    if (known)
+        identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    return known;
+}
+
+// The folders being copied and the folders copied into, from the outermost down: a link back to
+// one of them, or a target inside its own source, would otherwise be copied into itself until
+// the paths grow too long.
+using CFoldersInCopy = std::vector<CFolderIdentity>;
+
+bool IsInCopy(const CFoldersInCopy &folders, const char *path) {
+    CFolderIdentity identity;
+    return IdentifyFolder(path, identity) && std::find(folders.begin(), folders.end(), identity) != folders.end();
+}
+
+void AddToCopy(CFoldersInCopy &folders, const char *path) {
+    CFolderIdentity identity;
+    if (IdentifyFolder(path, identity))
+        folders.push_back(identity);
+}
+
+bool CopyFolderInto(const char *source, const char *target, CFoldersInCopy &inCopy) {
+    if (!IsFolder(source) || target == nullptr)
+        return false;
+    SHCreateDirectoryExA(nullptr, target, nullptr);
+    if (!IsFolder(target))
+        return false;
+
+    const size_t outerCount = inCopy.size();
+    AddToCopy(inCopy, source);
+    AddToCopy(inCopy, target);
+    bool result = true;
+    ForEachEntry(source, [&](const CDirectoryWalker &entry, const Core::CString &from) {
+        const Core::CString to = JoinPath(target, entry.GetValue());
+        if (!entry.IsDirectory())
+            result = CopyFileA(from.GetCString(), to.GetCString(), FALSE) != 0 && result;
+        else if (!IsInCopy(inCopy, from.GetCString()))
+            result = CopyFolderInto(from.GetCString(), to.GetCString(), inCopy) && result;
+    });
+    inCopy.resize(outerCount);
+    return result;
 }
 
 bool EndsWithParentReference(const Core::CString &path) {
@@ -70,26 +146,8 @@ bool CopyFile(const char *source, const char *target) {
 }
 
 bool CopyFolder(const char *source, const char *target) {
-    if (!IsFolder(source) || target == nullptr)
-        return false;
-    SHCreateDirectoryExA(nullptr, target, nullptr);
-    if (!IsFolder(target))
-        return false;
-
-    bool result = true;
-    CDirectoryWalker walker(source);
-    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
-        const char *name = walker.GetValue();
-        if (IsDotEntry(name))
-            continue;
-        const Core::CString from = JoinPath(source, name);
-        const Core::CString to = JoinPath(target, name);
-        if (walker.IsDirectory())
-            result = CopyFolder(from.GetCString(), to.GetCString()) && result;
-        else
-            result = CopyFileA(from.GetCString(), to.GetCString(), FALSE) != 0 && result;
-    }
-    return result;
+    CFoldersInCopy inCopy;
+    return CopyFolderInto(source, target, inCopy);
 }
 
 bool CreateFolder(const char *path) {
@@ -136,20 +194,14 @@ bool DeleteFolderTree(const char *path) {
         return RemoveDirectoryA(path) != 0;
 
     bool result = true;
-    CDirectoryWalker walker(path);
-    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
-        const char *name = walker.GetValue();
-        if (IsDotEntry(name))
-            continue;
-        const Core::CString entry = JoinPath(path, name);
-        if (walker.IsDirectory() && walker.IsReparsePoint())
-            result = RemoveDirectoryA(entry.GetCString()) != 0 && result;
-        else if (walker.IsDirectory())
-            result = DeleteFolderTree(entry.GetCString()) && result;
+    ForEachEntry(path, [&](const CDirectoryWalker &entry, const Core::CString &entryPath) {
+        if (entry.IsDirectory() && entry.IsReparsePoint())
+            result = RemoveDirectoryA(entryPath.GetCString()) != 0 && result;
+        else if (entry.IsDirectory())
+            result = DeleteFolderTree(entryPath.GetCString()) && result;
         else
-            result = std::remove(entry.GetCString()) == 0 && result;
-    }
-    walker.Close();
+            result = std::remove(entryPath.GetCString()) == 0 && result;
+    });
     return RemoveDirectoryA(path) != 0 && result;
 }
 

@@ -21,7 +21,8 @@ bool IsFolder(const char *path);
 // Replaces an existing target.
 bool CopyFile(const char *source, const char *target);
 // Copies every file and sub-folder; true only when everything was copied (a failure does not
-// stop the copy of the rest).
+// stop the copy of the rest). Links to folders are followed, except to a folder that the copy is
+// already in (a link back up the tree, or the target inside its own source), which is skipped.
 bool CopyFolder(const char *source, const char *target);
 
 // Creates the folder and any missing parent; true when it exists afterwards.
