@@ -2,6 +2,7 @@
 
 #include "ClipboardTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>

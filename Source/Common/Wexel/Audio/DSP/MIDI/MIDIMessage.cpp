@@ -18,6 +18,18 @@ unsigned char *ByteAt(IMIDIEvent &event, int index) {
     return data != nullptr && event.GetSize() > index ? data + index : nullptr;
 }
 
+// A data byte (7 bits), or -1 when the message is too short to hold it.
+int GetDataByte(const IConstMIDIEvent &event, int index) {
+    const unsigned char *byte = ByteAt(event, index);
+    return byte == nullptr ? -1 : *byte & 0x7F;
+}
+
+void SetDataByte(IMIDIEvent &event, int index, int value) {
+    unsigned char *byte = ByteAt(event, index);
+    if (byte != nullptr)
+        *byte = static_cast<unsigned char>(value & 0x7F);
+}
+
 } // namespace
 
 int GetMIDIMessageKind(const IConstMIDIEvent &event) {
@@ -65,25 +77,19 @@ void SetMIDIChannel(IMIDIEvent &event, int channel) {
 }
 
 int GetMIDINote(const IConstMIDIEvent &event) {
-    const unsigned char *byte = ByteAt(event, 1);
-    return byte == nullptr ? -1 : *byte & 0x7F;
+    return GetDataByte(event, 1);
 }
 
 void SetMIDINote(IMIDIEvent &event, int value) {
-    unsigned char *byte = ByteAt(event, 1);
-    if (byte != nullptr)
-        *byte = static_cast<unsigned char>(value & 0x7F);
+    SetDataByte(event, 1, value);
 }
 
 int GetMIDIValue(const IConstMIDIEvent &event) {
-    const unsigned char *byte = ByteAt(event, 2);
-    return byte == nullptr ? -1 : *byte & 0x7F;
+    return GetDataByte(event, 2);
 }
 
 void SetMIDIValue(IMIDIEvent &event, int value) {
-    unsigned char *byte = ByteAt(event, 2);
-    if (byte != nullptr)
-        *byte = static_cast<unsigned char>(value & 0x7F);
+    SetDataByte(event, 2, value);
 }
 
 } // namespace MIDI

@@ -32,76 +32,89 @@ int MIDIValueOf(float normalized) {
     return static_cast<int>(scaled + 0.5f);
 }
 
-} // namespace
+// The message kinds that have a VST3 event type, with that type.
+struct CNoteKind {
+    int midiKind;
+    uint16_t vst3Type;
+};
 
-bool ToVST3Event(const MIDI::IConstMIDIEvent &event, Event &vst3Event) {
-    const int note = MIDI::GetMIDINote(event);
-    const int value = MIDI::GetMIDIValue(event);
-    if (note < 0 || value < 0)
-        return false;
+const CNoteKind kNoteKinds[] = {
+    {MIDI::kMIDINoteOn, Event::kNoteOnEvent},
+    {MIDI::kMIDINoteOff, Event::kNoteOffEvent},
+    {MIDI::kMIDIPolyPressure, Event::kPolyPressureEvent},
+};
 
-    std::memset(&vst3Event, 0, sizeof(vst3Event));
-    vst3Event.sampleOffset = SampleOffsetOf(event.GetTime());
-    const int16_t channel = static_cast<int16_t>(MIDI::GetMIDIChannel(event) - 1);
-    const float normalized = static_cast<float>(value) * (1.0f / 127.0f);
-    switch (MIDI::GetMIDIMessageKind(event)) {
-    case MIDI::kMIDINoteOn:
-        vst3Event.type = Event::kNoteOnEvent;
-        vst3Event.noteOn.channel = channel;
-        vst3Event.noteOn.pitch = static_cast<int16_t>(note);
-        vst3Event.noteOn.velocity = normalized;
+// The channel, pitch and velocity (or pressure) fields of the variant that the event's type
+// selects; false for a type without them. TEvent is Event or const Event.
+template <class TEvent, class TShort, class TFloat>
+bool NoteFieldsOf(TEvent &event, TShort *&channel, TShort *&pitch, TFloat *&value) {
+    switch (event.type) {
+    case Event::kNoteOnEvent:
+        channel = &event.noteOn.channel;
+        pitch = &event.noteOn.pitch;
+        value = &event.noteOn.velocity;
         return true;
-    case MIDI::kMIDINoteOff:
-        vst3Event.type = Event::kNoteOffEvent;
-        vst3Event.noteOff.channel = channel;
-        vst3Event.noteOff.pitch = static_cast<int16_t>(note);
-        vst3Event.noteOff.velocity = normalized;
+    case Event::kNoteOffEvent:
+        channel = &event.noteOff.channel;
+        pitch = &event.noteOff.pitch;
+        value = &event.noteOff.velocity;
         return true;
-    case MIDI::kMIDIPolyPressure:
-        vst3Event.type = Event::kPolyPressureEvent;
-        vst3Event.polyPressure.channel = channel;
-        vst3Event.polyPressure.pitch = static_cast<int16_t>(note);
-        vst3Event.polyPressure.pressure = normalized;
+    case Event::kPolyPressureEvent:
+        channel = &event.polyPressure.channel;
+        pitch = &event.polyPressure.pitch;
+        value = &event.polyPressure.pressure;
         return true;
     default:
         return false;
     }
 }
 
-bool FromVST3Event(const Event &vst3Event, MIDI::IMIDIEvent &event) {
-    int kind;
-    int channel;
-    int pitch;
-    float normalized;
-    switch (vst3Event.type) {
-    case Event::kNoteOnEvent:
-        kind = MIDI::kMIDINoteOn;
-        channel = vst3Event.noteOn.channel;
-        pitch = vst3Event.noteOn.pitch;
-        normalized = vst3Event.noteOn.velocity;
-        break;
-    case Event::kNoteOffEvent:
-        kind = MIDI::kMIDINoteOff;
-        channel = vst3Event.noteOff.channel;
-        pitch = vst3Event.noteOff.pitch;
-        normalized = vst3Event.noteOff.velocity;
-        break;
-    case Event::kPolyPressureEvent:
-        kind = MIDI::kMIDIPolyPressure;
-        channel = vst3Event.polyPressure.channel;
-        pitch = vst3Event.polyPressure.pitch;
-        normalized = vst3Event.polyPressure.pressure;
-        break;
-    default:
+} // namespace
+
+bool ToVST3Event(const MIDI::IConstMIDIEvent &event, Event &vst3Event) {
+    std::memset(&vst3Event, 0, sizeof(vst3Event));
+    const int note = MIDI::GetMIDINote(event);
+    const int value = MIDI::GetMIDIValue(event);
+    if (note < 0 || value < 0)
         return false;
-    }
+
+    const int kind = MIDI::GetMIDIMessageKind(event);
+    const CNoteKind *noteKind = nullptr;
+    for (const CNoteKind &candidate : kNoteKinds)
+        if (candidate.midiKind == kind)
+            noteKind = &candidate;
+    if (noteKind == nullptr)
+        return false;
+
+    vst3Event.sampleOffset = SampleOffsetOf(event.GetTime());
+    vst3Event.type = noteKind->vst3Type;
+    int16_t *channel = nullptr;
+    int16_t *pitch = nullptr;
+    float *normalized = nullptr;
+    NoteFieldsOf(vst3Event, channel, pitch, normalized);
+    *channel = static_cast<int16_t>(MIDI::GetMIDIChannel(event) - 1);
+    *pitch = static_cast<int16_t>(note);
+    *normalized = static_cast<float>(value) * (1.0f / 127.0f);
+    return true;
+}
+
+bool FromVST3Event(const Event &vst3Event, MIDI::IMIDIEvent &event) {
+    const int16_t *channel = nullptr;
+    const int16_t *pitch = nullptr;
+    const float *normalized = nullptr;
+    if (!NoteFieldsOf(vst3Event, channel, pitch, normalized))
+        return false;
+    int kind = MIDI::kMIDIOther;
+    for (const CNoteKind &candidate : kNoteKinds)
+        if (candidate.vst3Type == vst3Event.type)
+            kind = candidate.midiKind;
 
     event.SetTime(static_cast<double>(vst3Event.sampleOffset));
     event.SetSize(3);
     MIDI::SetMIDIMessageKind(event, kind);
-    MIDI::SetMIDINote(event, pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch));
-    MIDI::SetMIDIValue(event, MIDIValueOf(normalized));
-    MIDI::SetMIDIChannel(event, channel >= 0 && channel <= 15 ? channel + 1 : 1);
+    MIDI::SetMIDINote(event, *pitch < 0 ? 0 : (*pitch > 127 ? 127 : *pitch));
+    MIDI::SetMIDIValue(event, MIDIValueOf(*normalized));
+    MIDI::SetMIDIChannel(event, *channel >= 0 && *channel <= 15 ? *channel + 1 : 1);
     return true;
 }
 
