@@ -3,11 +3,7 @@
 #include "Wexel/Core/Containers/Count.h"
 #include "Wexel/Core/Containers/DynamicVector.h"
 #include "Wexel/Core/Serialization/DataStream.h"
-#include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
-#include "Wexel/Core/Serialization/TypeSerializer.h"
-#include "Wexel/Core/Serialization/VectorSerializer.h"
-
-#include <vector>
+#include "Wexel/Math/Functions/FunctionList.h"
 
 namespace Wexel::Math {
 
@@ -111,29 +107,8 @@ private:
     int m_owned;
 };
 
-namespace AggregateDetail {
-
-// The entries of an aggregate as polymorphic-member writers, in the shape the vector writer takes.
-class CTypeSerializers {
-public:
-    explicit CTypeSerializers(int count) { m_items.reserve(count); }
-    void Add(const Serialization::ITypeSerializable *object) { m_items.emplace_back(object); }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    const Serialization::CTypeSerializer &operator[](int index) const { return m_items[index]; }
-
-private:
-    std::vector<Serialization::CTypeSerializer> m_items;
-};
-
-} // namespace AggregateDetail
-
 template <class T> bool TNFunctionsAggregate<T>::SerializeTo(Serialization::IWriteDataStream &stream) const {
-    const int count = m_functions.GetCount();
-    AggregateDetail::CTypeSerializers items(count);
-    for (int i = 0; i < count; ++i)
-        items.Add(m_functions[i]);
-    return stream.WriteObject("functions",
-                              Serialization::TVectorSerializer<AggregateDetail::CTypeSerializers>(items, "item"));
+    return WriteFunctionList<T>(stream, "functions", "item", m_functions.GetData(), m_functions.GetCount());
 }
 
 template <class T> bool TNFunctionsAggregate<T>::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
@@ -141,27 +116,12 @@ template <class T> bool TNFunctionsAggregate<T>::DeSerializeFrom(const Serializa
     if (differential)
         TakeOwnership();
 
-    // Readers of the current entries start from the owned functions (read in place when the stored
-    // type matches); readers added for further stored items hold what they create themselves.
-    const int current = m_functions.GetCount();
-    std::vector<T *> seeds(current, nullptr);
-    typedef Serialization::TRuntimeDeSerializer<T> Reader;
-    Core::TDynamicVector<Reader, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> readers;
-    readers.SetSize(current, true);
-    for (int i = 0; i < current; ++i) {
-        if (IsOwner())
-            seeds[i] = const_cast<T *>(m_functions[i]);
-        readers[i] = Reader(&seeds[i]);
-    }
-    auto readValue = [&](int i) { return i < current ? seeds[i] : readers[i].GetValue(); };
-
-    Serialization::TDynamicVectorDeSerializer<decltype(readers)> list(readers, "item");
-    if (!stream.ReadObject("functions", list)) {
-        for (int i = 0; i < readers.GetCount(); ++i) {
-            T *created = readValue(i);
-            if (created && (i >= current || created != m_functions[i]))
-                delete created;
-        }
+    // Owned functions are read in place when the stored type matches.
+    TFunctionListReader<T> list(m_functions.GetCount());
+    if (IsOwner())
+        for (int i = 0; i < m_functions.GetCount(); ++i)
+            list.Seed(i, const_cast<T *>(m_functions[i]));
+    if (!list.Read(stream, "functions", "item")) {
         if (differential)
             return true;
         RemoveAll();
@@ -170,10 +130,10 @@ template <class T> bool TNFunctionsAggregate<T>::DeSerializeFrom(const Serializa
 
     // Entries kept from before (null items) are owned from now on, like everything read.
     TakeOwnership();
-    const int count = readers.GetCount();
+    const int count = list.GetCount();
     SetCount(count);
     for (int i = 0; i < count; ++i)
-        if (T *read = readValue(i))
+        if (T *read = list.GetResult(i))
             SetFunction(i, read);
     return true;
 }

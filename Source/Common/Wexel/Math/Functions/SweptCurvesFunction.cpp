@@ -3,10 +3,8 @@
 #include "Wexel/Core/Runtime/StaticFactory.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
 #include "Wexel/Core/Serialization/TypeSerializer.h"
-#include "Wexel/Core/Serialization/VectorSerializer.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
-
-#include <vector>
+#include "Wexel/Math/Functions/FunctionList.h"
 
 namespace Wexel::Math {
 
@@ -78,28 +76,9 @@ double CSweptCurvesFunction::Compute(double x, double y) const {
         x, [&](int slot) { return CurveAt(slot).Compute(y); }, [&] { return m_defaultValue->Compute(y); });
 }
 
-namespace {
-
-// The slots of the buffer as polymorphic-member writers, in the shape the vector writer takes.
-class CCurveSerializers {
-public:
-    explicit CCurveSerializers(int count) { m_items.reserve(count); }
-    void Add(const IFunction *curve) { m_items.emplace_back(curve); }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    const Serialization::CTypeSerializer &operator[](int index) const { return m_items[index]; }
-
-private:
-    std::vector<Serialization::CTypeSerializer> m_items;
-};
-
-} // namespace
-
 bool CSweptCurvesFunction::SerializeTo(Serialization::IWriteDataStream &stream) const {
-    CCurveSerializers curves(m_values.GetCount());
-    for (int i = 0; i < m_values.GetCount(); ++i)
-        curves.Add(m_values[i]);
     bool ok = stream.WriteInt("version", 1);
-    ok = stream.WriteObject("values", Serialization::TVectorSerializer<CCurveSerializers>(curves, "value")) && ok;
+    ok = WriteFunctionList<IFunction>(stream, "values", "value", m_values.GetData(), m_values.GetCount()) && ok;
     ok = WriteTimes(stream) && ok;
     ok = WriteState(stream) && ok;
     ok = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_defaultValue)) && ok;
@@ -107,37 +86,21 @@ bool CSweptCurvesFunction::SerializeTo(Serialization::IWriteDataStream &stream) 
 }
 
 bool CSweptCurvesFunction::ReadCurves(const Serialization::IReadDataStream &stream) {
-    // Readers of the current slots start from their curves, so that an entry of the same type is
-    // read into the curve; readers added for further entries hold what they create themselves.
-    typedef Serialization::TRuntimeDeSerializer<IFunction> Reader;
-    const int current = m_values.GetCount();
-    std::vector<IFunction *> seeds(current, nullptr);
-    Core::TDynamicVector<Reader, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> readers;
-    readers.SetSize(current, true);
-    for (int i = 0; i < current; ++i) {
-        seeds[i] = m_values[i];
-        readers[i] = Reader(&seeds[i]);
-    }
-    auto readCurve = [&](int i) { return i < current ? seeds[i] : readers[i].GetValue(); };
-
-    Serialization::TDynamicVectorDeSerializer<decltype(readers)> list(readers, "value");
-    if (!stream.ReadObject("values", list)) {
-        for (int i = 0; i < readers.GetCount(); ++i) {
-            IFunction *created = readCurve(i);
-            if (created && (i >= current || created != m_values[i]))
-                delete created;
-        }
+    TFunctionListReader<IFunction> list(m_values.GetCount());
+    for (int i = 0; i < m_values.GetCount(); ++i)
+        list.Seed(i, m_values[i]);
+    if (!list.Read(stream, "values", "value"))
         return false;
-    }
 
-    const int count = readers.GetCount();
+    const int current = m_values.GetCount();
+    const int count = list.GetCount();
     for (int i = count; i < current; ++i)
         delete m_values[i];
     m_values.SetSize(count, true);
     for (int i = current; i < count; ++i)
         m_values[i] = nullptr;
     for (int i = 0; i < count; ++i) {
-        IFunction *curve = readCurve(i);
+        IFunction *curve = list.GetResult(i);
         if (!curve)
             continue;
         if (curve != m_values[i])
