@@ -1,45 +1,26 @@
 // The window-based invoker: requests from any thread run on the thread of its hidden window.
 #include "Wexel/GUI/Win32ThreadInvoker.h"
 
-#include "Wexel/Core/Events/Command.h"
+#include "Support/SystemTestSupport.h"
+
 #include "Wexel/Core/System/Event.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+using SystemTest::CLambdaCommand;
+using SystemTest::CTrackedCommand;
+using SystemTest::WaitLimit;
 using Wexel::GUI::CWin32ThreadInvoker;
 using Wexel::System::CEvent;
 
 namespace {
-
-constexpr int WaitLimit = 20000;
-
-class CLambdaCommand : public Wexel::Core::ICommand {
-public:
-    explicit CLambdaCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
-
-class CTrackedCommand : public Wexel::Core::ICommand {
-public:
-    CTrackedCommand(std::atomic<int> &runs, std::atomic<int> &deletions) : m_runs(runs), m_deletions(deletions) {}
-    ~CTrackedCommand() override { ++m_deletions; }
-    void Execute() override { ++m_runs; }
-
-private:
-    std::atomic<int> &m_runs;
-    std::atomic<int> &m_deletions;
-};
 
 // A GUI thread with a hidden parent window and an invoker over it, pumping messages until torn down.
 class GuiThread {
@@ -188,8 +169,8 @@ TEST(Win32ThreadInvoker, SynchronousCallWhoseWindowWentBeforeItRanReportsFailure
     std::atomic<int> runs{0}, deletions{0};
     std::atomic<int> result{-1};
     std::thread caller([&] { result = gui.Invoker().InvokeSync(new CTrackedCommand(runs, deletions), true); });
-    // Let the caller reach the window; the outcome is the same if it comes after the window went.
-    Sleep(50);
+    // The outcome is the same when the caller comes after the window went.
+    SystemTest::LetOtherThreadBlock();
     release.Set();
     caller.join();
     EXPECT_EQ(0, result.load());

@@ -1,7 +1,7 @@
 // The message loop: posted and synchronous commands on the loop thread, timers, stop and teardown.
 #include "Wexel/Core/System/MessageLoop.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Event.h"
 #include "Wexel/Core/System/PreciseCPUWatch.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <climits>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,14 +19,10 @@
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
+using SystemTest::LetOtherThreadBlock;
 using SystemTest::WaitLimit;
 
 namespace {
-
-// Gives another thread a moment to reach a blocking call; the tests stay correct without it.
-void LetOtherThreadBlock() {
-    Sleep(50);
-}
 
 TEST(MessageLoop, PostedCommandsRunInOrderOnTheLoopThread) {
     CMessageLoop loop;
@@ -75,6 +73,38 @@ TEST(MessageLoop, SynchronousCallFromTheLoopRunsInline) {
     });
     EXPECT_TRUE(loop.InvokeSync(&outer, false));
     EXPECT_EQ("outer inner back", log);
+}
+
+TEST(MessageLoop, PostFromTheLoopRunsAfterTheCurrentCommand) {
+    CMessageLoop loop;
+    ASSERT_TRUE(loop.Start());
+    std::string log;
+    CLambdaCommand outer([&] {
+        log += "outer ";
+        EXPECT_TRUE(loop.InvokeAsync(new CLambdaCommand([&] { log += "posted"; }), true));
+        log += "back ";
+    });
+    EXPECT_TRUE(loop.InvokeSync(&outer, false));
+    CLambdaCommand nothing([] {});
+    EXPECT_TRUE(loop.InvokeSync(&nothing, false));
+    EXPECT_EQ("outer back posted", log);
+}
+
+TEST(MessageLoop, StopFromALoopCommandEndsTheLoopWithoutWaitingForItself) {
+    CMessageLoop loop;
+    ASSERT_TRUE(loop.Start());
+    bool ran = false;
+    CLambdaCommand stop([&] {
+        loop.Stop();
+        ran = true;
+    });
+    EXPECT_TRUE(loop.InvokeSync(&stop, false));
+    EXPECT_TRUE(ran);
+    loop.Stop();
+    EXPECT_FALSE(loop.IsRunning());
+    ASSERT_TRUE(loop.Start());
+    CLambdaCommand nothing([] {});
+    EXPECT_TRUE(loop.InvokeSync(&nothing, false));
 }
 
 TEST(MessageLoop, SynchronousCallOnAStoppedLoopFailsAndDeletesAnOwnedCommand) {
@@ -154,41 +184,64 @@ TEST(MessageLoop, PostedCommandsWaitForTheNextStartOrAreDeletedAtTeardown) {
     EXPECT_EQ(3, deletions.load());
 }
 
-// Collects the start times of a timer's ticks and signals once it has seen enough of them.
+// Records when each tick of a timer began and ended, and signals once it has seen enough of them.
 class CTickRecorder : public Wexel::Core::ICommand {
 public:
-    explicit CTickRecorder(size_t wanted) : m_wanted(wanted) {}
+    explicit CTickRecorder(size_t wanted, std::function<void()> body = {})
+        : m_wanted(wanted), m_body(std::move(body)) {}
     void Execute() override {
+        const long long begin = CPreciseCPUWatch::Now();
+        if (m_body)
+            m_body();
+        const long long end = CPreciseCPUWatch::Now();
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_ticks.push_back(CPreciseCPUWatch::Now());
+        m_ticks.push_back({begin, end});
         if (m_ticks.size() == m_wanted)
             m_enough.Set();
     }
     bool WaitForEnough() { return m_enough.WaitSignaled(WaitLimit); }
-    // The shortest interval between two ticks, in milliseconds.
-    double ShortestInterval() {
+
+    // The smallest margin, in counter counts, by which the ticks kept their period; negative when a
+    // tick came early. The loop restarts a timer's count just before its tick begins and after the
+    // tick before it ended, so a tick begins at least one period after the end of the tick two
+    // before it (the first two: after the timer was added). This bound holds whatever the
+    // scheduling delays.
+    long long SmallestMarginOverPeriod(int milliseconds, long long addedBefore) {
         std::lock_guard<std::mutex> guard(m_mutex);
-        const double frequency = static_cast<double>(CPreciseCPUWatch().GetFrequency());
-        double shortest = 1e9;
-        for (size_t i = 1; i < m_ticks.size(); ++i)
-            shortest = std::min(shortest, (m_ticks[i] - m_ticks[i - 1]) * 1000.0 / frequency);
-        return shortest;
+        const long long period = CPreciseCPUWatch().GetFrequency() * milliseconds / 1000;
+        long long smallest = LLONG_MAX;
+        for (size_t i = 0; i < m_ticks.size(); ++i) {
+            const long long reference = i < 2 ? addedBefore : m_ticks[i - 2].end;
+            smallest = std::min(smallest, m_ticks[i].begin - reference - period);
+        }
+        return smallest;
     }
-    size_t Count() {
+    // Whether every tick began only after the one before it had ended.
+    bool NeverOverlapped() {
         std::lock_guard<std::mutex> guard(m_mutex);
-        return m_ticks.size();
+        for (size_t i = 1; i < m_ticks.size(); ++i)
+            if (m_ticks[i].begin < m_ticks[i - 1].end)
+                return false;
+        return true;
     }
 
 private:
+    struct Tick {
+        long long begin;
+        long long end;
+    };
+
     std::mutex m_mutex;
-    std::vector<long long> m_ticks;
+    std::vector<Tick> m_ticks;
     size_t m_wanted;
+    std::function<void()> m_body;
     CEvent m_enough{false};
 };
 
 TEST(MessageLoop, TimersTickAtTheirOwnPeriods) {
     CMessageLoop loop;
     CTickRecorder fast(6), slow(4);
+    const long long added = CPreciseCPUWatch::Now();
     loop.AddTimer(30, &fast);
     loop.AddTimer(50, &slow);
     ASSERT_TRUE(loop.Start());
@@ -196,9 +249,8 @@ TEST(MessageLoop, TimersTickAtTheirOwnPeriods) {
     ASSERT_TRUE(slow.WaitForEnough());
     loop.RemoveTimer(&fast, false);
     loop.RemoveTimer(&slow, false);
-    // A tick never comes before its period has passed since the start of the previous one.
-    EXPECT_GE(fast.ShortestInterval(), 29.0);
-    EXPECT_GE(slow.ShortestInterval(), 49.0);
+    EXPECT_GE(fast.SmallestMarginOverPeriod(30, added), 0);
+    EXPECT_GE(slow.SmallestMarginOverPeriod(50, added), 0);
 }
 
 TEST(MessageLoop, ReaddingACommandChangesItsPeriod) {
@@ -206,24 +258,18 @@ TEST(MessageLoop, ReaddingACommandChangesItsPeriod) {
     ASSERT_TRUE(loop.Start());
     CTickRecorder ticks(3);
     loop.AddTimer(3600 * 1000, &ticks);
+    const long long readded = CPreciseCPUWatch::Now();
     loop.AddTimer(20, &ticks);
     ASSERT_TRUE(ticks.WaitForEnough());
     loop.RemoveTimer(&ticks, false);
-    EXPECT_GE(ticks.ShortestInterval(), 19.0);
+    EXPECT_GE(ticks.SmallestMarginOverPeriod(20, readded), 0);
 }
 
 TEST(MessageLoop, SlowTimerKeepsTickingWithoutStarvingCommandsOrOtherTimers) {
     CMessageLoop loop;
-    std::atomic<int> running{0}, overlaps{0};
-    CTickRecorder slowTicks(4);
-    CLambdaCommand slow([&] {
-        if (running++ != 0)
-            ++overlaps;
-        slowTicks.Execute();
-        Sleep(40);
-        --running;
-    });
+    CTickRecorder slow(4, [] { Sleep(40); });
     CTickRecorder quick(5);
+    const long long added = CPreciseCPUWatch::Now();
     loop.AddTimer(10, &slow);
     loop.AddTimer(10, &quick);
     ASSERT_TRUE(loop.Start());
@@ -231,12 +277,13 @@ TEST(MessageLoop, SlowTimerKeepsTickingWithoutStarvingCommandsOrOtherTimers) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(loop.InvokeSync(new CTrackedCommand(runs, deletions), true));
     ASSERT_TRUE(quick.WaitForEnough());
-    ASSERT_TRUE(slowTicks.WaitForEnough());
+    ASSERT_TRUE(slow.WaitForEnough());
     loop.RemoveTimer(&slow, false);
     loop.RemoveTimer(&quick, false);
     EXPECT_EQ(3, runs.load());
-    EXPECT_EQ(0, overlaps.load());
-    EXPECT_GE(slowTicks.ShortestInterval(), 39.0);
+    EXPECT_TRUE(slow.NeverOverlapped());
+    EXPECT_GE(slow.SmallestMarginOverPeriod(10, added), 0);
+    EXPECT_GE(quick.SmallestMarginOverPeriod(10, added), 0);
 }
 
 TEST(MessageLoop, RemovingATimerWaitsForItsRunningTick) {

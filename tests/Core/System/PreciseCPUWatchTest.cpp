@@ -2,6 +2,7 @@
 #include "Wexel/Core/System/PreciseCPUWatch.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 using Wexel::System::CPreciseCPUWatch;
 
@@ -15,12 +16,14 @@ TEST(PreciseCPUWatch, ReadsZeroUntilStartedAndAfterStopAtZero) {
 
     watch.Start();
     EXPECT_TRUE(watch.IsRunning());
-    const long long target = CPreciseCPUWatch::Now() + watch.GetFrequency() / 100;
-    while (CPreciseCPUWatch::Now() < target) {
-    }
+    // The correction for the cost of one counter read is measured once and may come out large on a
+    // busy machine, so the watch runs far longer than any such cost before it is read.
+    const long long target = CPreciseCPUWatch::Now() + watch.GetFrequency() / 5;
+    while (CPreciseCPUWatch::Now() < target)
+        Sleep(1);
     const long long first = watch.GetElapsedCounts();
     EXPECT_GT(first, 0);
-    EXPECT_GE(watch.GetElapsedMilliseconds(), 9.0);
+    EXPECT_GE(watch.GetElapsedMilliseconds(), 100.0);
     EXPECT_GE(watch.GetElapsedCounts(), first);
 
     watch.Stop();

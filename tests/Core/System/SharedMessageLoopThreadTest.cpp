@@ -1,7 +1,7 @@
 // The shared loop thread lives from the first holder that acquires it to the last one.
 #include "Wexel/Core/System/MessageLoopThread.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 

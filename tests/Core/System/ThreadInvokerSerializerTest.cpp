@@ -1,7 +1,7 @@
 // The invoker serializer: posted work runs in one batch per timer tick, on the timer's thread.
 #include "Wexel/Core/System/ThreadInvokerSerializer.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Event.h"
 #include "Wexel/Core/System/MessageLoop.h"

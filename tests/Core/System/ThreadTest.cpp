@@ -1,7 +1,7 @@
 // Framework threads: command threads, thread identifiers and priorities from normalised values.
 #include "Wexel/Core/System/Thread.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The threaded timer: its own loop ticks, the target invoker's thread runs the commands.
 #include "Wexel/Core/System/ThreadedTimer.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Event.h"
 #include "Wexel/Core/System/MessageLoopThread.h"

@@ -1,7 +1,7 @@
 // The timer command adapter runs its command at most once per refresh period.
 #include "Wexel/Core/System/TimerCommandAdapter.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 

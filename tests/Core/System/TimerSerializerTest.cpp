@@ -1,11 +1,13 @@
 // The timer serializer: one tick at the greatest common divisor of its timers' periods.
 #include "Wexel/Core/System/TimerSerializer.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
@@ -75,6 +77,36 @@ TEST(TimerSerializer, EntriesMayBeRemovedWhileTheTickRuns) {
     serializer.Execute();
     serializer.Execute();
     EXPECT_EQ("abb", log);
+}
+
+TEST(TimerSerializer, NewBasePeriodReregistersTheTickByDisablingAndEnabling) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    int notified = 0;
+    CLambdaCommand listener([&] { ++notified; });
+    serializer.GetEnableChangedEvent().AddListener(&listener);
+    CLambdaCommand fifty([] {}), thirty([] {});
+
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        int period, notified, adds, removes;
+    } steps[] = {
+        {"first timer", [&] { serializer.AddTimer(50, &fifty); }, 50, 2, 1, 1},
+        {"smaller divisor", [&] { serializer.AddTimer(25, &thirty); }, 10, 4, 2, 2},
+        {"same divisor", [&] { serializer.AddTimer(40, &fifty); }, 10, 4, 2, 2},
+        {"null command", [&] { serializer.AddTimer(10, nullptr); }, 10, 4, 2, 2},
+        {"divisor kept", [&] { serializer.RemoveTimer(&thirty, false); }, 10, 4, 2, 2},
+        {"back to one timer", [&] { serializer.RemoveTimer(&fifty, false); }, 40, 6, 3, 3},
+        {"last timer gone", [&] { serializer.RemoveTimer(&fifty, false); }, -1, 6, 3, 4},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        EXPECT_EQ(step.period, target.PeriodOf(&serializer)) << step.step;
+        EXPECT_EQ(step.notified, notified) << step.step;
+        EXPECT_EQ(step.adds, target.adds) << step.step;
+        EXPECT_EQ(step.removes, target.removes) << step.step;
+    }
 }
 
 TEST(TimerSerializer, DisablingRemovesTheTickAndNotifies) {

@@ -1,17 +1,24 @@
 // Timers that tick on one thread and run on another, with at most one tick in flight.
 #include "Wexel/Core/System/TimerWithThreadSynchronization.h"
 
-#include "SystemTestSupport.h"
+#include "Support/SystemTestSupport.h"
+
+#include "Wexel/Core/System/Event.h"
+#include "Wexel/Core/System/MessageLoopThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CQueueingInvoker;
 using SystemTest::CRecordingTimerProvider;
 using SystemTest::CTrackedCommand;
+using SystemTest::LetOtherThreadBlock;
+using SystemTest::WaitLimit;
 
 namespace {
 
@@ -81,6 +88,50 @@ TEST(TimerWithThreadSynchronization, TickQueuedOnTheTargetOutlivesItsTimerHarmle
     }
     target.RunQueued();
     EXPECT_EQ(0, runs);
+}
+
+TEST(TimerWithThreadSynchronization, RemovingATimerWaitsForItsTickRunningOnTheTarget) {
+    CRecordingTimerProvider source;
+    CMessageLoopThread target;
+    CTimerWithThreadSynchronization timers(&source, &target);
+    CEvent inTick(false), release(false);
+    std::atomic<bool> tickReturned{false};
+    CLambdaCommand command([&] {
+        inTick.Set();
+        release.Wait(WaitLimit);
+        tickReturned = true;
+    });
+    timers.AddTimer(10, &command);
+    source.TickAll();
+    ASSERT_TRUE(inTick.WaitSignaled(WaitLimit));
+    std::atomic<bool> sawTickReturned{false};
+    std::thread remover([&] {
+        timers.RemoveTimer(&command, false);
+        sawTickReturned = tickReturned.load();
+    });
+    LetOtherThreadBlock();
+    release.Set();
+    remover.join();
+    EXPECT_TRUE(sawTickReturned);
+    EXPECT_TRUE(source.timers.empty());
+}
+
+TEST_F(TimerWithThreadSynchronizationTest, TickMayRemoveTimersWhileItRuns) {
+    std::atomic<int> tracked{0}, deletions{0};
+    auto *other = new CTrackedCommand(tracked, deletions);
+    CLambdaCommand removing([&] {
+        ++runs;
+        timers.RemoveTimer(&removing, false);
+        timers.RemoveTimer(other, true);
+    });
+    timers.AddTimer(10, &removing);
+    timers.AddTimer(10, other);
+    source.TickAll();
+    target.RunQueued();
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(0, tracked.load());
+    EXPECT_EQ(1, deletions.load());
+    EXPECT_TRUE(source.timers.empty());
 }
 
 } // namespace

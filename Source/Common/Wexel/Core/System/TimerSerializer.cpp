@@ -21,6 +21,8 @@ CTimerSerializer::CTimerSerializer(ITimerProvider *target) : m_cursor(m_entries.
 CTimerSerializer::~CTimerSerializer() = default;
 
 void CTimerSerializer::AddTimer(int milliseconds, Core::ICommand *command) {
+    if (!command)
+        return;
     const int period = ((std::max(milliseconds, 10) + 9) / 10) * 10;
     m_entries.push_back({command, 0, period});
     SetBasePeriod(m_basePeriod == -1 ? period : GreatestCommonDivisor(m_basePeriod, period));
@@ -54,8 +56,10 @@ void CTimerSerializer::SetBasePeriod(int period) {
     if (period == m_basePeriod)
         return;
     m_basePeriod = period;
-    if (m_enabled && m_target)
-        m_target->AddTimer(m_basePeriod, this);
+    if (m_enabled) {
+        Enable(false);
+        Enable(true);
+    }
 }
 
 void CTimerSerializer::Execute() {

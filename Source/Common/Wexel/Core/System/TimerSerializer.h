@@ -37,6 +37,8 @@ private:
         int period;
     };
 
+    // A new base period re-registers an enabled tick by disabling and enabling the serializer, so
+    // enable-changed listeners see it twice.
     void SetBasePeriod(int period);
 
     std::list<Entry> m_entries;

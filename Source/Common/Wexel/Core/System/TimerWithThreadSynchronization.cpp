@@ -66,8 +66,12 @@ void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand *command, bool 
             m_adapters.erase(found);
         }
     }
-    if (adapter)
+    if (adapter) {
         m_source->RemoveTimer(adapter, true);
+        // A tick of this timer may be running on the target thread: the command may go only after
+        // it returned. On the target thread itself the lock is taken again at once.
+        Core::CAutoLock waitForRunningTick(&m_lifetime->lock);
+    }
     if (deleteCommand && command)
         delete command;
 }

@@ -24,6 +24,7 @@ public:
     ~CTimerWithThreadSynchronization() override;
 
     void AddTimer(int milliseconds, Core::ICommand *command) override;
+    // Returns only after a tick of the timer that runs on the target thread meanwhile returned.
     void RemoveTimer(Core::ICommand *command, bool deleteCommand) override;
 
     // Runs on the target thread: runs the timer's command unless the timer was removed meanwhile.

@@ -6,6 +6,8 @@
 #include "Wexel/Core/System/TimerProvider.h"
 #include "Support/LambdaCommand.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -14,6 +16,12 @@ namespace SystemTest {
 
 // Generous limit for anything a test waits for: only a broken implementation reaches it.
 constexpr int WaitLimit = 20000;
+
+// Gives another thread a moment to reach a blocking call, so that a test shows what it is meant
+// to; the tests stay correct when that thread comes later.
+inline void LetOtherThreadBlock() {
+    Sleep(50);
+}
 
 using WexelTest::CLambdaCommand;
 
