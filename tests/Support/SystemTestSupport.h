@@ -1,10 +1,10 @@
 // Commands, counters and fakes shared by the thread and timer tests.
 #pragma once
 
+#include "Support/LambdaCommand.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/System/ThreadInvoker.h"
 #include "Wexel/Core/System/TimerProvider.h"
-#include "Support/LambdaCommand.h"
 
 #include <windows.h>
 
