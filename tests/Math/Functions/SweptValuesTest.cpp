@@ -3,6 +3,7 @@
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Math/Functions/BinaryFunction.h"
 
+#include "Support/LambdaSerializable.h"
 #include "Support/PolymorphicRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Wexel::Math;
@@ -143,6 +145,47 @@ TEST(SweptValues, IsStoredWithItsWholeHistory) {
     EXPECT_EQ(swept.GetPointsPerSecond(), existing.GetPointsPerSecond());
     EXPECT_TRUE(existing.AddValue(9, 1));
     EXPECT_EQ(3.5, existing.Compute(-0.5));
+}
+
+TEST(SweptValues, WritesItsBuffersAsCountedDoublesAndItsStateByName) {
+    // Slot 0 holds the newest sample (4, 40) after (1, 10) was overwritten; slot 1 holds (3, 30).
+    CSweptValues swept = Make(2, {{1, 10}, {3, 30}, {4, 40}});
+    swept.SetDuration(10);
+    XmlTest::CXmlDataObject xml("Root", 0);
+    ASSERT_TRUE(xml.WriteObject("object", swept));
+
+    auto doubles = [](const char *item, std::vector<double> *out) {
+        return TestSupport::CReader([=](const XmlTest::IReadDataStream &s) {
+            int count = 0;
+            bool ok = s.ReadInt((std::string(item) + "Count").c_str(), &count);
+            out->assign(count, 0.0);
+            for (int i = 0; i < count; ++i)
+                ok = s.ReadDouble((item + std::to_string(i)).c_str(), &(*out)[i]) && ok;
+            return ok;
+        });
+    };
+    std::vector<double> values, times;
+    int version = 0, currentIndex = 0, mask = 0, pointsCount = 0;
+    double duration = 0, pointsPerSecond = 0, defaultValue = 0;
+    TestSupport::CReader probe([&](const XmlTest::IReadDataStream &s) {
+        auto valuesReader = doubles("value", &values);
+        auto timesReader = doubles("time", &times);
+        return s.ReadInt("version", &version) && s.ReadObject("values", valuesReader) &&
+               s.ReadObject("times", timesReader) && s.ReadInt("currentIndex", &currentIndex) &&
+               s.ReadInt("mask", &mask) && s.ReadInt("pointsCount", &pointsCount) &&
+               s.ReadDouble("duration", &duration) && s.ReadDouble("pointsPerSecond", &pointsPerSecond) &&
+               s.ReadDouble("defaultValue", &defaultValue);
+    });
+    ASSERT_TRUE(XmlTest::Reload(xml)->ReadObject("object", probe));
+    EXPECT_EQ(1, version);
+    EXPECT_EQ((std::vector<double>{40, 30}), values);
+    EXPECT_EQ((std::vector<double>{4, 3}), times);
+    EXPECT_EQ(0, currentIndex);
+    EXPECT_EQ(1, mask);
+    EXPECT_EQ(2, pointsCount);
+    EXPECT_EQ(10.0, duration);
+    EXPECT_EQ(1.0, pointsPerSecond);
+    EXPECT_EQ(kDefault, defaultValue);
 }
 
 TEST(SweptValues, UnusableStoredHistoriesAreDropped) {
