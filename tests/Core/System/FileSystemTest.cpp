@@ -148,6 +148,13 @@ protected:
         WriteFile(Path("tree\\sub\\deeper\\c.txt"), "gamma");
     }
 
+    // The tree, and beside it root\outside: kept.txt, kept\.
+    void MakeTreeAndOutside() {
+        MakeTree();
+        ASSERT_TRUE(CreateFolder(Path("outside\\kept").c_str()));
+        WriteFile(Path("outside\\kept.txt"), "precious");
+    }
+
     std::string m_root;
 };
 
@@ -239,6 +246,11 @@ TEST_F(FileSystemTest, CopyFolderCopiesTheWholeTree) {
     EXPECT_EQ("gamma", ReadFile(Path("copy\\of\\tree\\sub\\deeper\\c.txt")));
     EXPECT_TRUE(IsFolder(Path("copy\\of\\tree\\empty").c_str()));
 
+    // A copy into a folder of its own source leaves the new folder out of what it copies.
+    EXPECT_TRUE(CopyFolder(Path("tree").c_str(), Path("tree\\backup").c_str()));
+    EXPECT_EQ("gamma", ReadFile(Path("tree\\backup\\sub\\deeper\\c.txt")));
+    EXPECT_FALSE(FileExists(Path("tree\\backup\\backup").c_str()));
+
     EXPECT_FALSE(CopyFolder(Path("missing").c_str(), Path("copy2").c_str()));
     EXPECT_FALSE(CopyFolder(Path("tree\\a.txt").c_str(), Path("copy2").c_str()));
     EXPECT_FALSE(CopyFolder(Path("tree").c_str(), nullptr));
@@ -312,9 +324,7 @@ TEST(FileSystem, TemporaryFilesAreMadeInTheTemporaryFolder) {
 }
 
 TEST_F(FileSystemTest, DeleteFolderTreeRemovesLinksWithoutFollowingThem) {
-    MakeTree();
-    ASSERT_TRUE(CreateFolder(Path("outside\\kept").c_str()));
-    WriteFile(Path("outside\\kept.txt"), "precious");
+    MakeTreeAndOutside();
     if (!MakeFolderLink(Path("tree\\sub\\link"), Path("outside")))
         GTEST_SKIP() << "this system cannot make a link to a folder";
     ASSERT_TRUE(IsFolder(Path("tree\\sub\\link").c_str()));
@@ -339,9 +349,7 @@ TEST_F(FileSystemTest, DeleteFolderTreeRemovesLinksWithoutFollowingThem) {
 }
 
 TEST_F(FileSystemTest, CopyFolderFollowsLinksButNeverCopiesAFolderIntoItself) {
-    MakeTree();
-    ASSERT_TRUE(CreateFolder(Path("outside").c_str()));
-    WriteFile(Path("outside\\kept.txt"), "precious");
+    MakeTreeAndOutside();
     if (!MakeFolderLink(Path("tree\\sub\\link"), Path("outside")))
         GTEST_SKIP() << "this system cannot make a link to a folder";
     ASSERT_TRUE(MakeFolderLink(Path("tree\\sub\\loop"), Path("tree")));
@@ -359,11 +367,8 @@ TEST_F(FileSystemTest, CopyFolderFollowsLinksButNeverCopiesAFolderIntoItself) {
     EXPECT_FALSE(FileExists(Path("copy\\sub\\loop").c_str()));
     EXPECT_EQ("gamma", ReadFile(Path("copy\\sub\\deeper\\c.txt")));
 
-    // A copy into a folder of its own source leaves the new folder out of what it copies.
     EXPECT_TRUE(CopyFolder(Path("tree").c_str(), Path("tree\\backup").c_str()));
-    EXPECT_EQ("alpha", ReadFile(Path("tree\\backup\\a.txt")));
     EXPECT_EQ("precious", ReadFile(Path("tree\\backup\\sub\\link\\kept.txt")));
-    EXPECT_FALSE(FileExists(Path("tree\\backup\\backup").c_str()));
     EXPECT_FALSE(FileExists(Path("tree\\backup\\sub\\loop").c_str()));
 
     RemoveFolderLink(Path("tree\\sub\\link"));
