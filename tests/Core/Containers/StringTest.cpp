@@ -223,6 +223,9 @@ TEST(String, ReserveKeepsTextAndMakesRoom) {
     EXPECT_EQ(4, s.GetCount());
     s.Reserve(1, true);
     EXPECT_STREQ("abc", s.GetCString());
+    CString longer("0123456789abcdefghijklmnopqrstuvwxyz");
+    longer.Reserve(1, true);
+    EXPECT_STREQ("0123456789abcdefghijklmnopqrstuvwxyz", longer.GetCString());
     CString empty;
     empty.Reserve(10);
     EXPECT_EQ(1, empty.GetCount());

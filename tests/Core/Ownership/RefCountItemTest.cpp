@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Wexel::Core;
 
 namespace {
@@ -47,6 +50,27 @@ TEST(RefCountItem, MultiThreadItemClonesAReferenceAndCopiesText) {
     item->Release();
 }
 
+TEST(RefCountItem, MultiThreadItemIsDeletedOnceWhicheverThreadReleasesLast) {
+    int alive = 0;
+    auto *item = new MTRefCountItem<const CTracked &, OwnedPtr<CTracked>>(new CTracked(&alive));
+    const int threads = 8;
+    for (int t = 0; t < threads; ++t)
+        item->AddRef();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([item] {
+            for (int i = 0; i < 20000; ++i) {
+                item->AddRef();
+                item->Release();
+            }
+            item->Release();
+        });
+    item->Release();
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(0, alive);
+}
+
 TEST(Ownership, SettingTheHeldObjectAgainKeepsItAlive) {
     int alive = 0;
     CTracked *object = new CTracked(&alive);
@@ -73,6 +97,14 @@ TEST(Ownership, CopyWithCloneOwnsAClone) {
     TOwnershipWithClone<CTracked> empty;
     TOwnershipWithClone<CTracked> emptyCopy(empty);
     EXPECT_EQ(nullptr, emptyCopy.Get());
+    emptyCopy = holder;
+    EXPECT_EQ(3, alive);
+    copy = holder;
+    EXPECT_EQ(3, alive);
+    EXPECT_NE(holder.Get(), copy.Get());
+    copy = empty;
+    EXPECT_EQ(nullptr, copy.Get());
+    EXPECT_EQ(2, alive);
 }
 
 } // namespace
