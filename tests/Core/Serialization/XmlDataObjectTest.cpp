@@ -360,6 +360,43 @@ TEST(XmlDataObject, RewritingANameReplacesItsValueAndMovesItLast) {
     }
 }
 
+// A name that XML does not allow for an element or attribute would make the whole document
+// unreadable: modes 0 and 1 refuse it and leave the document as it was; mode 2 keeps names in an
+// attribute value and takes any.
+TEST(XmlDataObject, NamesThatCannotNameAnElementAreRefused) {
+    const struct {
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {"gain", true},  {"_x", true},    {"ns:item-1.b", true}, {"caf\xe9", true}, {"", false},
+        {"1st", false},  {"-a", false},   {"a b", false},        {"a<b", false},   {"a/b", false},
+        {"a=\"", false}, {".a", false},
+    };
+    for (int mode = 0; mode < 3; ++mode) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " name " << c.name);
+            const bool accepted = c.valid || mode == 2;
+            CXmlDataObject xml("R", mode);
+            ASSERT_TRUE(xml.WriteInt("kept", 1));
+            const std::string before = SaveToText(xml);
+            CWriter child([](IWriteDataStream &s) { return s.WriteInt("x", 1); });
+            EXPECT_EQ(accepted, xml.WriteInt(c.name, 2));
+            EXPECT_EQ(accepted, xml.WriteString(c.name, "t"));
+            EXPECT_EQ(accepted, xml.WriteObject(c.name, child));
+            const std::string after = SaveToText(xml);
+            if (!accepted) {
+                EXPECT_EQ(before, after);
+            }
+            CXmlDataObject loaded("R", mode);
+            ASSERT_TRUE(Load(loaded, after));
+            std::int32_t x = 0;
+            CReader reader([&](const IReadDataStream &s) { return s.ReadInt("x", &x); });
+            EXPECT_EQ(accepted, loaded.ReadObject(c.name, reader));
+            EXPECT_EQ(accepted ? 1 : 0, x);
+        }
+    }
+}
+
 TEST(XmlDataObject, ValueWrittenOverAChildObjectDeletesTheChild) {
     CXmlDataObject xml("R", 0);
     CWriter child([](IWriteDataStream &c) { return c.WriteInt("x", 1); });

@@ -110,6 +110,21 @@ template <typename T> bool ParseNumber(const char *text, T *value) {
     return true;
 }
 
+// Whether a value name can stand as an element or attribute name: anything else would print a
+// document that no parser reads back, losing every value in it. Bytes of 128 and above are taken
+// as they are, since names are stored unconverted.
+bool IsXmlName(const char *name) {
+    const auto startChar = [](unsigned char c) { return c >= 128 || std::isalpha(c) || c == '_' || c == ':'; };
+    if (!name || !startChar(static_cast<unsigned char>(*name)))
+        return false;
+    for (const char *c = name + 1; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!startChar(u) && !std::isdigit(u) && u != '-' && u != '.')
+            return false;
+    }
+    return true;
+}
+
 bool IsElementNamed(const tinyxml2::XMLElement *element, const char *name) {
     return std::strcmp(element->Value(), name) == 0;
 }
@@ -179,6 +194,10 @@ const char *CXmlBaseDataObject::FindText(const char *name) const {
     return text ? text->Value() : nullptr;
 }
 
+bool CXmlBaseDataObject::CanWriteName(const char *name) const {
+    return name && (m_mode == 2 || IsXmlName(name));
+}
+
 tinyxml2::XMLElement *CXmlBaseDataObject::AppendChild(const char *name, const char *kindTag) {
     tinyxml2::XMLDocument *document = m_element->GetDocument();
     tinyxml2::XMLElement *child = document->NewElement(m_mode == 2 ? kindTag : name);
@@ -189,7 +208,7 @@ tinyxml2::XMLElement *CXmlBaseDataObject::AppendChild(const char *name, const ch
 }
 
 bool CXmlBaseDataObject::WriteText(const char *name, const char *kindTag, const char *text) {
-    if (!m_element || !name)
+    if (!m_element || !CanWriteName(name))
         return false;
     Remove(name);
     if (m_mode == 0) {
@@ -202,7 +221,7 @@ bool CXmlBaseDataObject::WriteText(const char *name, const char *kindTag, const 
 }
 
 bool CXmlBaseDataObject::WriteObject(const char *name, const ISerialize &source) {
-    if (!m_element || !name)
+    if (!m_element || !CanWriteName(name))
         return false;
     Remove(name);
     tinyxml2::XMLElement *child = AppendChild(name, "OBJECT");

@@ -62,6 +62,9 @@ protected:
 private:
     const char *FindText(const char *name) const;
     bool DecodeBinary(const char *name, std::vector<unsigned char> &bytes) const;
+    // Modes 0 and 1 name elements and attributes after values: a name that XML does not allow
+    // there is refused, so that the document stays readable.
+    bool CanWriteName(const char *name) const;
     bool WriteText(const char *name, const char *kindTag, const char *text);
     tinyxml2::XMLElement *AppendChild(const char *name, const char *kindTag);
 
