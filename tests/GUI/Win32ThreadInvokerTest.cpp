@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
 using SystemTest::WaitLimit;
@@ -158,20 +159,15 @@ TEST(Win32ThreadInvoker, InvokersShareOneWindowClassAndHaveTheirOwnWindows) {
 
 TEST(Win32ThreadInvoker, SynchronousCallWhoseWindowWentBeforeItRanReportsFailure) {
     GuiThread gui;
-    CEvent busy(false), release(false);
-    gui.Invoker().InvokeAsync(new CLambdaCommand([&] {
-                                  busy.Set();
-                                  release.Wait(WaitLimit);
-                                  gui.Invoker().SetParentWindow(nullptr);
-                              }),
-                              true);
-    ASSERT_TRUE(busy.WaitSignaled(WaitLimit));
+    CBlockingCommand busy([&] { gui.Invoker().SetParentWindow(nullptr); });
+    gui.Invoker().InvokeAsync(&busy, false);
+    ASSERT_TRUE(busy.WaitUntilBegun());
     std::atomic<int> runs{0}, deletions{0};
     std::atomic<int> result{-1};
     std::thread caller([&] { result = gui.Invoker().InvokeSync(new CTrackedCommand(runs, deletions), true); });
     // The outcome is the same when the caller comes after the window went.
     SystemTest::LetOtherThreadBlock();
-    release.Set();
+    busy.Release();
     caller.join();
     EXPECT_EQ(0, result.load());
     EXPECT_EQ(0, runs.load());

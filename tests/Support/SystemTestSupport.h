@@ -3,12 +3,15 @@
 
 #include "Support/LambdaCommand.h"
 #include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/System/Event.h"
 #include "Wexel/Core/System/ThreadInvoker.h"
 #include "Wexel/Core/System/TimerProvider.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,43 @@ inline void LetOtherThreadBlock() {
 }
 
 using WexelTest::CLambdaCommand;
+
+// A command that holds the thread that runs it until the test releases it, then runs what it was
+// given. It tells when it has begun and when it has returned.
+class CBlockingCommand : public Wexel::Core::ICommand {
+public:
+    explicit CBlockingCommand(std::function<void()> afterRelease = {}) : m_afterRelease(std::move(afterRelease)) {}
+    void Execute() override {
+        m_begun.Set();
+        m_release.Wait(WaitLimit);
+        if (m_afterRelease)
+            m_afterRelease();
+        m_returned = true;
+    }
+    bool WaitUntilBegun() { return m_begun.WaitSignaled(WaitLimit); }
+    void Release() { m_release.Set(); }
+    bool HasReturned() const { return m_returned; }
+
+private:
+    std::function<void()> m_afterRelease;
+    Wexel::System::CEvent m_begun{false};
+    Wexel::System::CEvent m_release{false};
+    std::atomic<bool> m_returned{false};
+};
+
+// Makes a call on another thread while the command is held, then releases the command; true when
+// the call returned only after the command had returned.
+inline bool CallWaitsForTheHeldCommand(CBlockingCommand &command, const std::function<void()> &call) {
+    std::atomic<bool> sawReturned{false};
+    std::thread caller([&] {
+        call();
+        sawReturned = command.HasReturned();
+    });
+    LetOtherThreadBlock();
+    command.Release();
+    caller.join();
+    return sawReturned;
+}
 
 // A command that counts its runs and tells when it is deleted.
 class CTrackedCommand : public Wexel::Core::ICommand {

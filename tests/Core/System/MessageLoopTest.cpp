@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace Wexel::System;
+using SystemTest::CallWaitsForTheHeldCommand;
+using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
 using SystemTest::LetOtherThreadBlock;
@@ -126,13 +128,9 @@ TEST(MessageLoop, SynchronousCallOnAStoppedLoopFailsAndDeletesAnOwnedCommand) {
 void ExpectWaitingCallerReleased(const std::function<void(std::unique_ptr<CMessageLoop> &)> &finish) {
     auto loop = std::make_unique<CMessageLoop>();
     ASSERT_TRUE(loop->Start());
-    CEvent busy(false), release(false);
-    loop->InvokeAsync(new CLambdaCommand([&] {
-                          busy.Set();
-                          release.Wait(WaitLimit);
-                      }),
-                      true);
-    ASSERT_TRUE(busy.WaitSignaled(WaitLimit));
+    CBlockingCommand busy;
+    loop->InvokeAsync(&busy, false);
+    ASSERT_TRUE(busy.WaitUntilBegun());
 
     std::atomic<int> runs{0}, deletions{0};
     std::atomic<bool> calling{false};
@@ -146,7 +144,7 @@ void ExpectWaitingCallerReleased(const std::function<void(std::unique_ptr<CMessa
         Sleep(1);
     LetOtherThreadBlock();
     loop->RequestStop();
-    release.Set();
+    busy.Release();
     finish(loop);
     caller.join();
     EXPECT_EQ(0, result.load());
@@ -289,49 +287,23 @@ TEST(MessageLoop, SlowTimerKeepsTickingWithoutStarvingCommandsOrOtherTimers) {
 TEST(MessageLoop, RemovingATimerWaitsForItsRunningTick) {
     CMessageLoop loop;
     ASSERT_TRUE(loop.Start());
-    CEvent inTick(false), release(false);
-    std::atomic<bool> tickReturned{false};
-    CLambdaCommand tick([&] {
-        inTick.Set();
-        release.Wait(WaitLimit);
-        tickReturned = true;
-    });
+    CBlockingCommand tick;
     loop.AddTimer(10, &tick);
-    ASSERT_TRUE(inTick.WaitSignaled(WaitLimit));
-    std::atomic<bool> sawTickReturned{false};
-    std::thread remover([&] {
-        loop.RemoveTimer(&tick, false);
-        sawTickReturned = tickReturned.load();
-    });
-    LetOtherThreadBlock();
-    release.Set();
-    remover.join();
-    EXPECT_TRUE(sawTickReturned);
+    ASSERT_TRUE(tick.WaitUntilBegun());
+    EXPECT_TRUE(CallWaitsForTheHeldCommand(tick, [&] { loop.RemoveTimer(&tick, false); }));
 }
 
 TEST(MessageLoop, RemovingATimerWhoseTickChangesTimersDoesNotDeadlock) {
     CMessageLoop loop;
     ASSERT_TRUE(loop.Start());
-    CEvent inTick(false), go(false);
     CLambdaCommand other([] {});
-    CLambdaCommand tick([&] {
-        inTick.Set();
-        go.Wait(WaitLimit);
+    CBlockingCommand tick([&] {
         loop.AddTimer(1000, &other);
         loop.RemoveTimer(&other, false);
     });
     loop.AddTimer(10, &tick);
-    ASSERT_TRUE(inTick.WaitSignaled(WaitLimit));
-    CEvent removed(false);
-    std::thread remover([&] {
-        loop.RemoveTimer(&tick, false);
-        removed.Set();
-    });
-    LetOtherThreadBlock();
-    go.Set();
-    const bool finished = removed.WaitSignaled(WaitLimit);
-    remover.join();
-    EXPECT_TRUE(finished);
+    ASSERT_TRUE(tick.WaitUntilBegun());
+    EXPECT_TRUE(CallWaitsForTheHeldCommand(tick, [&] { loop.RemoveTimer(&tick, false); }));
 }
 
 TEST(MessageLoop, TimerThatRemovesItselfNeverRunsAgain) {

@@ -37,8 +37,7 @@ TEST(Thread, PriorityFromNormalizedValue) {
 }
 
 TEST(Thread, SetsPriorityOfAnotherThreadByIdentifier) {
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    CLambdaCommand wait([release] { WaitForSingleObject(release, SystemTest::WaitLimit); });
+    SystemTest::CBlockingCommand wait;
     CCommandThread thread(&wait, 0, true);
     const struct {
         float value;
@@ -50,9 +49,8 @@ TEST(Thread, SetsPriorityOfAnotherThreadByIdentifier) {
         EXPECT_EQ(c.priority, GetThreadPriority(query)) << c.value;
     }
     CloseHandle(query);
-    SetEvent(release);
+    wait.Release();
     EXPECT_EQ(0u, thread.Wait(SystemTest::WaitLimit));
-    CloseHandle(release);
     EXPECT_FALSE(SetNormalizedThreadPriority(0, 0.5f));
 }
 

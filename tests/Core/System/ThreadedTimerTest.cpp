@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace Wexel::System;
+using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::WaitLimit;
 
@@ -89,13 +90,9 @@ private:
 TEST(ThreadedTimer, TicksStillQueuedOnTheTargetAfterTeardownRunNothing) {
     CMessageLoopThread loop;
     CPostWatchingInvoker target(loop);
-    CEvent busy(false), release(false);
-    loop.InvokeAsync(new CLambdaCommand([&] {
-                         busy.Set();
-                         release.Wait(WaitLimit);
-                     }),
-                     true);
-    ASSERT_TRUE(busy.WaitSignaled(WaitLimit));
+    CBlockingCommand busy;
+    loop.InvokeAsync(&busy, false);
+    ASSERT_TRUE(busy.WaitUntilBegun());
     std::atomic<int> ticks{0};
     CLambdaCommand command([&] { ++ticks; });
     {
@@ -103,7 +100,7 @@ TEST(ThreadedTimer, TicksStillQueuedOnTheTargetAfterTeardownRunNothing) {
         timer.AddTimer(1, &command);
         ASSERT_TRUE(target.posted.WaitSignaled(WaitLimit));
     }
-    release.Set();
+    busy.Release();
     CLambdaCommand nothing([] {});
     EXPECT_TRUE(loop.InvokeSync(&nothing, false));
     EXPECT_EQ(0, ticks.load());

@@ -3,22 +3,20 @@
 
 #include "Support/SystemTestSupport.h"
 
-#include "Wexel/Core/System/Event.h"
 #include "Wexel/Core/System/MessageLoopThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace Wexel::System;
+using SystemTest::CallWaitsForTheHeldCommand;
+using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::CQueueingInvoker;
 using SystemTest::CRecordingTimerProvider;
 using SystemTest::CTrackedCommand;
-using SystemTest::LetOtherThreadBlock;
-using SystemTest::WaitLimit;
 
 namespace {
 
@@ -94,25 +92,11 @@ TEST(TimerWithThreadSynchronization, RemovingATimerWaitsForItsTickRunningOnTheTa
     CRecordingTimerProvider source;
     CMessageLoopThread target;
     CTimerWithThreadSynchronization timers(&source, &target);
-    CEvent inTick(false), release(false);
-    std::atomic<bool> tickReturned{false};
-    CLambdaCommand command([&] {
-        inTick.Set();
-        release.Wait(WaitLimit);
-        tickReturned = true;
-    });
+    CBlockingCommand command;
     timers.AddTimer(10, &command);
     source.TickAll();
-    ASSERT_TRUE(inTick.WaitSignaled(WaitLimit));
-    std::atomic<bool> sawTickReturned{false};
-    std::thread remover([&] {
-        timers.RemoveTimer(&command, false);
-        sawTickReturned = tickReturned.load();
-    });
-    LetOtherThreadBlock();
-    release.Set();
-    remover.join();
-    EXPECT_TRUE(sawTickReturned);
+    ASSERT_TRUE(command.WaitUntilBegun());
+    EXPECT_TRUE(CallWaitsForTheHeldCommand(command, [&] { timers.RemoveTimer(&command, false); }));
     EXPECT_TRUE(source.timers.empty());
 }
 

@@ -29,12 +29,17 @@ void CWin32ThreadInvokerBase::ReleaseRequest(CRequest *request) {
         delete request;
 }
 
+bool CWin32ThreadInvokerBase::CanReachWindow(Core::ICommand *command, bool owned) const {
+    if (command && IsWindow(m_window))
+        return true;
+    if (owned)
+        delete command;
+    return false;
+}
+
 bool CWin32ThreadInvokerBase::InvokeSync(Core::ICommand *command, bool owned) {
-    if (!command || !IsWindow(m_window)) {
-        if (owned)
-            delete command;
+    if (!CanReachWindow(command, owned))
         return false;
-    }
     // The caller keeps its record: once the message has been handled, the address may already
     // belong to another request, so only the party that takes it from the set may touch it.
     bool ran = false;
@@ -48,11 +53,8 @@ bool CWin32ThreadInvokerBase::InvokeSync(Core::ICommand *command, bool owned) {
 }
 
 bool CWin32ThreadInvokerBase::InvokeAsync(Core::ICommand *command, bool owned) {
-    if (!command || !IsWindow(m_window)) {
-        if (owned)
-            delete command;
+    if (!CanReachWindow(command, owned))
         return false;
-    }
     auto *request = new CRequest{RequestTag, command, owned, nullptr};
     AddRequest(request);
     if (PostMessageA(m_window, RequestMessage, reinterpret_cast<WPARAM>(request), RequestTag))

@@ -51,6 +51,8 @@ private:
         bool *ran;
     };
 
+    // False, with an owned command deleted, when there is no command or no window to send it to.
+    bool CanReachWindow(Core::ICommand *command, bool owned) const;
     void AddRequest(CRequest *request);
     bool TakeRequest(CRequest *request);
     static void ReleaseRequest(CRequest *request);
