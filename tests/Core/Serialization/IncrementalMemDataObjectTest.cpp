@@ -23,6 +23,8 @@ namespace {
 
 using StreamTest::CReader;
 using StreamTest::CWriter;
+using StreamTest::ReadNestedDouble;
+using StreamTest::ReadText;
 
 // A small state with a nested object, written the same way into every snapshot.
 struct SState {
@@ -47,23 +49,6 @@ std::unique_ptr<CIncrementalMemDataObject> Snapshot(const SState &state, const C
     auto snapshot = std::make_unique<CIncrementalMemDataObject>(parent, false, nullptr);
     state.WriteTo(*snapshot);
     return snapshot;
-}
-
-std::string ReadText(const IReadDataStream &stream, const char *name) {
-    char *text = nullptr;
-    if (!stream.ReadString(name, &text))
-        return "<missing>";
-    std::string result = text ? text : "<null>";
-    delete[] text;
-    return result;
-}
-
-double ReadNestedDouble(const IReadDataStream &stream, const char *object, const char *name, bool *found) {
-    double value = -1;
-    *found = stream.ReadObject(object, *std::make_unique<CReader>([&](const IReadDataStream &nested) {
-                                   return nested.ReadDouble(name, &value);
-                               }));
-    return value;
 }
 
 } // namespace

@@ -20,23 +20,10 @@ using Wexel::Serialization::IWriteDataStream;
 namespace {
 
 using StreamTest::CWriter;
-
-std::string Text(const IReadDataStream &stream, const char *name) {
-    char *text = nullptr;
-    if (!stream.ReadString(name, &text))
-        return "<missing>";
-    std::string result = text ? text : "<null>";
-    delete[] text;
-    return result;
-}
+using StreamTest::ReadText;
 
 double Nested(const CMemDataObject &object) {
-    struct SReader : IDeSerialize {
-        double value = -1;
-        bool DeSerializeFrom(const IReadDataStream &stream) override { return stream.ReadDouble("freq", &value); }
-    } reader;
-    object.ReadObject("filter", reader);
-    return reader.value;
+    return StreamTest::ReadNestedDouble(object, "filter", "freq");
 }
 
 void Fill(CMemDataObject &object) {
@@ -56,7 +43,7 @@ TEST(MemDataObject, ValuesAreReadOnlyWithTheKindAndWidthTheyWereWrittenWith) {
     std::int32_t i = 9;
     EXPECT_FALSE(object.ReadInt("x", &i));
     EXPECT_EQ(9, i);
-    EXPECT_EQ("one", Text(object, "x"));
+    EXPECT_EQ("one", ReadText(object, "x"));
 
     object.WriteInt64("wide", 5);
     EXPECT_FALSE(object.ReadInt("wide", &i));
@@ -88,7 +75,7 @@ TEST(MemDataObject, StoredFormRoundTripsEveryValue) {
     EXPECT_EQ(0.5, gain);
     EXPECT_TRUE(restored.ReadInt64("big", &big));
     EXPECT_EQ(std::int64_t(1) << 33, big);
-    EXPECT_EQ("lead", Text(restored, "name"));
+    EXPECT_EQ("lead", ReadText(restored, "name"));
     EXPECT_EQ(440.0, Nested(restored));
 }
 
@@ -153,7 +140,7 @@ TEST(MemDataObject, CopiesAndReplaysHoldTheirOwnValues) {
     assigned.WriteInt("stale", 1);
     assigned = source;
     EXPECT_FALSE(assigned.Contains("stale"));
-    EXPECT_EQ("lead", Text(assigned, "name"));
+    EXPECT_EQ("lead", ReadText(assigned, "name"));
 
     CMemDataObject replayed;
     EXPECT_TRUE(source.CopyTo(replayed));

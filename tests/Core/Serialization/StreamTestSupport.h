@@ -28,6 +28,27 @@ inline std::string TakeText(char *text) {
     return owned ? std::string(owned.get()) : std::string();
 }
 
+// The text under name: "<missing>" when the read fails, "<null>" for a null text.
+inline std::string ReadText(const IReadDataStream &stream, const char *name) {
+    char *text = nullptr;
+    if (!stream.ReadString(name, &text))
+        return "<missing>";
+    std::unique_ptr<char[]> owned(text);
+    return owned ? std::string(owned.get()) : std::string("<null>");
+}
+
+// The double under name in the nested object under object; -1 when either is missing. found (when given)
+// receives whether the nested read succeeded.
+inline double ReadNestedDouble(const IReadDataStream &stream, const char *object, const char *name,
+                               bool *found = nullptr) {
+    double value = -1;
+    CReader reader([&](const IReadDataStream &nested) { return nested.ReadDouble(name, &value); });
+    const bool read = stream.ReadObject(object, reader);
+    if (found)
+        *found = read;
+    return value;
+}
+
 inline std::vector<unsigned char> TakeBytes(void *data, std::size_t size) {
     std::unique_ptr<unsigned char[]> owned(static_cast<unsigned char *>(data));
     return owned ? std::vector<unsigned char>(owned.get(), owned.get() + size) : std::vector<unsigned char>();

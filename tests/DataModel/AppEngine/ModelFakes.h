@@ -1,5 +1,6 @@
 // Small data-model objects for the model-state tests: capture objects of the five kinds with their
-// information records, collections that add objects as they grow, and objects groups.
+// information records, collections that add objects as they grow, objects groups, and a model holding one
+// object of every kind.
 #pragma once
 
 #include "Wexel/Core/Containers/StringUtilities.h"
@@ -17,6 +18,8 @@
 #include "Wexel/DataModel/Objects/SurfaceInfo.h"
 #include "Wexel/DataModel/ObjectsGroup.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -285,6 +288,54 @@ public:
 
 private:
     std::vector<std::unique_ptr<void, void (*)(void *)>> keep;
+};
+
+// One writable object of every kind and a group of two members, in a dictionary, with known values and
+// defaults.
+struct SObjects {
+    SObjects() {
+        model.Add("gain", &gain);
+        model.Add("shape", &shape);
+        model.Add("field", &field);
+        model.Add("title", &title);
+        model.Add("colour", &colour);
+        model.Add("filter", &filter);
+        model.Add(filter.members, "freq", &freq);
+        model.Add(filter.members, "label", &label);
+    }
+
+    Runtime::IDynamicObject &Object(const char *id) { return *model.dictionary.Find(id); }
+
+    // Sets every object away from the value it started with.
+    void Disturb() {
+        gain.SetValue(0.9);
+        shape.SetValue(Math::CConstantFunction(9.0));
+        field.SetValue(Math::CConstantBinaryFunction(9.0));
+        title.SetValue("changed");
+        colour.SetValue(CNumberProperty(99));
+        freq.SetValue(99.0);
+        label.SetValue("changed");
+    }
+
+    void ExpectStartValues() const {
+        EXPECT_EQ(0.25, gain.value);
+        EXPECT_EQ(2.0, shape.Level());
+        EXPECT_EQ(3.0, field.Level());
+        EXPECT_EQ("lead", title.value);
+        EXPECT_EQ(7, colour.Number());
+        EXPECT_EQ(440.0, freq.value);
+        EXPECT_EQ("low", label.value);
+    }
+
+    CModel model;
+    CParam &gain = *new CParam(0.25, 0.5);
+    CCurve &shape = *new CCurve(2.0, 1.0);
+    CSurface &field = *new CSurface(3.0, 1.0);
+    CString &title = *new CString("lead", "untitled");
+    CProperty &colour = *new CProperty(7, 1);
+    CGroup &filter = *new CGroup();
+    CParam &freq = *new CParam(440.0, 1000.0);
+    CString &label = *new CString("low", "band");
 };
 
 } // namespace ModelFakes

@@ -17,73 +17,32 @@ using namespace ModelFakes;
 using Wexel::AppEngine::DeSerializeDynamicObject;
 using Wexel::AppEngine::GetObjectTypeID;
 using Wexel::AppEngine::WriteObjectValue;
-using Wexel::Runtime::IDynamicObject;
 using Wexel::Serialization::CMemDataObject;
 using Wexel::Serialization::CXmlDataObject;
 
 class CAction : public IConstAction {};
 
-// One object of every kind, and a group of two members, in a dictionary.
-struct SObjects {
-    SObjects() {
-        model.Add("gain", &gain);
-        model.Add("shape", &shape);
-        model.Add("field", &field);
-        model.Add("title", &title);
-        model.Add("colour", &colour);
-        model.Add("filter", &filter);
-        model.Add(filter.members, "freq", &freq);
-        model.Add(filter.members, "label", &label);
-    }
+const char *const kAllIds[] = {"gain", "shape", "field", "title", "colour", "filter"};
 
-    IDynamicObject &Object(const char *id) { return *model.dictionary.Find(id); }
-
+// The fixture's objects with a writer of all their values.
+struct SAllObjects : SObjects {
     // Writes every object's value under its identifier.
     void WriteAll(Wexel::Serialization::IWriteDataStream &stream) {
-        for (const char *id : {"gain", "shape", "field", "title", "colour", "filter"})
+        for (const char *id : kAllIds)
             ASSERT_TRUE(WriteObjectValue(stream, id, Object(id))) << id;
     }
-
-    void Disturb() {
-        gain.SetValue(0.9);
-        shape.SetValue(Wexel::Math::CConstantFunction(9.0));
-        field.SetValue(Wexel::Math::CConstantBinaryFunction(9.0));
-        title.SetValue("changed");
-        colour.SetValue(CNumberProperty(99));
-        freq.SetValue(99.0);
-        label.SetValue("changed");
-    }
-
-    CModel model;
-    CParam &gain = *new CParam(0.25, 0.5);
-    CCurve &shape = *new CCurve(2.0, 1.0);
-    CSurface &field = *new CSurface(3.0, 1.0);
-    CString &title = *new CString("lead", "untitled");
-    CProperty &colour = *new CProperty(7, 1);
-    CGroup &filter = *new CGroup();
-    CParam &freq = *new CParam(440.0, 1000.0);
-    CString &label = *new CString("low", "band");
 };
-
-const char *const kAllIds[] = {"gain", "shape", "field", "title", "colour", "filter"};
 
 } // namespace
 
 TEST(ModelObjectValue, ValuesWrittenByKindAreReadBackIntoEveryKind) {
-    SObjects objects;
+    SAllObjects objects;
     CXmlDataObject document("Root", 0);
     objects.WriteAll(document);
     objects.Disturb();
     for (const char *id : kAllIds)
         EXPECT_TRUE(DeSerializeDynamicObject(document, id, objects.Object(id))) << id;
-
-    EXPECT_EQ(0.25, objects.gain.value);
-    EXPECT_EQ(2.0, objects.shape.Level());
-    EXPECT_EQ(3.0, objects.field.Level());
-    EXPECT_EQ("lead", objects.title.value);
-    EXPECT_EQ(7, objects.colour.Number());
-    EXPECT_EQ(440.0, objects.freq.value);
-    EXPECT_EQ("low", objects.label.value);
+    objects.ExpectStartValues();
 }
 
 TEST(ModelObjectValue, MissingValuesGoToDefaultsOnlyOnAFullStream) {

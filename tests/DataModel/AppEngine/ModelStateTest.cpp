@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 template struct Wexel::Runtime::TStaticFactory<ModelFakes::CNumberProperty,
@@ -35,82 +36,44 @@ template <class List> std::vector<std::string> Names(const List &list) {
     return names;
 }
 
-// A model with one object of every kind, a read-only parameter, a collection and a group of two members.
-struct SModel {
+// The objects of every kind, with a read-only parameter, a read-only custom property and a collection.
+struct SModel : SObjects {
     SModel() {
-        model.Add("gain", &gain);
-        model.Add("shape", &shape);
-        model.Add("field", &field);
-        model.Add("title", &title);
-        model.Add("colour", &colour);
         model.Add<IConstCaptureParam>("meter", &meter);
         model.Add<IConstCaptureCustomProperty>("skinData", &skinData);
         model.Add("rows", &rows);
-        model.Add("filter", &filter);
-        model.Add(filter.members, "freq", &freq);
-        model.Add(filter.members, "label", &label);
     }
 
-    CModel model;
-    CParam &gain = *new CParam(0.25, 0.5);
-    CCurve &shape = *new CCurve(2.0, 1.0);
-    CSurface &field = *new CSurface(3.0, 1.0);
-    CString &title = *new CString("lead", "untitled");
-    CProperty &colour = *new CProperty(7, 1);
     CParam &meter = *new CParam(-6.0, 0.0);
     CProperty &skinData = *new CProperty(9, 0);
     CCollection &rows = *new CCollection();
-    CGroup &filter = *new CGroup();
-    CParam &freq = *new CParam(440.0, 1000.0);
-    CString &label = *new CString("low", "band");
 };
 
-// Sets every object of the model away from the values the fixture gave it.
-void Disturb(SModel &m) {
-    m.gain.SetValue(0.9);
-    m.shape.SetValue(Wexel::Math::CConstantFunction(9.0));
-    m.field.SetValue(Wexel::Math::CConstantBinaryFunction(9.0));
-    m.title.SetValue("changed");
-    m.colour.SetValue(CNumberProperty(99));
-    m.freq.SetValue(99.0);
-    m.label.SetValue("changed");
-}
-
-void ExpectFixtureValues(const SModel &m) {
-    EXPECT_EQ(0.25, m.gain.value);
-    EXPECT_EQ(2.0, m.shape.Level());
-    EXPECT_EQ(3.0, m.field.Level());
-    EXPECT_EQ("lead", m.title.value);
-    EXPECT_EQ(7, m.colour.Number());
-    EXPECT_EQ(440.0, m.freq.value);
-    EXPECT_EQ("low", m.label.value);
-}
-
 // A stored list in the list form: "<item>Count" and one child per record with "name" and "value".
-CWriter NamedDoubles(const char *item, std::vector<std::pair<const char *, double>> records) {
+template <class T> CWriter NamedValues(const char *item, std::vector<std::pair<const char *, T>> records) {
     return CWriter([item, records](IWriteDataStream &list) {
         list.WriteInt((std::string(item) + "Count").c_str(), static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i) {
             const auto record = records[i];
             list.WriteObject((item + std::to_string(i)).c_str(), CWriter([record](IWriteDataStream &s) {
-                                 return s.WriteString("name", record.first) && s.WriteDouble("value", record.second);
+                                 if (!s.WriteString("name", record.first))
+                                     return false;
+                                 if constexpr (std::is_same_v<T, double>)
+                                     return s.WriteDouble("value", record.second);
+                                 else
+                                     return s.WriteInt("value", record.second);
                              }));
         }
         return true;
     });
+}
+
+CWriter NamedDoubles(const char *item, std::vector<std::pair<const char *, double>> records) {
+    return NamedValues(item, std::move(records));
 }
 
 CWriter NamedInts(const char *item, std::vector<std::pair<const char *, int>> records) {
-    return CWriter([item, records](IWriteDataStream &list) {
-        list.WriteInt((std::string(item) + "Count").c_str(), static_cast<int>(records.size()));
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const auto record = records[i];
-            list.WriteObject((item + std::to_string(i)).c_str(), CWriter([record](IWriteDataStream &s) {
-                                 return s.WriteString("name", record.first) && s.WriteInt("value", record.second);
-                             }));
-        }
-        return true;
-    });
+    return NamedValues(item, std::move(records));
 }
 
 } // namespace
@@ -151,9 +114,9 @@ TEST(ModelState, StoredFormRestoresEveryValue) {
     ASSERT_TRUE(document.WriteObject("state", state));
     CModelState read;
     ASSERT_TRUE(document.ReadObject("state", read));
-    Disturb(m);
+    m.Disturb();
     read.Restore(m.model.dictionary, false);
-    ExpectFixtureValues(m);
+    m.ExpectStartValues();
 }
 
 TEST(ModelState, StoredFormListsEveryKeyWithItsItemName) {
@@ -186,7 +149,7 @@ TEST(ModelState, FullRestoreResetsWhatTheStateLacksAndDifferentialKeepsIt) {
     for (bool differential : {false, true}) {
         SModel m;
         CModelState empty;
-        Disturb(m);
+        m.Disturb();
         empty.Restore(m.model.dictionary, differential);
         EXPECT_EQ(differential ? 0.9 : 0.5, m.gain.value);
         EXPECT_EQ(differential ? 9.0 : 1.0, m.shape.Level());
@@ -213,7 +176,7 @@ TEST(ModelState, ReadingAStreamMissingKeysFullyFailsButDifferentiallyOverlays) {
         EXPECT_EQ(0.75, state.GetParams().front().GetValue());
         // Lists the stream lacks keep what was stored.
         EXPECT_EQ((std::vector<std::string>{"title"}), Names(state.GetStrings()));
-        Disturb(m);
+        m.Disturb();
         state.Restore(m.model.dictionary, differential);
         EXPECT_EQ(0.75, m.gain.value);
         EXPECT_EQ("lead", m.title.value);
@@ -346,9 +309,9 @@ TEST(ModelState, CopiesOwnTheirOwnValues) {
     }
     EXPECT_EQ(2.0, state.GetCurves().front().GetValue()->Compute(0));
     EXPECT_EQ(3.0, state.GetSurfaces().front().GetValue()->Compute(0, 0));
-    Disturb(m);
+    m.Disturb();
     state.Restore(m.model.dictionary, false);
-    ExpectFixtureValues(m);
+    m.ExpectStartValues();
 }
 
 TEST(ModelState, ClearEmptiesEveryList) {
@@ -380,9 +343,9 @@ TEST(ModelState, PresetsRestoreTheModelFullyOrOverlayItDifferentially) {
     CXmlDataObject full("Preset", 0);
     ASSERT_TRUE(Wexel::AppEngine::WriteModelState(full, source.model.dictionary));
     SModel target;
-    Disturb(target);
+    target.Disturb();
     EXPECT_TRUE(Wexel::AppEngine::ReadModelState(full, target.model.dictionary));
-    ExpectFixtureValues(target);
+    target.ExpectStartValues();
 
     // A differential preset holding one value changes that value only.
     CXmlDataObject partial("DiffPreset", 0);
@@ -390,7 +353,7 @@ TEST(ModelState, PresetsRestoreTheModelFullyOrOverlayItDifferentially) {
     partial.WriteObject("state", CWriter([](IWriteDataStream &state) {
                             return state.WriteObject("params", NamedDoubles("p", {{"gain", 0.125}}));
                         }));
-    Disturb(target);
+    target.Disturb();
     EXPECT_TRUE(Wexel::AppEngine::ReadModelState(partial, target.model.dictionary));
     EXPECT_EQ(0.125, target.gain.value);
     EXPECT_EQ("changed", target.title.value);
