@@ -325,6 +325,22 @@ TEST(IncrementalMemDataObject, DifferenceOfAFullyChangedStateIsNotDifferential) 
     EXPECT_TRUE(found);
 }
 
+TEST(IncrementalMemDataObject, AValueThatBecameAnObjectGoesIntoTheDifferenceWhole) {
+    CIncrementalMemDataObject first;
+    first.WriteInt("filter", 1);
+    first.WriteInt("mode", 2);
+    CIncrementalMemDataObject second(&first, false, nullptr);
+    SState().WriteTo(second);
+    second.WriteInt("mode", 2);
+
+    CIncrementalMemDataObject out;
+    ASSERT_TRUE(CIncrementalMemDataObject::MakeDifference(first, second, out));
+    EXPECT_EQ(2, out.GetShareCount("filter"));
+    EXPECT_FALSE(out.Contains("mode"));
+    EXPECT_TRUE(out.IsDifferential());
+    EXPECT_EQ(440.0, ReadNestedDouble(out, "filter", "freq"));
+}
+
 TEST(IncrementalMemDataObject, DifferenceOfUnrelatedSnapshotsFailsAndAddsNothing) {
     SState state;
     auto a = Snapshot(state, nullptr);

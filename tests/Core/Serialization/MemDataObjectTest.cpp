@@ -269,6 +269,14 @@ TEST(MemDataObject, StoredFormListsItemsWithTheirBuffers) {
               SaveToText(xml));
 }
 
+TEST(MemDataObject, ReplayWritesEachValueWithTheWriteOfItsKind) {
+    CMemDataObject mem;
+    mem.WriteDouble("gain", 0.5);
+    CXmlDataObject xml("R", 0);
+    ASSERT_TRUE(mem.CopyTo(xml));
+    EXPECT_EQ(kDeclaration + "<R gain=\"0.5\"/>", SaveToText(xml));
+}
+
 TEST(MemDataObject, StoredFormReadsBackThroughDocuments) {
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);

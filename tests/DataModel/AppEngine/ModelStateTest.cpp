@@ -271,6 +271,23 @@ TEST(ModelState, CollectionsThatRefuseOrUndoCountsCannotKeepTheWalkGoing) {
     EXPECT_LE(b.sets, 2);
 }
 
+TEST(ModelState, ACountRecordNamesItsCollectionWithoutItsLastSixCharacters) {
+    CModel model;
+    auto &rows = model.Add("rows", new CCollection());
+    auto &cols = model.Add("cols", new CCollection());
+    CMemDataObject stored;
+    stored.WriteInt("version", 4);
+    stored.WriteObject("collectionCounts",
+                       NamedInts("c", {{"rows.count", 2}, {"cols+sizes", 3}, {"short", 4}, {"meter.count", 5}}));
+    model.Add("meter", new CParam(1.0, 0.0));
+    CModelState state;
+    state.DeSerializeFrom(stored);
+    ASSERT_EQ(4u, state.GetCollectionCounts().size());
+    state.Restore(model.dictionary, true);
+    EXPECT_EQ(2, rows.GetCount());
+    EXPECT_EQ(3, cols.GetCount());
+}
+
 TEST(ModelState, NullCurveRecordLeavesTheCurveAsItIs) {
     SModel m;
     CModelState state;
