@@ -13,8 +13,9 @@ namespace Wexel::Serialization {
 // A read/write data stream over one element of an XML document. Values are laid out by mode:
 // 0 puts plain values in attributes of the element and nested objects in child elements named
 // after them; 1 puts every value in a child element named after it; 2 puts every value in a
-// child element whose tag names the value's kind and whose attribute "name" holds its name.
-// Texts are converted between the ANSI code page and UTF-8; numbers use the classic locale.
+// child element whose tag names the value's kind and whose attribute "name" holds its name, so
+// only modes 0 and 1 need names that XML allows for elements and attributes. Texts are converted
+// between the ANSI code page and UTF-8; numbers use the classic locale.
 class CXmlBaseDataObject : public IReadWriteDataStream {
 public:
     CXmlBaseDataObject(tinyxml2::XMLElement *element, int mode, const Containers::IConstNamedAttributes *attributes,
