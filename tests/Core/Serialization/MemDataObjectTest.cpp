@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using Wexel::Serialization::CMemDataObject;
@@ -141,6 +142,16 @@ TEST(MemDataObject, CopiesAndReplaysHoldTheirOwnValues) {
     assigned = source;
     EXPECT_FALSE(assigned.Contains("stale"));
     EXPECT_EQ("lead", ReadText(assigned, "name"));
+
+    CMemDataObject withNull;
+    withNull.WriteString("text", nullptr);
+    withNull.WriteObject("child", CWriter([](IWriteDataStream &s) { return s.WriteString("text", nullptr); }));
+    const CMemDataObject nullCopy(withNull);
+    EXPECT_EQ("<null>", ReadText(nullCopy, "text"));
+    EXPECT_TRUE(nullCopy.ReadObject(
+        "child", *std::make_unique<StreamTest::CReader>([](const IReadDataStream &s) {
+            return ReadText(s, "text") == "<null>";
+        })));
 
     CMemDataObject replayed;
     EXPECT_TRUE(source.CopyTo(replayed));

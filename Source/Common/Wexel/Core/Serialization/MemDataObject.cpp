@@ -15,20 +15,32 @@ std::string IndexedName(const char *prefix, std::int64_t index) {
 CMemDataObject::CMemDataObject(const Containers::IConstNamedAttributes *attributes) : m_attributes(attributes) {}
 
 CMemDataObject::CMemDataObject(const CMemDataObject &other) : m_attributes(other.m_attributes) {
-    other.CopyTo(*this);
+    CopyValuesFrom(other);
 }
 
 CMemDataObject &CMemDataObject::operator=(const CMemDataObject &other) {
     if (this != &other) {
         Clear();
         m_attributes = other.m_attributes;
-        other.CopyTo(*this);
+        CopyValuesFrom(other);
     }
     return *this;
 }
 
 CMemDataObject::~CMemDataObject() {
     Clear();
+}
+
+// Each value goes through its buffer's stored form rather than a replay, which could not carry a null text.
+void CMemDataObject::CopyValuesFrom(const CMemDataObject &other) {
+    for (const auto &item : other.m_entries) {
+        CMemDataObject stored;
+        auto *buffer = new CDataBuffer(0, m_attributes);
+        if (item.second->SerializeTo(stored) && buffer->DeSerializeFrom(stored))
+            m_entries.Insert(item.first, buffer);
+        else
+            delete buffer;
+    }
 }
 
 bool CMemDataObject::Contains(const char *name) const {

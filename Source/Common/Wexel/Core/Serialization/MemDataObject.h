@@ -15,7 +15,7 @@ class CDataBuffer;
 class CMemDataObject : public IReadWriteDataStream, public ISerializable {
 public:
     explicit CMemDataObject(const Containers::IConstNamedAttributes *attributes = nullptr);
-    // Copies replay the source, so every value gets a buffer of its own.
+    // Copies hold every value of the source in a buffer of their own.
     CMemDataObject(const CMemDataObject &other);
     CMemDataObject &operator=(const CMemDataObject &other);
     ~CMemDataObject() override;
@@ -59,6 +59,7 @@ public:
 
 private:
     const CDataBuffer *Find(const char *name) const;
+    void CopyValuesFrom(const CMemDataObject &other);
     template <typename Write> bool Store(const char *name, Write write);
 
     Runtime::TIdentifierMap<CDataBuffer *> m_entries;
