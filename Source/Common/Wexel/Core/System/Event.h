@@ -3,13 +3,11 @@
 namespace Wexel {
 namespace System {
 
-// A manual-reset Win32 event: stays set until Reset.
-class CEvent {
+// The Win32 event handle behind both kinds of event: waiting and setting.
+class CEventHandle {
 public:
-    explicit CEvent(bool initialState = false);
-    CEvent(const CEvent &) = delete;
-    CEvent &operator=(const CEvent &) = delete;
-    virtual ~CEvent();
+    CEventHandle(const CEventHandle &) = delete;
+    CEventHandle &operator=(const CEventHandle &) = delete;
 
     // Waits up to timeout milliseconds (negative: without limit). False only when the wait
     // itself fails: a time-out also gives true.
@@ -17,26 +15,28 @@ public:
     // Like Wait, but tells a signal (true) from a time-out or a failure (false).
     bool WaitSignaled(int timeout) const;
     bool Set();
-    bool Reset();
 
-private:
+protected:
+    CEventHandle(bool manualReset, bool initialState);
+    ~CEventHandle();
+
     void *m_handle;
 };
 
-// An auto-reset Win32 event: each Set releases one wait.
-class CWaitableEvent {
+// A manual-reset Win32 event: stays set until Reset.
+class CEvent : public CEventHandle {
 public:
-    explicit CWaitableEvent(bool initialState = false);
-    CWaitableEvent(const CWaitableEvent &) = delete;
-    CWaitableEvent &operator=(const CWaitableEvent &) = delete;
-    virtual ~CWaitableEvent();
+    explicit CEvent(bool initialState = false) : CEventHandle(true, initialState) {}
+    virtual ~CEvent() = default;
 
-    bool Wait(int timeout) const;
-    bool WaitSignaled(int timeout) const;
-    bool Set();
+    bool Reset();
+};
 
-private:
-    void *m_handle;
+// An auto-reset Win32 event: each Set releases one wait.
+class CWaitableEvent : public CEventHandle {
+public:
+    explicit CWaitableEvent(bool initialState = false) : CEventHandle(false, initialState) {}
+    virtual ~CWaitableEvent() = default;
 };
 
 } // namespace System
