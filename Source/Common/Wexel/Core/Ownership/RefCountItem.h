@@ -33,12 +33,12 @@ template <class I> I &GetHeldValue(const OwnedPtr<I> &holder) {
     return *holder;
 }
 
-// Reference-counted item with a plain count: one thread at a time.
+// A reference-counted item over a count of type Count (a plain or an atomic 32-bit integer).
 // Arguments of the constructor build the holder: a text or (array, takeOwnership) for CCharString,
 // an object to clone (reference) or to adopt (pointer) for OwnedPtr.
-template <class T, class Holder> class RefCountItem : public IRefCountItem<T> {
+template <class T, class Holder, class Count> class TRefCountItemBase : public IRefCountItem<T> {
 public:
-    template <class... Args> explicit RefCountItem(Args &&...args) : m_holder(std::forward<Args>(args)...) {}
+    template <class... Args> explicit TRefCountItemBase(Args &&...args) : m_holder(std::forward<Args>(args)...) {}
 
     void AddRef() override { ++m_count; }
     void Release() override {
@@ -53,37 +53,30 @@ public:
     const Holder &GetHolder() const { return m_holder; }
 
 protected:
-    ~RefCountItem() override = default;
+    ~TRefCountItemBase() override = default;
 
 private:
-    int32_t m_count = 1;
+    Count m_count{1};
     Holder m_holder;
+};
+
+// Reference-counted item with a plain count: one thread at a time.
+template <class T, class Holder> class RefCountItem : public TRefCountItemBase<T, Holder, int32_t> {
+public:
+    using TRefCountItemBase<T, Holder, int32_t>::TRefCountItemBase;
+
+protected:
+    ~RefCountItem() override = default;
 };
 
 // Reference-counted item with an atomic count, shared between threads; the thread whose
 // Release brings the count to 0 deletes it.
-template <class T, class Holder> class MTRefCountItem : public IRefCountItem<T> {
+template <class T, class Holder> class MTRefCountItem : public TRefCountItemBase<T, Holder, std::atomic<int32_t>> {
 public:
-    template <class... Args> explicit MTRefCountItem(Args &&...args) : m_holder(std::forward<Args>(args)...) {}
-
-    void AddRef() override { m_count.fetch_add(1, std::memory_order_relaxed); }
-    void Release() override {
-        if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
-    }
-    uint32_t GetRefCount() const override { return static_cast<uint32_t>(m_count.load(std::memory_order_acquire)); }
-    T GetValue() const override { return GetHeldValue(m_holder); }
-    T Get() const override { return GetHeldValue(m_holder); }
-    T operator*() const override { return GetHeldValue(m_holder); }
-
-    const Holder &GetHolder() const { return m_holder; }
+    using TRefCountItemBase<T, Holder, std::atomic<int32_t>>::TRefCountItemBase;
 
 protected:
     ~MTRefCountItem() override = default;
-
-private:
-    std::atomic<int32_t> m_count{1};
-    Holder m_holder;
 };
 
 // A counted reference to an item: copying adds a reference, replacing or destroying drops one.
