@@ -157,16 +157,9 @@ class TDynamicVector : public TNCDynamicVector<T, GrowthStrategy> {
     using Base = TNCDynamicVector<T, GrowthStrategy>;
 
 public:
+    // A new vector has nothing to carry over, so the base's constructors serve as they are.
+    using Base::Base;
     TDynamicVector() = default;
-    explicit TDynamicVector(const GrowthStrategy &strategy) : Base(strategy) {}
-    explicit TDynamicVector(int32_t count, const GrowthStrategy &strategy = GrowthStrategy()) : Base(strategy) {
-        SetSize(count, false);
-    }
-    TDynamicVector(int32_t count, const T *values, const GrowthStrategy &strategy = GrowthStrategy()) : Base(strategy) {
-        SetSize(count, false);
-        if (values)
-            Copier<T>::Copy(this->m_buffer, values, this->m_count);
-    }
     TDynamicVector(const TDynamicVector &other) : Base(StrategyOfCopy(other.m_strategy)) { Assign(other); }
     TDynamicVector &operator=(const TDynamicVector &other) {
         if (this != &other)
