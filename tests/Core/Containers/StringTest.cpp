@@ -128,9 +128,8 @@ TEST(String, SubStringsAndLeftParts) {
         int first, last;
         const char *expected;
     } cases[] = {
-        {"abcdef", 1, 3, "bcd"}, {"abcdef", 2, -1, "cdef"}, {"abcdef", 2, 99, "cdef"},
-        {"abcdef", 6, 8, ""},    {"abcdef", 3, 2, ""},      {"abcdef", 0, 0, "a"},
-        {"abcdef", 2, -2, ""},   {"abcdef", 5, -1, "f"},
+        {"abcdef", 1, 3, "bcd"}, {"abcdef", 2, -1, "cdef"}, {"abcdef", 2, 99, "cdef"}, {"abcdef", 6, 8, ""},
+        {"abcdef", 3, 2, ""},    {"abcdef", 0, 0, "a"},     {"abcdef", 2, -2, ""},     {"abcdef", 5, -1, "f"},
     };
     for (const Case &c : cases) {
         const CString source(c.text);

@@ -1,7 +1,7 @@
 // Event providers: order, removal and re-entrancy while a notification runs.
 #include "Wexel/Core/Events/EventProvider.h"
-#include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Support/LambdaCommand.h"
+#include "Wexel/Core/Events/ArgEventProvider.h"
 
 #include <gtest/gtest.h>
 

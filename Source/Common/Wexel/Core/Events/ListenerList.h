@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <list>
 
 namespace Wexel {

@@ -4,8 +4,8 @@
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/Ownership/Ownership.h"
 
+#include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 namespace Wexel {
 namespace Core {
@@ -79,7 +79,8 @@ public:
     TValue() = default;
     explicit TValue(const char *initial) : m_hasValue(true) { Store(initial); }
     TValue(const TValue &other)
-        : TIConstValue<const char *>(), TIValue<const char *>(), TValueEvents<const char *, EventProvider, Equal>(other),
+        : TIConstValue<const char *>(), TIValue<const char *>(), TValueEvents<const char *, EventProvider, Equal>(
+                                                                     other),
           m_hasValue(other.m_hasValue) {
         Store(other.m_value);
     }
@@ -107,7 +108,7 @@ private:
     void Store(const char *text) {
         if (!text)
             return;
-        const size_t size = std::strlen(text) + 1;
+        const std::size_t size = std::strlen(text) + 1;
         m_value = new char[size];
         std::memcpy(m_value, text, size);
     }
