@@ -226,4 +226,28 @@ TEST(ArgEventProvider, PassesTheArgumentAndSurvivesRemovalDuringTheWalk) {
     EXPECT_EQ("c9", log);
 }
 
+TEST(ArgEventProvider, OuterWalkGoesOnAfterANestedNotify) {
+    Wexel::Core::TArgEventProvider<int> provider;
+    std::string log;
+    class CRecorder : public Wexel::Core::TIArgCommand<int> {
+    public:
+        CRecorder(Wexel::Core::TArgEventProvider<int> &provider, std::string &log, bool nests)
+            : m_provider(provider), m_log(log), m_nests(nests) {}
+        void Execute(int argument) override {
+            m_log += std::to_string(argument);
+            if (m_nests && argument == 1)
+                m_provider.Notify(2);
+        }
+
+    private:
+        Wexel::Core::TArgEventProvider<int> &m_provider;
+        std::string &m_log;
+        bool m_nests;
+    } a(provider, log, true), b(provider, log, false);
+    provider.AddListener(&a);
+    provider.AddListener(&b);
+    provider.Notify(1);
+    EXPECT_EQ("121", log);
+}
+
 } // namespace

@@ -1,6 +1,5 @@
 // Observable values notify only on a real change.
 #include "Wexel/Core/Events/Value.h"
-#include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Wexel/Core/Events/CallbackHelper.h"
 #include "Wexel/Core/Events/Capture.h"
 #include "Wexel/Core/System/MTEventProvider.h"
@@ -125,30 +124,6 @@ TEST(Value, CaptureInterfacesCanBeImplemented) {
     captured.Release();
     EXPECT_FALSE(captured.IsCaptured());
     EXPECT_EQ(1, counter.count);
-}
-
-TEST(ArgEventProvider, OuterWalkGoesOnAfterANestedNotify) {
-    TArgEventProvider<int> provider;
-    std::string log;
-    class CRecorder : public TIArgCommand<int> {
-    public:
-        CRecorder(TArgEventProvider<int> &provider, std::string &log, bool nests)
-            : m_provider(provider), m_log(log), m_nests(nests) {}
-        void Execute(int argument) override {
-            m_log += std::to_string(argument);
-            if (m_nests && argument == 1)
-                m_provider.Notify(2);
-        }
-
-    private:
-        TArgEventProvider<int> &m_provider;
-        std::string &m_log;
-        bool m_nests;
-    } a(provider, log, true), b(provider, log, false);
-    provider.AddListener(&a);
-    provider.AddListener(&b);
-    provider.Notify(1);
-    EXPECT_EQ("121", log);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Reference-counted items and ownership holders: who deletes what, and when.
+// Reference-counted items: the last release deletes the item and its value.
 #include "Wexel/Core/Ownership/RefCountItem.h"
-#include "Wexel/Core/Ownership/Ownership.h"
+#include "Core/Ownership/OwnershipTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,9 @@
 #include <vector>
 
 using namespace Wexel::Core;
+using OwnershipTest::CTracked;
 
 namespace {
-
-// Counts live instances, so a test sees exactly when one is deleted.
-class CTracked {
-public:
-    explicit CTracked(int *alive) : m_alive(alive) { ++*m_alive; }
-    virtual ~CTracked() { --*m_alive; }
-    CTracked *Clone() const { return new CTracked(m_alive); }
-
-private:
-    int *m_alive;
-};
 
 TEST(RefCountItem, LastReleaseDeletesTheItemAndItsValue) {
     int alive = 0;
@@ -69,42 +59,6 @@ TEST(RefCountItem, MultiThreadItemIsDeletedOnceWhicheverThreadReleasesLast) {
     for (std::thread &worker : workers)
         worker.join();
     EXPECT_EQ(0, alive);
-}
-
-TEST(Ownership, SettingTheHeldObjectAgainKeepsItAlive) {
-    int alive = 0;
-    CTracked *object = new CTracked(&alive);
-    {
-        TOwnership<CTracked> holder(object, 1);
-        holder.Set(object, 1);
-        EXPECT_EQ(1, alive);
-        holder.Set(new CTracked(&alive), 1);
-        EXPECT_EQ(1, alive);
-        CTracked borrowed(&alive);
-        holder.Set(&borrowed, 0);
-        EXPECT_EQ(1, alive);
-    }
-    EXPECT_EQ(0, alive);
-}
-
-TEST(Ownership, CopyWithCloneOwnsAClone) {
-    int alive = 0;
-    TOwnershipWithClone<CTracked> holder(new CTracked(&alive), 1);
-    TOwnershipWithClone<CTracked> copy(holder);
-    EXPECT_EQ(2, alive);
-    EXPECT_NE(holder.Get(), copy.Get());
-    EXPECT_TRUE(copy.IsOwner());
-    TOwnershipWithClone<CTracked> empty;
-    TOwnershipWithClone<CTracked> emptyCopy(empty);
-    EXPECT_EQ(nullptr, emptyCopy.Get());
-    emptyCopy = holder;
-    EXPECT_EQ(3, alive);
-    copy = holder;
-    EXPECT_EQ(3, alive);
-    EXPECT_NE(holder.Get(), copy.Get());
-    copy = empty;
-    EXPECT_EQ(nullptr, copy.Get());
-    EXPECT_EQ(2, alive);
 }
 
 } // namespace
