@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,6 +108,83 @@ TEST(MessageLoop, StopFromALoopCommandEndsTheLoopWithoutWaitingForItself) {
     ASSERT_TRUE(loop.Start());
     CLambdaCommand nothing([] {});
     EXPECT_TRUE(loop.InvokeSync(&nothing, false));
+}
+
+TEST(MessageLoop, CommandsFromManyThreadsEachRunOnceAndInTheirPostingOrder) {
+    CMessageLoop loop;
+    ASSERT_TRUE(loop.Start());
+    constexpr int Threads = 4, Calls = 50;
+    std::atomic<int> runs{0}, deletions{0}, syncFailures{0};
+    // Touched only on the loop thread.
+    std::vector<int> lastPosted(Threads, -1);
+    int outOfOrder = 0;
+    std::vector<std::thread> callers;
+    for (int thread = 0; thread < Threads; ++thread)
+        callers.emplace_back([&, thread] {
+            for (int call = 0; call < Calls; ++call) {
+                loop.InvokeAsync(new CLambdaCommand([&, thread, call] {
+                                     if (lastPosted[thread] != call - 1)
+                                         ++outOfOrder;
+                                     lastPosted[thread] = call;
+                                 }),
+                                 true);
+                if (!loop.InvokeSync(new CTrackedCommand(runs, deletions), true))
+                    ++syncFailures;
+            }
+        });
+    for (std::thread &caller : callers)
+        caller.join();
+    CLambdaCommand nothing([] {});
+    EXPECT_TRUE(loop.InvokeSync(&nothing, false));
+    EXPECT_EQ(0, syncFailures.load());
+    EXPECT_EQ(Threads * Calls, runs.load());
+    EXPECT_EQ(Threads * Calls, deletions.load());
+    EXPECT_EQ(0, outOfOrder);
+    EXPECT_EQ(std::vector<int>(Threads, Calls - 1), lastPosted);
+}
+
+TEST(MessageLoop, TimersChangedFromManyThreadsNeverTickAfterTheirRemoval) {
+    // A timer counts the ticks that were still running once its removal had returned; each tick
+    // gives way to other threads first, so that removals meet running ticks.
+    struct CRemovableTimer : Wexel::Core::ICommand {
+        void Execute() override {
+            SwitchToThread();
+            if (removed)
+                ++late;
+        }
+        std::atomic<bool> removed{false};
+        std::atomic<int> late{0};
+    };
+    constexpr int Threads = 4, Rounds = 40;
+    // The timers outlive the loop, so that a late tick is counted rather than a crash.
+    std::vector<std::unique_ptr<CRemovableTimer>> timers;
+    for (int i = 0; i < Threads * Rounds; ++i)
+        timers.push_back(std::make_unique<CRemovableTimer>());
+    {
+        CMessageLoop loop;
+        ASSERT_TRUE(loop.Start());
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < Threads; ++thread)
+            threads.emplace_back([&, thread] {
+                CLambdaCommand nothing([] {});
+                for (int round = 0; round < Rounds; ++round) {
+                    CRemovableTimer &timer = *timers[thread * Rounds + round];
+                    loop.AddTimer(round % 3, &timer);
+                    loop.AddTimer(round % 2, &timer);
+                    loop.InvokeSync(&nothing, false);
+                    loop.RemoveTimer(&timer, false);
+                    timer.removed = true;
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        CLambdaCommand nothing([] {});
+        EXPECT_TRUE(loop.InvokeSync(&nothing, false));
+    }
+    int late = 0;
+    for (const auto &timer : timers)
+        late += timer->late;
+    EXPECT_EQ(0, late);
 }
 
 TEST(MessageLoop, SynchronousCallOnAStoppedLoopFailsAndDeletesAnOwnedCommand) {
