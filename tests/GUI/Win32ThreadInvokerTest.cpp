@@ -191,6 +191,48 @@ TEST(Win32ThreadInvoker, DiscardedRequestsNeverRun) {
     EXPECT_EQ(3, deletions.load());
 }
 
+TEST(Win32ThreadInvoker, TeardownDeletesPostedRequestsUnrun) {
+    GuiThread gui;
+    std::atomic<int> runs{0}, deletions{0};
+    CLambdaCommand postAndGo([&] {
+        CWin32ThreadInvoker doomed(gui.Parent());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(doomed.InvokeAsync(new CTrackedCommand(runs, deletions), true));
+    });
+    EXPECT_TRUE(gui.Invoker().InvokeSync(&postAndGo, false));
+    EXPECT_EQ(3, deletions.load());
+    // Messages that were still queued for the destroyed window run nothing.
+    CEvent done(false);
+    EXPECT_TRUE(gui.Invoker().InvokeAsync(new CLambdaCommand([&] { done.Set(); }), true));
+    ASSERT_TRUE(done.WaitSignaled(WaitLimit));
+    EXPECT_EQ(0, runs.load());
+}
+
+TEST(Win32ThreadInvoker, ParentMakesTheWindowOnceAndNullDestroysIt) {
+    GuiThread gui;
+    CLambdaCommand steps([&] {
+        CWin32ThreadInvoker invoker(gui.Parent());
+        HWND first = invoker.GetWindow();
+        ASSERT_TRUE(IsWindow(first));
+        invoker.SetParentWindow(gui.Parent());
+        EXPECT_EQ(first, invoker.GetWindow());
+
+        invoker.SetParentWindow(nullptr);
+        EXPECT_EQ(nullptr, invoker.GetWindow());
+        EXPECT_FALSE(IsWindow(first));
+        std::atomic<int> runs{0}, deletions{0};
+        EXPECT_FALSE(invoker.InvokeAsync(new CTrackedCommand(runs, deletions), true));
+        EXPECT_EQ(1, deletions.load());
+
+        invoker.SetParentWindow(gui.Parent());
+        ASSERT_TRUE(IsWindow(invoker.GetWindow()));
+        EXPECT_TRUE(invoker.InvokeSync(new CTrackedCommand(runs, deletions), true));
+        EXPECT_EQ(1, runs.load());
+        EXPECT_EQ(2, deletions.load());
+    });
+    EXPECT_TRUE(gui.Invoker().InvokeSync(&steps, false));
+}
+
 TEST(Win32ThreadInvoker, RequestHandlerIgnoresForeignMessages) {
     GuiThread gui;
     EXPECT_FALSE(gui.Invoker().HandleRequest(0, CWin32ThreadInvoker::RequestTag));
