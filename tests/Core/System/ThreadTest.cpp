@@ -80,6 +80,23 @@ TEST(Thread, CommandThreadRunsOnlyOnceStarted) {
     EXPECT_EQ(0u, exitCode);
 }
 
+TEST(Thread, TerminateEndsAThreadWithExitCodeZero) {
+    SystemTest::CBlockingCommand held;
+    CCommandThread never(&held, 0, false);
+    EXPECT_FALSE(never.Terminate());
+
+    CCommandThread thread(&held, 0, true);
+    ASSERT_TRUE(held.WaitUntilBegun());
+    EXPECT_TRUE(thread.Terminate());
+    EXPECT_EQ(0u, thread.Wait(SystemTest::WaitLimit));
+    EXPECT_FALSE(held.HasReturned());
+    HANDLE handle = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread.GetThreadId());
+    DWORD exitCode = 1234;
+    GetExitCodeThread(handle, &exitCode);
+    CloseHandle(handle);
+    EXPECT_EQ(0u, exitCode);
+}
+
 TEST(Thread, OwnedCommandIsDeletedEvenWhenNeverStarted) {
     std::atomic<int> runs{0}, deletions{0};
     { CCommandThread thread(new CTrackedCommand(runs, deletions), 1, false); }
