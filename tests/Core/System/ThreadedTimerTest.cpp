@@ -106,4 +106,32 @@ TEST(ThreadedTimer, TicksStillQueuedOnTheTargetAfterTeardownRunNothing) {
     EXPECT_EQ(0, ticks.load());
 }
 
+TEST(ThreadedTimer, TimersTornDownWhileTickingLeaveNothingBehind) {
+    CMessageLoopThread target;
+    std::atomic<int> lateTicks{0};
+    std::atomic<bool> tornDown{false};
+    CLambdaCommand command([&] {
+        if (tornDown)
+            ++lateTicks;
+    });
+    for (int round = 0; round < 20; ++round) {
+        tornDown = false;
+        {
+            CEvent ticked(false);
+            CLambdaCommand first([&] { ticked.Set(); });
+            CThreadedTimer timer(&target, true);
+            timer.AddTimer(0, &command);
+            timer.AddTimer(0, &first);
+            ASSERT_TRUE(ticked.WaitSignaled(WaitLimit));
+            if (round % 2)
+                timer.Enable(false);
+        }
+        // Ticks still queued on the target now find their timer gone.
+        tornDown = true;
+        CLambdaCommand nothing([] {});
+        EXPECT_TRUE(target.InvokeSync(&nothing, false));
+    }
+    EXPECT_EQ(0, lateTicks.load());
+}
+
 } // namespace
