@@ -1,0 +1,17 @@
+// The entry point of every test program. When the runner names a marker file, the program
+// creates it first thing, so that the runner can tell a program that failed from one that never
+// started (see scripts/wine-run.sh).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+    if (const char *marker = std::getenv("WEXEL_TEST_STARTED")) {
+        if (std::FILE *file = std::fopen(marker, "w"))
+            std::fclose(file);
+    }
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
