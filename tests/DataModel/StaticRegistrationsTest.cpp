@@ -4,7 +4,7 @@
 #include "Wexel/Core/Containers/LookupTable.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Serialization/BasicTypes.h"
-#include "Wexel/Core/Serialization/DataBuffer.h"
+#include "Wexel/Core/Serialization/DataObjects/DataBuffer.h"
 #include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
 #include "Wexel/Math/Functions/BinaryFunctionComposition.h"
 #include "Wexel/Math/Functions/CircularLUTFunction.h"

@@ -3,7 +3,7 @@
 
 #include "Support/SystemTestSupport.h"
 
-#include "Wexel/Core/System/Event.h"
+#include "Wexel/Core/System/Sync/Event.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -3,9 +3,9 @@
 
 #include "Support/LambdaCommand.h"
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/System/Event.h"
-#include "Wexel/Core/System/ThreadInvoker.h"
-#include "Wexel/Core/System/TimerProvider.h"
+#include "Wexel/Core/System/Sync/Event.h"
+#include "Wexel/Core/System/Threads/ThreadInvoker.h"
+#include "Wexel/Core/System/Threads/TimerProvider.h"
 
 #include <windows.h>
 

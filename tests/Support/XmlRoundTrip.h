@@ -2,7 +2,7 @@
 // Stores objects in XML documents and reads them back, through the document's text so that
 // nothing survives but what was written.
 
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 
 #include "Support/LambdaSerializable.h"
 

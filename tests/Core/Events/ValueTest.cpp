@@ -2,7 +2,7 @@
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/Core/Events/CallbackHelper.h"
 #include "Wexel/Core/Events/Capture.h"
-#include "Wexel/Core/System/MTEventProvider.h"
+#include "Wexel/Core/System/Sync/MTEventProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "Wexel/Core/Containers/DynamicVector.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
-#include "Wexel/Core/Serialization/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
 #include "Wexel/Core/Serialization/SerializableNamedTypedPointer.h"
 #include "Wexel/Core/Serialization/SerializableNamedValue.h"
 #include "Wexel/Core/Serialization/StdContainerSerializer.h"
 #include "Wexel/Core/Serialization/TypeSerializer.h"
 #include "Wexel/Core/Serialization/VectorSerializer.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 
-#include "Core/Serialization/StreamTestSupport.h"
+#include "Support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "ModelFakes.h"
 
-#include "Wexel/Core/Serialization/MemDataObject.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/DataModel/AppEngine/ObjectsGroupContent.h"
 #include "Wexel/DataModel/Objects/Action.h"
 

@@ -1,12 +1,12 @@
 #include "Wexel/DataModel/AppEngine/ModelState.h"
 
-#include "Core/Serialization/StreamTestSupport.h"
+#include "Support/StreamTestSupport.h"
 
 #include "ModelFakes.h"
 
 #include "Wexel/Core/Runtime/StaticFactory.h"
-#include "Wexel/Core/Serialization/MemDataObject.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "FunctionTestSupport.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
 #include "Wexel/Core/Serialization/TypeSerializer.h"
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/Math/Functions/Constant.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
 

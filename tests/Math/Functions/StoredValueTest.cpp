@@ -2,7 +2,7 @@
 
 #include "Wexel/Math/Functions/StoredValue.h"
 
-#include "Wexel/Core/Serialization/XmlDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/Math/Functions/Constant.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
 

@@ -1,6 +1,6 @@
 #include "Wexel/GUI/ObjectAdapters.h"
 
-#include "Wexel/Core/System/AutoLock.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 
 namespace Wexel::GUI {
 namespace {

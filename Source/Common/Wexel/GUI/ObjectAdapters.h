@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "Wexel/Core/System/CriticalSection.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
 #include "Wexel/GUI/ObjectAdapter.h"
 
 namespace Wexel::GUI {

@@ -1,6 +1,6 @@
 #include "Wexel/GUI/Win32ThreadInvokerBase.h"
 
-#include "Wexel/Core/System/AutoLock.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 
 #include <windows.h>
 

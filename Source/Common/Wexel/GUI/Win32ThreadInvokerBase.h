@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/System/CriticalSection.h"
-#include "Wexel/Core/System/ThreadInvoker.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
+#include "Wexel/Core/System/Threads/ThreadInvoker.h"
 
 struct HWND__;
 

@@ -1,13 +1,13 @@
 #include "Wexel/GUI/Win32WindowClassManager.h"
 
-#include "Wexel/Core/System/AutoLock.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 
 #include <windows.h>
 
 #include <set>
 #include <string>
 
-#include "Wexel/Core/System/CriticalSection.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
 #include "Wexel/GUI/ActivationContext.h"
 
 namespace Wexel::GUI {

@@ -1,6 +1,6 @@
 #include "Wexel/Core/Serialization/TypeSerializer.h"
 
-#include "Wexel/Core/Serialization/Base64.h"
+#include "Wexel/Core/Serialization/DataObjects/Base64.h"
 
 namespace Wexel::Serialization {
 

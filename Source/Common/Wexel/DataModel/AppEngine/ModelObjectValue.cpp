@@ -1,7 +1,7 @@
 #include "Wexel/DataModel/AppEngine/ModelObjectValue.h"
 
 #include "Wexel/Core/Runtime/DynamicObject.h"
-#include "Wexel/Core/Serialization/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
 #include "Wexel/Core/Serialization/TypeSerializer.h"
 #include "Wexel/DataModel/AppEngine/ObjectsGroupContent.h"

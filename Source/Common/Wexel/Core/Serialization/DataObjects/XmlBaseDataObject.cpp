@@ -1,0 +1,362 @@
+#include "Wexel/Core/Serialization/DataObjects/XmlBaseDataObject.h"
+
+#include "Wexel/Core/Serialization/DataObjects/Base64.h"
+#include "Wexel/Core/Serialization/Serializable.h"
+
+#include <tinyxml2.h>
+#include <windows.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <inttypes.h>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+namespace Wexel::Serialization {
+
+namespace {
+
+const char kNameAttribute[] = "name";
+
+// Converts a NUL-terminated text between two code pages through UTF-16; false when the text
+// cannot be converted at all.
+bool ConvertCodePage(const char *text, UINT from, UINT to, std::string &converted) {
+    if (*text == '\0') {
+        converted.clear();
+        return true;
+    }
+    const int wideLength = MultiByteToWideChar(from, 0, text, -1, nullptr, 0);
+    if (wideLength <= 0)
+        return false;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    if (MultiByteToWideChar(from, 0, text, -1, &wide[0], wideLength) <= 0)
+        return false;
+    const int length = WideCharToMultiByte(to, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return false;
+    std::string out(static_cast<std::size_t>(length), '\0');
+    if (WideCharToMultiByte(to, 0, wide.c_str(), -1, &out[0], length, nullptr, nullptr) <= 0)
+        return false;
+    out.resize(static_cast<std::size_t>(length) - 1);
+    converted.swap(out);
+    return true;
+}
+
+char *NewText(const std::string &text) {
+    char *copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// Numbers in documents never depend on the process's locale: printf-style formatting is used
+// for exact digits and any other decimal separator is turned back into a point.
+template <typename... Args> bool FormatNumber(char (&buffer)[64], const char *format, Args... args) {
+    const int length = std::snprintf(buffer, sizeof buffer, format, args...);
+    if (length <= 0 || length >= static_cast<int>(sizeof buffer))
+        return false;
+    const char separator = *std::localeconv()->decimal_point;
+    if (separator != '.' && separator != '\0') {
+        if (char *found = std::strchr(buffer, separator))
+            *found = '.';
+    }
+    return true;
+}
+
+bool StartsWithNoCase(const char *text, const char *prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (std::tolower(static_cast<unsigned char>(*text)) != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Infinities and NaNs are written as printf spells them ("inf", "-inf", "nan"), which a stream
+// does not read back; without this a stored infinity would make the whole value unreadable.
+template <typename T> bool ParseNonFinite(const char *text, T *value) {
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    T parsed;
+    if (StartsWithNoCase(text, "inf"))
+        parsed = std::numeric_limits<T>::infinity();
+    else if (StartsWithNoCase(text, "nan"))
+        parsed = std::numeric_limits<T>::quiet_NaN();
+    else
+        return false;
+    *value = negative ? -parsed : parsed;
+    return true;
+}
+
+// Reads the longest valid prefix as a stream in the classic locale would; false, with the value
+// untouched, when no number could be read (or it overflows the type).
+template <typename T> bool ParseNumber(const char *text, T *value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T parsed{};
+    in >> parsed;
+    if (in.fail()) {
+        if constexpr (std::is_floating_point_v<T>)
+            return ParseNonFinite(text, value);
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+// Whether a value name can stand as an element or attribute name: anything else would print a
+// document that no parser reads back, losing every value in it. Bytes of 128 and above are taken
+// as they are, since names are stored unconverted.
+bool IsXmlName(const char *name) {
+    const auto startChar = [](unsigned char c) { return c >= 128 || std::isalpha(c) || c == '_' || c == ':'; };
+    if (!name || !startChar(static_cast<unsigned char>(*name)))
+        return false;
+    for (const char *c = name + 1; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!startChar(u) && !std::isdigit(u) && u != '-' && u != '.')
+            return false;
+    }
+    return true;
+}
+
+bool IsElementNamed(const tinyxml2::XMLElement *element, const char *name) {
+    return std::strcmp(element->Value(), name) == 0;
+}
+
+} // namespace
+
+CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement *element, int mode,
+                                       const Containers::IConstNamedAttributes *attributes, bool differential)
+    : m_element(element), m_mode(mode), m_attributes(attributes), m_differential(differential) {}
+
+const char *CXmlBaseDataObject::GetElementName() const {
+    return m_element ? m_element->Value() : nullptr;
+}
+
+tinyxml2::XMLElement *CXmlBaseDataObject::FindChild(const char *name) const {
+    if (!m_element || !name)
+        return nullptr;
+    for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (m_mode == 2) {
+            const char *childName = child->Attribute(kNameAttribute);
+            if (childName && std::strcmp(childName, name) == 0)
+                return child;
+        } else if (IsElementNamed(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool CXmlBaseDataObject::Contains(const char *name) const {
+    if (!m_element || !name)
+        return false;
+    if (m_mode == 0 && m_element->Attribute(name))
+        return true;
+    return FindChild(name) != nullptr;
+}
+
+bool CXmlBaseDataObject::Remove(const char *name) {
+    if (!m_element || !name)
+        return false;
+    if (m_mode == 0)
+        m_element->DeleteAttribute(name);
+    if (tinyxml2::XMLElement *child = FindChild(name))
+        m_element->DeleteChild(child);
+    return true;
+}
+
+void CXmlBaseDataObject::Clear() {
+    if (!m_element)
+        return;
+    m_element->DeleteChildren();
+    if (m_mode == 0) {
+        while (const tinyxml2::XMLAttribute *attribute = m_element->FirstAttribute())
+            m_element->DeleteAttribute(attribute->Name());
+    }
+}
+
+const char *CXmlBaseDataObject::FindText(const char *name) const {
+    if (!m_element || !name)
+        return nullptr;
+    if (m_mode == 0)
+        return m_element->Attribute(name);
+    const tinyxml2::XMLElement *child = FindChild(name);
+    if (!child || !child->FirstChild())
+        return nullptr;
+    const tinyxml2::XMLText *text = child->FirstChild()->ToText();
+    return text ? text->Value() : nullptr;
+}
+
+bool CXmlBaseDataObject::CanWriteName(const char *name) const {
+    return name && (m_mode == 2 || IsXmlName(name));
+}
+
+tinyxml2::XMLElement *CXmlBaseDataObject::AppendChild(const char *name, const char *kindTag) {
+    tinyxml2::XMLDocument *document = m_element->GetDocument();
+    tinyxml2::XMLElement *child = document->NewElement(m_mode == 2 ? kindTag : name);
+    if (m_mode == 2)
+        child->SetAttribute(kNameAttribute, name);
+    m_element->InsertEndChild(child);
+    return child;
+}
+
+bool CXmlBaseDataObject::WriteText(const char *name, const char *kindTag, const char *text) {
+    if (!m_element || !CanWriteName(name))
+        return false;
+    Remove(name);
+    if (m_mode == 0) {
+        m_element->SetAttribute(name, text);
+    } else {
+        tinyxml2::XMLElement *child = AppendChild(name, kindTag);
+        child->InsertEndChild(m_element->GetDocument()->NewText(text));
+    }
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteObject(const char *name, const ISerialize &source) {
+    if (!m_element || !CanWriteName(name))
+        return false;
+    Remove(name);
+    tinyxml2::XMLElement *child = AppendChild(name, "OBJECT");
+    CXmlBaseDataObject nested(child, m_mode, m_attributes, m_differential);
+    return source.SerializeTo(nested);
+}
+
+bool CXmlBaseDataObject::WriteBinary(const char *name, const void *data, std::size_t size) {
+    if (!data && size > 0)
+        return false;
+    return WriteText(name, "DATA", EncodeBase64(data, size).c_str());
+}
+
+bool CXmlBaseDataObject::WriteString(const char *name, const char *text) {
+    std::string converted;
+    if (!m_element || !ConvertCodePage(text ? text : "", CP_ACP, CP_UTF8, converted))
+        return false;
+    return WriteText(name, "STRING", converted.c_str());
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char *name, const double &value) {
+    char text[64];
+    return FormatNumber(text, "%.20g", value) && WriteText(name, "DOUBLE", text);
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char *name, const float &value) {
+    char text[64];
+    return FormatNumber(text, "%.11g", static_cast<double>(value)) && WriteText(name, "FLOAT", text);
+}
+
+bool CXmlBaseDataObject::WriteInt64(const char *name, const std::int64_t &value) {
+    char text[64];
+    return FormatNumber(text, "%" PRId64, value) && WriteText(name, "INTEGER64", text);
+}
+
+bool CXmlBaseDataObject::WriteInt(const char *name, const std::int32_t &value) {
+    char text[64];
+    return FormatNumber(text, "%" PRId32, value) && WriteText(name, "INTEGER", text);
+}
+
+bool CXmlBaseDataObject::WriteBool(const char *name, const bool &value) {
+    return WriteText(name, "BOOL", value ? "1" : "0");
+}
+
+bool CXmlBaseDataObject::ReadObject(const char *name, IDeSerialize &target) const {
+    tinyxml2::XMLElement *child = FindChild(name);
+    if (!child)
+        return false;
+    CXmlBaseDataObject nested(child, m_mode, m_attributes, m_differential);
+    return target.DeSerializeFrom(nested);
+}
+
+bool CXmlBaseDataObject::ReadString(const char *name, char **text) const {
+    if (!text || !Contains(name))
+        return false;
+    const char *found = FindText(name);
+    std::string converted;
+    if (!ConvertCodePage(found ? found : "", CP_UTF8, CP_ACP, converted))
+        return false;
+    *text = NewText(converted);
+    return true;
+}
+
+bool CXmlBaseDataObject::DecodeBinary(const char *name, std::vector<unsigned char> &bytes) const {
+    if (!Contains(name))
+        return false;
+    const char *text = FindText(name);
+    if (!text)
+        text = "";
+    return DecodeBase64(text, std::strlen(text), bytes);
+}
+
+bool CXmlBaseDataObject::ReadBinary(const char *name, void **data, std::size_t *size) const {
+    std::vector<unsigned char> bytes;
+    if (!data || !size || !DecodeBinary(name, bytes))
+        return false;
+    unsigned char *copy = nullptr;
+    if (!bytes.empty()) {
+        copy = new unsigned char[bytes.size()];
+        std::memcpy(copy, bytes.data(), bytes.size());
+    }
+    *data = copy;
+    *size = bytes.size();
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadBinary(const char *name, void **data, int *size) const {
+    std::size_t length = 0;
+    if (!size || !ReadBinary(name, data, &length))
+        return false;
+    *size = static_cast<int>(length);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadBinary(const char *name, void *buffer, std::size_t *size) const {
+    std::vector<unsigned char> bytes;
+    if (!size || !DecodeBinary(name, bytes))
+        return false;
+    if (!buffer) {
+        *size = bytes.size();
+        return true;
+    }
+    if (*size < bytes.size()) {
+        *size = bytes.size();
+        return false;
+    }
+    if (!bytes.empty())
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    *size = bytes.size();
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char *name, double *value) const {
+    const char *text = FindText(name);
+    return text && value && ParseNumber(text, value);
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char *name, float *value) const {
+    const char *text = FindText(name);
+    return text && value && ParseNumber(text, value);
+}
+
+bool CXmlBaseDataObject::ReadInt64(const char *name, std::int64_t *value) const {
+    const char *text = FindText(name);
+    return text && value && ParseNumber(text, value);
+}
+
+bool CXmlBaseDataObject::ReadInt(const char *name, std::int32_t *value) const {
+    const char *text = FindText(name);
+    return text && value && ParseNumber(text, value);
+}
+
+bool CXmlBaseDataObject::ReadBool(const char *name, bool *value) const {
+    const char *text = FindText(name);
+    return text && value && ParseNumber(text, value);
+}
+
+} // namespace Wexel::Serialization

@@ -1,0 +1,96 @@
+#include "Wexel/Core/System/Files/Path.h"
+
+#include <string>
+#include <vector>
+
+namespace Wexel {
+namespace CoreUtilities {
+
+namespace {
+
+bool EndsWithBackslash(const Core::CString &path) {
+    return path.GetLength() > 0 && path.GetCString()[path.GetLength() - 1] == '\\';
+}
+
+// Length of the root of a path with backslashes: "\\" (network), "X:\", "X:" or "\"; 0 when
+// the path is relative.
+size_t RootLength(const std::string &path) {
+    if (path.compare(0, 2, "\\\\") == 0)
+        return 2;
+    if (path.size() >= 2 && path[1] == ':')
+        return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
+    return !path.empty() && path[0] == '\\' ? 1 : 0;
+}
+
+} // namespace
+
+void AppendToPath(Core::CString &path, const char *name) {
+    if (path.GetLength() > 0 && !EndsWithBackslash(path))
+        path.Append("\\");
+    path.Append(name);
+}
+
+void NormalizePath(Core::CString &path) {
+    std::string text = path.GetCString();
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
+    const size_t rootLength = RootLength(text);
+    const bool trailingBackslash = text.size() > rootLength && text.back() == '\\';
+
+    std::vector<std::string> components;
+    size_t start = rootLength;
+    while (start < text.size()) {
+        size_t end = text.find('\\', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string component = text.substr(start, end - start);
+        if (component == "..") {
+            if (!components.empty() && components.back() != "..")
+                components.pop_back();
+            else
+                components.push_back(component);
+        } else if (!component.empty() && component != ".") {
+            components.push_back(component);
+        }
+        start = end + 1;
+    }
+
+    std::string result = text.substr(0, rootLength);
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (i > 0)
+            result += '\\';
+        result += components[i];
+    }
+    if (trailingBackslash && !components.empty())
+        result += '\\';
+    path = result.c_str();
+}
+
+void AddTrailingBackslash(Core::CString &path) {
+    if (path.GetLength() > 0 && !EndsWithBackslash(path))
+        path.Append("\\");
+}
+
+void GoToParentFolder(Core::CString &path) {
+    NormalizePath(path);
+    std::string text = path.GetCString();
+    const size_t rootLength = RootLength(text);
+    if (text.size() > rootLength && text.back() == '\\')
+        text.pop_back();
+
+    const size_t lastSeparator = text.rfind('\\');
+    const bool hasParent =
+        text.size() > rootLength && lastSeparator != std::string::npos && text.substr(lastSeparator + 1) != "..";
+    if (!hasParent) {
+        path = text.c_str();
+        AppendToPath(path, "..");
+        return;
+    }
+    // A separator that belongs to the root stays: the parent of "C:\a" is "C:\".
+    text.resize(lastSeparator + 1 == rootLength ? rootLength : lastSeparator);
+    path = text.c_str();
+}
+
+} // namespace CoreUtilities
+} // namespace Wexel

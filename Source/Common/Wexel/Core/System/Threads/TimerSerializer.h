@@ -1,0 +1,52 @@
+#pragma once
+
+#include <list>
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Events/Enable.h"
+#include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/System/Threads/TimerProvider.h"
+
+namespace Wexel::System {
+
+// Multiplexes many timers onto one tick of a target timer provider. Periods are raised to
+// multiples of 10 ms and the tick runs at their greatest common divisor, so a provider with
+// costly timers (window timers) carries a single one.
+class CTimerSerializer : public virtual Core::ICommand,
+                         public virtual ITimerProvider,
+                         public virtual Core::IConstEnable,
+                         public virtual Core::IEnable {
+public:
+    explicit CTimerSerializer(ITimerProvider *target);
+    ~CTimerSerializer() override;
+
+    void AddTimer(int milliseconds, Core::ICommand *command) override;
+    void RemoveTimer(Core::ICommand *command, bool deleteCommand) override;
+    void Execute() override;
+    void Enable(bool enable) override;
+    bool IsEnabled() const override;
+    Core::IEventProvider &GetEnableChangedEvent() override;
+
+    // The period of the tick registered with the target, -1 while there are no timers.
+    int GetBasePeriod() const { return m_basePeriod; }
+
+private:
+    struct Entry {
+        Core::ICommand *command;
+        int counter;
+        int period;
+    };
+
+    // A new base period re-registers an enabled tick by disabling and enabling the serializer, so
+    // enable-changed listeners see it twice.
+    void SetBasePeriod(int period);
+
+    std::list<Entry> m_entries;
+    std::list<Entry>::iterator m_cursor;
+    int m_basePeriod = -1;
+    ITimerProvider *m_target;
+    bool m_enabled = true;
+    Core::CEventProvider m_enableChanged;
+};
+
+} // namespace Wexel::System

@@ -1,0 +1,63 @@
+// The shared loop thread lives from the first holder that acquires it to the last one.
+#include "Wexel/Core/System/Threads/MessageLoopThread.h"
+
+#include "Support/SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using namespace Wexel::System;
+using SystemTest::CLambdaCommand;
+
+namespace {
+
+std::atomic<int> loopsBuilt{0}, loopsDestroyed{0};
+
+class CCountedLoopThread : public CMessageLoopThread {
+public:
+    CCountedLoopThread() { ++loopsBuilt; }
+    ~CCountedLoopThread() override { ++loopsDestroyed; }
+};
+
+using CSharedCountedLoop = Wexel::Core::TSingletonInstance<CCountedLoopThread, CCriticalSection>;
+
+TEST(SharedMessageLoopThread, OneRunningInstanceFromFirstHolderToLast) {
+    const int built = loopsBuilt, destroyed = loopsDestroyed;
+    auto first = std::make_unique<CSharedCountedLoop>();
+    auto second = std::make_unique<CSharedCountedLoop>();
+    EXPECT_EQ(built, loopsBuilt.load());
+
+    CCountedLoopThread *instance = first->Acquire();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(instance, first->Acquire());
+    EXPECT_EQ(instance, second->Acquire());
+    EXPECT_EQ(built + 1, loopsBuilt.load());
+    EXPECT_TRUE(instance->IsRunning());
+
+    first.reset();
+    EXPECT_EQ(destroyed, loopsDestroyed.load());
+    bool ran = false;
+    CLambdaCommand probe([&] { ran = true; });
+    EXPECT_TRUE(instance->InvokeSync(&probe, false));
+    EXPECT_TRUE(ran);
+
+    second.reset();
+    EXPECT_EQ(destroyed + 1, loopsDestroyed.load());
+
+    CSharedCountedLoop later;
+    ASSERT_NE(nullptr, later.Acquire());
+    EXPECT_EQ(built + 2, loopsBuilt.load());
+}
+
+TEST(SharedMessageLoopThread, HolderThatNeverAcquiredReleasesNothing) {
+    CSharedCountedLoop holder;
+    CCountedLoopThread *instance = holder.Acquire();
+    const int destroyed = loopsDestroyed;
+    { CSharedCountedLoop idle; }
+    EXPECT_EQ(destroyed, loopsDestroyed.load());
+    EXPECT_TRUE(instance->IsRunning());
+}
+
+} // namespace

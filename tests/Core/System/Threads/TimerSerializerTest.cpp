@@ -1,0 +1,133 @@
+// The timer serializer: one tick at the greatest common divisor of its timers' periods.
+#include "Wexel/Core/System/Threads/TimerSerializer.h"
+
+#include "Support/SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Wexel::System;
+using SystemTest::CLambdaCommand;
+using SystemTest::CRecordingTimerProvider;
+
+namespace {
+
+TEST(TimerSerializer, RegistersItsTickAtTheGreatestCommonDivisorOfRoundedPeriods) {
+    const struct {
+        std::vector<int> periods;
+        int base;
+    } cases[] = {
+        {{25, 50}, 10}, {{40, 60}, 20}, {{0}, 10}, {{-5}, 10}, {{101}, 110}, {{50, 50}, 50}, {{300, 450, 600}, 150},
+    };
+    for (const auto &c : cases) {
+        CRecordingTimerProvider target;
+        CTimerSerializer serializer(&target);
+        CLambdaCommand command([] {});
+        for (int period : c.periods)
+            serializer.AddTimer(period, &command);
+        EXPECT_EQ(c.base, serializer.GetBasePeriod());
+        EXPECT_EQ(c.base, target.PeriodOf(&serializer));
+    }
+}
+
+TEST(TimerSerializer, EachEntryRunsEveryPeriodOverBaseTicks) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    std::string log;
+    CLambdaCommand thirty([&] { log += 'a'; }), fifty([&] { log += 'b'; });
+    serializer.AddTimer(25, &thirty);
+    serializer.AddTimer(50, &fifty);
+    ASSERT_EQ(10, target.PeriodOf(&serializer));
+    std::string perTick;
+    for (int tick = 1; tick <= 15; ++tick) {
+        log.clear();
+        target.TickAll();
+        perTick += log.empty() ? std::string("-") : log;
+    }
+    EXPECT_EQ("--a-ba--ab-a--ab", perTick);
+
+    serializer.RemoveTimer(&thirty, false);
+    EXPECT_EQ(50, target.PeriodOf(&serializer));
+    serializer.RemoveTimer(&fifty, false);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    EXPECT_EQ(-1, serializer.GetBasePeriod());
+}
+
+TEST(TimerSerializer, EntriesMayBeRemovedWhileTheTickRuns) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    std::string log;
+    CLambdaCommand *first = nullptr;
+    CLambdaCommand third([&] { log += 'c'; });
+    CLambdaCommand second([&] {
+        log += 'b';
+        serializer.RemoveTimer(&third, false);
+    });
+    CLambdaCommand one([&] {
+        log += 'a';
+        serializer.RemoveTimer(first, false);
+    });
+    first = &one;
+    serializer.AddTimer(10, &one);
+    serializer.AddTimer(10, &second);
+    serializer.AddTimer(10, &third);
+    serializer.Execute();
+    serializer.Execute();
+    EXPECT_EQ("abb", log);
+}
+
+TEST(TimerSerializer, NewBasePeriodReregistersTheTickByDisablingAndEnabling) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    int notified = 0;
+    CLambdaCommand listener([&] { ++notified; });
+    serializer.GetEnableChangedEvent().AddListener(&listener);
+    CLambdaCommand fifty([] {}), thirty([] {});
+
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        int period, notified, adds, removes;
+    } steps[] = {
+        {"first timer", [&] { serializer.AddTimer(50, &fifty); }, 50, 2, 1, 1},
+        {"smaller divisor", [&] { serializer.AddTimer(25, &thirty); }, 10, 4, 2, 2},
+        {"same divisor", [&] { serializer.AddTimer(40, &fifty); }, 10, 4, 2, 2},
+        {"null command", [&] { serializer.AddTimer(10, nullptr); }, 10, 4, 2, 2},
+        {"divisor kept", [&] { serializer.RemoveTimer(&thirty, false); }, 10, 4, 2, 2},
+        {"back to one timer", [&] { serializer.RemoveTimer(&fifty, false); }, 40, 6, 3, 3},
+        {"last timer gone", [&] { serializer.RemoveTimer(&fifty, false); }, -1, 6, 3, 4},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        EXPECT_EQ(step.period, target.PeriodOf(&serializer)) << step.step;
+        EXPECT_EQ(step.notified, notified) << step.step;
+        EXPECT_EQ(step.adds, target.adds) << step.step;
+        EXPECT_EQ(step.removes, target.removes) << step.step;
+    }
+}
+
+TEST(TimerSerializer, DisablingRemovesTheTickAndNotifies) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    int notified = 0;
+    CLambdaCommand listener([&] { ++notified; });
+    serializer.GetEnableChangedEvent().AddListener(&listener);
+    CLambdaCommand command([] {});
+
+    serializer.Enable(false);
+    serializer.AddTimer(20, &command);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    serializer.Enable(true);
+    EXPECT_EQ(20, target.PeriodOf(&serializer));
+    serializer.Enable(true);
+    EXPECT_TRUE(serializer.IsEnabled());
+    EXPECT_EQ(2, notified);
+    serializer.Enable(false);
+    EXPECT_EQ(-1, target.PeriodOf(&serializer));
+    EXPECT_EQ(3, notified);
+}
+
+} // namespace
