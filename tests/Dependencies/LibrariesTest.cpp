@@ -86,7 +86,9 @@ TEST(Libraries, CairoDrawsAndWritesPng) {
     std::remove("libraries_cairo.png");
 }
 
-int NativeAdd(int a, int b) { return a + b; }
+int NativeAdd(int a, int b) {
+    return a + b;
+}
 
 TEST(Libraries, AngelScriptCallsRegisteredFunction) {
     asIScriptEngine *engine = asCreateScriptEngine();
@@ -140,4 +142,4 @@ TEST(Libraries, BoostUnorderedMap) {
     EXPECT_EQ(map.at("k777"), 777);
 }
 
-}  // namespace
+} // namespace

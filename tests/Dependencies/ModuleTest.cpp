@@ -14,4 +14,4 @@ TEST(Module, StaticallyLinkedDllLoadsRunsAndUnloads) {
     EXPECT_TRUE(FreeLibrary(module));
 }
 
-}  // namespace
+} // namespace

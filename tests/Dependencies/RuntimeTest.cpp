@@ -20,12 +20,9 @@ TEST(Runtime, PrintfFormatsExactly) {
         double value;
         const char *expected;
     } cases[] = {
-        {"%.20g", 0.1, "0.10000000000000000555"},
-        {"%.11g", static_cast<double>(0.1f), "0.10000000149"},
-        {"%.20g", 1e300, "1.0000000000000000525e+300"},
-        {"%g", 1e-5, "1e-05"},
-        {"%.17g", 2.0 / 3.0, "0.66666666666666663"},
-        {"%f", 1.5, "1.500000"},
+        {"%.20g", 0.1, "0.10000000000000000555"},       {"%.11g", static_cast<double>(0.1f), "0.10000000149"},
+        {"%.20g", 1e300, "1.0000000000000000525e+300"}, {"%g", 1e-5, "1e-05"},
+        {"%.17g", 2.0 / 3.0, "0.66666666666666663"},    {"%f", 1.5, "1.500000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Format(c.format, c.value), c.expected) << c.format;
@@ -44,4 +41,4 @@ TEST(Runtime, StdThreadRuns) {
     EXPECT_EQ(count.load(), 4000);
 }
 
-}  // namespace
+} // namespace

@@ -169,7 +169,7 @@ TEST_F(SerializationTemplates, StoredMembersOfTheDocumentForms) {
         bool differential;
         bool seeded; // the target starts as a circle of radius 1
         bool result;
-        double size; // of the target afterwards; -1 for null, 0 when it is still the seed
+        double size;       // of the target afterwards; -1 for null, 0 when it is still the seed
         double seedRadius; // afterwards: a failed read leaves the seed as it was
     } cases[] = {
         {"<R><m isNull=\"0\" " + circle + "><content radius=\"3\"/></m></R>", false, false, true, 3, 1},

@@ -148,10 +148,9 @@ TEST(MemDataObject, CopiesAndReplaysHoldTheirOwnValues) {
     withNull.WriteObject("child", CWriter([](IWriteDataStream &s) { return s.WriteString("text", nullptr); }));
     const CMemDataObject nullCopy(withNull);
     EXPECT_EQ("<null>", ReadText(nullCopy, "text"));
-    EXPECT_TRUE(nullCopy.ReadObject(
-        "child", *std::make_unique<StreamTest::CReader>([](const IReadDataStream &s) {
-            return ReadText(s, "text") == "<null>";
-        })));
+    EXPECT_TRUE(nullCopy.ReadObject("child", *std::make_unique<StreamTest::CReader>([](const IReadDataStream &s) {
+                                        return ReadText(s, "text") == "<null>";
+                                    })));
 
     CMemDataObject replayed;
     EXPECT_TRUE(source.CopyTo(replayed));

@@ -368,9 +368,8 @@ TEST(XmlDataObject, NamesThatCannotNameAnElementAreRefused) {
         const char *name;
         bool valid;
     } cases[] = {
-        {"gain", true},  {"_x", true},    {"ns:item-1.b", true}, {"caf\xe9", true}, {"", false},
-        {"1st", false},  {"-a", false},   {"a b", false},        {"a<b", false},   {"a/b", false},
-        {"a=\"", false}, {".a", false},
+        {"gain", true}, {"_x", true},   {"ns:item-1.b", true}, {"caf\xe9", true}, {"", false},     {"1st", false},
+        {"-a", false},  {"a b", false}, {"a<b", false},        {"a/b", false},    {"a=\"", false}, {".a", false},
     };
     for (int mode = 0; mode < 3; ++mode) {
         for (const auto &c : cases) {

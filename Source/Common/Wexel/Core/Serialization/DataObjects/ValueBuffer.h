@@ -67,9 +67,7 @@ protected:
     // Takes the object as the value; the buffer deletes it.
     void AdoptObject(Object *object);
     void AdoptBytes(int kind, unsigned char *data, std::size_t size);
-    template <typename T> bool ReadNumber(int kind, T *value) const {
-        return m_kind == kind && m_bytes.Get(value);
-    }
+    template <typename T> bool ReadNumber(int kind, T *value) const { return m_kind == kind && m_bytes.Get(value); }
     const CValueBytes &GetBytes() const { return m_bytes; }
     Object *GetHeldObject() const { return m_object; }
     const Containers::IConstNamedAttributes *GetAttributes() const { return m_attributes; }
@@ -115,8 +113,7 @@ void TValueBuffer<Object, Int64Kind>::AdoptBytes(int kind, unsigned char *data, 
     m_bytes.Adopt(data, size);
 }
 
-template <class Object, int Int64Kind>
-bool TValueBuffer<Object, Int64Kind>::ReadObject(IDeSerialize &target) const {
+template <class Object, int Int64Kind> bool TValueBuffer<Object, Int64Kind>::ReadObject(IDeSerialize &target) const {
     return m_kind == kObject && m_object && target.DeSerializeFrom(*m_object);
 }
 
@@ -197,8 +194,7 @@ template <class Object, int Int64Kind> bool TValueBuffer<Object, Int64Kind>::Wri
     return true;
 }
 
-template <class Object, int Int64Kind>
-bool TValueBuffer<Object, Int64Kind>::WriteInt64(const std::int64_t &value) {
+template <class Object, int Int64Kind> bool TValueBuffer<Object, Int64Kind>::WriteInt64(const std::int64_t &value) {
     Store(kInt64, &value, sizeof value);
     return true;
 }
@@ -223,8 +219,7 @@ template <class Object, int Int64Kind> bool TValueBuffer<Object, Int64Kind>::Equ
     return m_kind == kText && m_bytes.EqualsText(text);
 }
 
-template <class Object, int Int64Kind>
-bool TValueBuffer<Object, Int64Kind>::EqualsDouble(const double &value) const {
+template <class Object, int Int64Kind> bool TValueBuffer<Object, Int64Kind>::EqualsDouble(const double &value) const {
     double held = 0;
     return ReadDouble(&held) && held == value;
 }
