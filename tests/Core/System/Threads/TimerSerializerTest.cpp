@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ TEST(TimerSerializer, RegistersItsTickAtTheGreatestCommonDivisorOfRoundedPeriods
         int base;
     } cases[] = {
         {{25, 50}, 10}, {{40, 60}, 20}, {{0}, 10}, {{-5}, 10}, {{101}, 110}, {{50, 50}, 50}, {{300, 450, 600}, 150},
+        // Periods too long to round up stay at the longest multiple of 10.
+        {{INT_MAX}, 2147483640}, {{2147483640}, 2147483640}, {{2147483641}, 2147483640},
     };
     for (const auto &c : cases) {
         CRecordingTimerProvider target;

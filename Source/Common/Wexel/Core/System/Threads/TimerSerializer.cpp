@@ -1,6 +1,8 @@
 #include "Wexel/Core/System/Threads/TimerSerializer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace Wexel::System {
 namespace {
@@ -23,7 +25,9 @@ CTimerSerializer::~CTimerSerializer() = default;
 void CTimerSerializer::AddTimer(int milliseconds, Core::ICommand *command) {
     if (!command)
         return;
-    const int period = ((std::max(milliseconds, 10) + 9) / 10) * 10;
+    // Rounded in 64 bits: the longest periods have no next multiple of 10 within an int.
+    const std::int64_t rounded = ((static_cast<std::int64_t>(std::max(milliseconds, 10)) + 9) / 10) * 10;
+    const int period = static_cast<int>(std::min<std::int64_t>(rounded, INT_MAX / 10 * 10));
     m_entries.push_back({command, 0, period});
     SetBasePeriod(m_basePeriod == -1 ? period : GreatestCommonDivisor(m_basePeriod, period));
 }
