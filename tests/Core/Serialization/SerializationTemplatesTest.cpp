@@ -323,6 +323,9 @@ TEST_F(SerializationTemplates, ListReadsFollowTheStoredCount) {
         {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}},
         {"<R itemCount=\"5\">" + Items({4, 5, 6, 7}) + "</R>", true, false, {1, 2, 3}},
         {"<R itemCount=\"2147483647\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}},
+        // Nor is a last item stored alone far beyond the others.
+        {"<R itemCount=\"1000\">" + Items({4, 5, 6, 7}) + "<item999 v=\"9\"/></R>", false, false, {1, 2, 3}},
+        {"<R itemCount=\"1000\">" + Items({4, 5, 6, 7}) + "<item999 v=\"9\"/></R>", true, false, {1, 2, 3}},
         {"<R itemCount=\"-4\"/>", false, false, {1, 2, 3}},
         {"<R itemCount=\"two\"/>", false, false, {1, 2, 3}},
     };
@@ -350,6 +353,12 @@ TEST_F(SerializationTemplates, VectorReadsFollowTheStoredCount) {
         {"<R>" + Items({7}) + "</R>", true, false, {7, 2, 3}, true, {7, 2, 3}},
         {"<R itemCount=\"-1\"/>", false, false, {1, 2, 3}, false, {1, 2, 3}},
         {"<R itemCount=\"2000000000\">" + Items({4, 5, 6, 7}) + "</R>", false, false, {1, 2, 3}, true, {4, 5, 6}},
+        {"<R itemCount=\"1000\">" + Items({4, 5, 6, 7}) + "<item999 v=\"9\"/></R>",
+         false,
+         false,
+         {1, 2, 3},
+         true,
+         {4, 5, 6}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);

@@ -20,13 +20,18 @@ inline std::string ItemName(const char *itemName, int index) {
     return std::string(itemName ? itemName : "") + digits;
 }
 
-// Whether the stream holds the item at index. Readers check the last item of a stored count
-// before growing a container to it, so a damaged count cannot make them allocate without bound.
-inline bool HasItem(const IReadDataStream &stream, const char *itemName, int index) {
+// Whether the stream holds every item from first up to end - 1. Readers check the items beyond
+// their current size before growing a container to a stored count, so that a damaged count (or one
+// lone item far past the others) cannot make them allocate without bound; the first gap ends the
+// check.
+inline bool HasItems(const IReadDataStream &stream, const char *itemName, int first, int end) {
     struct CPresence : IDeSerialize {
         bool DeSerializeFrom(const IReadDataStream &) override { return true; }
     } presence;
-    return stream.ReadObject(ItemName(itemName, index).c_str(), presence);
+    for (int index = first < 0 ? 0 : first; index < end; ++index)
+        if (!stream.ReadObject(ItemName(itemName, index).c_str(), presence))
+            return false;
+    return true;
 }
 
 } // namespace Wexel::Serialization

@@ -45,7 +45,7 @@ public:
                 return false;
             count = static_cast<std::int32_t>(m_list->size());
         }
-        if (count < 0 || (count > static_cast<std::int32_t>(m_list->size()) && !HasItem(stream, m_itemName, count - 1)))
+        if (count < 0 || !HasItems(stream, m_itemName, static_cast<int>(m_list->size()), count))
             return false;
 
         int i = 0;

@@ -65,8 +65,7 @@ public:
     bool DeSerializeFrom(const IReadDataStream &stream) override {
         std::int32_t count = 0;
         if (stream.ReadInt(ItemCountName(this->m_itemName).c_str(), &count)) {
-            if (count < 0 ||
-                (count > static_cast<int>(this->m_vector->GetCount()) && !HasItem(stream, this->m_itemName, count - 1)))
+            if (count < 0 || !HasItems(stream, this->m_itemName, static_cast<int>(this->m_vector->GetCount()), count))
                 return false;
             this->m_vector->SetSize(count, true);
             return TVectorDeSerializer<V>::DeSerializeFrom(stream);
