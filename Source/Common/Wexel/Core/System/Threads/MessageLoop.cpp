@@ -19,12 +19,12 @@ CMessageLoop::CMessageLoop()
 }
 
 CMessageLoop::~CMessageLoop() {
-    if (m_running) {
-        m_keepRunning = false;
-        m_wakeUp.Set();
-        if (!IsLoopThread())
-            WaitUntilEnded();
-    }
+    // Waited for even when the loop no longer reads as running: a loop stopped from its own thread
+    // may still be setting its ended event, which goes with this object.
+    m_keepRunning = false;
+    m_wakeUp.Set();
+    if (!IsLoopThread())
+        WaitUntilEnded();
     ReleaseQueue(false);
     Core::CAutoLock lock(&m_timersLock);
     m_due.clear();
@@ -72,7 +72,7 @@ void CMessageLoop::RunInCurrentThread() {
 
 void CMessageLoop::WaitUntilEnded() {
     m_ended.Wait(-1);
-    if (m_threadId == m_thread.GetThreadId())
+    if (m_threadId != 0 && m_threadId == m_thread.GetThreadId())
         m_thread.Wait(0xFFFFFFFF);
 }
 
