@@ -34,6 +34,11 @@ TEST(QuantizeParamValue, SnapsValuesToTheirType) {
         {3.16, 1, 100, Integer, 3.0},
         {250.7, 0, 10, Integer, 251.0},
         {-1e300, 0, 10, Integer, -1e300},
+        // Adding a half before flooring would round these up: the sum is not exact.
+        {0.49999999999999994, 0, 10, Integer, 0.0},
+        {-0.49999999999999994, 0, 10, Integer, 0.0},
+        {4503599627370497.0, 0, 10, Integer, 4503599627370497.0},
+        {-4503599627370497.0, 0, 10, Integer, -4503599627370497.0},
         {9223372036854775808.0, 0, 10, Integer, 9223372036854775808.0},
         {2.75, 0, 1, Real, 2.75},
         {2.75, 0, 1, 17, 2.75},

@@ -10,14 +10,6 @@ constexpr int BooleanType = 0;
 constexpr int IntegerType = 1;
 constexpr int TriggerType = 3;
 
-double RoundHalfAwayFromZero(double value) {
-    // Zero and NaN stay as they are (the sign of -0 included); from 2^63 on every double is
-    // already an integer.
-    if (value == 0 || std::isnan(value) || std::fabs(value) >= 9223372036854775808.0)
-        return value;
-    return value > 0 ? std::floor(value + 0.5) : -std::floor(-value + 0.5);
-}
-
 } // namespace
 
 double QuantizeParamValue(double value, double min, double max, int type) {
@@ -25,8 +17,14 @@ double QuantizeParamValue(double value, double min, double max, int type) {
     case BooleanType:
     case TriggerType:
         return value - min > (max - min) * 0.5 ? max : min;
-    case IntegerType:
-        return RoundHalfAwayFromZero(value);
+    case IntegerType: {
+        // Halves away from zero, decided on the exact fraction: floor(value + 0.5) (and the C
+        // runtime's round, which works the same way) rounds up just below a half and odd integers
+        // from 2^52 on, whose sum with 0.5 is not exact. Zero keeps its sign; NaN and infinities stay.
+        double whole = 0;
+        const double fraction = std::modf(value, &whole);
+        return std::fabs(fraction) >= 0.5 ? whole + std::copysign(1.0, value) : whole;
+    }
     default:
         return value;
     }
