@@ -233,6 +233,29 @@ TEST(Win32ThreadInvoker, ParentMakesTheWindowOnceAndNullDestroysIt) {
     EXPECT_TRUE(gui.Invoker().InvokeSync(&steps, false));
 }
 
+// The system destroys an owned window with its owner; a handle kept past that could later name
+// another program's window, which the invoker would then post to or destroy.
+TEST(Win32ThreadInvoker, WindowDestroyedWithItsOwnerIsForgotten) {
+    GuiThread gui;
+    CLambdaCommand steps([&] {
+        HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, owner);
+        CWin32ThreadInvoker invoker(owner);
+        HWND first = invoker.GetWindow();
+        ASSERT_TRUE(IsWindow(first));
+        DestroyWindow(owner);
+        ASSERT_FALSE(IsWindow(first));
+        EXPECT_EQ(nullptr, invoker.GetWindow());
+
+        invoker.SetParentWindow(gui.Parent());
+        ASSERT_TRUE(IsWindow(invoker.GetWindow()));
+        std::atomic<int> runs{0}, deletions{0};
+        EXPECT_TRUE(invoker.InvokeSync(new CTrackedCommand(runs, deletions), true));
+        EXPECT_EQ(1, runs.load());
+    });
+    EXPECT_TRUE(gui.Invoker().InvokeSync(&steps, false));
+}
+
 TEST(Win32ThreadInvoker, RequestHandlerIgnoresForeignMessages) {
     GuiThread gui;
     EXPECT_FALSE(gui.Invoker().HandleRequest(0, CWin32ThreadInvoker::RequestTag));

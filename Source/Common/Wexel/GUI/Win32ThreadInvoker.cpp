@@ -17,8 +17,13 @@ LRESULT CALLBACK InvokerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     } else if (message == CWin32ThreadInvokerBase::RequestMessage) {
-        if (auto *invoker = reinterpret_cast<CWin32ThreadInvokerBase *>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+        if (auto *invoker = reinterpret_cast<CWin32ThreadInvoker *>(GetWindowLongPtrA(window, GWLP_USERDATA)))
             invoker->HandleRequest(wParam, lParam);
+    } else if (message == WM_NCDESTROY) {
+        if (auto *invoker = reinterpret_cast<CWin32ThreadInvoker *>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            invoker->ForgetWindow(window);
+        }
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -64,7 +69,12 @@ void CWin32ThreadInvoker::SetParentWindow(HWND parent) {
     windowClass.lpszClassName = GetWindowClassName();
     CWin32WindowClassManager::Register(windowClass);
     m_window = IsolationAwareCreateWindowExA(0, GetWindowClassName(), "", WS_DISABLED, 0, 0, 0, 0, parent, nullptr,
-                                             instance, static_cast<CWin32ThreadInvokerBase *>(this));
+                                             instance, this);
+}
+
+void CWin32ThreadInvoker::ForgetWindow(HWND window) {
+    if (m_window == window)
+        m_window = nullptr;
 }
 
 } // namespace Wexel::GUI

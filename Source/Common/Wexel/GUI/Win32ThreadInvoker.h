@@ -16,6 +16,9 @@ public:
 
     // Creates the window when there is none yet; a null parent destroys it.
     void SetParentWindow(HWND__ *parent);
+    // Called by the window procedure when the system destroys the window, as it does with its
+    // owner: the handle may soon name another window.
+    void ForgetWindow(HWND__ *window);
 
     // The process-wide class name of the invoker windows of this module.
     static const char *GetWindowClassName();
