@@ -38,6 +38,9 @@ bool CMessageLoop::Start() {
         WaitUntilEnded();
     }
     m_keepRunning = true;
+    // Reset here rather than when the loop ends: a loop stopped at once (by a command queued before
+    // the start) could otherwise end before this thread waits, and the wait would never return.
+    m_started.Reset();
     m_ended.Reset();
     if (!m_thread.Start()) {
         m_keepRunning = false;
@@ -178,7 +181,6 @@ void CMessageLoop::Run() {
         if (m_keepRunning)
             m_waitTimeout = ComputeWaitTimeout();
     }
-    m_started.Reset();
     ReleaseQueue(true);
     m_running = false;
     m_ended.Set();
