@@ -70,6 +70,18 @@ TEST_F(DynamicObjectsDictionaryTest, AddingATakenIdentifierKeepsTheFirstEntryAnd
     dictionary.GetEntryAddedEvent().RemoveListener(added);
 }
 
+TEST_F(DynamicObjectsDictionaryTest, AddingTheHeldObjectAgainUnderItsIdentifierLeavesTheEntryIntact) {
+    // Left undeleted when the check fails, so that a deleted object is not deleted a second time.
+    auto *dictionary = new CDynamicObjectsDictionary;
+    CProbe *knob = Probe("knob");
+    ASSERT_TRUE(dictionary->Add("knob", knob, 1));
+    EXPECT_FALSE(dictionary->Add("knob", knob, 1));
+    ASSERT_TRUE(deleted.empty()) << "the object of the present entry was deleted";
+    EXPECT_EQ(dictionary->Find("knob"), knob);
+    delete dictionary;
+    EXPECT_EQ(deleted, std::vector<std::string>{"knob"});
+}
+
 TEST_F(DynamicObjectsDictionaryTest, AddedListenersFindTheNewEntry) {
     CDynamicObjectsDictionary dictionary;
     IDynamicObject *found = nullptr;

@@ -43,6 +43,10 @@ void CDynamicObjectsDictionary::Clear() {
 bool CDynamicObjectsDictionary::Add(const char *id, IDynamicObject *object, int ownership) {
     Holder *holder = new Holder(object, ownership);
     if (!id || !object || !entries.Insert(id, holder)) {
+        // The object of the present entry given again stays with that entry.
+        Holder *const *present = entries.Find(id);
+        if (present && (*present)->Get() == object)
+            holder->Detach();
         delete holder;
         return false;
     }

@@ -34,7 +34,7 @@ public:
     virtual void Clear() = 0;
     // Ownership 1 hands the object to the dictionary. False when id or object is null or the
     // identifier is taken: the entry present stays, and the object given is deleted when it was
-    // handed over.
+    // handed over (unless it is the very object of that entry).
     virtual bool Add(const char *id, IDynamicObject *object, int ownership) = 0;
     virtual void Remove(const char *id) = 0;
 };
