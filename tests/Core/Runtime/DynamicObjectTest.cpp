@@ -108,6 +108,19 @@ TEST(DynamicObject, RefusedHoldersAreDeletedWithTheObjectsTheyOwn) {
     EXPECT_EQ(object.GetInterface(kSizeID), nullptr);
 }
 
+TEST(DynamicObject, AddingTheHeldObjectAgainUnderItsIdentifierLeavesItAlive) {
+    int deletions = 0;
+    CThing *thing = new CThing(deletions);
+    // Left undeleted when the check fails, so that a deleted object is not deleted a second time.
+    auto *object = new CDynamicObject;
+    ASSERT_TRUE(object->AddInterface<IColour>(thing, 1));
+    EXPECT_FALSE(object->AddInterface<IColour>(thing, 1));
+    ASSERT_EQ(deletions, 0) << "the object of the present holder was deleted";
+    EXPECT_EQ(object->GetInterface(kColourID), static_cast<IColour *>(thing));
+    delete object;
+    EXPECT_EQ(deletions, 1);
+}
+
 TEST(DynamicObject, RemovingAnInterfaceDeletesWhatItsHolderOwns) {
     int deletions = 0;
     CDynamicObject object;

@@ -31,10 +31,13 @@ public:
     bool AddInterface(Core::IVoid *holder, const char *interfaceId);
     // Adds object as interface I under the identifier of I's type record.
     template <class I> bool AddInterface(I *object, int ownership) {
-        return AddInterface(new Core::TOwnership<I>(object, ownership), TTypeInfo<I>::GetInstance()->GetTypeID());
+        return AddInterface(object, ownership, TTypeInfo<I>::GetInstance()->GetTypeID());
     }
-    // Adds object as interface I under an identifier without a type record.
+    // Adds object as interface I under an identifier without a type record. The object that already
+    // answers for the identifier, given again, is refused without being deleted: its holder keeps it.
     template <class I> bool AddInterface(I *object, int ownership, const char *interfaceId) {
+        if (object && GetInterface(interfaceId) == static_cast<void *>(object))
+            return false;
         return AddInterface(new Core::TOwnership<I>(object, ownership), interfaceId);
     }
     // Deletes the holder of the identifier, and with it an owned object.
