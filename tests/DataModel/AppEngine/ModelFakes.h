@@ -144,6 +144,13 @@ public:
 
     int sets = 0;
 
+protected:
+    // Each set notifies, as the data model's objects do when their value changes.
+    void Set() {
+        ++sets;
+        changed.Notify();
+    }
+
 private:
     mutable Core::CEventProvider changed;
 };
@@ -153,8 +160,8 @@ public:
     CParam(double value, double defaultValue) : value(value), info(defaultValue) {}
     double GetValue() const override { return value; }
     void SetValue(double newValue) override {
-        ++sets;
         value = newValue;
+        Set();
     }
     const IConstParamInfo &GetInfo() const override { return info; }
 
@@ -169,8 +176,8 @@ public:
     CString(const char *value, const char *defaultValue) : value(value), info(defaultValue) {}
     const char *GetValue() const override { return value.c_str(); }
     void SetValue(const char *newValue) override {
-        ++sets;
         value = newValue ? newValue : "<null>";
+        Set();
     }
     const IConstStringInfo &GetInfo() const override { return info; }
 
@@ -185,8 +192,8 @@ public:
     CCurve(double value, double defaultValue) : value(new Math::CConstantFunction(value)), info(defaultValue) {}
     const Math::IFunction &GetValue() const override { return *value; }
     void SetValue(const Math::IFunction &newValue) override {
-        ++sets;
         value.reset(newValue.Clone());
+        Set();
     }
     const IConstCurveInfo &GetInfo() const override { return info; }
     double Level() const { return value->Compute(0); }
@@ -201,8 +208,8 @@ public:
     CSurface(double value, double defaultValue) : value(new Math::CConstantBinaryFunction(value)), info(defaultValue) {}
     const Math::IBinaryFunction &GetValue() const override { return *value; }
     void SetValue(const Math::IBinaryFunction &newValue) override {
-        ++sets;
         value.reset(newValue.Clone());
+        Set();
     }
     const IConstSurfaceInfo &GetInfo() const override { return info; }
     double Level() const { return value->Compute(0, 0); }
@@ -217,8 +224,8 @@ public:
     CProperty(int value, int defaultValue) : value(new CNumberProperty(value)), info(defaultValue) {}
     const IDynamicPropertyValue &GetValue() const override { return *value; }
     void SetValue(const IDynamicPropertyValue &newValue) override {
-        ++sets;
         value.reset(newValue.Clone());
+        Set();
     }
     const IConstCustomPropertyInfo &GetInfo() const override { return info; }
     int Number() const { return static_cast<const CNumberProperty &>(*value).number; }

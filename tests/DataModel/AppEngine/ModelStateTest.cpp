@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/AppEngine/ModelState.h"
 
+#include "Support/LambdaCommand.h"
 #include "Support/StreamTestSupport.h"
 
 #include "ModelFakes.h"
@@ -353,6 +354,33 @@ TEST(ModelState, AGroupHoldingItselfIsStoredToABoundedDepth) {
         ++depth;
     EXPECT_GT(depth, 1);
     EXPECT_LT(depth, 1000);
+}
+
+// Listeners of the values put back may change the dictionary: here the title's listener adds objects
+// enough to make the dictionary grow its table, and the gain's listener takes the gain's own entry out.
+TEST(ModelState, ListenersChangingTheDictionaryWhileDefaultsArePutBackLeaveTheRestoreIntact) {
+    SObjects m;
+    m.Disturb();
+    int added = 0;
+    WexelTest::CLambdaCommand grow([&] {
+        for (int i = 0; i < 64; ++i)
+            m.model.Add(("extra" + std::to_string(added++)).c_str(), new CParam(0, 0));
+    });
+    WexelTest::CLambdaCommand leave([&] { m.model.dictionary.Remove("gain"); });
+    m.title.GetValueChangedEventProvider().AddListener(grow);
+    m.gain.GetValueChangedEventProvider().AddListener(leave);
+
+    CModelState().Restore(m.model.dictionary, false);
+    m.title.GetValueChangedEventProvider().RemoveListener(grow);
+    m.gain.GetValueChangedEventProvider().RemoveListener(leave);
+
+    EXPECT_EQ(0.5, m.gain.value);
+    EXPECT_EQ(nullptr, m.model.dictionary.Find("gain"));
+    EXPECT_EQ(1.0, m.shape.Level());
+    EXPECT_EQ(1.0, m.field.Level());
+    EXPECT_EQ("untitled", m.title.value);
+    EXPECT_EQ(1, m.colour.Number());
+    EXPECT_EQ(64, added);
 }
 
 TEST(ModelState, PresetsRestoreTheModelFullyOrOverlayItDifferentially) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Wexel::AppEngine {
 
@@ -191,20 +192,25 @@ void CModelState::RestoreDefaults(const IConstDynamicObjectsDictionary &dictiona
     collect(m_properties);
     collect(m_collectionCounts);
 
-    ForEachObject(dictionary, [&](const char *id, IDynamicObject &object) {
-        if (stored.count(id))
-            return;
-        if (auto *param = GetInterface<ICaptureParam>(object))
-            param->SetValue(param->GetInfo().GetDefault());
-        if (auto *curve = GetInterface<ICaptureCurve>(object))
-            curve->SetValue(curve->GetInfo().GetDefaultValue());
-        if (auto *surface = GetInterface<ICaptureSurface>(object))
-            surface->SetValue(surface->GetInfo().GetDefaultValue());
-        if (auto *string = GetInterface<ICaptureString>(object))
-            string->SetValue(string->GetInfo().GetDefaultValue());
-        if (auto *property = GetInterface<ICaptureCustomProperty>(object))
-            property->SetValue(property->GetInfo().GetDefaultValue());
+    // The identifiers are taken first and each object is looked up again for every kind: a listener of a value
+    // put back may add objects to the dictionary or remove them, the one being reset included.
+    std::vector<std::string> unstored;
+    ForEachObject(dictionary, [&](const char *id, IDynamicObject &) {
+        if (!stored.count(id))
+            unstored.emplace_back(id);
     });
+    for (const std::string &id : unstored) {
+        if (auto *param = FindObject<ICaptureParam>(dictionary, id.c_str()))
+            param->SetValue(param->GetInfo().GetDefault());
+        if (auto *curve = FindObject<ICaptureCurve>(dictionary, id.c_str()))
+            curve->SetValue(curve->GetInfo().GetDefaultValue());
+        if (auto *surface = FindObject<ICaptureSurface>(dictionary, id.c_str()))
+            surface->SetValue(surface->GetInfo().GetDefaultValue());
+        if (auto *string = FindObject<ICaptureString>(dictionary, id.c_str()))
+            string->SetValue(string->GetInfo().GetDefaultValue());
+        if (auto *property = FindObject<ICaptureCustomProperty>(dictionary, id.c_str()))
+            property->SetValue(property->GetInfo().GetDefaultValue());
+    }
 }
 
 void CModelState::RestoreValues(const IConstDynamicObjectsDictionary &dictionary) const {
