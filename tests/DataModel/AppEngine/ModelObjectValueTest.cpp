@@ -2,6 +2,8 @@
 
 #include "ModelFakes.h"
 
+#include "Support/LambdaCommand.h"
+
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/DataModel/AppEngine/ObjectsGroupContent.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -90,6 +93,32 @@ TEST(ModelObjectValue, AStoredGroupKeepsItsValuesWhenAMemberHasNoStoredValue) {
     EXPECT_TRUE(DeSerializeDynamicObject(document, "filter", objects.Object("filter")));
     EXPECT_EQ(440.0, objects.freq.value);
     EXPECT_EQ("low", objects.label.value);
+}
+
+// Listeners of the members read may change the group: here the label's listener adds members enough to make
+// the group's dictionary grow its table, and the frequency's listener takes the frequency's own entry out.
+TEST(ModelObjectValue, ListenersChangingAGroupWhileItsMembersAreReadLeaveTheReadIntact) {
+    SObjects objects;
+    CXmlDataObject document("Root", 0);
+    ASSERT_TRUE(WriteObjectValue(document, "filter", objects.Object("filter")));
+    objects.Disturb();
+    int added = 0;
+    WexelTest::CLambdaCommand grow([&] {
+        for (int i = 0; i < 64; ++i)
+            objects.model.Add(objects.filter.members, ("extra" + std::to_string(added++)).c_str(), new CParam(0, 0));
+    });
+    WexelTest::CLambdaCommand leave([&] { objects.filter.members.Remove("freq"); });
+    objects.label.GetValueChangedEventProvider().AddListener(grow);
+    objects.freq.GetValueChangedEventProvider().AddListener(leave);
+
+    EXPECT_TRUE(DeSerializeDynamicObject(document, "filter", objects.Object("filter")));
+    objects.label.GetValueChangedEventProvider().RemoveListener(grow);
+    objects.freq.GetValueChangedEventProvider().RemoveListener(leave);
+
+    EXPECT_EQ(440.0, objects.freq.value);
+    EXPECT_EQ(nullptr, objects.filter.members.Find("freq"));
+    EXPECT_EQ("low", objects.label.value);
+    EXPECT_EQ(64, added);
 }
 
 TEST(ModelObjectValue, ANullStoredCurveGivesTheDefaultOnlyOnAFullStream) {
