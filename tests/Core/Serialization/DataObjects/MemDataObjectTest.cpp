@@ -160,6 +160,24 @@ TEST(MemDataObject, CopiesAndReplaysHoldTheirOwnValues) {
     EXPECT_EQ(440.0, Nested(replayed));
 }
 
+// Assigning an object one of its own nested objects: the nested object goes with the values it replaces.
+TEST(MemDataObject, AssignmentFromItsOwnNestedObjectTakesTheNestedValues) {
+    CMemDataObject outer;
+    outer.WriteInt("stale", 1);
+    outer.WriteObject(
+        "child", CWriter([](IWriteDataStream &s) { return s.WriteInt("v", 3) && s.WriteString("name", "inner"); }));
+    EXPECT_TRUE(outer.ReadObject("child", *std::make_unique<StreamTest::CReader>([&outer](const IReadDataStream &s) {
+                                     outer = dynamic_cast<const CMemDataObject &>(s);
+                                     return true;
+                                 })));
+    EXPECT_FALSE(outer.Contains("stale"));
+    EXPECT_FALSE(outer.Contains("child"));
+    std::int32_t v = 0;
+    EXPECT_TRUE(outer.ReadInt("v", &v));
+    EXPECT_EQ(3, v);
+    EXPECT_EQ("inner", ReadText(outer, "name"));
+}
+
 namespace {
 
 using StreamTest::CAllKinds;

@@ -20,9 +20,11 @@ CMemDataObject::CMemDataObject(const CMemDataObject &other) : m_attributes(other
 
 CMemDataObject &CMemDataObject::operator=(const CMemDataObject &other) {
     if (this != &other) {
+        // Copied before clearing: other may be one of this object's own nested objects.
+        const CMemDataObject copy(other);
         Clear();
-        m_attributes = other.m_attributes;
-        CopyValuesFrom(other);
+        m_attributes = copy.m_attributes;
+        CopyValuesFrom(copy);
     }
     return *this;
 }
