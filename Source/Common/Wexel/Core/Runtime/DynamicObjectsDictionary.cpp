@@ -74,10 +74,12 @@ CDynamicObjectsDictionary::Holder *CDynamicObjectsDictionary::TakeOut(const char
     if (it == entries.end())
         return nullptr;
     Holder *holder = it->second;
-    Entry entry{id, holder->Get()};
+    // The caller's text may be the entry's own key, which a listener frees by removing the entry.
+    const std::string key(id);
+    Entry entry{key.c_str(), holder->Get()};
     entryRemoved.Notify(entry);
     // A listener may have removed or replaced the entry meanwhile.
-    it = entries.Lookup(id);
+    it = entries.Lookup(key.c_str());
     if (it == entries.end() || it->second != holder)
         return nullptr;
     entries.Erase(it);
