@@ -39,7 +39,8 @@ public:
     virtual void SetValueToText(IParamValueToText *valueToText, bool owned) = 0;
     virtual void SetPositionMapper(IParamPositionMapper *positionMapper, bool owned) = 0;
     using IObjectInfo::CopyFrom;
-    // Name, comment, range, default, type, unit, and clones of converter and mapper; the factory stays.
+    // Name, comment, range, default, type, unit, a clone of the converter and the mapper; the
+    // factory stays. A source on its embedded linear mapper gives the copy its own embedded one.
     virtual void CopyFrom(const IConstParamInfo &source) = 0;
 };
 
