@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Wexel/Audio/DSP/Streams/AudioStream.h"
+#include "Wexel/Core/Containers/DynamicCollection.h"
+#include "Wexel/Core/Containers/DynamicVector.h"
+
+namespace Wexel::Audio::DSP {
+
+// A channel that owns its samples: the scratch buffers and delay lines of bypass managers and
+// chains. Entering or leaving the silent state zeroes the buffer, at once or, with deferred
+// zeroing, at the next access to the samples.
+class CDynamicAudioStream : public IAudioStream {
+public:
+    using CBuffer = Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
+
+    CDynamicAudioStream() = default;
+    CDynamicAudioStream(const CDynamicAudioStream &other);
+    CDynamicAudioStream &operator=(const CDynamicAudioStream &other);
+
+    float *GetSamples() override;
+    const float *GetConstSamples() const override;
+    int32_t GetSamplesCount() const override { return m_buffer.GetCount(); }
+    int32_t GetStride() const override { return 1; }
+    bool IsSilent() const override { return m_silent; }
+    void SetSilent(bool silent) override;
+
+    // Keeps the samples that still fit; new samples are unset. Allocates only beyond the capacity.
+    void SetSamplesCount(int32_t count) { m_buffer.SetSize(count, false); }
+    void SetDeferredZeroing(bool deferred) { m_deferredZeroing = deferred; }
+    bool IsDeferredZeroing() const { return m_deferredZeroing; }
+    // Zeroes the whole buffer now, dropping a pending zeroing.
+    void ZeroSamples() const;
+    // Performs a pending zeroing; true when one was pending.
+    bool ApplyPendingZeroing() const;
+    bool IsZeroingPending() const { return m_zeroingPending; }
+
+private:
+    // Reading performs a pending zeroing, so the buffer and the mark change under const access.
+    mutable CBuffer m_buffer;
+    bool m_deferredZeroing = false;
+    bool m_silent = false;
+    mutable bool m_zeroingPending = false;
+};
+
+using CDynamicAudioStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+} // namespace Wexel::Audio::DSP

@@ -1,0 +1,275 @@
+#include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
+
+#include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
+#include "Wexel/Audio/DSP/Streams/EmptyStreams.h"
+
+#include "Audio/DSP/Support/TestStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+using namespace Wexel::Audio::DSP;
+using DSPTest::CViewStream;
+using DSPTest::Fill;
+using DSPTest::MakeStreams;
+using DSPTest::Raw;
+using DSPTest::Read;
+
+using V = std::vector<float>;
+
+TEST(CopyStreamTest, SilentSourceOfFullLengthOnlyFlagsTheDestination) {
+    CDynamicAudioStream src, dst;
+    Fill(src, {0, 0, 0, 0});
+    src.SetSilent(true);
+    Fill(dst, {1, 2, 3, 4});
+    dst.SetDeferredZeroing(true);
+    CopyStream(src, dst, 4);
+    EXPECT_TRUE(dst.IsSilent());
+    EXPECT_TRUE(dst.IsZeroingPending()) << "nothing was written, only the flag set";
+}
+
+TEST(CopyStreamTest, SilentSourceIntoALongerDestinationCopiesZeros) {
+    CDynamicAudioStream src, dst;
+    Fill(src, {7, 7, 7, 7});
+    src.SetSilent(true);
+    Fill(dst, {1, 2, 3, 4, 5, 6});
+    CopyStream(src, dst, 4);
+    EXPECT_FALSE(dst.IsSilent());
+    EXPECT_EQ(V({0, 0, 0, 0, 5, 6}), Raw(dst));
+}
+
+TEST(CopyStreamTest, CopiesBetweenStrides) {
+    float interleaved[6] = {1, 10, 2, 20, 3, 30};
+    CViewStream right(interleaved + 1, 3, 2);
+    CDynamicAudioStream dst;
+    Fill(dst, {0, 0, 0});
+    CopyStream(right, dst, 3);
+    EXPECT_EQ(V({10, 20, 30}), Raw(dst));
+
+    CViewStream left(interleaved, 3, 2);
+    CopyStream(dst, left, 2);
+    EXPECT_EQ(V({10, 10, 20, 20, 3, 30}), V(interleaved, interleaved + 6));
+}
+
+TEST(CopyStreamTest, SameStreamOrSameViewIsLeftAlone) {
+    float samples[4] = {1, 2, 3, 4};
+    CViewStream a(samples, 4, 1), b(samples, 4, 1);
+    a.SetSilent(true);
+    CopyStream(a, b, 4);
+    EXPECT_FALSE(b.IsSilent()) << "the same view is not even flagged";
+}
+
+TEST(CopyStreamTest, SourceWithoutSamplesCopiesZeros) {
+    CViewStream none(nullptr, 4, 1);
+    CDynamicAudioStream dst;
+    Fill(dst, {1, 2, 3, 4, 5});
+    CopyStream(none, dst, 4);
+    EXPECT_EQ(V({0, 0, 0, 0, 5}), Raw(dst));
+}
+
+TEST(CopyStreamsTest, ExtraDestinationChannelsRepeatTheLastSource) {
+    auto src = MakeStreams({{1, 2}});
+    auto dst = MakeStreams({{0, 0}, {0, 0}});
+    CopyStreams(src, dst, 2);
+    EXPECT_EQ(V({1, 2}), Raw(dst[0]));
+    EXPECT_EQ(V({1, 2}), Raw(dst[1]));
+}
+
+TEST(CopyStreamsTest, AndClearRestClearsExtraChannels) {
+    auto src = MakeStreams({{1, 2, 3}});
+    auto dst = MakeStreams({{0, 0, 0}, {9, 9, 9}, {9, 9, 9}});
+    CopyStreamsAndClearRest(src, dst, 3);
+    EXPECT_EQ(V({1, 2, 3}), Raw(dst[0]));
+    EXPECT_TRUE(dst[1].IsSilent());
+    EXPECT_EQ(V({0, 0, 0}), Raw(dst[2]));
+
+    auto partial = MakeStreams({{0, 0, 0}, {9, 9, 9}});
+    CopyStreamsAndClearRest(src, partial, 2);
+    EXPECT_FALSE(partial[1].IsSilent());
+    EXPECT_EQ(V({0, 0, 9}), Raw(partial[1]));
+}
+
+TEST(ClearStreamTest, FullLengthOnlyFlagsAndReadsAsZeros) {
+    CDynamicAudioStream stream;
+    Fill(stream, {1, 2, 3});
+    ClearStream(stream, 3);
+    EXPECT_TRUE(stream.IsSilent());
+    EXPECT_EQ(V({0, 0, 0}), Raw(stream));
+
+    Fill(stream, {1, 2, 3});
+    ClearStream(stream, 2);
+    EXPECT_FALSE(stream.IsSilent());
+    EXPECT_EQ(V({0, 0, 3}), Raw(stream));
+}
+
+TEST(ClearStreamTest, ClearStreamsZeroesAndFlagsEveryChannel) {
+    float interleaved[4] = {1, 2, 3, 4};
+    CViewStream view(interleaved, 2, 2);
+    ClearStreamSamples(view);
+    EXPECT_TRUE(view.IsSilent());
+    EXPECT_EQ(V({0, 2, 0, 4}), V(interleaved, interleaved + 4));
+
+    auto streams = MakeStreams({{1, 2}, {3}, {}});
+    ClearStreams(streams);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(streams[i].IsSilent());
+        EXPECT_EQ(V(streams[i].GetSamplesCount(), 0.0f), Raw(streams[i]));
+    }
+}
+
+TEST(IsStreamSilentTest, ThresholdIsInclusiveForBuffersAndExclusiveForConstants) {
+    struct Case {
+        float sample;
+        int32_t stride;
+        bool silent;
+    };
+    const Case cases[] = {
+        {1e-10f, 1, true},  {-1e-10f, 1, true},  {2e-10f, 1, false}, {0.0f, 1, true},
+        {1e-10f, 0, false}, {0.5e-10f, 0, true}, {0.0f, 0, true},    {-3e-10f, 0, false},
+    };
+    for (const Case &c : cases) {
+        float samples[3] = {0.0f, c.sample, 0.0f};
+        CViewStream stream(c.stride == 0 ? samples + 1 : samples, 3, c.stride);
+        EXPECT_EQ(c.silent, IsStreamSilent(stream, 1e-10f)) << c.sample << " stride " << c.stride;
+    }
+}
+
+TEST(IsStreamSilentTest, FlaggedOrEmptyStreamsAreSilent) {
+    float samples[2] = {1, 1};
+    CViewStream loud(samples, 2, 1);
+    loud.SetSilent(true);
+    EXPECT_TRUE(IsStreamSilent(loud, 1e-10f));
+    CViewStream constant(samples, 0, 0);
+    EXPECT_TRUE(IsStreamSilent(constant, 1e-10f));
+
+    auto streams = MakeStreams({{0, 0}, {0, 1}});
+    EXPECT_FALSE(AreStreamsSilent(streams, 1e-10f));
+    streams[1].SetSilent(true);
+    EXPECT_TRUE(AreStreamsSilent(streams, 1e-10f));
+    CEmptyStreams none(0, 4);
+    EXPECT_TRUE(AreStreamsSilent(none, 1e-10f));
+}
+
+TEST(AddStreamTest, AddsChannelByChannelAndSkipsSilentSources) {
+    auto src = MakeStreams({{1, 2, 3}});
+    auto dst = MakeStreams({{10, 10, 10}, {20, 20, 20}});
+    AddStreams(src, dst, 2);
+    EXPECT_EQ(V({11, 12, 10}), Raw(dst[0]));
+    EXPECT_EQ(V({21, 22, 20}), Raw(dst[1]));
+
+    src[0].SetSilent(true);
+    dst[0].SetSilent(true);
+    AddStreams(src, dst, 3);
+    EXPECT_TRUE(dst[0].IsSilent()) << "adding silence does not touch the destination";
+}
+
+TEST(ScaleStreamTest, ScalesAndFlushesDenormalsWhenAttenuating) {
+    CDynamicAudioStream stream;
+    Fill(stream, {1.0f, FLT_MIN, -2.0f, FLT_MIN * 4, 8.0f});
+    ScaleStream(stream, 0.5f, 4);
+    const V scaled = Raw(stream);
+    EXPECT_EQ(0.5f, scaled[0]);
+    EXPECT_EQ(0.0f, scaled[1]) << "FLT_MIN / 2 is denormal";
+    EXPECT_FALSE(std::signbit(scaled[1]));
+    EXPECT_EQ(-1.0f, scaled[2]);
+    EXPECT_EQ(FLT_MIN * 2, scaled[3]);
+    EXPECT_EQ(8.0f, scaled[4]) << "beyond n";
+
+    CDynamicAudioStream denormal;
+    Fill(denormal, {FLT_MIN / 4});
+    ScaleStream(denormal, 2.0f, 1);
+    EXPECT_EQ(FLT_MIN / 2, Raw(denormal)[0]) << "a gain of 1 or more keeps what it makes";
+}
+
+TEST(ScaleStreamTest, SilentStreamOfFullLengthIsNotTouched) {
+    auto streams = MakeStreams({{0, 0}, {1, 2}});
+    streams[0].SetSilent(true);
+    ScaleStreams(streams, 3.0f, 2);
+    EXPECT_TRUE(streams[0].IsSilent());
+    EXPECT_EQ(V({3, 6}), Raw(streams[1]));
+}
+
+TEST(StreamsOverlapTest, ComparesTheSpannedMemory) {
+    float buffer[8] = {};
+    CViewStream left(buffer, 4, 2), right(buffer + 1, 4, 2), tail(buffer + 7, 1, 1), head(buffer, 3, 1);
+    CViewStream backwards(buffer + 7, 2, -1), empty(buffer, 0, 1);
+    EXPECT_TRUE(StreamsOverlap(left, right)) << "interleaved channels span the same range";
+    EXPECT_FALSE(StreamsOverlap(head, tail));
+    EXPECT_TRUE(StreamsOverlap(backwards, tail));
+    EXPECT_FALSE(StreamsOverlap(backwards, head));
+    EXPECT_FALSE(StreamsOverlap(empty, empty));
+    EXPECT_TRUE(StreamsOverlap(head, head));
+}
+
+TEST(CrossFadeStreamsTest, RampWeightsFollowTheGainAndStopAtTheLimits) {
+    struct Case {
+        float gain;
+        float step;
+        V weights;
+        float end;
+        bool running;
+    };
+    const Case cases[] = {
+        {0.5f, 0.25f, {0.5f, 0.75f, 1.0f, 1.0f}, 1.0f, false},
+        {0.5f, -0.25f, {0.5f, 0.25f, 0.0f, 0.0f}, 0.0f, false},
+        {0.0f, 0.125f, {0.0f, 0.125f, 0.25f, 0.375f}, 0.5f, true},
+        {1.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, false},
+    };
+    for (const Case &c : cases) {
+        auto from = MakeStreams({{0, 0, 0, 0}});
+        auto to = MakeStreams({{1, 1, 1, 1}, {2, 2, 2, 2}});
+        auto out = MakeStreams({{9, 9, 9, 9}, {9, 9, 9, 9}});
+        float gain = c.gain;
+        EXPECT_EQ(c.running, CrossFadeStreams(from, to, out, 4, gain, c.step));
+        EXPECT_EQ(c.end, gain);
+        EXPECT_EQ(c.weights, Raw(out[0]));
+        V doubled;
+        for (float w : c.weights)
+            doubled.push_back(2 * w);
+        EXPECT_EQ(doubled, Raw(out[1])) << "every channel starts from the same gain";
+    }
+}
+
+TEST(CrossFadeStreamsTest, MixesFromIntoToAndRespectsTheLimit) {
+    auto from = MakeStreams({{10, 10}, {10, 10}});
+    auto to = MakeStreams({{20, 30}});
+    auto out = MakeStreams({{0, 0}, {5, 5}});
+    float gain = 0.5f;
+    EXPECT_FALSE(CrossFadeStreams(from, to, out, 2, gain, 0.25f, 1));
+    EXPECT_EQ(V({15, 25}), Raw(out[0]));
+    EXPECT_EQ(V({5, 5}), Raw(out[1])) << "beyond the limit";
+    EXPECT_EQ(1.0f, gain);
+}
+
+TEST(CrossFadeStreamsTest, WorksInPlaceAndReadsSilentSourcesAsZeros) {
+    auto streams = MakeStreams({{4, 4, 4, 4}});
+    auto dry = MakeStreams({{8, 8, 8, 8}});
+    dry[0].SetSilent(true);
+    float gain = 1.0f;
+    EXPECT_FALSE(CrossFadeStreams(dry, streams, streams, 4, gain, -0.25f));
+    EXPECT_EQ(V({4, 3, 2, 1}), Raw(streams[0]));
+    EXPECT_EQ(0.0f, gain);
+}
+
+TEST(CrossFadeStreamsTest, NoChannelLeavesTheGain) {
+    CEmptyStreams none(0, 4);
+    auto to = MakeStreams({{1}});
+    float gain = 0.25f;
+    EXPECT_TRUE(CrossFadeStreams(to, to, none, 4, gain, 0.5f));
+    EXPECT_EQ(0.25f, gain);
+    gain = 1.0f;
+    EXPECT_FALSE(CrossFadeStreams(to, to, none, 4, gain, -0.5f));
+}
+
+TEST(FadeStreamsTest, ScalesTheSourceAlongTheRamp) {
+    auto src = MakeStreams({{2, 2, 2, 2, 2}});
+    auto out = MakeStreams({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    float gain = 0.0f;
+    EXPECT_FALSE(FadeStreams(src, out, 5, gain, 0.25f));
+    EXPECT_EQ(V({0, 0.5f, 1, 1.5f, 2}), Raw(out[0]));
+    EXPECT_EQ(V({0, 0.5f, 1, 1.5f, 2}), Raw(out[1]));
+    EXPECT_EQ(1.0f, gain);
+}
