@@ -255,6 +255,47 @@ TEST(SweptValues, InconsistentStoredFormsEmptyTheHistory) {
     }
 }
 
+// A stored count grows the buffers only by the items the document holds: a short document whose
+// count asks for gigabytes, with its last item alone, is refused without growing anything.
+TEST(SweptValues, StoredCountsGrowTheBuffersOnlyByTheItemsStored) {
+    const int kHuge = 2147483647;
+    const struct {
+        const char *name;
+        int valueCount;
+        std::vector<int> valueItems;
+        int timeCount;
+        std::vector<int> timeItems;
+    } cases[] = {
+        {"value count with its last item alone", kHuge, {kHuge - 1}, 4, {0, 1, 2, 3}},
+        {"time count with its last item alone", 4, {0, 1, 2, 3}, 1 << 30, {(1 << 30) - 1}},
+        {"value count with a gap before its last item", 8, {0, 1, 2, 3, 7}, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doubles = [](const char *item, int count, const std::vector<int> &indices) {
+            return XmlTest::CWriter([=](IWriteDataStream &v) {
+                bool ok = v.WriteInt((std::string(item) + "Count").c_str(), count);
+                for (int i : indices)
+                    ok = v.WriteDouble((std::string(item) + std::to_string(i)).c_str(), i) && ok;
+                return ok;
+            });
+        };
+        const auto stored = [&](IWriteDataStream &s) {
+            return s.WriteInt("version", 1) && s.WriteObject("values", doubles("value", c.valueCount, c.valueItems)) &&
+                   s.WriteObject("times", doubles("time", c.timeCount, c.timeItems)) && s.WriteInt("currentIndex", 1) &&
+                   s.WriteInt("mask", 3) && s.WriteInt("pointsCount", 2) && s.WriteDouble("duration", 1) &&
+                   s.WriteDouble("pointsPerSecond", 1) && s.WriteDouble("defaultValue", 7);
+        };
+        for (bool differential : {false, true}) {
+            SCOPED_TRACE(differential ? "differential" : "full");
+            CSweptValues swept = Make(4, {{0, 1}, {1, 2}});
+            const bool read = XmlTest::Document(stored, differential)->ReadObject("object", swept);
+            EXPECT_EQ(differential, read);
+            EXPECT_LE(swept.GetSlotCount(), 4);
+        }
+    }
+}
+
 TEST(SweptValues, DifferentialStreamKeepsWhatItLacks) {
     CSweptValues swept = Make(4, {{0, 10}, {1, 20}});
     swept.SetDuration(3);

@@ -3,6 +3,7 @@
 #include "Wexel/Core/Serialization/ItemNames.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Wexel::Math {
 
@@ -35,22 +36,32 @@ public:
         std::int32_t count = 0;
         const bool countRead = stream.ReadInt(Serialization::ItemCountName(m_itemName).c_str(), &count);
         if (countRead) {
-            const int current = m_values.GetCount();
-            // A damaged count must not make the ring grow without bound: its last item must be there.
-            double last = 0.0;
-            if (count < 0 ||
-                (count > current && !stream.ReadDouble(Serialization::ItemName(m_itemName, count - 1).c_str(), &last)))
+            if (count < 0)
                 return false;
+            // The slots beyond the current ones are sized by the items the stream actually holds, so
+            // that a damaged count cannot make the ring allocate more than the document itself
+            // stores: every one of them must be there.
+            const int current = m_values.GetCount();
+            std::vector<double> added;
+            for (int i = current; i < count; ++i) {
+                double value = 0.0;
+                if (!stream.ReadDouble(Serialization::ItemName(m_itemName, i).c_str(), &value))
+                    return false;
+                added.push_back(value);
+            }
             m_values.SetSize(count, true);
             for (int i = current; i < count; ++i)
-                m_values[i] = 0.0;
-        } else if (!stream.IsDifferential()) {
-            return false;
+                m_values[i] = added[static_cast<std::size_t>(i - current)];
+            bool ok = true;
+            for (int i = 0; i < current && i < count; ++i)
+                ok = stream.ReadDouble(Serialization::ItemName(m_itemName, i).c_str(), &m_values[i]) && ok;
+            return ok || stream.IsDifferential();
         }
-        bool ok = countRead;
+        if (!stream.IsDifferential())
+            return false;
         for (int i = 0; i < m_values.GetCount(); ++i)
-            ok = stream.ReadDouble(Serialization::ItemName(m_itemName, i).c_str(), &m_values[i]) && ok;
-        return ok || (countRead && stream.IsDifferential());
+            stream.ReadDouble(Serialization::ItemName(m_itemName, i).c_str(), &m_values[i]);
+        return false;
     }
 
 private:

@@ -72,9 +72,10 @@ protected:
     // A vector of doubles as the child key: "<item>Count", then one double "<item><index>" each.
     static bool WriteDoubles(Serialization::IWriteDataStream &stream, const char *key, const CDoubles &values,
                              const char *itemName);
-    // Reads a vector written by WriteDoubles. The stored count resizes it (new slots 0); without a
-    // count a differential stream updates the current slots and the read fails, and a full stream
-    // changes nothing.
+    // Reads a vector written by WriteDoubles. The stored count resizes it, but grows it only when
+    // every item beyond the current size is stored: a negative count or a missing new item fails the
+    // read and changes nothing. Without a count a differential stream updates the current slots and
+    // the read fails, and a full stream changes nothing.
     static bool ReadDoubles(const Serialization::IReadDataStream &stream, const char *key, CDoubles &values,
                             const char *itemName);
 
