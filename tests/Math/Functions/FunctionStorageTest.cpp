@@ -7,12 +7,14 @@
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/Math/Functions/Constant.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
+#include "Wexel/Math/Functions/FunctionsComposition.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Wexel::Math;
 using namespace Wexel::Serialization;
@@ -170,4 +172,33 @@ TEST(FunctionStorage, NamedFunctionsStoreNothingButTheirClass) {
     EXPECT_FALSE(empty.Contains("value"));
     std::unique_ptr<IBinaryFunction> surface(GetSharedModuloFunction().Clone());
     EXPECT_TRUE(surface->DeSerializeFrom(empty));
+}
+
+// A curve nested deeper than a document can hold is refused when it is stored, instead of being
+// stored in a document that can no longer be loaded; every curve that is stored loads back.
+TEST(FunctionStorage, CurvesNestedBeyondWhatADocumentHoldsAreRefusedWhenStored) {
+    for (int depth : {5, 20, 30, 40, 200}) {
+        SCOPED_TRACE(depth);
+        const CConstantFunction leaf(0.75);
+        std::vector<std::unique_ptr<CFunctionsComposition>> levels;
+        const IFunction *top = &leaf;
+        for (int i = 0; i < depth; ++i) {
+            levels.emplace_back(new CFunctionsComposition(1));
+            levels.back()->SetFunction(0, top);
+            top = levels.back().get();
+        }
+        CXmlDataObject document("Functions", 0);
+        const bool stored = document.WriteObject("member", CTypeSerializer(top));
+        EXPECT_EQ(depth <= 30, stored);
+        if (!stored)
+            continue;
+        char *text = nullptr;
+        ASSERT_TRUE(document.SaveToText(&text));
+        const std::unique_ptr<char[]> owned(text);
+        IFunction *loaded = nullptr;
+        ASSERT_TRUE(Load(std::string(owned.get()), &loaded));
+        const std::unique_ptr<IFunction> holder(loaded);
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_EQ(0.75, loaded->Compute(-4.0));
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
 
+#include "Wexel/Core/Serialization/StdContainerSerializer.h"
+
 #include "Support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <list>
 #include <sstream>
 #include <string>
 
@@ -574,6 +577,178 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
     EXPECT_EQ(nullptr, xml.GetElementName());
     CXmlDataObject other("R", 0);
     EXPECT_FALSE(other.SaveToFile(TempPath("wexel-no-such-folder\\file.xml").c_str()));
+}
+
+// A parser reads every carriage return of a document as a line feed: texts, and names in mode 2,
+// are written so that theirs come back, through a text and through a file.
+TEST(XmlDataObject, CarriageReturnsInTextsAndNamesReadBack) {
+    const std::string path = TempPath("wexel-xml-carriage-return-test.xml");
+    const char text[] = "a\rb\r\nc\nd\r";
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        const char *name = mode == 2 ? "line\rend\r\n" : "t";
+        CXmlDataObject xml("R", mode);
+        ASSERT_TRUE(xml.WriteString(name, text));
+        CWriter child([](IWriteDataStream &c) { return c.WriteString("x", "\r"); });
+        ASSERT_TRUE(xml.WriteObject("o", child));
+        ASSERT_TRUE(xml.SaveToFile(path.c_str()));
+        CXmlDataObject fromText("R", mode), fromFile("R", mode);
+        ASSERT_TRUE(Load(fromText, SaveToText(xml)));
+        ASSERT_TRUE(fromFile.LoadFromFile(path.c_str()));
+        for (const CXmlDataObject *loaded : {&fromText, &fromFile}) {
+            EXPECT_EQ(text, ReadText(*loaded, name));
+            std::string nested;
+            CReader reader([&](const IReadDataStream &c) {
+                nested = ReadText(c, "x");
+                return true;
+            });
+            EXPECT_TRUE(loaded->ReadObject("o", reader));
+            EXPECT_EQ("\r", nested);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+// The integer under name, or -1 when it cannot be read.
+std::int32_t ReadInt(const IReadDataStream &stream, const char *name) {
+    std::int32_t value = -1;
+    return stream.ReadInt(name, &value) ? value : -1;
+}
+
+// Writes a chain of depth nested objects named "n", the innermost holding "leaf".
+class CChain : public ISerialize {
+public:
+    explicit CChain(int depth) : m_depth(depth) {}
+    bool SerializeTo(IWriteDataStream &stream) const override {
+        return m_depth == 0 ? stream.WriteInt("leaf", 7) : stream.WriteObject("n", CChain(m_depth - 1));
+    }
+
+private:
+    int m_depth;
+};
+
+bool ReadChain(const IReadDataStream &stream, int depth) {
+    if (depth == 0)
+        return ReadInt(stream, "leaf") == 7;
+    CReader reader([depth](const IReadDataStream &nested) { return ReadChain(nested, depth - 1); });
+    return stream.ReadObject("n", reader);
+}
+
+// What is written reads back: an object nested deeper than the parser reads is refused when it
+// is written, instead of saving a document that cannot be loaded.
+TEST(XmlDataObject, ObjectsNestedDeeperThanAParserReadsAreRefused) {
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        int deepest = -1;
+        for (int depth = 80; depth <= 120; ++depth) {
+            SCOPED_TRACE(depth);
+            CXmlDataObject xml("R", mode);
+            if (!xml.WriteObject("n", CChain(depth)))
+                continue;
+            deepest = depth;
+            CXmlDataObject loaded("R", mode);
+            ASSERT_TRUE(Load(loaded, SaveToText(xml)));
+            EXPECT_TRUE(ReadChain(loaded, depth + 1));
+        }
+        EXPECT_GE(deepest, 90);
+        CXmlDataObject xml("R", mode);
+        EXPECT_FALSE(xml.WriteObject("n", CChain(500)));
+    }
+}
+
+struct CItem : ISerialize, IDeSerialize {
+    std::int32_t value = -1;
+    bool SerializeTo(IWriteDataStream &stream) const override { return stream.WriteInt("v", value); }
+    bool DeSerializeFrom(const IReadDataStream &stream) override { return stream.ReadInt("v", &value); }
+};
+
+// A list of n items as each mode stores it, and m plain values "x<i>" beside it, built as text.
+std::string LongListDocument(int mode, int n, int m) {
+    std::string list, values;
+    const auto number = [](int i) { return std::to_string(i); };
+    for (int i = 0; i < n; ++i) {
+        const std::string item = "item" + number(i), v = number(i * 3);
+        if (mode == 0)
+            list += "<" + item + " v=\"" + v + "\"/>";
+        else if (mode == 1)
+            list += "<" + item + "><v>" + v + "</v></" + item + ">";
+        else
+            list += "<OBJECT name=\"" + item + "\"><INTEGER name=\"v\">" + v + "</INTEGER></OBJECT>";
+    }
+    for (int i = 0; i < m; ++i) {
+        const std::string value = "x" + number(i), v = number(i * 3);
+        if (mode == 0)
+            values += " " + value + "=\"" + v + "\"";
+        else if (mode == 1)
+            values += "<" + value + ">" + v + "</" + value + ">";
+        else
+            values += "<INTEGER name=\"" + value + "\">" + v + "</INTEGER>";
+    }
+    const std::string count = number(n);
+    if (mode == 0)
+        return "<R" + values + "><list itemCount=\"" + count + "\">" + list + "</list></R>";
+    if (mode == 1)
+        return "<R>" + values + "<list><itemCount>" + count + "</itemCount>" + list + "</list></R>";
+    return "<R>" + values + "<OBJECT name=\"list\"><INTEGER name=\"itemCount\">" + count + "</INTEGER>" + list +
+           "</OBJECT></R>";
+}
+
+// Each name is looked up once per read however long the list: a hundred thousand items read back
+// in every mode, and thousands of plain values in order and in reverse. (The parser itself checks
+// every attribute of an element against the ones before it, so mode 0 values stay fewer.)
+TEST(XmlDataObject, LongListsReadBackItemByItem) {
+    const int n = 100000, m = 5000;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        CXmlDataObject xml("R", mode);
+        ASSERT_TRUE(Load(xml, LongListDocument(mode, n, m)));
+        std::list<CItem> items;
+        TStdContainerDeSerializer<CItem, std::list<CItem>> list(items, "item");
+        ASSERT_TRUE(xml.ReadObject("list", list));
+        ASSERT_EQ(static_cast<std::size_t>(n), items.size());
+        int i = 0;
+        for (const CItem &item : items)
+            ASSERT_EQ(3 * i++, item.value);
+        for (int k = m - 1; k >= 0; --k)
+            ASSERT_EQ(3 * k, ReadInt(xml, ("x" + std::to_string(k)).c_str()));
+        for (int k = 0; k < m; ++k)
+            ASSERT_EQ(3 * k, ReadInt(xml, ("x" + std::to_string(k)).c_str()));
+    }
+}
+
+// Lookups find the first value of each name whether or not the element is indexed yet, and see
+// every change made through the stream.
+TEST(XmlDataObject, LookupsFollowWritesAndRemovals) {
+    const struct {
+        int mode;
+        const char *document;
+    } cases[] = {
+        {1, "<R><a>1</a><a>2</a><o><v>5</v></o></R>"},
+        {2, "<R><INTEGER name=\"a\">1</INTEGER><INTEGER name=\"a\">2</INTEGER><OBJECT name=\"o\"><INTEGER "
+            "name=\"v\">5</INTEGER></OBJECT></R>"},
+        {0, "<R a=\"1\"><o v=\"5\"/></R>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        CXmlDataObject xml("R", c.mode);
+        ASSERT_TRUE(Load(xml, c.document));
+        // Enough lookups of absent names to get the element indexed.
+        for (int i = 0; i < 20; ++i)
+            EXPECT_FALSE(xml.Contains(("absent" + std::to_string(i)).c_str()));
+        EXPECT_EQ(1, ReadInt(xml, "a"));
+        ASSERT_TRUE(xml.WriteInt("b", 3));
+        EXPECT_EQ(3, ReadInt(xml, "b"));
+        ASSERT_TRUE(xml.WriteInt("b", 4));
+        EXPECT_EQ(4, ReadInt(xml, "b"));
+        EXPECT_TRUE(xml.Remove("a"));
+        EXPECT_EQ(c.mode == 0 ? -1 : 2, ReadInt(xml, "a"));
+        ASSERT_TRUE(xml.WriteInt("o", 6));
+        EXPECT_EQ(6, ReadInt(xml, "o"));
+        xml.Clear();
+        EXPECT_FALSE(xml.Contains("b"));
+        ASSERT_TRUE(xml.WriteInt("c", 8));
+        EXPECT_EQ(8, ReadInt(xml, "c"));
+    }
 }
 
 } // namespace

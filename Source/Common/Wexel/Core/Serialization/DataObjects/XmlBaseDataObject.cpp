@@ -15,7 +15,9 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace Wexel::Serialization {
 
@@ -125,15 +127,66 @@ bool IsXmlName(const char *name) {
     return true;
 }
 
-bool IsElementNamed(const tinyxml2::XMLElement *element, const char *name) {
-    return std::strcmp(element->Value(), name) == 0;
+// The depth of an element in its document, the root element being at depth 1.
+int ElementDepth(const tinyxml2::XMLElement *element) {
+    int depth = 0;
+    for (const tinyxml2::XMLNode *node = element; node && node->ToElement(); node = node->Parent())
+        ++depth;
+    return depth;
 }
+
+// The parser refuses a document once it enters the content of an element at this depth, so only
+// elements above it may hold children or text.
+const int kDeepestContentDepth = TINYXML2_MAX_ELEMENT_DEPTH - 2;
+
+// Names searched one by one before an element's children or attributes get indexed: a few
+// searches of a small element cost less than building a table.
+const int kSearchesBeforeIndex = 8;
 
 } // namespace
 
+// The first child element and the first attribute of each name, built on demand. Names point into
+// the document, which keeps them as long as their nodes live.
+class CXmlBaseDataObject::CNameIndex {
+public:
+    typedef std::unordered_map<std::string_view, tinyxml2::XMLElement *> CChildren;
+    typedef std::unordered_map<std::string_view, const tinyxml2::XMLAttribute *> CAttributes;
+
+    int childSearches = 0;
+    bool childrenIndexed = false;
+    CChildren children;
+    int attributeSearches = 0;
+    bool attributesIndexed = false;
+    CAttributes attributes;
+
+    void ForgetChildren() {
+        childrenIndexed = false;
+        children.clear();
+    }
+    void ForgetAttributes() {
+        attributesIndexed = false;
+        attributes.clear();
+    }
+};
+
 CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement *element, int mode,
                                        const Containers::IConstNamedAttributes *attributes, bool differential)
-    : m_element(element), m_mode(mode), m_attributes(attributes), m_differential(differential) {}
+    : m_element(element), m_depth(ElementDepth(element)), m_mode(mode), m_attributes(attributes),
+      m_differential(differential) {}
+
+CXmlBaseDataObject::~CXmlBaseDataObject() = default;
+
+void CXmlBaseDataObject::SetElement(tinyxml2::XMLElement *element) {
+    m_element = element;
+    m_depth = ElementDepth(element);
+    m_index.reset();
+}
+
+CXmlBaseDataObject::CNameIndex &CXmlBaseDataObject::Index() const {
+    if (!m_index)
+        m_index = std::make_unique<CNameIndex>();
+    return *m_index;
+}
 
 const char *CXmlBaseDataObject::GetElementName() const {
     return m_element ? m_element->Value() : nullptr;
@@ -142,22 +195,64 @@ const char *CXmlBaseDataObject::GetElementName() const {
 tinyxml2::XMLElement *CXmlBaseDataObject::FindChild(const char *name) const {
     if (!m_element || !name)
         return nullptr;
-    for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (m_mode == 2) {
-            const char *childName = child->Attribute(kNameAttribute);
-            if (childName && std::strcmp(childName, name) == 0)
-                return child;
-        } else if (IsElementNamed(child, name)) {
-            return child;
+    const auto childName = [this](const tinyxml2::XMLElement *child) {
+        return m_mode == 2 ? child->Attribute(kNameAttribute) : child->Value();
+    };
+    CNameIndex &index = Index();
+    if (!index.childrenIndexed) {
+        if (index.childSearches < kSearchesBeforeIndex) {
+            ++index.childSearches;
+            for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child;
+                 child = child->NextSiblingElement()) {
+                const char *found = childName(child);
+                if (found && std::strcmp(found, name) == 0)
+                    return child;
+            }
+            return nullptr;
         }
+        for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (const char *found = childName(child))
+                index.children.emplace(found, child);
+        }
+        index.childrenIndexed = true;
     }
-    return nullptr;
+    const auto found = index.children.find(name);
+    return found == index.children.end() ? nullptr : found->second;
+}
+
+const tinyxml2::XMLAttribute *CXmlBaseDataObject::FindAttribute(const char *name) const {
+    if (!m_element || !name)
+        return nullptr;
+    CNameIndex &index = Index();
+    if (!index.attributesIndexed) {
+        if (index.attributeSearches < kSearchesBeforeIndex) {
+            ++index.attributeSearches;
+            return m_element->FindAttribute(name);
+        }
+        for (const tinyxml2::XMLAttribute *attribute = m_element->FirstAttribute(); attribute;
+             attribute = attribute->Next())
+            index.attributes.emplace(attribute->Name(), attribute);
+        index.attributesIndexed = true;
+    }
+    const auto found = index.attributes.find(name);
+    return found == index.attributes.end() ? nullptr : found->second;
+}
+
+void CXmlBaseDataObject::DeleteChild(tinyxml2::XMLElement *child) {
+    // A later child of the same name may now answer for it: the index is built again when needed.
+    if (m_index)
+        m_index->ForgetChildren();
+    m_element->DeleteChild(child);
+}
+
+bool CXmlBaseDataObject::CanAppendChild() const {
+    return m_depth < kDeepestContentDepth;
 }
 
 bool CXmlBaseDataObject::Contains(const char *name) const {
     if (!m_element || !name)
         return false;
-    if (m_mode == 0 && m_element->Attribute(name))
+    if (m_mode == 0 && FindAttribute(name))
         return true;
     return FindChild(name) != nullptr;
 }
@@ -165,16 +260,21 @@ bool CXmlBaseDataObject::Contains(const char *name) const {
 bool CXmlBaseDataObject::Remove(const char *name) {
     if (!m_element || !name)
         return false;
-    if (m_mode == 0)
+    // Attributes are indexed for reading only: writes change them directly.
+    if (m_mode == 0) {
         m_element->DeleteAttribute(name);
+        if (m_index)
+            m_index->ForgetAttributes();
+    }
     if (tinyxml2::XMLElement *child = FindChild(name))
-        m_element->DeleteChild(child);
+        DeleteChild(child);
     return true;
 }
 
 void CXmlBaseDataObject::Clear() {
     if (!m_element)
         return;
+    m_index.reset();
     m_element->DeleteChildren();
     if (m_mode == 0) {
         while (const tinyxml2::XMLAttribute *attribute = m_element->FirstAttribute())
@@ -185,8 +285,10 @@ void CXmlBaseDataObject::Clear() {
 const char *CXmlBaseDataObject::FindText(const char *name) const {
     if (!m_element || !name)
         return nullptr;
-    if (m_mode == 0)
-        return m_element->Attribute(name);
+    if (m_mode == 0) {
+        const tinyxml2::XMLAttribute *attribute = FindAttribute(name);
+        return attribute ? attribute->Value() : nullptr;
+    }
     const tinyxml2::XMLElement *child = FindChild(name);
     if (!child || !child->FirstChild())
         return nullptr;
@@ -204,11 +306,13 @@ tinyxml2::XMLElement *CXmlBaseDataObject::AppendChild(const char *name, const ch
     if (m_mode == 2)
         child->SetAttribute(kNameAttribute, name);
     m_element->InsertEndChild(child);
+    if (m_index && m_index->childrenIndexed)
+        m_index->children.emplace(m_mode == 2 ? child->Attribute(kNameAttribute) : child->Value(), child);
     return child;
 }
 
 bool CXmlBaseDataObject::WriteText(const char *name, const char *kindTag, const char *text) {
-    if (!m_element || !CanWriteName(name))
+    if (!m_element || !CanWriteName(name) || (m_mode != 0 && !CanAppendChild()))
         return false;
     Remove(name);
     if (m_mode == 0) {
@@ -221,7 +325,7 @@ bool CXmlBaseDataObject::WriteText(const char *name, const char *kindTag, const 
 }
 
 bool CXmlBaseDataObject::WriteObject(const char *name, const ISerialize &source) {
-    if (!m_element || !CanWriteName(name))
+    if (!m_element || !CanWriteName(name) || !CanAppendChild())
         return false;
     Remove(name);
     tinyxml2::XMLElement *child = AppendChild(name, "OBJECT");

@@ -2,11 +2,13 @@
 
 #include "Wexel/Core/Serialization/DataStream.h"
 
+#include <memory>
 #include <vector>
 
 namespace tinyxml2 {
+class XMLAttribute;
 class XMLElement;
-}
+} // namespace tinyxml2
 
 namespace Wexel::Serialization {
 
@@ -16,10 +18,17 @@ namespace Wexel::Serialization {
 // child element whose tag names the value's kind and whose attribute "name" holds its name, so
 // only modes 0 and 1 need names that XML allows for elements and attributes. Texts are converted
 // between the ANSI code page and UTF-8; numbers use the classic locale.
+// An element with many values is indexed by name once it has been searched a few times, so that
+// reading a long list costs one lookup per item; the stream therefore expects its element to change
+// only through it while it lives. Nested objects are refused where the document would be nested
+// deeper than the parser reads back.
 class CXmlBaseDataObject : public IReadWriteDataStream {
 public:
     CXmlBaseDataObject(tinyxml2::XMLElement *element, int mode, const Containers::IConstNamedAttributes *attributes,
                        bool differential);
+    CXmlBaseDataObject(const CXmlBaseDataObject &) = delete;
+    CXmlBaseDataObject &operator=(const CXmlBaseDataObject &) = delete;
+    ~CXmlBaseDataObject() override;
 
     virtual bool Contains(const char *name) const;
     virtual bool Remove(const char *name);
@@ -57,10 +66,17 @@ public:
     bool WriteBool(const char *name, const bool &value) override;
 
 protected:
-    void SetElement(tinyxml2::XMLElement *element) { m_element = element; }
+    void SetElement(tinyxml2::XMLElement *element);
     tinyxml2::XMLElement *GetElement() const { return m_element; }
 
 private:
+    class CNameIndex;
+
+    CNameIndex &Index() const;
+    const tinyxml2::XMLAttribute *FindAttribute(const char *name) const;
+    void DeleteChild(tinyxml2::XMLElement *child);
+    // Whether a child element may be added: its content must stay within the parser's depth.
+    bool CanAppendChild() const;
     const char *FindText(const char *name) const;
     bool DecodeBinary(const char *name, std::vector<unsigned char> &bytes) const;
     // Modes 0 and 1 name elements and attributes after values: a name that XML does not allow
@@ -70,6 +86,8 @@ private:
     tinyxml2::XMLElement *AppendChild(const char *name, const char *kindTag);
 
     tinyxml2::XMLElement *m_element;
+    int m_depth;
+    mutable std::unique_ptr<CNameIndex> m_index;
     int m_mode;
     const Containers::IConstNamedAttributes *m_attributes;
     bool m_differential;

@@ -2,9 +2,47 @@
 
 #include <tinyxml2.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace Wexel::Serialization {
+
+namespace {
+
+// Prints a document so that it reads back as it is: a parser turns every carriage return it
+// meets in a text or an attribute into a line feed, so each one is written as a character
+// reference. The printer itself only ever writes line feeds.
+class CPrinter : public tinyxml2::XMLPrinter {
+public:
+    using XMLPrinter::XMLPrinter;
+
+protected:
+    using XMLPrinter::Write;
+
+    void Write(const char *data, size_t size) override {
+        static const char kCarriageReturn[] = "&#13;";
+        const char *end = data + size;
+        while (data < end) {
+            const void *found = std::memchr(data, '\r', static_cast<std::size_t>(end - data));
+            const char *stop = found ? static_cast<const char *>(found) : end;
+            if (stop > data)
+                XMLPrinter::Write(data, static_cast<std::size_t>(stop - data));
+            if (!found)
+                return;
+            XMLPrinter::Write(kCarriageReturn, sizeof kCarriageReturn - 1);
+            data = stop + 1;
+        }
+    }
+
+    void Putc(char c) override {
+        if (c == '\r')
+            Write(&c, 1);
+        else
+            XMLPrinter::Putc(c);
+    }
+};
+
+} // namespace
 
 CXmlDocHolder::CXmlDocHolder(const char *rootName)
     : m_document(std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE)) {
@@ -44,13 +82,19 @@ const char *CXmlDataObject::GetLoadError() const {
 }
 
 bool CXmlDataObject::SaveToFile(const char *path) const {
-    return path && GetDocument().SaveFile(path, false) == tinyxml2::XML_SUCCESS;
+    std::FILE *file = path ? std::fopen(path, "w") : nullptr;
+    if (!file)
+        return false;
+    CPrinter printer(file, false);
+    GetDocument().Print(&printer);
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
 }
 
 bool CXmlDataObject::SaveToText(char **text) const {
     if (!text)
         return false;
-    tinyxml2::XMLPrinter printer(nullptr, true);
+    CPrinter printer(nullptr, true);
     GetDocument().Print(&printer);
     const std::size_t length = std::strlen(printer.CStr());
     *text = new char[length + 1];
