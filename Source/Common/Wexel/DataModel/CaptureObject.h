@@ -3,6 +3,9 @@
 #include "Wexel/Core/Events/Capture.h"
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/Core/Runtime/TypeInfo.h"
+#include "Wexel/Core/System/Sync/Lock.h"
+
+#include <atomic>
 
 namespace Wexel::Math {
 class IFunction;
@@ -40,6 +43,99 @@ public:
 // custom-property values); the caller keeps its own object.
 template <class T, class IInfo>
 class TICaptureObject : public virtual TIConstCaptureObject<T, IInfo>, public virtual TICaptureValue<T> {};
+
+// What a stored capture object needs to know of its kind, given by the kind's information
+// interface: the value type, the equality that tells a change, the default record and the value
+// that record gives a new object. Each kind specialises it beside its class.
+template <class IInfo> struct TCaptureKind;
+
+// A capture object that owns its value and its information record. A write is stored by
+// StoreValue and notified only when the kind's equality calls it a change; capture and release
+// notify only when they change the gesture state. With a lock, writes, captures and releases run
+// under it together with their listeners; reads never take it.
+template <class IInfo, class CInfo, class EventProvider = Core::CEventProvider,
+          class Cell =
+              Core::TValue<typename TCaptureKind<IInfo>::Value, EventProvider, typename TCaptureKind<IInfo>::Equals>>
+class TCaptureObject : public virtual TICaptureObject<typename TCaptureKind<IInfo>::Value, IInfo> {
+public:
+    using Kind = TCaptureKind<IInfo>;
+    using T = typename Kind::Value;
+
+    // The kind's default record; the value is the record's default.
+    explicit TCaptureObject(Core::ILock *lock = nullptr) : m_info(Kind::MakeInfo()), m_lock(lock) {
+        m_value.SetValue(Kind::GetDefault(m_info));
+    }
+    // Record, value and gesture state of the other; no listener and no lock.
+    TCaptureObject(const TCaptureObject &other) : m_info(other.m_info), m_captured(other.IsCaptured()) {
+        m_value.SetValue(other.GetValue());
+    }
+    TCaptureObject &operator=(const TCaptureObject &) = delete;
+
+    T GetValue() const override { return m_value.GetValue(); }
+    void SetValue(T value) override {
+        CGuard guard(m_lock);
+        StoreValue(value);
+    }
+    Core::IEventProvider &GetValueChangedEventProvider() const override {
+        return m_value.GetValueChangedEventProvider();
+    }
+
+    void Capture() override {
+        CGuard guard(m_lock);
+        if (!m_captured.exchange(true))
+            m_captureEvent.Notify();
+    }
+    void Release() override {
+        CGuard guard(m_lock);
+        if (m_captured.exchange(false))
+            m_releaseEvent.Notify();
+    }
+    bool IsCaptured() const override { return m_captured.load(); }
+    Core::IEventProvider &GetCaptureEvent() const override { return m_captureEvent; }
+    Core::IEventProvider &GetReleaseEvent() const override { return m_releaseEvent; }
+
+    const IInfo &GetInfo() const override { return m_info; }
+    // The record for its owner to edit; changing it does not touch the held value.
+    CInfo &GetInfoRecord() { return m_info; }
+
+protected:
+    // Puts a written value into the value cell; kinds that clamp or filter override it.
+    virtual void StoreValue(T value) { m_value.SetValue(value); }
+    // Hands the value to the cell under the lock, without StoreValue's rules.
+    virtual void StoreValueLocked(T value) {
+        CGuard guard(m_lock);
+        m_value.SetValue(value);
+    }
+
+    Cell &GetCell() { return m_value; }
+
+private:
+    // Takes the optional lock for the lifetime of one operation.
+    class CGuard {
+    public:
+        explicit CGuard(Core::ILock *lock) : m_lock(lock) {
+            if (m_lock)
+                m_lock->Lock();
+        }
+        CGuard(const CGuard &) = delete;
+        CGuard &operator=(const CGuard &) = delete;
+        ~CGuard() {
+            if (m_lock)
+                m_lock->Unlock();
+        }
+
+    private:
+        Core::ILock *m_lock;
+    };
+
+    CInfo m_info;
+    Cell m_value;
+    mutable EventProvider m_captureEvent;
+    mutable EventProvider m_releaseEvent;
+    // Read and written without a lock by the thread-safe kinds.
+    std::atomic<bool> m_captured{false};
+    Core::ILock *m_lock = nullptr;
+};
 
 namespace Objects {
 
