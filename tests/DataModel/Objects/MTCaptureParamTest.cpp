@@ -159,4 +159,37 @@ TEST(MTCaptureParam, AListenerAddedDuringANotificationTakesPartFromTheNextOne) {
     param.GetValueChangedEventProvider().RemoveListener(blocking);
 }
 
+TEST(MTCaptureParam, AListenerRemovedDuringANotificationIsNotCalledAfterTheRemovalReturns) {
+    CMTCaptureParam param;
+    param.GetInfoRecord().SetMax(10);
+    std::atomic<bool> inFirst{false}, releaseFirst{false}, removed{false};
+    std::atomic<int> callsAfterRemoval{0};
+    CLambdaCommand blocking([&] {
+        inFirst = true;
+        while (!releaseFirst)
+            std::this_thread::yield();
+    });
+    CLambdaCommand removedListener([&] {
+        if (removed)
+            ++callsAfterRemoval;
+    });
+    param.GetValueChangedEventProvider().AddListener(blocking);
+    param.GetValueChangedEventProvider().AddListener(removedListener);
+
+    std::thread writer([&] { param.SetValue(1); });
+    while (!inFirst)
+        std::this_thread::yield();
+    std::thread remover([&] {
+        param.GetValueChangedEventProvider().RemoveListener(removedListener);
+        removed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    releaseFirst = true;
+    writer.join();
+    remover.join();
+    param.SetValue(2);
+    EXPECT_EQ(0, callsAfterRemoval);
+    param.GetValueChangedEventProvider().RemoveListener(blocking);
+}
+
 } // namespace
