@@ -145,24 +145,15 @@ const int kSearchesBeforeIndex = 8;
 
 } // namespace
 
-// The first child element and the first attribute of each name, built on demand. Names point into
-// the document, which keeps them as long as their nodes live.
+// The first child element and the first attribute of each name. Names point into the document,
+// which keeps them as long as their nodes live.
 class CXmlBaseDataObject::CNameIndex {
 public:
-    typedef std::unordered_map<std::string_view, tinyxml2::XMLElement *> CChildren;
-    typedef std::unordered_map<std::string_view, const tinyxml2::XMLAttribute *> CAttributes;
-
-    int childSearches = 0;
     bool childrenIndexed = false;
-    CChildren children;
-    int attributeSearches = 0;
+    std::unordered_map<std::string_view, tinyxml2::XMLElement *> children;
     bool attributesIndexed = false;
-    CAttributes attributes;
+    std::unordered_map<std::string_view, const tinyxml2::XMLAttribute *> attributes;
 
-    void ForgetChildren() {
-        childrenIndexed = false;
-        children.clear();
-    }
     void ForgetAttributes() {
         attributesIndexed = false;
         attributes.clear();
@@ -180,6 +171,8 @@ void CXmlBaseDataObject::SetElement(tinyxml2::XMLElement *element) {
     m_element = element;
     m_depth = ElementDepth(element);
     m_index.reset();
+    m_childSearches = 0;
+    m_attributeSearches = 0;
 }
 
 CXmlBaseDataObject::CNameIndex &CXmlBaseDataObject::Index() const {
@@ -192,56 +185,69 @@ const char *CXmlBaseDataObject::GetElementName() const {
     return m_element ? m_element->Value() : nullptr;
 }
 
+const char *CXmlBaseDataObject::ChildName(const tinyxml2::XMLElement *child) const {
+    return m_mode == 2 ? child->Attribute(kNameAttribute) : child->Value();
+}
+
 tinyxml2::XMLElement *CXmlBaseDataObject::FindChild(const char *name) const {
     if (!m_element || !name)
         return nullptr;
-    const auto childName = [this](const tinyxml2::XMLElement *child) {
-        return m_mode == 2 ? child->Attribute(kNameAttribute) : child->Value();
-    };
-    CNameIndex &index = Index();
-    if (!index.childrenIndexed) {
-        if (index.childSearches < kSearchesBeforeIndex) {
-            ++index.childSearches;
+    if (!m_index || !m_index->childrenIndexed) {
+        if (m_childSearches < kSearchesBeforeIndex) {
+            ++m_childSearches;
             for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child;
                  child = child->NextSiblingElement()) {
-                const char *found = childName(child);
+                const char *found = ChildName(child);
                 if (found && std::strcmp(found, name) == 0)
                     return child;
             }
             return nullptr;
         }
+        CNameIndex &index = Index();
         for (tinyxml2::XMLElement *child = m_element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            if (const char *found = childName(child))
+            if (const char *found = ChildName(child))
                 index.children.emplace(found, child);
         }
         index.childrenIndexed = true;
     }
-    const auto found = index.children.find(name);
-    return found == index.children.end() ? nullptr : found->second;
+    const auto found = m_index->children.find(name);
+    return found == m_index->children.end() ? nullptr : found->second;
 }
 
 const tinyxml2::XMLAttribute *CXmlBaseDataObject::FindAttribute(const char *name) const {
     if (!m_element || !name)
         return nullptr;
-    CNameIndex &index = Index();
-    if (!index.attributesIndexed) {
-        if (index.attributeSearches < kSearchesBeforeIndex) {
-            ++index.attributeSearches;
+    if (!m_index || !m_index->attributesIndexed) {
+        if (m_attributeSearches < kSearchesBeforeIndex) {
+            ++m_attributeSearches;
             return m_element->FindAttribute(name);
         }
+        CNameIndex &index = Index();
         for (const tinyxml2::XMLAttribute *attribute = m_element->FirstAttribute(); attribute;
              attribute = attribute->Next())
             index.attributes.emplace(attribute->Name(), attribute);
         index.attributesIndexed = true;
     }
-    const auto found = index.attributes.find(name);
-    return found == index.attributes.end() ? nullptr : found->second;
+    const auto found = m_index->attributes.find(name);
+    return found == m_index->attributes.end() ? nullptr : found->second;
 }
 
 void CXmlBaseDataObject::DeleteChild(tinyxml2::XMLElement *child) {
-    // A later child of the same name may now answer for it: the index is built again when needed.
-    if (m_index)
-        m_index->ForgetChildren();
+    const char *name = ChildName(child);
+    if (m_index && m_index->childrenIndexed && name) {
+        const auto found = m_index->children.find(name);
+        if (found != m_index->children.end() && found->second == child) {
+            m_index->children.erase(found);
+            // A later child of the same name now answers for it.
+            for (tinyxml2::XMLElement *next = child->NextSiblingElement(); next; next = next->NextSiblingElement()) {
+                const char *nextName = ChildName(next);
+                if (nextName && std::strcmp(nextName, name) == 0) {
+                    m_index->children.emplace(nextName, next);
+                    break;
+                }
+            }
+        }
+    }
     m_element->DeleteChild(child);
 }
 
@@ -274,7 +280,8 @@ bool CXmlBaseDataObject::Remove(const char *name) {
 void CXmlBaseDataObject::Clear() {
     if (!m_element)
         return;
-    m_index.reset();
+    if (m_index)
+        *m_index = CNameIndex();
     m_element->DeleteChildren();
     if (m_mode == 0) {
         while (const tinyxml2::XMLAttribute *attribute = m_element->FirstAttribute())
@@ -307,7 +314,7 @@ tinyxml2::XMLElement *CXmlBaseDataObject::AppendChild(const char *name, const ch
         child->SetAttribute(kNameAttribute, name);
     m_element->InsertEndChild(child);
     if (m_index && m_index->childrenIndexed)
-        m_index->children.emplace(m_mode == 2 ? child->Attribute(kNameAttribute) : child->Value(), child);
+        m_index->children.emplace(ChildName(child), child);
     return child;
 }
 

@@ -73,6 +73,8 @@ private:
     class CNameIndex;
 
     CNameIndex &Index() const;
+    // The name a child element stores its value under: its tag, or its "name" attribute in mode 2.
+    const char *ChildName(const tinyxml2::XMLElement *child) const;
     const tinyxml2::XMLAttribute *FindAttribute(const char *name) const;
     void DeleteChild(tinyxml2::XMLElement *child);
     // Whether a child element may be added: its content must stay within the parser's depth.
@@ -87,6 +89,9 @@ private:
 
     tinyxml2::XMLElement *m_element;
     int m_depth;
+    // Searches made before the children or attributes get indexed, and the index once it is built.
+    mutable int m_childSearches = 0;
+    mutable int m_attributeSearches = 0;
     mutable std::unique_ptr<CNameIndex> m_index;
     int m_mode;
     const Containers::IConstNamedAttributes *m_attributes;
