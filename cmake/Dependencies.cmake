@@ -49,16 +49,19 @@ add_library(Deps::glew INTERFACE IMPORTED)
 target_link_libraries(Deps::glew INTERFACE GLEW::glew_s opengl32 glu32)
 
 # antlr3_grammar(<target> <grammar.g>): generates the grammar's C lexer and parser at build time
-# into a static library <target>.
+# into a static library <target>. Token vocabularies (*.tokens) beside the grammar can pin its
+# token types through the tokenVocab option.
 function(antlr3_grammar target grammar)
   get_filename_component(name ${grammar} NAME_WE)
+  get_filename_component(dir ${grammar} DIRECTORY)
+  file(GLOB vocabularies CONFIGURE_DEPENDS ${dir}/*.tokens)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}-gen)
   set(out ${gen}/${name}Lexer.c ${gen}/${name}Parser.c ${gen}/${name}Lexer.h ${gen}/${name}Parser.h)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}
-    COMMAND ${ANTLR3} -fo ${gen} ${grammar} > ${gen}/antlr3.log 2>&1
-    DEPENDS ${grammar}
+    COMMAND ${ANTLR3} -lib ${dir} -fo ${gen} ${grammar} > ${gen}/antlr3.log 2>&1
+    DEPENDS ${grammar} ${vocabularies}
     COMMENT "antlr3 ${name}.g")
   add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
   target_include_directories(${target} SYSTEM PUBLIC ${gen})
