@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,18 @@ TEST(FormulaBuilders, RefuseWhatTheyCannotBuild) {
     EXPECT_FALSE(Surface("x + z"));
     EXPECT_FALSE(Surface("x 1"));
     EXPECT_FALSE(Surface(nullptr));
+}
+
+TEST(ConstantFormulaBuilder, NumbersBeyondTheDoubleRangeBecomeInfinityOrZero) {
+    const std::string huge = "1" + std::string(400, '0') + ".5";
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string hugeInteger = "000" + std::string(400, '9');
+    const auto hugeConstant = Constant(huge.c_str()), tinyConstant = Constant(tiny.c_str()),
+               hugeIntegerConstant = Constant(hugeInteger.c_str());
+    ASSERT_TRUE(hugeConstant && tinyConstant && hugeIntegerConstant);
+    EXPECT_EQ(std::numeric_limits<double>::infinity(), hugeConstant->GetValue());
+    EXPECT_EQ(0.0, tinyConstant->GetValue());
+    EXPECT_EQ(std::numeric_limits<double>::infinity(), hugeIntegerConstant->GetValue());
 }
 
 TEST(FormulaBuilders, ReadNumbersWithAFullStopWhateverTheLocale) {

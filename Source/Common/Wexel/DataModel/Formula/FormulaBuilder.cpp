@@ -9,7 +9,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <system_error>
 
 using namespace Wexel::AppEngine;
 using namespace Wexel::Math;
@@ -78,10 +80,21 @@ template <class F> std::unique_ptr<F> CloneOf(const F &function) {
     return std::unique_ptr<F>(function.Clone());
 }
 
-// The grammar writes numbers with a full stop whatever the run-time locale says.
+// The grammar writes numbers with a full stop whatever the run-time locale says, and without sign
+// or exponent: a number out of range is too large when it has a digit other than 0 before the
+// point, and too small otherwise.
 bool ReadNumber(const char *text, double &value) {
     const char *end = text + std::strlen(text);
-    return std::from_chars(text, end, value).ptr != text;
+    const std::from_chars_result read = std::from_chars(text, end, value);
+    if (read.ptr == text)
+        return false;
+    if (read.ec == std::errc::result_out_of_range) {
+        const char *integer = text;
+        while (*integer == '0')
+            ++integer;
+        value = *integer >= '1' && *integer <= '9' ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return true;
 }
 
 } // namespace
