@@ -109,3 +109,36 @@ TEST(NamedAttributes, IteratorsStandAtTheEndUntilReset) {
 }
 
 } // namespace
+
+TEST(NamedAttributes, LinkLawNamesAreExactAndCaseSensitive) {
+    const struct {
+        const char *text;
+        int law;
+    } cases[] = {{"log3", 0},        {"log2", 1},       {"log1", 2},  {"square_root", 4}, {"log", 5},    {"exp", 7},
+                 {"square", 8},      {"exp1", 10},      {"exp2", 11}, {"exp3", 12},       {"Exp", 6},    {"LOG", 6},
+                 {"Square_Root", 6}, {"squareroot", 6}, {" exp", 6},  {"exp ", 6},        {"linear", 6}, {"", 6},
+                 {"6", 6},           {"identity", 6}};
+    Wexel::Containers::CNamedAttributes attributes;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        attributes.SetValue("response_curve", c.text);
+        EXPECT_EQ(c.law, attributes.GetLinkLaw("response_curve"));
+    }
+    EXPECT_EQ(6, attributes.GetLinkLaw("absent"));
+    EXPECT_EQ(6, attributes.GetLinkLaw(nullptr));
+}
+
+TEST(NamedAttributes, ParamTypeNamesAreExactAndCaseSensitive) {
+    const struct {
+        const char *text;
+        int type;
+    } cases[] = {{"boolean", 0}, {"integer", 1},     {"enumeration", 1}, {"real", 2}, {"Boolean", 2},
+                 {"INTEGER", 2}, {"Enumeration", 2}, {"bool", 2},        {"", 2},     {"0", 2}};
+    Wexel::Containers::CNamedAttributes attributes;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        attributes.SetValue("type", c.text);
+        EXPECT_EQ(c.type, attributes.GetParamType("type"));
+    }
+    EXPECT_EQ(2, attributes.GetParamType("absent"));
+}

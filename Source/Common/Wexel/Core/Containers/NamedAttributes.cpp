@@ -14,6 +14,31 @@ struct ValueTextSelector {
 
 } // namespace
 
+int IConstNamedAttributes::GetLinkLaw(const char *name) const {
+    static const struct {
+        const char *name;
+        int law;
+    } Laws[] = {{"exp", 7},  {"log", 5},   {"exp1", 10}, {"log1", 2},   {"exp2", 11},
+                {"log2", 1}, {"exp3", 12}, {"log3", 0},  {"square", 8}, {"square_root", 4}};
+    const char *text = GetValue(name);
+    if (text)
+        for (const auto &law : Laws)
+            if (std::strcmp(text, law.name) == 0)
+                return law.law;
+    return 6;
+}
+
+int IConstNamedAttributes::GetParamType(const char *name) const {
+    const char *text = GetValue(name);
+    if (!text)
+        return 2;
+    if (std::strcmp(text, "boolean") == 0)
+        return 0;
+    if (std::strcmp(text, "integer") == 0 || std::strcmp(text, "enumeration") == 0)
+        return 1;
+    return 2;
+}
+
 CNamedAttributes::CNamedAttributes() {
     m_attributes.max_load_factor(1.0f);
 }

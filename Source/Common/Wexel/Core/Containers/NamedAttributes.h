@@ -20,6 +20,14 @@ public:
     virtual IConstValueIterator<const char *> *CreateNamesIterator() const = 0;
     virtual IConstValueIterator<const char *> *CreateValuesIterator() const = 0;
     virtual ~IConstNamedAttributes() = default;
+
+    // The link law named by the attribute ("log3", "log2", "log1", "square_root", "log", "exp",
+    // "square", "exp1", "exp2", "exp3", exactly as written); 6, the identity, for any other text
+    // and for an absent attribute.
+    int GetLinkLaw(const char *name) const;
+    // The parameter type named by the attribute: 0 for "boolean", 1 for "integer" and
+    // "enumeration", 2 (real) for any other text and for an absent attribute.
+    int GetParamType(const char *name) const;
 };
 
 class INamedAttributes : public virtual IConstNamedAttributes {
