@@ -1,4 +1,49 @@
-# Imported targets for the cross-built libraries in $PREFIX (scripts/build-deps.sh). All static.
+# Imported targets for the third-party libraries: natively Debian's own, cross-built the static
+# libraries in $PREFIX (scripts/build-deps.sh).
+# antlr3_grammar(<target> <grammar.g>): generates the grammar's C lexer and parser at build time
+# into a static library <target>. Token vocabularies (*.tokens) beside the grammar can pin its
+# token types through the tokenVocab option.
+function(antlr3_grammar target grammar)
+  get_filename_component(name ${grammar} NAME_WE)
+  get_filename_component(dir ${grammar} DIRECTORY)
+  file(GLOB vocabularies CONFIGURE_DEPENDS ${dir}/*.tokens)
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}-gen)
+  set(out ${gen}/${name}Lexer.c ${gen}/${name}Parser.c ${gen}/${name}Lexer.h ${gen}/${name}Parser.h)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}
+    COMMAND ${ANTLR3} -lib ${dir} -fo ${gen} ${grammar} > ${gen}/antlr3.log 2>&1
+    DEPENDS ${grammar} ${vocabularies}
+    COMMENT "antlr3 ${name}.g")
+  add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
+  target_include_directories(${target} SYSTEM PUBLIC ${gen})
+  # generated code is full of MSVC pragmas and unused variables
+  target_compile_options(${target} PRIVATE -w)
+  target_link_libraries(${target} PUBLIC Deps::antlr3c)
+endfunction()
+
+find_program(ANTLR3 antlr3 REQUIRED)         # generates C parsers from grammars on the build host
+
+if(WEXEL_NATIVE)
+  find_path(ANTLR3C_INCLUDE_DIR antlr3.h REQUIRED)
+  find_library(ANTLR3C_LIBRARY antlr3c REQUIRED)
+  add_library(Deps::antlr3c INTERFACE IMPORTED)
+  target_include_directories(Deps::antlr3c INTERFACE ${ANTLR3C_INCLUDE_DIR})
+  target_link_libraries(Deps::antlr3c INTERFACE ${ANTLR3C_LIBRARY})
+  find_package(Threads REQUIRED)
+  find_package(GTest CONFIG REQUIRED)
+  find_package(Boost 1.74 REQUIRED)
+  find_path(TINYXML2_INCLUDE_DIR tinyxml2.h REQUIRED)
+  find_library(TINYXML2_LIBRARY tinyxml2 REQUIRED)
+  add_library(Deps::boost INTERFACE IMPORTED)
+  target_link_libraries(Deps::boost INTERFACE Boost::headers)
+  target_compile_options(Deps::boost INTERFACE -Wno-deprecated-declarations)
+  add_library(Deps::xml INTERFACE IMPORTED)
+  target_include_directories(Deps::xml INTERFACE ${TINYXML2_INCLUDE_DIR})
+  target_link_libraries(Deps::xml INTERFACE ${TINYXML2_LIBRARY})
+  return()
+endif()
+
 set(DEPS_PREFIX "$ENV{PREFIX}" CACHE PATH "prefix holding the cross-built libraries")
 list(APPEND CMAKE_PREFIX_PATH ${DEPS_PREFIX})
 
@@ -11,7 +56,6 @@ find_package(glew CONFIG REQUIRED)           # GLEW::glew_s, carries GLEW_STATIC
 find_package(GTest CONFIG REQUIRED)
 find_package(Boost 1.74 REQUIRED)            # headers only
 find_library(ZLIB_STATIC libz.a REQUIRED)    # never -lz: that is zlib1.dll's import library
-find_program(ANTLR3 antlr3 REQUIRED)         # generates C parsers from grammars on the build host
 
 add_library(Deps::boost INTERFACE IMPORTED)
 target_link_libraries(Deps::boost INTERFACE Boost::headers)
@@ -48,24 +92,3 @@ target_link_libraries(Deps::antlr3c INTERFACE ${DEPS_PREFIX}/lib/libantlr3c.a)
 add_library(Deps::glew INTERFACE IMPORTED)
 target_link_libraries(Deps::glew INTERFACE GLEW::glew_s opengl32 glu32)
 
-# antlr3_grammar(<target> <grammar.g>): generates the grammar's C lexer and parser at build time
-# into a static library <target>. Token vocabularies (*.tokens) beside the grammar can pin its
-# token types through the tokenVocab option.
-function(antlr3_grammar target grammar)
-  get_filename_component(name ${grammar} NAME_WE)
-  get_filename_component(dir ${grammar} DIRECTORY)
-  file(GLOB vocabularies CONFIGURE_DEPENDS ${dir}/*.tokens)
-  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}-gen)
-  set(out ${gen}/${name}Lexer.c ${gen}/${name}Parser.c ${gen}/${name}Lexer.h ${gen}/${name}Parser.h)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}
-    COMMAND ${ANTLR3} -lib ${dir} -fo ${gen} ${grammar} > ${gen}/antlr3.log 2>&1
-    DEPENDS ${grammar} ${vocabularies}
-    COMMENT "antlr3 ${name}.g")
-  add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
-  target_include_directories(${target} SYSTEM PUBLIC ${gen})
-  # generated code is full of MSVC pragmas and unused variables
-  target_compile_options(${target} PRIVATE -w)
-  target_link_libraries(${target} PUBLIC Deps::antlr3c)
-endfunction()

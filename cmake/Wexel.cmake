@@ -1,31 +1,46 @@
 # The project's own targets: one static library per subsystem, one test program per library.
 
 set(WEXEL_WARNINGS -Wall -Wextra)
+option(WEXEL_WERROR "treat compiler warnings as errors (CI does)" OFF)
+if(WEXEL_WERROR)
+  list(APPEND WEXEL_WARNINGS -Werror)
+endif()
 
-# Our libraries register classes from static initialisers beside each class, so a program must
-# keep every object file of them: they are always linked whole.
-function(wexel_link_items out)
-  set(items)
-  foreach(item ${ARGN})
-    set(type "")
-    if(TARGET ${item})
-      get_target_property(type ${item} TYPE)
-    endif()
-    if(item MATCHES "^Wexel" AND type STREQUAL "STATIC_LIBRARY")
-      list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${item}>")
-    else()
-      list(APPEND items ${item})
-    endif()
+# Our libraries register classes from static initialisers beside each class. A program links them
+# as ordinary archives, so it keeps the registrations of the classes it uses; a program that must
+# hold every registration of some libraries (a plug-in DLL, the registrations test) names them
+# after KEEP_ALL, which links every object file of theirs (wexel_keep_all).
+function(wexel_keep_all target)
+  foreach(library ${ARGN})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
   endforeach()
-  set(${out} ${items} PARENT_SCOPE)
 endfunction()
 
-# wexel_library(<name> DIRECTORY <dir> [DEPENDS <targets>...])
-# A static library of every source under <dir> (new files are picked up at the next build).
+# wexel_glob(<out> <patterns> DIRECTORIES <dirs>... [EXCLUDE <dirs or files>...])
+# Every file matching the patterns under the folders, less the excluded files and folders.
+function(wexel_glob out patterns)
+  cmake_parse_arguments(ARG "" "" "DIRECTORIES;EXCLUDE" ${ARGN})
+  set(files)
+  foreach(dir ${ARG_DIRECTORIES})
+    set(globs)
+    foreach(pattern ${patterns})
+      list(APPEND globs ${dir}/${pattern})
+    endforeach()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+    list(APPEND files ${found})
+  endforeach()
+  foreach(dir ${ARG_EXCLUDE})
+    list(FILTER files EXCLUDE REGEX "^${dir}(/|$)")
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# wexel_library(<name> DIRECTORIES <dirs>... [EXCLUDE <dirs>...] [DEPENDS <targets>...])
+# A static library of every source under the folders (new files are picked up at the next build).
 function(wexel_library name)
-  cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp ${ARG_DIRECTORY}/*.c)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.h)
+  cmake_parse_arguments(ARG "" "" "DIRECTORIES;EXCLUDE;DEPENDS" ${ARGN})
+  wexel_glob(sources "*.cpp;*.c" DIRECTORIES ${ARG_DIRECTORIES} EXCLUDE ${ARG_EXCLUDE})
+  wexel_glob(headers "*.h" DIRECTORIES ${ARG_DIRECTORIES} EXCLUDE ${ARG_EXCLUDE})
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     set(scope PUBLIC)
@@ -34,30 +49,38 @@ function(wexel_library name)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/Source/Common ${PROJECT_SOURCE_DIR}/Source)
-  wexel_link_items(deps ${ARG_DEPENDS})
-  target_link_libraries(${name} ${scope} ${deps})
+  target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
   if(sources)
     target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS})
   endif()
 endfunction()
 
-# wexel_tests(<name> DIRECTORY <dir> [DEPENDS <targets>...])
-# One GoogleTest program of every source under <dir>; its tests are listed by CTest at test time
-# (under Wine), so building never needs Wine.
+# wexel_tests(<name> DIRECTORIES <dirs>... [EXCLUDE <dirs>...] [DEPENDS <targets>...]
+#             [KEEP_ALL <libraries>...] [SHARDS <n>])
+# One GoogleTest program of every source under the folders, run by CTest as <n> entries
+# <name>.0 ... (GoogleTest's sharding; cross-built programs run under Wine, where each start costs
+# about a quarter of a core-second). A failing entry's output names the failed tests.
 function(wexel_tests name)
-  cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+  cmake_parse_arguments(ARG "" "SHARDS" "DIRECTORIES;EXCLUDE;DEPENDS;KEEP_ALL" ${ARGN})
+  wexel_glob(sources "*.cpp" DIRECTORIES ${ARG_DIRECTORIES} EXCLUDE ${ARG_EXCLUDE})
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
+  endif()
   add_executable(${name} ${sources})
-  wexel_link_items(deps ${ARG_DEPENDS})
-  target_link_libraries(${name} PRIVATE ${deps} WexelTestMain)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} WexelTestMain)
+  wexel_keep_all(${name} ${ARG_KEEP_ALL})
+  if(CMAKE_CROSSCOMPILING)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS})
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 300)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()

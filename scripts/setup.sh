@@ -9,6 +9,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 libz-mingw-w64-dev
     cmake ninja-build make autoconf automake libtool pkg-config dpkg-dev bc ccache
     libboost-dev antlr3 googletest
+    g++ libtinyxml2-dev libgtest-dev libgmock-dev libantlr3c-dev
     xvfb x11-apps imagemagick libgl1-mesa-dri
 )
 
@@ -24,11 +25,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# apt-get source needs deb-src entries; a fresh machine has none
-SRCLIST=/etc/apt/sources.list.d/wexel-deb-src.sources
+# apt-get source needs deb-src entries; a fresh machine has none. Its sources are listed either
+# in the deb822 form (debian.sources) or in the classic one-line form (sources.list).
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo ">> enabling deb-src"
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | as_root tee "$SRCLIST" >/dev/null
+    if [ -s /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            as_root tee /etc/apt/sources.list.d/wexel-deb-src.sources >/dev/null
+    else
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb\s/deb-src /p' |
+            as_root tee /etc/apt/sources.list.d/wexel-deb-src.list >/dev/null
+    fi
     as_root apt-get update -qq
 fi
 

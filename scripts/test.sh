@@ -1,11 +1,31 @@
 #!/bin/bash
-# Sets the machine up (skipped when done), builds, and runs the whole test suite under Wine.
-# Extra arguments go to ctest (for example -R Core to run the core tests only).
+# Sets the machine up (skipped when done), builds, and runs the whole test suite: the Windows
+# programs under Wine, then the portable libraries' tests and fuzz targets built natively under
+# AddressSanitizer and UndefinedBehaviorSanitizer (in $WEXEL_BUILD/native).
+# Extra arguments go to both ctest runs (for example -R Core to run the core tests only); the
+# environment variable GTEST_FILTER picks single tests inside the programs.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 bash "$HERE/build.sh"
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
-source "$HERE/wine-session.sh"
-cd "$BUILD"
-ctest --output-on-failure --no-tests=error -j"$JOBS" "$@"
+NATIVE=$BUILD/native
+export CCACHE_DIR=${CCACHE_DIR:-$WEXEL_CACHE/ccache}
+cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+      -DWEXEL_WERROR="${WEXEL_WERROR:-0}" >/dev/null
+cmake --build "$NATIVE" -j"$JOBS"
+
+status=0
+(
+    source "$HERE/wine-session.sh"
+    cd "$BUILD"
+    ctest --output-on-failure --no-tests=error -j"$JOBS" "$@"
+) || status=1
+echo ">> native tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
+cd "$NATIVE"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:handle_abort=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+no_tests=error
+[ $# -eq 0 ] || no_tests=ignore
+ctest --output-on-failure --no-tests=$no_tests -j"$JOBS" "$@" || status=1
+exit $status

@@ -138,7 +138,7 @@ TEST(DynamicObject, ManyInterfacesBeyondTheExpectedCountStayReachable) {
     int deletions = 0;
     CThing thing(deletions);
     CDynamicObject object(1);
-    char ids[40][8];
+    char ids[40][16];
     for (int i = 0; i < 40; ++i) {
         std::snprintf(ids[i], sizeof ids[i], "id%d", i);
         ASSERT_TRUE(object.AddInterface<ISize>(&thing, 0, ids[i]));

@@ -28,7 +28,7 @@ void CRandomGenerator::Seed(std::uint32_t seed) {
 // Two generators built within the same second share their sequence; the remainder is taken by
 // 0xFFFFFFFF rather than 2^32, which keeps the seeds of stored sessions as they were.
 void CRandomGenerator::SeedFromTime() {
-    const std::int64_t now = _time64(nullptr);
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     Seed(static_cast<std::uint32_t>(now % 0xFFFFFFFFll));
 }
 

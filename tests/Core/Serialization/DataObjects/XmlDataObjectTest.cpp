@@ -1,5 +1,6 @@
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 
+#include "Wexel/Core/Containers/CodePage.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 
 #include "Wexel/Core/Serialization/StdContainerSerializer.h"
@@ -8,11 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
-#include <windows.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <list>
@@ -37,9 +38,7 @@ bool Load(CXmlDataObject &xml, const std::string &text) {
 }
 
 std::string TempPath(const char *name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 std::string ReadFile(const std::string &path) {
@@ -497,7 +496,8 @@ TEST(XmlDataObject, FailingSourceFailsTheWriteButKeepsTheChild) {
 }
 
 TEST(XmlDataObject, AnsiTextsAreStoredAsUtf8) {
-    if (GetACP() != 1252)
+    std::string euro;
+    if (!Wexel::Core::GetNarrowCodePage().ToUtf8("\x80", euro) || euro != "\xe2\x82\xac")
         GTEST_SKIP() << "needs the Western European ANSI code page";
     CXmlDataObject xml("R", 0);
     ASSERT_TRUE(xml.WriteString("t", "caf\xe9 \x80"));
@@ -555,8 +555,13 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
         CWriter child([](IWriteDataStream &c) { return c.WriteInt("b", 2); });
         ASSERT_TRUE(xml.WriteObject("o", child));
         ASSERT_TRUE(xml.SaveToFile(path.c_str()));
-        // tinyxml2 writes files in text mode: Windows line ends.
-        EXPECT_EQ(kDeclaration + "\r\n<Preset a=\"1\">\r\n    <o b=\"2\"/>\r\n</Preset>\r\n", ReadFile(path));
+        // tinyxml2 writes files in text mode: the system's line ends, on Windows "\r\n".
+#ifdef _WIN32
+        const std::string n = "\r\n";
+#else
+        const std::string n = "\n";
+#endif
+        EXPECT_EQ(kDeclaration + n + "<Preset a=\"1\">" + n + "    <o b=\"2\"/>" + n + "</Preset>" + n, ReadFile(path));
     }
     for (int mode = 0; mode < 3; ++mode) {
         CXmlDataObject xml("Preset", mode);
@@ -576,7 +581,7 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
     EXPECT_NE(std::string::npos, std::string(xml.GetLoadError()).find("wexel-no-such-file.xml"));
     EXPECT_EQ(nullptr, xml.GetElementName());
     CXmlDataObject other("R", 0);
-    EXPECT_FALSE(other.SaveToFile(TempPath("wexel-no-such-folder\\file.xml").c_str()));
+    EXPECT_FALSE(other.SaveToFile(TempPath("wexel-no-such-folder/file.xml").c_str()));
 }
 
 // A parser reads every carriage return of a document as a line feed: texts, and names in mode 2,

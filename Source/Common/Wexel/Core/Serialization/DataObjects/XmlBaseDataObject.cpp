@@ -1,10 +1,10 @@
 #include "Wexel/Core/Serialization/DataObjects/XmlBaseDataObject.h"
 
+#include "Wexel/Core/Containers/CodePage.h"
 #include "Wexel/Core/Serialization/DataObjects/Base64.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 
 #include <tinyxml2.h>
-#include <windows.h>
 
 #include <cctype>
 #include <clocale>
@@ -24,30 +24,6 @@ namespace Wexel::Serialization {
 namespace {
 
 const char kNameAttribute[] = "name";
-
-// Converts a NUL-terminated text between two code pages through UTF-16; false when the text
-// cannot be converted at all.
-bool ConvertCodePage(const char *text, UINT from, UINT to, std::string &converted) {
-    if (*text == '\0') {
-        converted.clear();
-        return true;
-    }
-    const int wideLength = MultiByteToWideChar(from, 0, text, -1, nullptr, 0);
-    if (wideLength <= 0)
-        return false;
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    if (MultiByteToWideChar(from, 0, text, -1, &wide[0], wideLength) <= 0)
-        return false;
-    const int length = WideCharToMultiByte(to, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return false;
-    std::string out(static_cast<std::size_t>(length), '\0');
-    if (WideCharToMultiByte(to, 0, wide.c_str(), -1, &out[0], length, nullptr, nullptr) <= 0)
-        return false;
-    out.resize(static_cast<std::size_t>(length) - 1);
-    converted.swap(out);
-    return true;
-}
 
 char *NewText(const std::string &text) {
     char *copy = new char[text.size() + 1];
@@ -348,7 +324,7 @@ bool CXmlBaseDataObject::WriteBinary(const char *name, const void *data, std::si
 
 bool CXmlBaseDataObject::WriteString(const char *name, const char *text) {
     std::string converted;
-    if (!m_element || !ConvertCodePage(text ? text : "", CP_ACP, CP_UTF8, converted))
+    if (!m_element || !Core::GetNarrowCodePage().ToUtf8(text ? text : "", converted))
         return false;
     return WriteText(name, "STRING", converted.c_str());
 }
@@ -390,7 +366,7 @@ bool CXmlBaseDataObject::ReadString(const char *name, char **text) const {
         return false;
     const char *found = FindText(name);
     std::string converted;
-    if (!ConvertCodePage(found ? found : "", CP_UTF8, CP_ACP, converted))
+    if (!Core::GetNarrowCodePage().FromUtf8(found ? found : "", converted))
         return false;
     *text = NewText(converted);
     return true;

@@ -1,38 +1,18 @@
 #include "Wexel/Core/System/Sync/CriticalSection.h"
 
-#include <windows.h>
-
 namespace Wexel {
 namespace System {
 
-static_assert(sizeof(CRITICAL_SECTION) <= 48, "room for the critical section");
-
-namespace {
-
-CRITICAL_SECTION *Section(unsigned char *storage) {
-    return reinterpret_cast<CRITICAL_SECTION *>(storage);
-}
-
-} // namespace
-
-CCriticalSection::CCriticalSection() {
-    InitializeCriticalSection(Section(m_section));
-}
-
-CCriticalSection::~CCriticalSection() {
-    DeleteCriticalSection(Section(m_section));
-}
-
 bool CCriticalSection::TryLock() {
-    return TryEnterCriticalSection(Section(m_section)) != FALSE;
+    return m_mutex.try_lock();
 }
 
 void CCriticalSection::Lock() {
-    EnterCriticalSection(Section(m_section));
+    m_mutex.lock();
 }
 
 void CCriticalSection::Unlock() {
-    LeaveCriticalSection(Section(m_section));
+    m_mutex.unlock();
 }
 
 } // namespace System

@@ -2,16 +2,19 @@
 
 #include "Wexel/Core/System/Sync/Lock.h"
 
+#include <mutex>
+
 namespace Wexel {
 namespace System {
 
-// The framework's recursive lock over a Win32 critical section, embedded by value where needed.
+// The framework's recursive lock, embedded by value where needed. Plain standard library, so
+// that the portable libraries (data model, DSP) may lock too.
 class CCriticalSection : public virtual Core::ILock {
 public:
-    CCriticalSection();
+    CCriticalSection() = default;
     CCriticalSection(const CCriticalSection &) = delete;
     CCriticalSection &operator=(const CCriticalSection &) = delete;
-    ~CCriticalSection() override;
+    ~CCriticalSection() override = default;
 
     // True when the calling thread now holds the lock.
     virtual bool TryLock();
@@ -19,8 +22,7 @@ public:
     void Unlock() override;
 
 private:
-    // Room for the system's CRITICAL_SECTION, so that this header needs no Win32 header.
-    alignas(8) unsigned char m_section[48];
+    std::recursive_mutex m_mutex;
 };
 
 } // namespace System
