@@ -2,18 +2,33 @@
 #  - a Wine prefix of this build folder's own (created on first use, about 10 s), so that
 #    several checkouts test at once without sharing a wineserver;
 #  - an Xvfb display of its own (windows, clipboard and OpenGL need a display);
+#  - a fixed locale, so that Windows' code page and locale are the same on every machine;
 #  - a persistent wineserver, started with its output detached and warmed up outside any test
 #    runner: Wine's helper processes would otherwise hold the runner's output pipe open.
 # Needs env.sh's variables and BUILD.
 export WINEPREFIX=$BUILD/wineprefix
 if [ -z "${WEXEL_KEEP_DISPLAY:-}" ]; then
-    n=90
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # Xvfb picks a free display itself and writes its number once it accepts clients, so that two
+    # runs on one machine never share one.
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     WEXEL_XVFB_PID=$!
-    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    for _ in $(seq 300); do
+        [ -s "$displayfile" ] && break
+        kill -0 "$WEXEL_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    n=$(head -n1 "$displayfile")
+    rm -f "$displayfile"
+    if [ -z "$n" ] || ! kill -0 "$WEXEL_XVFB_PID" 2>/dev/null || [ ! -S "/tmp/.X11-unix/X$n" ]; then
+        echo "wine-session: Xvfb did not start" >&2
+        exit 1
+    fi
     export DISPLAY=:$n
 fi
+# The tests' locale, and with it Windows' locale and code page (Western European): the same on
+# every machine, whatever its own.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     echo ">> creating the Wine prefix $WINEPREFIX"
     "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true

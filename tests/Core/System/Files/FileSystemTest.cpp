@@ -376,9 +376,9 @@ TEST_F(FileSystemTest, CopyFolderFollowsLinksButNeverCopiesAFolderIntoItself) {
 }
 
 TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
-    // The application records the arguments it was started with.
-    const std::string recorder = Path("record.bat");
-    WriteFile(recorder, "@echo %*> \"" + Path("arguments.txt") + "\"\r\n");
+    // Each case's application records the arguments it was started with in a file of its own. A
+    // shell start takes seconds under a busy Wine: the cases start at once and share one time limit.
+    const ULONGLONG kLimit = 60000;
     const struct {
         std::string path;
         std::string arguments;
@@ -386,18 +386,26 @@ TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
         {"C:\\My Presets\\a b.preset", "\"C:\\My Presets\\a b.preset\""},
         {"\"C:\\quoted path\" extra", "\"C:\\quoted path\" extra"},
     };
+    std::vector<std::string> recorders, records;
     for (const auto &c : cases) {
-        DeleteFile(Path("arguments.txt").c_str());
-        OpenWithShell(c.path.c_str(), recorder.c_str());
-        ASSERT_TRUE(WaitForPath(Path("arguments.txt"), true)) << c.path;
-        std::string recorded;
-        for (int i = 0; i < 3000 && recorded.find('\n') == std::string::npos; ++i) {
-            recorded = ReadFile(Path("arguments.txt"));
-            Sleep(10);
-        }
-        EXPECT_EQ(c.arguments + "\r\n", recorded);
+        const std::string index = std::to_string(recorders.size());
+        recorders.push_back(Path("record" + index + ".bat"));
+        records.push_back(Path("arguments" + index + ".txt"));
+        WriteFile(recorders.back(), "@echo %*> \"" + records.back() + "\"\r\n");
+        OpenWithShell(c.path.c_str(), recorders.back().c_str());
     }
-    // The recorder may still be running: the folder goes once it has let go of its files.
-    for (int i = 0; i < 3000 && FileExists(recorder.c_str()) && !DeleteFile(recorder.c_str()); ++i)
-        Sleep(10);
+    const ULONGLONG deadline = GetTickCount64() + kLimit;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string recorded = ReadFile(records[i]);
+        while (recorded.find('\n') == std::string::npos && GetTickCount64() < deadline) {
+            Sleep(10);
+            recorded = ReadFile(records[i]);
+        }
+        EXPECT_EQ(cases[i].arguments + "\r\n", recorded) << cases[i].path;
+    }
+    // The recorders may still be running: the folder goes once they have let go of their files.
+    for (const std::string &recorder : recorders) {
+        while (FileExists(recorder.c_str()) && !DeleteFile(recorder.c_str()) && GetTickCount64() < deadline + 10000)
+            Sleep(10);
+    }
 }
