@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +28,17 @@ inline void LetOtherThreadBlock() {
 }
 
 using WexelTest::CLambdaCommand;
+
+// Runs the call on a thread of its own and tells whether it returned within the limit. A call that
+// hangs is left behind and the test fails, instead of stalling the whole program.
+inline bool ReturnsInTime(std::function<void()> call, int limit = WaitLimit) {
+    auto done = std::make_shared<Wexel::System::CEvent>(false);
+    std::thread([call = std::move(call), done] {
+        call();
+        done->Set();
+    }).detach();
+    return done->WaitSignaled(limit);
+}
 
 // A command that holds the thread that runs it until the test releases it, then runs what it was
 // given. It tells when it has begun and when it has returned.

@@ -1,5 +1,6 @@
 // Event providers: order, removal and re-entrancy while a notification runs.
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Support/FreedObjectCanary.h"
 #include "Support/LambdaCommand.h"
 #include "Wexel/Core/Events/ArgEventProvider.h"
 
@@ -13,6 +14,7 @@
 using Wexel::Core::CEventProvider;
 using Wexel::Core::ICommand;
 using WexelTest::CLambdaCommand;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -162,6 +164,33 @@ TEST(EventProvider, ListenerMayDeleteItselfWhileRunning) {
     EXPECT_EQ(nullptr, self);
 }
 
+// A listener may delete the event it listens to, also from inside a nested notification: the walks
+// then stop and touch nothing of the freed event.
+TEST(EventProvider, ListenerMayDeleteTheProviderWhileItRuns) {
+    for (bool nested : {false, true}) {
+        TFreedObjectCanary<CEventProvider> canary;
+        CEventProvider &provider = canary.Make();
+        std::string log;
+        CLambdaCommand notifying([&] {
+            log += 'n';
+            if (log.size() == 1)
+                provider.Notify();
+        });
+        CLambdaCommand deleting([&] {
+            log += 'd';
+            canary.Destroy();
+        });
+        CLambdaCommand later([&] { log += 'l'; });
+        if (nested)
+            provider.AddListener(notifying);
+        provider.AddListener(deleting);
+        provider.AddListener(later);
+        provider.Notify();
+        EXPECT_EQ(nested ? "nd" : "d", log);
+        EXPECT_TRUE(canary.IsUntouched());
+    }
+}
+
 TEST(EventProvider, DisabledNotificationsAreCountedNotSent) {
     CEventProvider provider;
     int runs = 0;
@@ -224,6 +253,19 @@ TEST(ArgEventProvider, PassesTheArgumentAndSurvivesRemovalDuringTheWalk) {
     log.clear();
     provider.Notify(9);
     EXPECT_EQ("c9", log);
+}
+
+TEST(ArgEventProvider, ListenerMayDeleteTheProviderWhileItRuns) {
+    TFreedObjectCanary<Wexel::Core::TArgEventProvider<int>> canary;
+    auto &provider = canary.Make();
+    std::string log;
+    CArgLogger deleting(log, 'd', [&](int) { canary.Destroy(); });
+    CArgLogger later(log, 'l');
+    provider.AddListener(deleting);
+    provider.AddListener(later);
+    provider.Notify(1);
+    EXPECT_EQ("d1", log);
+    EXPECT_TRUE(canary.IsUntouched());
 }
 
 TEST(ArgEventProvider, OuterWalkGoesOnAfterANestedNotify) {

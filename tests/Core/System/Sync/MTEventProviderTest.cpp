@@ -1,6 +1,7 @@
 // The thread-safe event provider: listeners run under its lock, other threads wait for them.
 #include "Wexel/Core/System/Sync/MTEventProvider.h"
 #include "Wexel/Core/System/Sync/Event.h"
+#include "Support/FreedObjectCanary.h"
 #include "Support/LambdaCommand.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using Wexel::Core::ICommand;
 using Wexel::System::CEvent;
 using Wexel::System::CMTEventProvider;
 using WexelTest::CLambdaCommand;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -68,6 +70,21 @@ TEST(MTEventProvider, ConcurrentListenersAndNotificationsStayConsistent) {
         thread.join();
     EXPECT_FALSE(provider.HasListeners());
     EXPECT_GE(runs.load(), 2000);
+}
+
+// The notification holds the provider's lock while the listener deletes the provider: it must not
+// release the freed lock afterwards.
+TEST(MTEventProvider, ListenerMayDeleteTheProviderWhileItRuns) {
+    TFreedObjectCanary<CMTEventProvider> canary;
+    CMTEventProvider &provider = canary.Make();
+    int later = 0;
+    CLambdaCommand deleting([&] { canary.Destroy(); });
+    CLambdaCommand after([&] { ++later; });
+    provider.AddListener(deleting);
+    provider.AddListener(after);
+    provider.Notify();
+    EXPECT_EQ(0, later);
+    EXPECT_TRUE(canary.IsUntouched());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The invoker serializer: posted work runs in one batch per timer tick, on the timer's thread.
 #include "Wexel/Core/System/Threads/ThreadInvokerSerializer.h"
 
+#include "Support/FreedObjectCanary.h"
 #include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Sync/Event.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 using namespace Wexel::System;
@@ -16,7 +18,9 @@ using SystemTest::CLambdaCommand;
 using SystemTest::CQueueingInvoker;
 using SystemTest::CRecordingTimerProvider;
 using SystemTest::CTrackedCommand;
+using SystemTest::ReturnsInTime;
 using SystemTest::WaitLimit;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -74,6 +78,29 @@ TEST(ThreadInvokerSerializer, UnstartedSerializerNeverRunsItsQueueAndDeletesItAt
     }
     EXPECT_EQ(0, runs.load());
     EXPECT_EQ(1, deletions.load());
+}
+
+// A batch command may stop and delete its serializer: the batch ends there, the commands still
+// queued are deleted unrun with the serializer, and nothing of it is touched afterwards.
+TEST(ThreadInvokerSerializer, BatchCommandMayDeleteTheSerializer) {
+    CRecordingTimerProvider timers;
+    CQueueingInvoker target;
+    TFreedObjectCanary<CThreadInvokerSerializer> canary;
+    CThreadInvokerSerializer &serializer = canary.Make(&target, &timers, 50);
+    serializer.Start();
+    std::atomic<int> runs{0}, deletions{0};
+    serializer.InvokeAsync(new CLambdaCommand([&] {
+                               canary.Get().Stop();
+                               canary.Destroy();
+                           }),
+                           true);
+    serializer.InvokeAsync(new CTrackedCommand(runs, deletions), true);
+    Wexel::Core::ICommand &tick = serializer;
+    EXPECT_TRUE(ReturnsInTime([&] { tick.Execute(); }));
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(1, deletions.load());
+    EXPECT_TRUE(timers.timers.empty());
+    EXPECT_TRUE(canary.IsUntouched());
 }
 
 TEST(ThreadInvokerSerializer, RefreshTimeReregistersAnActiveTick) {

@@ -1,6 +1,7 @@
 // The timer serializer: one tick at the greatest common divisor of its timers' periods.
 #include "Wexel/Core/System/Threads/TimerSerializer.h"
 
+#include "Support/FreedObjectCanary.h"
 #include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CRecordingTimerProvider;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -21,9 +23,17 @@ TEST(TimerSerializer, RegistersItsTickAtTheGreatestCommonDivisorOfRoundedPeriods
         std::vector<int> periods;
         int base;
     } cases[] = {
-        {{25, 50}, 10}, {{40, 60}, 20}, {{0}, 10}, {{-5}, 10}, {{101}, 110}, {{50, 50}, 50}, {{300, 450, 600}, 150},
+        {{25, 50}, 10},
+        {{40, 60}, 20},
+        {{0}, 10},
+        {{-5}, 10},
+        {{101}, 110},
+        {{50, 50}, 50},
+        {{300, 450, 600}, 150},
         // Periods too long to round up stay at the longest multiple of 10.
-        {{INT_MAX}, 2147483640}, {{2147483640}, 2147483640}, {{2147483641}, 2147483640},
+        {{INT_MAX}, 2147483640},
+        {{2147483640}, 2147483640},
+        {{2147483641}, 2147483640},
     };
     for (const auto &c : cases) {
         CRecordingTimerProvider target;
@@ -80,6 +90,27 @@ TEST(TimerSerializer, EntriesMayBeRemovedWhileTheTickRuns) {
     serializer.Execute();
     serializer.Execute();
     EXPECT_EQ("abb", log);
+}
+
+// Its owner may stop and delete the serializer from one of its timers: the tick then stops.
+TEST(TimerSerializer, TimerMayDeleteTheSerializerWhileTheTickRuns) {
+    CRecordingTimerProvider target;
+    TFreedObjectCanary<CTimerSerializer> canary;
+    CTimerSerializer &serializer = canary.Make(&target);
+    std::string log;
+    CLambdaCommand deleting([&] {
+        log += 'd';
+        canary.Get().Enable(false);
+        canary.Destroy();
+    });
+    CLambdaCommand later([&] { log += 'l'; });
+    serializer.AddTimer(10, &deleting);
+    serializer.AddTimer(10, &later);
+    Wexel::Core::ICommand &tick = serializer;
+    tick.Execute();
+    EXPECT_EQ("d", log);
+    EXPECT_TRUE(target.timers.empty());
+    EXPECT_TRUE(canary.IsUntouched());
 }
 
 TEST(TimerSerializer, NewBasePeriodReregistersTheTickByDisablingAndEnabling) {

@@ -30,7 +30,8 @@ public:
 
 // The event without argument: runs its listeners synchronously in insertion order. Listeners
 // may add or remove listeners, themselves included, and notify again while they run; a listener
-// never runs while it is already running.
+// never runs while it is already running. A listener may also delete the provider: the
+// notification then ends at once.
 class CEventProvider : public virtual IEventProvider, public virtual INotify {
 public:
     CEventProvider() = default;

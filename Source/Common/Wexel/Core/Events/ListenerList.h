@@ -3,6 +3,8 @@
 #include <iterator>
 #include <list>
 
+#include "Wexel/Core/Ownership/DeletionWatch.h"
+
 namespace Wexel {
 namespace Core {
 
@@ -12,6 +14,7 @@ namespace Core {
 // next; removing an entry clears it from every active frame, so no walk touches a freed entry.
 // With NestedWalkEndsOuter (the event without argument) a nested walk leaves every outer walk at
 // the end of the list, so the outer walks stop once the listener that notified again returns.
+// A listener may delete the list's owner: every walk then stops without touching the list again.
 template <class Command, bool NestedWalkEndsOuter> class TListenerList {
 public:
     TListenerList() = default;
@@ -42,6 +45,7 @@ public:
     bool IsEmpty() const { return m_entries.empty(); }
 
     template <class Run> void Walk(Run run) {
+        CDeletionWatch::CScope alive(m_watch);
         Frame frame{nullptr, m_entries.begin(), m_frames};
         m_frames = &frame;
         while (frame.next != m_entries.end()) {
@@ -51,6 +55,8 @@ public:
                 continue;
             entry.running = true;
             run(*entry.command);
+            if (alive.IsDeleted())
+                return;
             if (frame.current)
                 frame.current->running = false;
         }
@@ -84,6 +90,7 @@ private:
 
     List m_entries;
     Frame *m_frames = nullptr; // innermost running walk
+    CDeletionWatch m_watch;
 };
 
 } // namespace Core

@@ -3,11 +3,14 @@
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
 
+#include <memory>
+
 namespace Wexel {
 namespace System {
 
 // The event provider shared between threads: every operation, listeners included, runs with the
-// provider's own (recursive) critical section held.
+// provider's own (recursive) critical section held. A listener may delete the provider from the
+// notifying thread; deleting it while another thread uses it is the caller's fault.
 class CMTEventProvider : public Core::CEventProvider {
 public:
     CMTEventProvider() = default;
@@ -22,10 +25,10 @@ public:
     void Notify() override;
     void EnableNotifications(bool enable);
 
-    CCriticalSection &GetLock() { return m_lock; }
+    CCriticalSection &GetLock() { return *m_lock; }
 
 private:
-    CCriticalSection m_lock;
+    std::shared_ptr<CCriticalSection> m_lock = std::make_shared<CCriticalSection>();
 };
 
 } // namespace System

@@ -31,7 +31,10 @@ bool CThreadInvokerSerializer::IsInvokerThread() const {
 }
 
 void CThreadInvokerSerializer::Execute() {
-    Core::CAutoLock processing(&m_processingLock);
+    // Held through a share of its own: a command may delete the serializer, lock included.
+    std::shared_ptr<CCriticalSection> processingLock = m_processingLock;
+    Core::CAutoLock processing(*processingLock);
+    Core::CDeletionWatch::CScope alive(m_watch);
     while (m_active) {
         Record record;
         {
@@ -45,6 +48,8 @@ void CThreadInvokerSerializer::Execute() {
             record.command->Execute();
             if (record.owned)
                 delete record.command;
+            if (alive.IsDeleted())
+                return;
         }
     }
 }
@@ -78,7 +83,7 @@ void CThreadInvokerSerializer::Stop() {
 void CThreadInvokerSerializer::DiscardQueuedCommands() {
     std::list<Record> discarded;
     {
-        Core::CAutoLock processing(&m_processingLock);
+        Core::CAutoLock processing(*m_processingLock);
         Core::CAutoLock lock(&m_queueLock);
         discarded.swap(m_queue);
     }

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <list>
+#include <memory>
 
 #include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
 #include "Wexel/Core/System/Threads/RefreshTime.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
@@ -12,7 +14,8 @@
 namespace Wexel::System {
 
 // An invoker that collects asynchronous invocations and runs them in one batch at each tick of a
-// timer, on the timer's thread; synchronous invocations go straight to the target invoker.
+// timer, on the timer's thread; synchronous invocations go straight to the target invoker. A
+// batch command may stop and delete the serializer: the batch then ends there.
 class CThreadInvokerSerializer : public virtual IThreadInvoker,
                                  public virtual Core::ICommand,
                                  public virtual Core::IRefreshTime {
@@ -44,9 +47,10 @@ private:
     ITimerProvider *m_timers;
     IThreadInvoker *m_target;
     CCriticalSection m_queueLock;
-    CCriticalSection m_processingLock;
+    std::shared_ptr<CCriticalSection> m_processingLock = std::make_shared<CCriticalSection>();
     int m_period;
     std::atomic<bool> m_active{false};
+    Core::CDeletionWatch m_watch;
 };
 
 } // namespace Wexel::System

@@ -67,6 +67,7 @@ void CTimerSerializer::SetBasePeriod(int period) {
 }
 
 void CTimerSerializer::Execute() {
+    Core::CDeletionWatch::CScope alive(m_watch);
     m_cursor = m_entries.begin();
     while (m_cursor != m_entries.end()) {
         Entry &entry = *m_cursor++;
@@ -74,6 +75,8 @@ void CTimerSerializer::Execute() {
         if (entry.counter >= entry.period) {
             entry.counter = 0;
             entry.command->Execute();
+            if (alive.IsDeleted())
+                return;
         }
     }
 }

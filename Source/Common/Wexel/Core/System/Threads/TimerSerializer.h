@@ -5,13 +5,15 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/Enable.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/Core/System/Threads/TimerProvider.h"
 
 namespace Wexel::System {
 
 // Multiplexes many timers onto one tick of a target timer provider. Periods are raised to
 // multiples of 10 ms and the tick runs at their greatest common divisor, so a provider with
-// costly timers (window timers) carries a single one.
+// costly timers (window timers) carries a single one. A timer may remove timers, itself included,
+// or disable and delete the serializer while the tick runs.
 class CTimerSerializer : public virtual Core::ICommand,
                          public virtual ITimerProvider,
                          public virtual Core::IConstEnable,
@@ -47,6 +49,7 @@ private:
     ITimerProvider *m_target;
     bool m_enabled = true;
     Core::CEventProvider m_enableChanged;
+    Core::CDeletionWatch m_watch;
 };
 
 } // namespace Wexel::System
