@@ -1,6 +1,7 @@
 // The message loop: posted and synchronous commands on the loop thread, timers, stop and teardown.
 #include "Wexel/Core/System/Threads/MessageLoop.h"
 
+#include "Support/FreedObjectCanary.h"
 #include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Sync/Event.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@ using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
 using SystemTest::LetOtherThreadBlock;
 using SystemTest::WaitLimit;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -236,6 +239,41 @@ TEST(MessageLoop, StoppingReleasesCallersWaitingInSynchronousCalls) {
 
 TEST(MessageLoop, TeardownReleasesCallersWaitingInSynchronousCalls) {
     ExpectWaitingCallerReleased([](std::unique_ptr<CMessageLoop> &loop) { loop.reset(); });
+}
+
+// The loop thread's identifier, asked of the loop itself.
+DWORD LoopThreadId(CMessageLoop &loop) {
+    DWORD id = 0;
+    CLambdaCommand probe([&] { id = GetCurrentThreadId(); });
+    loop.InvokeSync(&probe, false);
+    return id;
+}
+
+// A command or a timer of the loop may delete the loop (as the last holder of the shared loop does
+// when it lets go on the loop thread): the commands still queued are deleted unrun, the thread
+// ends by itself and nothing of the freed loop is touched.
+TEST(MessageLoop, CommandOrTimerMayDeleteItsLoop) {
+    for (bool fromTimer : {false, true}) {
+        TFreedObjectCanary<CMessageLoop> canary;
+        CMessageLoop &loop = canary.Make();
+        ASSERT_TRUE(loop.Start());
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, LoopThreadId(loop));
+        ASSERT_NE(nullptr, thread);
+        std::atomic<int> runs{0}, deletions{0};
+        CLambdaCommand deleting([&] {
+            canary.Get().InvokeAsync(new CTrackedCommand(runs, deletions), true);
+            canary.Destroy();
+        });
+        if (fromTimer)
+            loop.AddTimer(0, &deleting);
+        else
+            loop.InvokeAsync(&deleting, false);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, WaitLimit)) << (fromTimer ? "timer" : "command");
+        CloseHandle(thread);
+        EXPECT_EQ(0, runs.load());
+        EXPECT_EQ(1, deletions.load());
+        EXPECT_TRUE(canary.IsUntouched());
+    }
 }
 
 TEST(MessageLoop, PostedCommandsWaitForTheNextStartOrAreDeletedAtTeardown) {

@@ -4,12 +4,14 @@
 #include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <memory>
 
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
+using SystemTest::WaitLimit;
 
 namespace {
 
@@ -58,6 +60,28 @@ TEST(SharedMessageLoopThread, HolderThatNeverAcquiredReleasesNothing) {
     { CSharedCountedLoop idle; }
     EXPECT_EQ(destroyed, loopsDestroyed.load());
     EXPECT_TRUE(instance->IsRunning());
+}
+
+// The last holder may let go on the loop thread itself (from one of the loop's commands): the loop
+// goes, its thread ends by itself, and the next holder gets a new running loop.
+TEST(SharedMessageLoopThread, LastHolderMayLetGoOnTheLoopThread) {
+    const int destroyed = loopsDestroyed;
+    auto *holder = new CSharedCountedLoop;
+    CCountedLoopThread *instance = holder->Acquire();
+    DWORD threadId = 0;
+    CLambdaCommand probe([&] { threadId = GetCurrentThreadId(); });
+    ASSERT_TRUE(instance->InvokeSync(&probe, false));
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, threadId);
+    ASSERT_NE(nullptr, thread);
+    instance->InvokeAsync(new CLambdaCommand([holder] { delete holder; }), true);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, WaitLimit));
+    CloseHandle(thread);
+    EXPECT_EQ(destroyed + 1, loopsDestroyed.load());
+
+    CSharedCountedLoop later;
+    CCountedLoopThread *fresh = later.Acquire();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_TRUE(fresh->IsRunning());
 }
 
 } // namespace

@@ -17,6 +17,7 @@ using SystemTest::CLambdaCommand;
 using SystemTest::CQueueingInvoker;
 using SystemTest::CRecordingTimerProvider;
 using SystemTest::CTrackedCommand;
+using SystemTest::ReturnsInTime;
 
 namespace {
 
@@ -97,6 +98,24 @@ TEST(TimerWithThreadSynchronization, RemovingATimerWaitsForItsTickRunningOnTheTa
     source.TickAll();
     ASSERT_TRUE(command.WaitUntilBegun());
     EXPECT_TRUE(CallWaitsForTheHeldCommand(command, [&] { timers.RemoveTimer(&command, false); }));
+    EXPECT_TRUE(source.timers.empty());
+}
+
+// Each timer has a lock of its own: removing one never waits for another timer's running tick (a
+// tick that called back synchronously into the removing thread would otherwise dead-lock with it).
+TEST(TimerWithThreadSynchronization, RemovingATimerDoesNotWaitForAnotherTimersTick) {
+    CRecordingTimerProvider source;
+    CMessageLoopThread target;
+    CTimerWithThreadSynchronization timers(&source, &target);
+    CBlockingCommand busy;
+    CLambdaCommand quiet([] {});
+    timers.AddTimer(10, &busy);
+    timers.AddTimer(10, &quiet);
+    source.TickAll();
+    ASSERT_TRUE(busy.WaitUntilBegun());
+    EXPECT_TRUE(ReturnsInTime([&] { timers.RemoveTimer(&quiet, false); }, 5000));
+    busy.Release();
+    EXPECT_TRUE(CallWaitsForTheHeldCommand(busy, [&] { timers.RemoveTimer(&busy, false); }));
     EXPECT_TRUE(source.timers.empty());
 }
 

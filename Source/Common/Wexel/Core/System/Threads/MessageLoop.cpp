@@ -1,37 +1,110 @@
 #include "Wexel/Core/System/Threads/MessageLoop.h"
 
-#include "Wexel/Core/System/Sync/AutoLock.h"
+#include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdint>
+#include <list>
+
+#include <boost/unordered_map.hpp>
+
+#include "Wexel/Core/System/ModuleShutdown.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
+#include "Wexel/Core/System/Sync/Event.h"
+#include "Wexel/Core/System/Threads/PointerHash.h"
+#include "Wexel/Core/System/Threads/PreciseCPUWatch.h"
+#include "Wexel/Core/System/Threads/Thread.h"
 
 namespace Wexel::System {
 
-struct CMessageLoop::CSyncWaiter {
-    CEvent done{false};
-    bool ran = false;
+// Everything the running loop touches. The loop object holds it, and so does the loop thread while
+// it runs, so the thread can finish its last command after the object went.
+class CMessageLoop::CCore {
+public:
+    CCore() : m_timers(16), m_wakeUp(false), m_started(false), m_ended(true) { m_timers.max_load_factor(1.0f); }
+
+    void MakeThread(const std::shared_ptr<CCore> &self) {
+        m_thread = std::make_unique<CCommandThread>(new CRunCommand(self), 1, false);
+    }
+
+    bool Start();
+    void Stop(bool wait);
+    void RunInCurrentThread();
+    // The loop object goes: ends the loop and deletes what is queued.
+    void Release();
+    bool IsRunning() const { return m_running; }
+    bool IsLoopThread() const { return m_running && m_threadId == GetCurrentThreadID(); }
+
+    bool InvokeSync(Core::ICommand *command, bool owned);
+    bool InvokeAsync(Core::ICommand *command, bool owned);
+    void AddTimer(int milliseconds, Core::ICommand *command);
+    void RemoveTimer(Core::ICommand *command, bool deleteCommand);
+
+private:
+    struct CSyncWaiter {
+        CEvent done{false};
+        bool ran = false;
+    };
+
+    struct CQueuedCommand {
+        Core::ICommand *command;
+        bool owned;
+        CSyncWaiter *waiter;
+    };
+
+    struct CTimerInfo {
+        CPreciseCPUWatch watch;
+        std::int64_t period = 0;
+        Core::ICommand *command = nullptr;
+        // Held while the timer's command runs, so that a removal waits for a running tick.
+        CCriticalSection lock;
+        bool queued = false;
+    };
+    using TimerPtr = std::shared_ptr<CTimerInfo>;
+
+    // The worker thread's command: runs the loop while keeping the core alive.
+    class CRunCommand : public Core::ICommand {
+    public:
+        explicit CRunCommand(const std::shared_ptr<CCore> &core) : m_core(core) {}
+        void Execute() override {
+            // This command goes with the core when the thread lets go of it last: nothing of the
+            // command is used after the core's release.
+            if (std::shared_ptr<CCore> core = m_core.lock())
+                core->Run();
+        }
+
+    private:
+        std::weak_ptr<CCore> m_core;
+    };
+
+    void Run();
+    bool DispatchCommand();
+    bool DispatchTimer();
+    int ComputeWaitTimeout();
+    void ReleaseQueue(bool keepAsync);
+    void WaitUntilEnded();
+
+    CCriticalSection m_queueLock;
+    std::list<CQueuedCommand> m_queue;
+    boost::unordered_map<Core::ICommand *, TimerPtr, CPointerHash> m_timers;
+    std::list<TimerPtr> m_due;
+    CCriticalSection m_timersLock;
+    std::atomic<bool> m_keepRunning{false};
+    std::atomic<bool> m_running{false};
+    CWaitableEvent m_wakeUp;
+    CEvent m_started;
+    CEvent m_ended;
+    std::unique_ptr<CCommandThread> m_thread;
+    int m_waitTimeout = -1;
+    std::atomic<std::uint32_t> m_threadId{0};
+    // Only its counter frequency is used, to turn periods into counts.
+    CPreciseCPUWatch m_clock;
 };
 
-CMessageLoop::CMessageLoop()
-    : m_timers(16), m_wakeUp(false), m_started(false), m_ended(true),
-      m_thread(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::Run), 1, false), m_serializer(this) {
-    m_timers.max_load_factor(1.0f);
-}
-
-CMessageLoop::~CMessageLoop() {
-    // Waited for even when the loop no longer reads as running: a loop stopped from its own thread
-    // may still be setting its ended event, which goes with this object.
-    m_keepRunning = false;
-    m_wakeUp.Set();
-    if (!IsLoopThread())
-        WaitUntilEnded();
-    ReleaseQueue(false);
-    Core::CAutoLock lock(&m_timersLock);
-    m_due.clear();
-    m_timers.clear();
-}
-
-bool CMessageLoop::Start() {
+bool CMessageLoop::CCore::Start() {
     if (m_running) {
         if (m_keepRunning || IsLoopThread())
             return true;
@@ -42,7 +115,7 @@ bool CMessageLoop::Start() {
     // the start) could otherwise end before this thread waits, and the wait would never return.
     m_started.Reset();
     m_ended.Reset();
-    if (!m_thread.Start()) {
+    if (!m_thread->Start()) {
         m_keepRunning = false;
         m_ended.Set();
         return false;
@@ -51,43 +124,50 @@ bool CMessageLoop::Start() {
     return true;
 }
 
-void CMessageLoop::Stop() {
+void CMessageLoop::CCore::Stop(bool wait) {
     if (!m_running)
         return;
     m_keepRunning = false;
     m_wakeUp.Set();
-    if (!IsLoopThread() && m_threadId != 0)
+    if (wait && !IsLoopThread() && m_threadId != 0)
         WaitUntilEnded();
 }
 
-void CMessageLoop::RequestStop() {
-    if (!m_running)
-        return;
-    m_keepRunning = false;
-    m_wakeUp.Set();
-}
-
-void CMessageLoop::RunInCurrentThread() {
+void CMessageLoop::CCore::RunInCurrentThread() {
     m_keepRunning = true;
     m_ended.Reset();
     Run();
 }
 
-void CMessageLoop::WaitUntilEnded() {
+void CMessageLoop::CCore::Release() {
+    m_keepRunning = false;
+    m_wakeUp.Set();
+    if (IsLoopThread()) {
+        // Deleted from one of its own commands or timers: the thread ends once that returned.
+        if (m_thread->IsCurrentThread()) {
+            HANDLE thread = nullptr;
+            if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread, SYNCHRONIZE,
+                                FALSE, 0))
+                CModuleShutdown::AdoptEndingThread(thread);
+        }
+    } else {
+        // Waited for even when the loop no longer reads as running: a loop stopped from its own
+        // thread may still be on its way out.
+        WaitUntilEnded();
+    }
+    ReleaseQueue(false);
+    Core::CAutoLock lock(&m_timersLock);
+    m_due.clear();
+    m_timers.clear();
+}
+
+void CMessageLoop::CCore::WaitUntilEnded() {
     m_ended.Wait(-1);
-    if (m_threadId != 0 && m_threadId == m_thread.GetThreadId())
-        m_thread.Wait(0xFFFFFFFF);
+    if (m_threadId != 0 && m_threadId == m_thread->GetThreadId())
+        m_thread->Wait(0xFFFFFFFF);
 }
 
-bool CMessageLoop::IsLoopThread() const {
-    return m_running && m_threadId == GetCurrentThreadID();
-}
-
-bool CMessageLoop::IsInvokerThread() const {
-    return IsLoopThread();
-}
-
-bool CMessageLoop::InvokeSync(Core::ICommand *command, bool owned) {
+bool CMessageLoop::CCore::InvokeSync(Core::ICommand *command, bool owned) {
     if (!command)
         return false;
     if (IsLoopThread()) {
@@ -99,10 +179,12 @@ bool CMessageLoop::InvokeSync(Core::ICommand *command, bool owned) {
     CSyncWaiter waiter;
     bool queued = false;
     {
+        // Woken under the lock: once the lock is free, the command may have run and the loop gone.
         Core::CAutoLock lock(&m_queueLock);
         if (m_keepRunning) {
             m_queue.push_back({command, owned, &waiter});
             queued = true;
+            m_wakeUp.Set();
         }
     }
     if (!queued) {
@@ -110,43 +192,38 @@ bool CMessageLoop::InvokeSync(Core::ICommand *command, bool owned) {
             delete command;
         return false;
     }
-    m_wakeUp.Set();
     waiter.done.Wait(-1);
     return waiter.ran;
 }
 
-bool CMessageLoop::InvokeAsync(Core::ICommand *command, bool owned) {
+bool CMessageLoop::CCore::InvokeAsync(Core::ICommand *command, bool owned) {
     if (!command)
         return false;
-    {
-        Core::CAutoLock lock(&m_queueLock);
-        m_queue.push_back({command, owned, nullptr});
-    }
+    Core::CAutoLock lock(&m_queueLock);
+    m_queue.push_back({command, owned, nullptr});
     m_wakeUp.Set();
     return true;
 }
 
-void CMessageLoop::AddTimer(int milliseconds, Core::ICommand *command) {
+void CMessageLoop::CCore::AddTimer(int milliseconds, Core::ICommand *command) {
     if (!command)
         return;
     const std::int64_t period = m_clock.GetFrequency() * std::max(milliseconds, 0) / 1000;
-    {
-        Core::CAutoLock lock(&m_timersLock);
-        TimerPtr &timer = m_timers[command];
-        if (!timer) {
-            timer = std::make_shared<CTimerInfo>();
-            timer->command = command;
-        } else if (timer->queued) {
-            m_due.remove(timer);
-            timer->queued = false;
-        }
-        timer->period = period;
-        timer->watch.Start();
+    Core::CAutoLock lock(&m_timersLock);
+    TimerPtr &timer = m_timers[command];
+    if (!timer) {
+        timer = std::make_shared<CTimerInfo>();
+        timer->command = command;
+    } else if (timer->queued) {
+        m_due.remove(timer);
+        timer->queued = false;
     }
+    timer->period = period;
+    timer->watch.Start();
     m_wakeUp.Set();
 }
 
-void CMessageLoop::RemoveTimer(Core::ICommand *command, bool deleteCommand) {
+void CMessageLoop::CCore::RemoveTimer(Core::ICommand *command, bool deleteCommand) {
     TimerPtr timer;
     {
         Core::CAutoLock lock(&m_timersLock);
@@ -166,7 +243,7 @@ void CMessageLoop::RemoveTimer(Core::ICommand *command, bool deleteCommand) {
         delete command;
 }
 
-void CMessageLoop::Run() {
+void CMessageLoop::CCore::Run() {
     m_threadId = GetCurrentThreadID();
     m_running = true;
     m_started.Set();
@@ -186,7 +263,7 @@ void CMessageLoop::Run() {
     m_ended.Set();
 }
 
-bool CMessageLoop::DispatchCommand() {
+bool CMessageLoop::CCore::DispatchCommand() {
     CQueuedCommand record;
     {
         Core::CAutoLock lock(&m_queueLock);
@@ -206,7 +283,7 @@ bool CMessageLoop::DispatchCommand() {
     return true;
 }
 
-bool CMessageLoop::DispatchTimer() {
+bool CMessageLoop::CCore::DispatchTimer() {
     TimerPtr timer;
     {
         Core::CAutoLock lock(&m_timersLock);
@@ -223,7 +300,7 @@ bool CMessageLoop::DispatchTimer() {
     return true;
 }
 
-int CMessageLoop::ComputeWaitTimeout() {
+int CMessageLoop::CCore::ComputeWaitTimeout() {
     CPreciseCPUWatch scan;
     scan.Start();
     std::int64_t earliest = -1;
@@ -254,7 +331,7 @@ int CMessageLoop::ComputeWaitTimeout() {
     return milliseconds >= INT_MAX ? INT_MAX - 1 : static_cast<int>(milliseconds);
 }
 
-void CMessageLoop::ReleaseQueue(bool keepAsync) {
+void CMessageLoop::CCore::ReleaseQueue(bool keepAsync) {
     std::list<CQueuedCommand> released;
     {
         Core::CAutoLock lock(&m_queueLock);
@@ -271,6 +348,56 @@ void CMessageLoop::ReleaseQueue(bool keepAsync) {
         if (record.waiter)
             record.waiter->done.Set();
     }
+}
+
+CMessageLoop::CMessageLoop() : m_core(std::make_shared<CCore>()), m_serializer(this) {
+    m_core->MakeThread(m_core);
+}
+
+CMessageLoop::~CMessageLoop() {
+    m_core->Release();
+}
+
+bool CMessageLoop::Start() {
+    return m_core->Start();
+}
+
+void CMessageLoop::Stop() {
+    m_core->Stop(true);
+}
+
+void CMessageLoop::RequestStop() {
+    m_core->Stop(false);
+}
+
+void CMessageLoop::RunInCurrentThread() {
+    // Held here too: a command may delete the loop while it runs on this thread.
+    std::shared_ptr<CCore> core = m_core;
+    core->RunInCurrentThread();
+}
+
+bool CMessageLoop::IsRunning() const {
+    return m_core->IsRunning();
+}
+
+bool CMessageLoop::InvokeSync(Core::ICommand *command, bool owned) {
+    return m_core->InvokeSync(command, owned);
+}
+
+bool CMessageLoop::InvokeAsync(Core::ICommand *command, bool owned) {
+    return m_core->InvokeAsync(command, owned);
+}
+
+bool CMessageLoop::IsInvokerThread() const {
+    return m_core->IsLoopThread();
+}
+
+void CMessageLoop::AddTimer(int milliseconds, Core::ICommand *command) {
+    m_core->AddTimer(milliseconds, command);
+}
+
+void CMessageLoop::RemoveTimer(Core::ICommand *command, bool deleteCommand) {
+    m_core->RemoveTimer(command, deleteCommand);
 }
 
 } // namespace Wexel::System

@@ -1,18 +1,8 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <list>
 #include <memory>
 
-#include <boost/unordered_map.hpp>
-
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/System/Sync/CriticalSection.h"
-#include "Wexel/Core/System/Sync/Event.h"
-#include "Wexel/Core/System/Threads/PointerHash.h"
-#include "Wexel/Core/System/Threads/PreciseCPUWatch.h"
-#include "Wexel/Core/System/Threads/Thread.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 #include "Wexel/Core/System/Threads/TimerProvider.h"
 #include "Wexel/Core/System/Threads/TimerSerializer.h"
@@ -21,7 +11,9 @@ namespace Wexel::System {
 
 // A worker thread that runs commands posted from other threads and periodic timer commands timed
 // with the performance counter. Queued commands and due timers run alternately until both are
-// exhausted; then the thread sleeps until the earliest due time or the next post.
+// exhausted; then the thread sleeps until the earliest due time or the next post. The loop's
+// running state is shared by the object and its thread, so one of its own commands or timers may
+// delete the loop: the thread then ends by itself, and the module waits for it before it unloads.
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider {
 public:
     CMessageLoop();
@@ -37,7 +29,7 @@ public:
     void RequestStop();
     // Runs the loop on the calling thread until it is stopped.
     void RunInCurrentThread();
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const;
     CTimerSerializer &GetTimerSerializer() { return m_serializer; }
 
     // A synchronous invocation returns false, without running the command, when the loop is not
@@ -51,48 +43,10 @@ public:
     void RemoveTimer(Core::ICommand *command, bool deleteCommand) override;
 
 private:
-    struct CSyncWaiter;
+    class CCore;
 
-    struct CQueuedCommand {
-        Core::ICommand *command;
-        bool owned;
-        CSyncWaiter *waiter;
-    };
-
-    struct CTimerInfo {
-        CPreciseCPUWatch watch;
-        std::int64_t period = 0;
-        Core::ICommand *command = nullptr;
-        // Held while the timer's command runs, so that a removal waits for a running tick.
-        CCriticalSection lock;
-        bool queued = false;
-    };
-    using TimerPtr = std::shared_ptr<CTimerInfo>;
-
-    void Run();
-    bool DispatchCommand();
-    bool DispatchTimer();
-    int ComputeWaitTimeout();
-    void ReleaseQueue(bool keepAsync);
-    bool IsLoopThread() const;
-    void WaitUntilEnded();
-
-    CCriticalSection m_queueLock;
-    std::list<CQueuedCommand> m_queue;
-    boost::unordered_map<Core::ICommand *, TimerPtr, CPointerHash> m_timers;
-    std::list<TimerPtr> m_due;
-    CCriticalSection m_timersLock;
-    std::atomic<bool> m_keepRunning{false};
-    std::atomic<bool> m_running{false};
-    CWaitableEvent m_wakeUp;
-    CEvent m_started;
-    CEvent m_ended;
-    CCommandThread m_thread;
-    int m_waitTimeout = -1;
+    std::shared_ptr<CCore> m_core;
     CTimerSerializer m_serializer;
-    std::atomic<std::uint32_t> m_threadId{0};
-    // Only its counter frequency is used, to turn periods into counts.
-    CPreciseCPUWatch m_clock;
 };
 
 } // namespace Wexel::System

@@ -5,7 +5,8 @@
 namespace Wexel::Core {
 
 // A holder of a process-wide instance of T shared by every holder of the same instantiation. The
-// first holder to acquire creates the instance; the last acquiring holder to go deletes it.
+// first holder to acquire creates the instance; the last acquiring holder to go deletes it (a loop
+// instance may be let go on its own thread).
 template <class T, class TLock> class TSingletonInstance {
 public:
     TSingletonInstance() = default;
@@ -36,6 +37,13 @@ public:
                 shared.instance = CreateInstance();
         }
         return shared.instance;
+    }
+
+    // The number of holders that keep the instance.
+    static int GetUserCount() {
+        Shared &shared = GetShared();
+        Core::CAutoLock lock(&shared.lock);
+        return shared.users;
     }
 
 protected:

@@ -5,6 +5,17 @@
 #include <cmath>
 
 namespace Wexel::System {
+namespace {
+
+// Takes a reference on the module that contains this code, which the thread gives back with its
+// very last step: the module cannot be unloaded under a thread that is still leaving it.
+HMODULE ReferenceThisModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&ReferenceThisModule), &module);
+    return module;
+}
+
+} // namespace
 
 CThread::CThread(Callback callback, void *userData, bool startNow) : m_userData(userData), m_callback(callback) {
     if (startNow)
@@ -16,18 +27,25 @@ void *CThread::Start() {
         CloseHandle(m_handle);
     // Created suspended so that the identifier is stored before the thread can ask for it.
     DWORD threadId = 0;
+    HMODULE module = ReferenceThisModule();
     m_handle = CreateThread(nullptr, 0, &CThread::StartRoutine, this, CREATE_SUSPENDED, &threadId);
     m_threadId = m_handle ? threadId : 0;
     if (m_handle)
         ResumeThread(m_handle);
+    else if (module)
+        FreeLibrary(module);
     return m_handle;
 }
 
 unsigned long __stdcall CThread::StartRoutine(void *parameter) {
+    // The object may be gone once the callback returned (a loop deleted from its own thread).
     auto *self = static_cast<CThread *>(parameter);
-    if (!self || !self->m_callback)
-        return 0;
-    return self->m_callback(self->m_userData) ? 1 : 0;
+    const DWORD exitCode = self && self->m_callback && self->m_callback(self->m_userData) ? 1 : 0;
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ReferenceThisModule), &module);
+    FreeLibraryAndExitThread(module, exitCode);
+    return exitCode;
 }
 
 bool CThread::Terminate() {

@@ -8,7 +8,8 @@
 namespace Wexel::System {
 
 // A thin object over one Win32 thread that runs a plain callback with its user data. It refers to
-// the last thread it started; its teardown neither stops nor waits for that thread.
+// the last thread it started; its teardown neither stops nor waits for that thread. A running
+// thread keeps the module that holds its code loaded until it has left that code.
 class CThread {
 public:
     using Callback = bool (*)(void *userData);

@@ -4,41 +4,58 @@
 
 namespace Wexel::System {
 
-struct CTimerWithThreadSynchronization::CLifetime {
-    CCriticalSection lock;
-    CTimerWithThreadSynchronization *owner;
-};
+struct CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CTimer {
+    explicit CTimer(Core::ICommand *userCommand) : command(userCommand) {}
 
-class CTimerWithThreadSynchronization::CPostedTick : public Core::ICommand {
-public:
-    CPostedTick(std::shared_ptr<CLifetime> lifetime, Core::ICommand *command)
-        : m_lifetime(std::move(lifetime)), m_command(command) {}
-
-    void Execute() override {
-        Core::CAutoLock lock(&m_lifetime->lock);
-        if (m_lifetime->owner)
-            m_lifetime->owner->RunSynchronizedCommand(m_command);
+    // Runs the user's command on the target thread unless the timer was removed.
+    void Run() {
+        Core::CAutoLock running(&runLock);
+        if (removed)
+            return;
+        {
+            Core::CAutoLock lock(&stateLock);
+            idle = true;
+        }
+        command->Execute();
     }
 
+    // Waits for a tick that runs meanwhile (at once on the target thread itself); no tick runs
+    // afterwards.
+    void Remove() {
+        Core::CAutoLock running(&runLock);
+        removed = true;
+    }
+
+    Core::ICommand *command;
+    // Held while the command runs on the target thread.
+    CCriticalSection runLock;
+    bool removed = false;
+    // Guards idle and skipped between the source thread and the target thread.
+    CCriticalSection stateLock;
+    bool idle = true;
+    int skipped = 0;
+};
+
+class CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CPostedTick : public Core::ICommand {
+public:
+    explicit CPostedTick(std::shared_ptr<CTimer> timer) : m_timer(std::move(timer)) {}
+    void Execute() override { m_timer->Run(); }
+
 private:
-    std::shared_ptr<CLifetime> m_lifetime;
-    Core::ICommand *m_command;
+    std::shared_ptr<CTimer> m_timer;
 };
 
 CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider *source, IThreadInvoker *target)
-    : m_source(source), m_target(target), m_adapters(16), m_lifetime(std::make_shared<CLifetime>()) {
+    : m_source(source), m_target(target), m_adapters(16) {
     m_adapters.max_load_factor(1.0f);
-    m_lifetime->owner = this;
 }
 
 CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
-    {
-        Core::CAutoLock lock(&m_lifetime->lock);
-        m_lifetime->owner = nullptr;
-    }
     Core::CAutoLock lock(&m_adaptersLock);
-    for (auto &entry : m_adapters)
+    for (auto &entry : m_adapters) {
+        entry.second->m_timer->Remove();
         delete entry.second;
+    }
     m_adapters.clear();
 }
 
@@ -67,10 +84,11 @@ void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand *command, bool 
         }
     }
     if (adapter) {
+        std::shared_ptr<CThreadSyncCommandAdapter::CTimer> timer = adapter->m_timer;
         m_source->RemoveTimer(adapter, true);
-        // A tick of this timer may be running on the target thread: the command may go only after
-        // it returned. On the target thread itself the lock is taken again at once.
-        Core::CAutoLock waitForRunningTick(&m_lifetime->lock);
+        // The command may go only after a tick of this timer that runs on the target thread
+        // returned.
+        timer->Remove();
     }
     if (deleteCommand && command)
         delete command;
@@ -79,36 +97,37 @@ void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand *command, bool 
 void CTimerWithThreadSynchronization::RunSynchronizedCommand(Core::ICommand *command) {
     if (!command)
         return;
+    std::shared_ptr<CThreadSyncCommandAdapter::CTimer> timer;
     {
         Core::CAutoLock lock(&m_adaptersLock);
         auto found = m_adapters.find(command);
         if (found == m_adapters.end())
             return;
-        found->second->SetIdle();
+        timer = found->second->m_timer;
     }
-    command->Execute();
+    timer->Run();
 }
 
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CThreadSyncCommandAdapter(
     Core::ICommand *command, CTimerWithThreadSynchronization *owner)
-    : m_command(command), m_owner(owner) {}
+    : m_timer(std::make_shared<CTimer>(command)), m_owner(owner) {}
 
 void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute() {
     {
-        Core::CAutoLock lock(&m_lock);
-        if (!m_idle && m_skipped < 16) {
-            ++m_skipped;
+        Core::CAutoLock lock(&m_timer->stateLock);
+        if (!m_timer->idle && m_timer->skipped < 16) {
+            ++m_timer->skipped;
             return;
         }
-        m_idle = false;
-        m_skipped = 0;
+        m_timer->idle = false;
+        m_timer->skipped = 0;
     }
-    m_owner->m_target->InvokeAsync(new CPostedTick(m_owner->m_lifetime, m_command), true);
+    m_owner->m_target->InvokeAsync(new CPostedTick(m_timer), true);
 }
 
 void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SetIdle() {
-    Core::CAutoLock lock(&m_lock);
-    m_idle = true;
+    Core::CAutoLock lock(&m_timer->stateLock);
+    m_timer->idle = true;
 }
 
 } // namespace Wexel::System

@@ -14,7 +14,8 @@ namespace Wexel::System {
 
 // A timer provider whose timers tick on a source provider's thread and run their commands on a
 // target invoker's thread. At most one tick per timer waits on the target thread; while it waits,
-// up to 16 further ticks are dropped.
+// up to 16 further ticks are dropped. Each timer has a lock of its own, held while its command
+// runs on the target thread, so removing one timer never waits for another.
 class CTimerWithThreadSynchronization : public virtual ITimerProvider {
 public:
     CTimerWithThreadSynchronization(ITimerProvider *source, IThreadInvoker *target);
@@ -38,23 +39,20 @@ public:
         void SetIdle();
 
     private:
-        Core::ICommand *m_command;
+        friend class CTimerWithThreadSynchronization;
+        struct CTimer;
+        class CPostedTick;
+
+        // Shared with the ticks posted to the target thread, which may outlive the adapter.
+        std::shared_ptr<CTimer> m_timer;
         CTimerWithThreadSynchronization *m_owner;
-        bool m_idle = true;
-        CCriticalSection m_lock;
-        int m_skipped = 0;
     };
 
 private:
-    struct CLifetime;
-    class CPostedTick;
-
     ITimerProvider *m_source;
     IThreadInvoker *m_target;
     boost::unordered_map<Core::ICommand *, CThreadSyncCommandAdapter *, CPointerHash> m_adapters;
     CCriticalSection m_adaptersLock;
-    // Lets ticks still queued on the target thread outlive this object harmlessly.
-    std::shared_ptr<CLifetime> m_lifetime;
 };
 
 } // namespace Wexel::System

@@ -1,5 +1,5 @@
 // The list of live object adapters detaches and deletes what is left, in the order added.
-#include "Wexel/GUI/ObjectAdapters.h"
+#include "Wexel/Core/System/Windowing/ObjectAdapters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 #include <list>
 
 #include "Wexel/Core/System/Sync/CriticalSection.h"
-#include "Wexel/GUI/ObjectAdapter.h"
+#include "Wexel/Core/System/Windowing/ObjectAdapter.h"
 
 namespace Wexel::GUI {
 
 // The list of live object adapters. Adapters that the host never destroyed are detached and
-// deleted, in the order they were added, when the process-wide list goes at unload.
+// deleted, in the order they were added, when a list goes; the process-wide list releases them
+// when the module shuts down (CModuleShutdown), never in a static destructor.
 class CObjectAdapters {
 public:
     CObjectAdapters() = default;

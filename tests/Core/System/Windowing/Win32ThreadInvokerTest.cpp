@@ -1,6 +1,7 @@
 // The window-based invoker: requests from any thread run on the thread of its hidden window.
-#include "Wexel/GUI/Win32ThreadInvoker.h"
+#include "Wexel/Core/System/Windowing/Win32ThreadInvoker.h"
 
+#include "Support/FreedObjectCanary.h"
 #include "Support/SystemTestSupport.h"
 
 #include "Wexel/Core/System/Sync/Event.h"
@@ -17,9 +18,11 @@
 using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
+using SystemTest::ReturnsInTime;
 using SystemTest::WaitLimit;
 using Wexel::GUI::CWin32ThreadInvoker;
 using Wexel::System::CEvent;
+using WexelTest::TFreedObjectCanary;
 
 namespace {
 
@@ -254,6 +257,68 @@ TEST(Win32ThreadInvoker, WindowDestroyedWithItsOwnerIsForgotten) {
         EXPECT_EQ(1, runs.load());
     });
     EXPECT_TRUE(gui.Invoker().InvokeSync(&steps, false));
+}
+
+// Builds an invoker in the canary on the GUI thread, with the GUI thread's parent window.
+void MakeOnGuiThread(GuiThread &gui, TFreedObjectCanary<CWin32ThreadInvoker> &canary) {
+    CLambdaCommand make([&] { canary.Make(gui.Parent()); });
+    ASSERT_TRUE(gui.Invoker().InvokeSync(&make, false));
+}
+
+// Waits until the GUI thread has handled every message posted to it so far.
+void Flush(GuiThread &gui) {
+    CEvent done(false);
+    ASSERT_TRUE(gui.Invoker().InvokeAsync(new CLambdaCommand([&] { done.Set(); }), true));
+    ASSERT_TRUE(done.WaitSignaled(WaitLimit));
+}
+
+TEST(Win32ThreadInvoker, RequestMayDeleteItsInvoker) {
+    GuiThread gui;
+    TFreedObjectCanary<CWin32ThreadInvoker> canary;
+    MakeOnGuiThread(gui, canary);
+    std::atomic<int> runs{0}, deletions{0};
+    ASSERT_TRUE(canary.Get().InvokeAsync(new CLambdaCommand([&] {
+                                             canary.Get().InvokeAsync(new CTrackedCommand(runs, deletions), true);
+                                             canary.Destroy();
+                                         }),
+                                         true));
+    Flush(gui);
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(1, deletions.load());
+    EXPECT_TRUE(canary.IsUntouched());
+}
+
+TEST(Win32ThreadInvoker, SynchronousCallerOutlivesTheInvokerItsCommandDeleted) {
+    GuiThread gui;
+    TFreedObjectCanary<CWin32ThreadInvoker> canary;
+    MakeOnGuiThread(gui, canary);
+    std::atomic<int> result{-1};
+    EXPECT_TRUE(
+        ReturnsInTime([&] { result = canary.Get().InvokeSync(new CLambdaCommand([&] { canary.Destroy(); }), true); }));
+    EXPECT_EQ(1, result.load());
+    EXPECT_TRUE(canary.IsUntouched());
+}
+
+// Another thread tears the invoker down while the GUI thread works through its requests: each
+// request has run or is deleted unrun once the teardown returns, and the window goes on its own
+// thread.
+TEST(Win32ThreadInvoker, TeardownFromAnotherThreadWhileRequestsRun) {
+    GuiThread gui;
+    for (int round = 0; round < 20; ++round) {
+        TFreedObjectCanary<CWin32ThreadInvoker> canary;
+        MakeOnGuiThread(gui, canary);
+        HWND window = canary.Get().GetWindow();
+        std::atomic<int> runs{0}, deletions{0};
+        for (int i = 0; i < 20; ++i)
+            canary.Get().InvokeAsync(new CTrackedCommand(runs, deletions), true);
+        canary.Destroy();
+        EXPECT_EQ(20, deletions.load());
+        const int ranBefore = runs;
+        Flush(gui);
+        EXPECT_EQ(ranBefore, runs.load());
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_TRUE(canary.IsUntouched());
+    }
 }
 
 TEST(Win32ThreadInvoker, RequestHandlerIgnoresForeignMessages) {

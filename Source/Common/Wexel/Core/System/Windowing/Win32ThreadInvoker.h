@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wexel/GUI/Win32ThreadInvokerBase.h"
+#include "Wexel/Core/System/Windowing/Win32ThreadInvokerBase.h"
 
 struct HWND__;
 
@@ -14,11 +14,8 @@ public:
     explicit CWin32ThreadInvoker(HWND__ *parent);
     ~CWin32ThreadInvoker() override;
 
-    // Creates the window when there is none yet; a null parent destroys it.
+    // Creates the window when there is none yet; a null parent lets it go (see ReleaseWindow).
     void SetParentWindow(HWND__ *parent);
-    // Called by the window procedure when the system destroys the window, as it does with its
-    // owner: the handle may soon name another window.
-    void ForgetWindow(HWND__ *window);
 
     // The process-wide class name of the invoker windows of this module.
     static const char *GetWindowClassName();

@@ -1,11 +1,11 @@
-#include "Wexel/GUI/ObjectAdapters.h"
+#include "Wexel/Core/System/Windowing/ObjectAdapters.h"
 
 #include "Wexel/Core/System/Sync/AutoLock.h"
 
 namespace Wexel::GUI {
 namespace {
 
-// Built at load, before any adapter can register, and released at unload.
+// Built at load, before any adapter can register.
 CObjectAdapters &builtAtLoad = CObjectAdapters::GetInstance();
 
 } // namespace
@@ -15,8 +15,10 @@ CObjectAdapters::~CObjectAdapters() {
 }
 
 CObjectAdapters &CObjectAdapters::GetInstance() {
-    static CObjectAdapters adapters;
-    return adapters;
+    // Never destroyed: deleting adapters may stop their threads, which must not happen under the
+    // loader lock; CModuleShutdown releases them.
+    static CObjectAdapters *adapters = new CObjectAdapters;
+    return *adapters;
 }
 
 void CObjectAdapters::Add(IObjectAdapter *adapter) {

@@ -1,4 +1,4 @@
-#include "Wexel/GUI/ActivationContext.h"
+#include "Wexel/Core/System/Windowing/ActivationContext.h"
 
 #include <windows.h>
 
