@@ -2,6 +2,8 @@
 
 #include "Wexel/Core/System/Sync/AutoLock.h"
 
+#include <vector>
+
 namespace Wexel::System {
 
 struct CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CTimer {
@@ -51,12 +53,18 @@ CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider 
 }
 
 CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
-    Core::CAutoLock lock(&m_adaptersLock);
-    for (auto &entry : m_adapters) {
-        entry.second->m_timer->Remove();
-        delete entry.second;
+    std::vector<CThreadSyncCommandAdapter *> adapters;
+    {
+        Core::CAutoLock lock(&m_adaptersLock);
+        for (auto &entry : m_adapters)
+            adapters.push_back(entry.second);
+        m_adapters.clear();
     }
-    m_adapters.clear();
+    // Outside the map's lock: a tick that runs meanwhile may still add or remove timers.
+    for (CThreadSyncCommandAdapter *adapter : adapters) {
+        adapter->m_timer->Remove();
+        delete adapter;
+    }
 }
 
 void CTimerWithThreadSynchronization::AddTimer(int milliseconds, Core::ICommand *command) {

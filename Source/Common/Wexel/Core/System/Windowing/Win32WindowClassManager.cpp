@@ -37,7 +37,8 @@ public:
         Core::CAutoLock guard(&m_lock);
         for (auto entry = m_classes.begin(); entry != m_classes.end();) {
             CScopedModuleActivationContext context;
-            if (UnregisterClassA(entry->first.c_str(), entry->second))
+            // A class that still has windows stays registered, and listed, until they are gone.
+            if (UnregisterClassA(entry->first.c_str(), entry->second) || GetLastError() != ERROR_CLASS_HAS_WINDOWS)
                 entry = m_classes.erase(entry);
             else
                 ++entry;
