@@ -2,8 +2,20 @@
 // Counts the heap allocations of the DSP test program (global operator new replaced), so a test
 // can show that a block path allocates nothing.
 
+#include <cstddef>
+
 namespace DSPTest {
 
 long long GetAllocationsCount();
+
+// Allocations made since the scope opened.
+class CAllocationScope {
+public:
+    CAllocationScope() : m_start(GetAllocationsCount()) {}
+    std::size_t GetCount() const { return static_cast<std::size_t>(GetAllocationsCount() - m_start); }
+
+private:
+    long long m_start;
+};
 
 } // namespace DSPTest
