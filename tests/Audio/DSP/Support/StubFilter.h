@@ -18,6 +18,7 @@
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/CustomPropertyInfo.h"
+#include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/StringInfo.h"
 #include "Wexel/DataModel/Objects/SurfaceInfo.h"
@@ -62,6 +63,16 @@ private:
     Wexel::Core::CDirty m_flag;
 };
 
+// A custom property whose default value is the empty one.
+class CTestCustomPropertyInfo : public Wexel::DataModel::CObjectInfo, public virtual Objects::IConstCustomPropertyInfo {
+public:
+    explicit CTestCustomPropertyInfo(const char *name) : CObjectInfo(name) {}
+    const Objects::IDynamicPropertyValue &GetDefaultValue() const override { return m_default; }
+
+private:
+    Objects::CEmptyDynamicPropertyValue m_default;
+};
+
 using CDirtyList = Wexel::CoreUtilities::TDynamicCollection<Wexel::Core::CDirty, Wexel::Core::IDirty>;
 using CParamInfoList = Wexel::CoreUtilities::TOwnedCollection<Objects::CParamInfo, Objects::IConstParamInfo>;
 
@@ -103,7 +114,7 @@ public:
     const DSP::CStringInfos &GetInputStringInfos() const override { return m_noStrings; }
     const DSP::CCurveInfos &GetInputCurveInfos() const override { return m_noCurves; }
     const DSP::CSurfaceInfos &GetInputSurfaceInfos() const override { return m_noSurfaces; }
-    const DSP::CCustomPropertyInfos &GetInputCustomPropertyInfos() const override { return m_noCustomProperties; }
+    const DSP::CCustomPropertyInfos &GetInputCustomPropertyInfos() const override { return m_customProperties; }
     void SetInputValues(const DSP::IConstFilterProperties &set) override {
         ++valueCalls;
         const int count = set.GetParamsValues().GetCount();
@@ -112,6 +123,13 @@ public:
         for (int j = 0; j < count; ++j) {
             values[j] = set.GetParamsValues().GetValue(j);
             flags[j] = set.GetDirtyStates(DSP::kParamValues).GetAt(j).IsDirty();
+        }
+        const int customCount = set.GetCustomPropertiesValues().GetCount();
+        customItems.assign(customCount, nullptr);
+        customFlags.assign(customCount, false);
+        for (int j = 0; j < customCount; ++j) {
+            customItems[j] = set.GetCustomPropertiesValues().GetValue(j);
+            customFlags[j] = set.GetDirtyStates(DSP::kCustomPropertyValues).GetAt(j).IsDirty();
         }
     }
 
@@ -181,6 +199,10 @@ public:
         target.SetValue(count, 0.0);
     }
 
+    void AddInputCustomProperty(const std::string &name) {
+        m_customProperties.Add(new CTestCustomPropertyInfo(name.c_str()));
+    }
+
     // Settings.
     int32_t latency = 0;
     int32_t tail = 0;
@@ -204,6 +226,8 @@ public:
     bool bypassed = false;
     std::vector<double> values;
     std::vector<bool> flags;
+    std::vector<const void *> customItems;
+    std::vector<bool> customFlags;
     int lastInputsCount = -1;
     int lastOutputsCount = -1;
     bool lastHadChanges = false;
@@ -282,6 +306,8 @@ private:
     CParamInfoList m_params;
     CParamInfoList m_outputParams;
     CParamInfoList m_secondaryParams;
+    Wexel::CoreUtilities::TOwnedCollection<CTestCustomPropertyInfo, Objects::IConstCustomPropertyInfo>
+        m_customProperties;
     TEmptyList<Objects::IConstStringInfo> m_noStrings;
     TEmptyList<Objects::IConstCurveInfo> m_noCurves;
     TEmptyList<Objects::IConstSurfaceInfo> m_noSurfaces;

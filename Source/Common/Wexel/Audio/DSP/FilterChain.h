@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Wexel/Audio/DSP/AggregateFilter.h"
+#include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
+#include "Wexel/Core/Containers/VectorMapper.h"
+
+#include <cstdint>
+
+namespace Wexel::Audio::DSP {
+
+// The aggregate that runs its sub-filters one after the other on each block: the first stage
+// reads the chain's inputs, every later stage works in place on what the stages before it wrote.
+// Audio travels on lanes, one per channel position, as many as the widest of the chain and its
+// stages needs; lanes beyond the chain's own streams are internal buffers. Lanes a stage does not
+// produce are carried forward, so a side-chain input travels along the stages that ignore it.
+class CFilterChain : public CAggregateFilter {
+public:
+    explicit CFilterChain(int itemsCount = 0);
+    // Buffers and lanes are made by the copy's own Initialize, which must precede its first block.
+    CFilterChain(const CFilterChain &other);
+
+    IFilter *Clone() const override { return new CFilterChain(*this); }
+    void Initialize(double sampleRate, const CFilterSetup &setup) override;
+    // The sum over the stages, bypassed or not: a bypassed stage delays its dry signal as much.
+    int32_t GetLatency() const override;
+    // The sum over the stages; -1 (endless) as soon as one stage is endless.
+    int32_t GetTailLength() const override;
+    void Process(const CProcessContext &context) override;
+    // Runs the stages on silence until one produces output; the stages after it then process
+    // that output. True when some stage produced output.
+    bool ProcessSilence(const CProcessContext &context) override;
+
+    // The lanes a stage writes itself: its outputs, at most the chain's output channels. Lanes
+    // from there on are carried forward after the stage.
+    virtual int32_t GetStageChannelCount(int32_t stage) const;
+
+    int32_t GetLanesCount() const { return m_lanesCount; }
+
+private:
+    void PrepareBuffers(int32_t n);
+    void PointInputLanesAtOutputs(const CProcessContext &context, int32_t outputs);
+    // The stage's changes mapped from the block's, or null when the block carries none.
+    const IConstFilterPropertiesVariations *MapStageChanges(int32_t stage, const CProcessContext &context);
+    void ProcessStage(int32_t stage, const CProcessContext &context);
+    // Carries the lanes the stage does not produce from its input lanes onto its output lanes.
+    void CarryForward(int32_t stage, int32_t n);
+
+    CDynamicAudioStreams m_internalBuffers;
+    Containers::TConstVectorMapper<IAudioStream> m_inputLanes;
+    Containers::TVectorMapper<IAudioStream> m_outputLanes;
+    int32_t m_lanesCount = 0;
+};
+
+} // namespace Wexel::Audio::DSP
