@@ -60,7 +60,8 @@ protected:
         CDynamicAudioStreams in = DSPTest::MakeStreams({input});
         CDynamicAudioStreams out = DSPTest::MakeStreams({std::vector<float>(input.size(), -99.0f)});
         CProcessContext context;
-        context.inputs = silent ? nullptr : &in;
+        if (!silent)
+            context.inputs = &in;
         context.outputs = &out;
         context.samplesCount = static_cast<int32_t>(input.size());
         if (silent)
