@@ -8,7 +8,6 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 [ "${WEXEL_SKIP_SETUP:-0}" = 1 ] || bash "$HERE/setup.sh"
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
-export CCACHE_DIR=${CCACHE_DIR:-$WEXEL_CACHE/ccache}
 fresh=()
 cached=$(sed -n 's/^DEPS_PREFIX:PATH=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
 if [ -n "$cached" ] && [ "$cached" != "$PREFIX" ]; then

@@ -9,6 +9,11 @@
 WEXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WEXEL_ROOT
 export WEXEL_CACHE=${WEXEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel}
+# Every clone and worktree on the machine shares one compiler cache: paths inside the checkout are
+# hashed relative to it, and the build folder's own path is left out of the hash.
+export CCACHE_DIR=${CCACHE_DIR:-$WEXEL_CACHE/ccache}
+export CCACHE_BASEDIR=$WEXEL_ROOT
+export CCACHE_NOHASHDIR=true
 export HOST=x86_64-w64-mingw32
 export JOBS=${JOBS:-$(nproc)}
 

@@ -10,7 +10,6 @@ bash "$HERE/build.sh"
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 NATIVE=$BUILD/native
-export CCACHE_DIR=${CCACHE_DIR:-$WEXEL_CACHE/ccache}
 cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
       -DWEXEL_WERROR="${WEXEL_WERROR:-0}" >/dev/null
 cmake --build "$NATIVE" -j"$JOBS"
