@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/DSP/Streams/AudioStream.h"
+#include "Wexel/Core/Containers/ValueVector.h"
+#include "Wexel/Core/Containers/Vector.h"
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace Wexel::Audio::DSP::Algorithm {
+
+// How a per-frame driver is built.
+struct CPerFrameDriverSetup {
+    // Channels read into each frame.
+    int inputsCount = 0;
+    // Channels written from each frame.
+    int outputsCount = 0;
+    // Derived values are recomputed every 2^updateShift frames of a ramp (low 5 bits used).
+    int updateShift = 0;
+};
+
+// Turns a filter's frame routine into block processing. A frame is the values of every channel
+// at one sample instant, in precision Sample (the streams always carry floats). The filter class
+// given to Process supplies, bound at compile time:
+//   void ProcessFrame(Sample *frame): in place; entries below inputsCount hold the inputs and the
+//     entries above them 0; entries below outputsCount receive the outputs.
+//   void SetupRamp(const Containers::IConstValueVector<double> &increments, int element): stores
+//     the per-sample increments of ramp order element - 1 (one per input parameter, in parameter
+//     units) as the filter's ramp element `element`.
+//   void AdvanceRamp(int element): moves ramp element `element` by element `element + 1`.
+//   void UpdateDerivedValues() (optional): recomputes what depends on ramp element 0; a filter
+//     with nothing to derive leaves it out.
+// A filter that keeps these private declares the driver a friend. The block's exact values reach
+// the filter through its SetInputValues, at the block's start and again at its end.
+// The double-precision driver flushes each output sample whose exponent bits are all zero to +0.0;
+// the single-precision one stores what the frame routine wrote, which then does the flushing.
+template <class Sample> class PerFrameDriver {
+    static_assert(std::is_same_v<Sample, float> || std::is_same_v<Sample, double>,
+                  "frames are single or double precision");
+
+public:
+    explicit PerFrameDriver(const CPerFrameDriverSetup &setup) : m_updateMask((1 << (setup.updateShift & 31)) - 1) {
+        Resize(setup.inputsCount, setup.outputsCount);
+    }
+
+    // Sizes the frame and the channel tables; called when the filter is initialised. New frame
+    // entries are 0.
+    void Resize(int inputsCount, int outputsCount) {
+        m_inputsCount = inputsCount < 0 ? 0 : inputsCount;
+        m_outputsCount = outputsCount < 0 ? 0 : outputsCount;
+        m_frame.resize(m_inputsCount > m_outputsCount ? m_inputsCount : m_outputsCount, Sample(0));
+        m_inputs.resize(m_inputsCount);
+        m_outputs.resize(m_outputsCount);
+    }
+
+    int GetInputsCount() const { return m_inputsCount; }
+    int GetOutputsCount() const { return m_outputsCount; }
+
+    // One block, never split. Nothing is written when either stream list is missing or shorter
+    // than the channel counts; the block's end values still reach the filter. Allocates nothing.
+    template <class Filter> void Process(Filter &filter, const CProcessContext &context) {
+        if (context.inputs == nullptr || context.outputs == nullptr || context.inputs->GetCount() < m_inputsCount ||
+            context.outputs->GetCount() < m_outputsCount) {
+            // The block is dropped, its values are not: the filter would otherwise keep the old
+            // ones until the next change.
+            if (context.changes != nullptr)
+                filter.SetInputValues(context.changes->GetEndProperties());
+            return;
+        }
+
+        int rampOrders = 0;
+        if (context.changes != nullptr) {
+            filter.SetInputValues(context.changes->GetStartProperties());
+            const CConstVariations &increments = context.changes->GetVariations(kParamValues);
+            rampOrders = increments.GetCount();
+            for (int k = 0; k < rampOrders; ++k)
+                filter.SetupRamp(increments.GetAt(k), k + 1);
+        }
+
+        for (int i = 0; i < m_inputsCount; ++i) {
+            const IAudioStream &stream = context.inputs->GetAt(i);
+            m_inputs[i] = {stream.GetConstSamples(), stream.GetStride()};
+        }
+        for (int j = 0; j < m_outputsCount; ++j) {
+            IAudioStream &stream = context.outputs->GetAt(j);
+            m_outputs[j] = {stream.GetSamples(), stream.GetStride()};
+        }
+
+        if (rampOrders > 0)
+            RunFrames<true>(filter, context.samplesCount, rampOrders);
+        else
+            RunFrames<false>(filter, context.samplesCount, 0);
+
+        if (context.changes != nullptr)
+            filter.SetInputValues(context.changes->GetEndProperties());
+    }
+
+private:
+    template <class T> struct TChannel {
+        T *samples = nullptr;
+        int stride = 0;
+    };
+
+    // Chosen when the filter has derived values; a member, so that a friend filter's private
+    // routine is found too.
+    template <class Filter>
+    static auto UpdateDerivedValues(Filter &filter, int) -> decltype(filter.UpdateDerivedValues(), void()) {
+        filter.UpdateDerivedValues();
+    }
+    template <class Filter> static void UpdateDerivedValues(Filter &, long) {}
+
+    template <bool Ramping, class Filter> void RunFrames(Filter &filter, int samplesCount, int rampOrders) {
+        Sample *frame = m_frame.data();
+        const int inputs = m_inputsCount;
+        const int outputs = m_outputsCount;
+        const TChannel<const float> *in = m_inputs.data();
+        const TChannel<float> *out = m_outputs.data();
+        for (int f = 0; f < samplesCount; ++f) {
+            const std::ptrdiff_t offset = f;
+            for (int i = 0; i < inputs; ++i)
+                frame[i] = static_cast<Sample>(in[i].samples[offset * in[i].stride]);
+            for (int i = inputs; i < outputs; ++i)
+                frame[i] = Sample(0);
+            filter.ProcessFrame(frame);
+            for (int j = 0; j < outputs; ++j) {
+                if constexpr (std::is_same_v<Sample, float>)
+                    out[j].samples[offset * out[j].stride] = frame[j];
+                else
+                    out[j].samples[offset * out[j].stride] = FlushDenormal(static_cast<float>(frame[j]));
+            }
+            if constexpr (Ramping) {
+                for (int k = rampOrders - 1; k >= 0; --k)
+                    filter.AdvanceRamp(k);
+                if ((f & m_updateMask) == 0)
+                    UpdateDerivedValues(filter, 0);
+            }
+        }
+    }
+
+    std::vector<Sample> m_frame;
+    std::vector<TChannel<const float>> m_inputs;
+    std::vector<TChannel<float>> m_outputs;
+    int m_updateMask;
+    int m_inputsCount = 0;
+    int m_outputsCount = 0;
+};
+
+} // namespace Wexel::Audio::DSP::Algorithm

@@ -1,0 +1,111 @@
+#include "Wexel/Audio/DSP/Filters/Gain.h"
+
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/DataModel/Objects/CurveInfo.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/DataModel/Objects/ParamValueToText.h"
+#include "Wexel/Math/Functions/FunctionsLibrary.h"
+
+namespace Wexel::Audio::DSP::Filters {
+
+namespace {
+
+using DataModel::Objects::CCurveInfo;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CParamValueToText;
+using Math::FunctionsLibrary::FromdB;
+
+constexpr int kRealParam = 2;
+constexpr int kCurvesCount = 2;
+
+const CCurveInfo *GetCurveInfos() {
+    static const CParamInfo frequency(kRealParam, 20.0, 22000.0, 20.0, "Frequency", "Hz", "");
+    // The values are linear factors, shown on a decibel scale.
+    static const CParamInfo gain(kRealParam, FromdB(-40.0), FromdB(40.0), FromdB(0.0), "Gain", "dB", "");
+    static const CParamInfo phase(kRealParam, 0.0, 1.0, 0.0, "Phase", nullptr, "");
+    static const CCurveInfo curves[kCurvesCount] = {
+        CCurveInfo("Frequency Response (Gain)", "", frequency, gain, nullptr),
+        CCurveInfo("Frequency Response (Phase)", "", frequency, phase, nullptr),
+    };
+    return curves;
+}
+
+} // namespace
+
+CGain::CGain(const CGainSetup &setup)
+    : m_driver({setup.channelsCount, setup.channelsCount, 0}), m_gainResponse(1.0), m_phaseResponse(0.0),
+      m_curvesDirty(kCurvesCount), m_processInfo(setup.channelsCount, setup.channelsCount) {
+    m_inputParamInfos.Add(CParamInfo(kRealParam, setup.minGainDb, setup.maxGainDb, 0.0, "Gain", "dB", "",
+                                     new CParamValueToText(setup.valueFormat.GetCString(), false, "{value}")));
+    const CCurveInfo *curves = GetCurveInfos();
+    for (int i = 0; i < kCurvesCount; ++i)
+        m_outputCurveInfos.Add(curves[i]);
+    PointCurves();
+}
+
+CGain::CGain(const CGain &other)
+    : IFilter(), CBaseCoreDSPFilter(other), m_driver(other.m_driver), m_gain(other.m_gain),
+      m_gainStep(other.m_gainStep), m_gainResponse(other.m_gainResponse), m_phaseResponse(0.0),
+      m_curvesDirty(kCurvesCount), m_processInfo(other.m_processInfo) {
+    PointCurves();
+}
+
+CGain::~CGain() = default;
+
+IFilter *CGain::Clone() const {
+    return new CGain(*this);
+}
+
+const IConstFilterProductInfo &CGain::GetProductInfo() const {
+    static const CFilterProductInfo info("Vorlin Audio", "Vorlin's Gain", "2.0", "Copyright (c) Vorlin Audio", "",
+                                         CFilterProductInfo::UnspecifiedCategory, "");
+    return info;
+}
+
+void CGain::UpdateOutputData() {
+    if (m_gainResponse.GetValue() != m_gain) {
+        m_gainResponse.SetValue(m_gain);
+        m_curvesDirty[0].SetDirty();
+    }
+    m_phaseResponse.SetValue(0.0);
+}
+
+void CGain::OnInputParamsChanged(const CConstParamValues &values) {
+    if (GetSampleRate() == 0.0 || values.GetCount() != 1)
+        return;
+    m_gain = static_cast<float>(FromdB(values.GetValue(0)));
+}
+
+void CGain::OnInitialize(const CFilterSetup &) {
+    m_driver.Resize(GetInputChannelsCount(), GetOutputChannelsCount());
+}
+
+void CGain::ProcessCore(const CProcessContext &context) {
+    m_driver.Process(*this, context);
+}
+
+void CGain::ProcessFrame(float *frame) {
+    const int outputs = m_driver.GetOutputsCount();
+    const float gain = m_gain;
+    for (int j = 0; j < outputs; ++j)
+        frame[j] = Algorithm::FlushDenormal(frame[j] * gain);
+}
+
+void CGain::SetupRamp(const Containers::IConstValueVector<double> &increments, int element) {
+    if (element == 1 && increments.GetCount() == 1)
+        m_gainStep = static_cast<float>(FromdB(increments.GetValue(0)));
+}
+
+void CGain::AdvanceRamp(int element) {
+    if (element == 0)
+        m_gain *= m_gainStep;
+}
+
+void CGain::PointCurves() {
+    m_curves.SetCount(kCurvesCount);
+    m_curves.SetPointer(0, &m_gainResponse);
+    m_curves.SetPointer(1, &m_phaseResponse);
+}
+
+} // namespace Wexel::Audio::DSP::Filters

@@ -1,0 +1,224 @@
+#include "Wexel/Audio/DSP/Filters/Gain.h"
+
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/DSP/FilterProperties.h"
+#include "Wexel/DataModel/Objects/CurveInfo.h"
+#include "Wexel/DataModel/Objects/ParamValueToText.h"
+#include "Wexel/Math/Functions/FunctionsLibrary.h"
+
+#include "Audio/DSP/Support/AllocationCounter.h"
+#include "Audio/DSP/Support/BlockDriver.h"
+#include "Audio/DSP/Support/TestStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Wexel::Audio::DSP;
+using DSPTest::CBlockDriver;
+using DSPTest::MakeStreams;
+using DSPTest::Raw;
+using Wexel::Audio::DSP::Filters::CGain;
+using Wexel::Audio::DSP::Filters::CGainSetup;
+using Wexel::Math::FunctionsLibrary::FromdB;
+
+using V = std::vector<float>;
+
+namespace {
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+CFilterSetup FilterSetup(bool resetInputValues = true) {
+    CFilterSetup setup;
+    setup.resetInputValues = resetInputValues;
+    return setup;
+}
+
+std::string Text(const Wexel::DataModel::Objects::IConstParamInfo &info, double value) {
+    char *text = nullptr;
+    info.GetValueToText().ToText(value, &text);
+    std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result;
+}
+
+// A gain over n channels, initialised with its defaults and driven block by block.
+class GainTest : public ::testing::Test {
+protected:
+    void Start(int channels, double sampleRate = 44100.0) {
+        CGainSetup setup;
+        setup.channelsCount = channels;
+        m_gain = std::make_unique<CGain>(setup);
+        m_driver = std::make_unique<CBlockDriver>(*m_gain);
+        m_driver->Initialize(sampleRate, FilterSetup());
+    }
+
+    // One block, every channel carrying input, with the gain in dB reached at its end; channel 0
+    // comes back.
+    V Run(const V &input, double gainDb) {
+        m_driver->SetParam(0, gainDb);
+        auto streams = MakeStreams(std::vector<V>(m_gain->GetProcessInfo()->GetInputs().GetCount(), input));
+        m_driver->RunBlock(&streams, streams, static_cast<int32_t>(input.size()));
+        return Raw(streams[0]);
+    }
+
+    std::unique_ptr<CGain> m_gain;
+    std::unique_ptr<CBlockDriver> m_driver;
+};
+
+} // namespace
+
+TEST_F(GainTest, ZeroDecibelsPassesEverySampleUnchanged) {
+    Start(2);
+    const V left = {0.5f, -0.25f, 1.0f, 3.0e-5f};
+    const V right = {-1.0f, 0.125f, 0.75f, -2.0f};
+    auto inputs = MakeStreams({left, right});
+    auto outputs = MakeStreams({V(4), V(4)});
+    m_driver->RunBlock(&inputs, outputs, 4);
+    EXPECT_EQ(left, Raw(outputs[0]));
+    EXPECT_EQ(right, Raw(outputs[1]));
+}
+
+TEST_F(GainTest, ProductsThatUnderflowAreWrittenAsPositiveZero) {
+    Start(1);
+    Run({1.0f}, -60.0);
+    const V out = Run({1e-36f, -1e-36f, -0.0f, 1.0f}, -60.0);
+    EXPECT_EQ(0u, Bits(out[0]));
+    EXPECT_EQ(0u, Bits(out[1]));
+    EXPECT_EQ(0u, Bits(out[2]));
+    EXPECT_EQ(static_cast<float>(FromdB(-60.0)), out[3]);
+}
+
+TEST_F(GainTest, ChangeRampsLinearlyInDecibelsAndEndsOnTheExactGain) {
+    Start(1);
+    const V out = Run(V(4, 1.0f), 6.0);
+    // 1.5 dB per sample: each sample is the previous one times 10^0.075, in single precision.
+    const float step = static_cast<float>(FromdB(1.5));
+    float expected = 1.0f;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(expected, out[k]) << k;
+        expected *= step;
+    }
+    EXPECT_EQ(V(3, static_cast<float>(FromdB(6.0))), Run(V(3, 1.0f), 6.0));
+}
+
+TEST_F(GainTest, ValuesBeforeInitializeAreIgnoredUntilABlockCarriesThem) {
+    CGain gain;
+    CFilterProperties values;
+    values.InitFromFilter(gain);
+    values.GetParamsValues().SetValue(0, 12.0);
+    gain.SetInputValues(values);
+    CBlockDriver driver(gain);
+    driver.Initialize(44100.0, FilterSetup(false));
+    auto streams = MakeStreams({V(2, 0.5f)});
+    driver.RunBlock(&streams, streams, 2);
+    EXPECT_EQ(V(2, 0.5f), Raw(streams[0]));
+
+    driver.SetParam(0, -6.0);
+    driver.RunBlock(&streams, streams, 2);
+    auto next = MakeStreams({V(2, 0.5f)});
+    driver.RunBlock(&next, next, 2);
+    EXPECT_EQ(V(2, 0.5f * static_cast<float>(FromdB(-6.0))), Raw(next[0]));
+}
+
+TEST_F(GainTest, GainCurveIsFlaggedOnlyWhenTheGainChanged) {
+    Start(1);
+    Run({1.0f}, 20.0);
+    CDirtyStates &dirty = m_gain->GetOutputCurvesDirtyStates();
+    ASSERT_EQ(2, dirty.GetCount());
+    m_gain->UpdateOutputData();
+    EXPECT_TRUE(dirty.GetAt(0).IsDirty());
+    EXPECT_FALSE(dirty.GetAt(1).IsDirty());
+    EXPECT_FLOAT_EQ(10.0f, static_cast<float>(m_gain->GetOutputCurves().GetValue(0).Compute(1000.0)));
+    EXPECT_EQ(0.0, m_gain->GetOutputCurves().GetValue(1).Compute(1000.0));
+
+    dirty.GetAt(0).ClearDirty();
+    m_gain->UpdateOutputData();
+    EXPECT_FALSE(dirty.GetAt(0).IsDirty());
+    Run({1.0f}, 0.0);
+    m_gain->UpdateOutputData();
+    EXPECT_TRUE(dirty.GetAt(0).IsDirty());
+    EXPECT_EQ(1.0, m_gain->GetOutputCurves().GetValue(0).Compute(20.0));
+}
+
+TEST_F(GainTest, DescribesItsParameterCurvesAndProduct) {
+    CGainSetup setup;
+    setup.channelsCount = 3;
+    setup.minGainDb = -24.0;
+    setup.maxGainDb = 12.0;
+    setup.valueFormat = "%.1f";
+    CGain gain(setup);
+    ASSERT_EQ(1, gain.GetInputParamInfos().GetCount());
+    const auto &param = gain.GetInputParamInfos().GetAt(0);
+    EXPECT_STREQ("Gain", param.GetName());
+    EXPECT_STREQ("dB", param.GetUnit());
+    EXPECT_EQ(2, param.GetType());
+    EXPECT_EQ(-24.0, param.GetMin());
+    EXPECT_EQ(12.0, param.GetMax());
+    EXPECT_EQ(0.0, param.GetDefault());
+    EXPECT_EQ("-3.5", Text(param, -3.5));
+    EXPECT_EQ("+6.00", Text(CGain().GetInputParamInfos().GetAt(0), 6.0));
+
+    const auto &curves = gain.GetOutputCurveInfos();
+    ASSERT_EQ(2, curves.GetCount());
+    EXPECT_STREQ("Frequency Response (Gain)", curves.GetAt(0).GetName());
+    EXPECT_STREQ("Frequency Response (Phase)", curves.GetAt(1).GetName());
+    EXPECT_EQ(20.0, curves.GetAt(0).GetXInfo().GetMin());
+    EXPECT_EQ(22000.0, curves.GetAt(0).GetXInfo().GetMax());
+    EXPECT_STREQ("Hz", curves.GetAt(0).GetXInfo().GetUnit());
+    EXPECT_DOUBLE_EQ(0.01, curves.GetAt(0).GetYInfo().GetMin());
+    EXPECT_DOUBLE_EQ(100.0, curves.GetAt(0).GetYInfo().GetMax());
+    EXPECT_DOUBLE_EQ(1.0, curves.GetAt(0).GetYInfo().GetDefault());
+    EXPECT_STREQ("Phase", curves.GetAt(1).GetYInfo().GetName());
+    EXPECT_EQ(1.0, curves.GetAt(1).GetYInfo().GetMax());
+
+    EXPECT_EQ(3, gain.GetProcessInfo()->GetInputs().GetCount());
+    EXPECT_EQ(3, gain.GetProcessInfo()->GetOutputs().GetCount());
+    const IConstFilterProductInfo &product = gain.GetProductInfo();
+    EXPECT_STREQ("Vorlin Audio", product.GetVendor());
+    EXPECT_STREQ("Vorlin's Gain", product.GetProductName());
+    EXPECT_STREQ("2.0", product.GetVersion());
+    EXPECT_EQ(13, product.GetCategory());
+    EXPECT_EQ(&product, &CGain().GetProductInfo());
+}
+
+TEST_F(GainTest, CloneCarriesTheGainAndOwnsItsCurves) {
+    Start(2);
+    Run({1.0f}, -20.0);
+    m_gain->UpdateOutputData();
+    std::unique_ptr<IFilter> clone(m_gain->Clone());
+    const float gain = static_cast<float>(FromdB(-20.0));
+    EXPECT_FLOAT_EQ(gain, static_cast<float>(clone->GetOutputCurves().GetValue(0).Compute(0.0)));
+    EXPECT_FALSE(clone->GetOutputCurvesDirtyStates().GetAt(0).IsDirty());
+    m_driver.reset();
+    m_gain.reset();
+
+    auto inputs = MakeStreams({{1.0f}, {2.0f}});
+    auto outputs = MakeStreams({V(1), V(1)});
+    CProcessContext context;
+    context.inputs = &inputs;
+    context.outputs = &outputs;
+    context.samplesCount = 1;
+    clone->Process(context);
+    EXPECT_EQ(V({gain}), Raw(outputs[0]));
+    EXPECT_EQ(V({2.0f * gain}), Raw(outputs[1]));
+    EXPECT_EQ(2, clone->GetOutputCurves().GetCount());
+}
+
+TEST_F(GainTest, BlocksAllocateNothing) {
+    Start(2);
+    auto streams = MakeStreams({V(256, 0.5f), V(256, -0.5f)});
+    m_driver->SetParam(0, 3.0);
+    DSPTest::CAllocationScope scope;
+    m_driver->RunBlock(&streams, streams, 256);
+    m_driver->RunBlock(&streams, streams, 256);
+    EXPECT_EQ(0u, scope.GetCount());
+}
