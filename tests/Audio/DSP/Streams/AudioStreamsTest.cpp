@@ -1,3 +1,4 @@
+#include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
 #include "Wexel/Audio/DSP/Streams/EmptyStreams.h"
 
@@ -84,4 +85,52 @@ TEST(EmptyStreamsTest, SilentOnlyWhileItsSampleIsZero) {
     EXPECT_EQ(0.5f, stream.GetConstSamples()[0]);
     stream.SetSilent(true);
     EXPECT_TRUE(stream.IsSilent());
+}
+
+TEST(AudioStreamsTest, NullArrayCountsNoStreams) {
+    EXPECT_EQ(0, CAudioStreams(4, nullptr, false).GetCount());
+    EXPECT_EQ(0, CAudioStreams(nullptr, 2).GetCount());
+    EXPECT_EQ(3, CAudioStreams(3).GetCount());
+}
+
+TEST(AudioStreamsTest, StreamsOwnTheirBuffersOrBorrowTheChannels) {
+    CAudioStreams owned(2, 8);
+    ASSERT_EQ(2, owned.GetCount());
+    EXPECT_EQ(8, owned.GetAt(1).GetSamplesCount());
+    EXPECT_NE(owned.GetAt(0).GetConstSamples(), owned.GetAt(1).GetConstSamples());
+
+    float left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
+    float *channels[] = {left, right};
+    CAudioStreams borrowed(channels, 2, 4);
+    EXPECT_EQ(right, borrowed.GetAt(1).GetConstSamples());
+    EXPECT_EQ(V({1, 2, 3, 4}), Raw(borrowed.GetAt(0)));
+
+    float other[2][2] = {{9, 9}, {8, 8}};
+    float *next[] = {other[0], other[1]};
+    owned.SetChannelBuffers(next, 2);
+    EXPECT_FALSE(owned[0].OwnsBuffer());
+    EXPECT_EQ(V({8, 8}), Raw(owned.GetAt(1)));
+    owned.GetAt(0).SetSilent(true);
+    EXPECT_EQ(0.0f, other[0][1]);
+}
+
+TEST(AudioStreamsTest, WrappedArrayIsDeletedOnlyWhenOwned) {
+    CAudioStream *array = new CAudioStream[2];
+    {
+        CAudioStreams wrapped(2, array, false);
+        EXPECT_EQ(&array[1], &wrapped.GetAt(1));
+    }
+    CAudioStreams owner(2, array, true);
+    EXPECT_EQ(2, owner.GetCount());
+}
+
+TEST(AudioStreamToStreamsTest, OneStreamAtEveryIndex) {
+    EXPECT_EQ(0, CAudioStreamToStreams().GetCount());
+    CAudioStream stream(4);
+    CAudioStreamToStreams borrowed(&stream);
+    EXPECT_EQ(1, borrowed.GetCount());
+    EXPECT_EQ(&stream, &borrowed.GetAt(0));
+    EXPECT_EQ(&stream, &borrowed.GetAt(3));
+    CAudioStreamToStreams owner(new CAudioStream(2), true);
+    EXPECT_EQ(2, owner.GetAt(0).GetSamplesCount());
 }
