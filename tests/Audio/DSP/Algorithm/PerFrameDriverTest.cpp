@@ -32,19 +32,24 @@ uint32_t Bits(float value) {
 }
 
 // A frame filter over two parameters that ramp additively: the frame's channels are multiplied by
-// parameter 0 and parameter 1 is added to them. It records what the driver asked of it.
+// parameter 0 and parameter 1 is added to them; a third channel is overwritten with 7. It records
+// what the driver asked of it. width is the driver's frame size.
 class CRampFilter {
 public:
+    explicit CRampFilter(int width) : m_width(width) {}
+
     void SetInputValues(const IConstFilterProperties &values) {
         applied.push_back(values.GetParamsValues().GetValue(0));
         ramp[0][0] = values.GetParamsValues().GetValue(0);
         ramp[0][1] = values.GetParamsValues().GetValue(1);
     }
     void ProcessFrame(double *frame) {
-        seenExtra.push_back(frame[2]);
-        for (int j = 0; j < 3; ++j)
+        if (m_width > 2)
+            seenExtra.push_back(frame[2]);
+        for (int j = 0; j < m_width; ++j)
             frame[j] = frame[j] * ramp[0][0] + ramp[0][1];
-        frame[2] = 7.0;
+        if (m_width > 2)
+            frame[2] = 7.0;
         track.push_back(ramp[0][1]);
     }
     void SetupRamp(const Wexel::Containers::IConstValueVector<double> &increments, int element) {
@@ -66,6 +71,9 @@ public:
     std::vector<int> setups;
     std::vector<int> advances;
     int derivedUpdates = 0;
+
+private:
+    int m_width;
 };
 
 // Passes the frame through; its routines are private and reached as a friend's.
@@ -180,7 +188,7 @@ TEST(PerFrameDriverTest, SinglePrecisionFramesAreStoredAsTheRoutineLeftThem) {
 
 TEST(PerFrameDriverTest, ChannelsBeyondTheInputsStartEveryFrameAtZero) {
     PerFrameDriver<double> driver({2, 3, 0});
-    CRampFilter filter;
+    CRampFilter filter(3);
     filter.ramp[0][0] = 2.0;
     auto inputs = MakeStreams({{1.0f, 2.0f, 3.0f}, {-1.0f, -2.0f, -3.0f}});
     auto outputs = MakeStreams({V(3), V(3), V(3)});
@@ -193,7 +201,7 @@ TEST(PerFrameDriverTest, ChannelsBeyondTheInputsStartEveryFrameAtZero) {
 
 TEST(PerFrameDriverTest, StridedStreamsAreReadAndWrittenThroughTheirStrides) {
     PerFrameDriver<double> driver({2, 2, 0});
-    CRampFilter filter;
+    CRampFilter filter(2);
     filter.ramp[0][0] = 1.0;
     float interleaved[] = {1.0f, 10.0f, 2.0f, 20.0f, 3.0f, 30.0f};
     float out[9] = {};
@@ -220,7 +228,7 @@ TEST(PerFrameDriverTest, MissingOrTooFewStreamsLeaveEveryOutputUntouchedButTakeT
     };
     const Case cases[] = {{nullptr, false}, {&one, false}, {&two, true}};
     for (const Case &c : cases) {
-        CRampFilter filter;
+        CRampFilter filter(2);
         CChanges changes(1.0, 0.0, 3.0, 0.5, 1);
         auto outputs = MakeStreams(c.outputsShort ? std::vector<V>{{5.0f}} : std::vector<V>{{5.0f}, {5.0f}});
         driver.Process(filter, Context(c.inputs, &outputs, 1, &changes.Get()));
@@ -236,7 +244,7 @@ TEST(PerFrameDriverTest, MissingOrTooFewStreamsLeaveEveryOutputUntouchedButTakeT
 
 TEST(PerFrameDriverTest, EmptyBlockWithChangesAppliesStartThenEndAndWritesNothing) {
     PerFrameDriver<double> driver({2, 2, 0});
-    CRampFilter filter;
+    CRampFilter filter(2);
     CChanges changes(1.0, 0.0, 3.0, 0.0, 0);
     auto inputs = MakeStreams({{1.0f}, {1.0f}});
     auto outputs = MakeStreams({{5.0f}, {5.0f}});
@@ -248,7 +256,7 @@ TEST(PerFrameDriverTest, EmptyBlockWithChangesAppliesStartThenEndAndWritesNothin
 
 TEST(PerFrameDriverTest, RampMovesEachParameterByItsIncrementAndEndsOnTheExactValues) {
     PerFrameDriver<double> driver({1, 1, 0});
-    CRampFilter filter;
+    CRampFilter filter(1);
     // The gain stays (increment 0); the offset goes from 0 to 0.3 over 3 samples.
     CChanges changes(2.0, 0.0, 2.0, 0.3, 3);
     auto inputs = MakeStreams({{1.0f, 1.0f, 1.0f}});
@@ -288,7 +296,7 @@ TEST(PerFrameDriverTest, DerivedValuesFollowTheRampAtTheUpdatePeriodOnly) {
 
 TEST(PerFrameDriverTest, HigherRampOrdersAreFiniteDifferencesAdvancedFromTheTopDown) {
     PerFrameDriver<double> driver({1, 1, 0});
-    CRampFilter filter;
+    CRampFilter filter(1);
     CFilterPropertiesVariations changes;
     const int counts[kValueKindsCount] = {2, 0, 0, 0, 0};
     changes.SetCounts(counts, 2);
@@ -316,7 +324,7 @@ TEST(PerFrameDriverTest, ResizeAndCopyKeepTheCounts) {
     PerFrameDriver<double> copy(driver);
     EXPECT_EQ(2, copy.GetInputsCount());
     EXPECT_EQ(4, copy.GetOutputsCount());
-    CRampFilter filter;
+    CRampFilter filter(4);
     filter.ramp[0][0] = 1.0;
     auto inputs = MakeStreams({{1.0f}, {2.0f}});
     auto outputs = MakeStreams({{0.0f}, {0.0f}, {0.0f}, {0.0f}});
