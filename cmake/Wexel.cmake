@@ -76,7 +76,9 @@ function(wexel_tests name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS})
+  # Test code is compiled without optimisation: it is half the translation units and runs briefly,
+  # while the libraries it calls keep their optimisation. This halves the sanitizer build's cost.
+  target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS} -O0)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
