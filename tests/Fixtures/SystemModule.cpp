@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/System/Files/DataFolders.h"
 #include "Wexel/Core/System/ModuleShutdown.h"
 #include "Wexel/Core/System/Sync/Event.h"
 #include "Wexel/Core/System/Threads/MessageLoopThread.h"
@@ -65,6 +66,16 @@ extern "C" __declspec(dllexport) int SystemModuleRun(HWND parent) {
 
 extern "C" __declspec(dllexport) const char *SystemModuleWindowClass() {
     return Wexel::GUI::CWin32ThreadInvoker::GetWindowClassName();
+}
+
+// The module's folders as the module itself finds them: 0 its data folder, 1 its application-data
+// folder for the company, 2 its documents folder for the company. The text lives until the next call.
+extern "C" __declspec(dllexport) const char *SystemModuleFolder(int which, const char *company) {
+    static Wexel::Core::CString folder;
+    folder = which == 0   ? Wexel::System::GetModuleDataFolder()
+             : which == 1 ? Wexel::System::GetUserAppDataPathOfModule(company)
+                          : Wexel::System::GetUserDocumentsPathOfModule(company);
+    return folder.GetCString();
 }
 
 extern "C" __declspec(dllexport) HRESULT __stdcall DllCanUnloadNow() {

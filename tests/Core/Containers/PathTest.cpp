@@ -1,4 +1,4 @@
-#include "Wexel/Core/System/Files/Path.h"
+#include "Wexel/Core/Containers/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +70,71 @@ TEST(Path, ParentFolderRemovesTheLastComponentOrGoesAboveIt) {
         {"", ".."},
     };
     ExpectPaths(cases, std::size(cases), [](CString &path) { GoToParentFolder(path); });
+}
+
+TEST(Path, FileNameIsTheLastNonEmptyComponent) {
+    const struct {
+        const char *path;
+        const char *name;
+        const char *withoutExtension;
+    } cases[] = {
+        {"C:\\Plugins\\VL Quarvex DX.dll", "VL Quarvex DX.dll", "VL Quarvex DX"},
+        {"C:\\Plugins\\a.b.dll", "a.b.dll", "a.b"},
+        {"C:\\Plugins\\Skins\\", "Skins", "Skins"},
+        {"C:\\my.folder\\file", "file", "file"},
+        {"name.txt", "name.txt", "name"},
+        {".hidden", ".hidden", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_STREQ(c.name, GetFileName(c.path).GetCString()) << c.path;
+        EXPECT_STREQ(c.withoutExtension, GetFileNameWithoutExtension(c.path).GetCString()) << c.path;
+    }
+    EXPECT_STREQ("", GetFileName(nullptr).GetCString());
+}
+
+TEST(Path, RelativePathsAreMadeOnlyInsideTheBaseFolder) {
+    const struct {
+        const char *path;
+        const char *base;
+        bool inside;
+        const char *result;
+    } cases[] = {
+        {"C:\\Plugins\\X data\\Skins\\default.xml", "C:\\Plugins\\X data", true, "Skins\\default.xml"},
+        {"C:/Plugins/X data/Skins/a.xml", "C:\\Plugins\\X data\\", true, "Skins\\a.xml"},
+        {"c:\\PLUGINS\\x DATA\\Skins\\a.xml", "C:\\Plugins\\X data", true, "Skins\\a.xml"},
+        {"C:\\Plugins\\X data2\\a.xml", "C:\\Plugins\\X data", false, "C:\\Plugins\\X data2\\a.xml"},
+        {"C:\\Plugins\\X data", "C:\\Plugins\\X data", false, "C:\\Plugins\\X data"},
+        {"D:\\Skins\\a.xml", "C:\\Plugins\\X data", false, "D:\\Skins\\a.xml"},
+        {"\\a.xml", "", false, "\\a.xml"},
+    };
+    for (const auto &c : cases) {
+        CString path(c.path);
+        EXPECT_EQ(c.inside, MakeRelativePath(path, c.base)) << c.path;
+        EXPECT_STREQ(c.result, path.GetCString()) << c.path;
+    }
+}
+
+TEST(Path, OnlyRelativePathsAreMadeAbsolute) {
+    const struct {
+        const char *path;
+        const char *base;
+        bool changed;
+        const char *result;
+    } cases[] = {
+        {"Skins\\default.xml", "C:\\Plugins\\X data", true, "C:\\Plugins\\X data\\Skins\\default.xml"},
+        {"Skins\\default.xml", "C:/Plugins/./X data/", true, "C:\\Plugins\\X data\\Skins\\default.xml"},
+        {"default.xml", "", true, "default.xml"},
+        {"D:\\Skins\\a.xml", "C:\\Plugins", false, "D:\\Skins\\a.xml"},
+        {"D:/Skins/a.xml", "C:\\Plugins", false, "D:/Skins/a.xml"},
+        {"\\\\server\\share\\a.xml", "C:\\Plugins", false, "\\\\server\\share\\a.xml"},
+    };
+    for (const auto &c : cases) {
+        CString path(c.path);
+        EXPECT_EQ(c.changed, MakeAbsolutePath(path, c.base)) << c.path;
+        EXPECT_STREQ(c.result, path.GetCString()) << c.path;
+    }
+    EXPECT_FALSE(IsAbsolutePath("\\a"));
+    EXPECT_FALSE(IsAbsolutePath("C:a"));
+    EXPECT_FALSE(IsAbsolutePath(nullptr));
 }

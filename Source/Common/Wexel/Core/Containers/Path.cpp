@@ -1,5 +1,6 @@
-#include "Wexel/Core/System/Files/Path.h"
+#include "Wexel/Core/Containers/Path.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ size_t RootLength(const std::string &path) {
     if (path.size() >= 2 && path[1] == ':')
         return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
     return !path.empty() && path[0] == '\\' ? 1 : 0;
+}
+
+std::string ToLower(std::string text) {
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 } // namespace
@@ -90,6 +97,57 @@ void GoToParentFolder(Core::CString &path) {
     // A separator that belongs to the root stays: the parent of "C:\a" is "C:\".
     text.resize(lastSeparator + 1 == rootLength ? rootLength : lastSeparator);
     path = text.c_str();
+}
+
+Core::CString GetFileName(const char *path) {
+    std::string text = path ? path : "";
+    if (!text.empty() && text.back() == '\\')
+        text.pop_back();
+    const size_t lastSeparator = text.rfind('\\');
+    return Core::CString(lastSeparator == std::string::npos ? text.c_str() : text.c_str() + lastSeparator + 1);
+}
+
+Core::CString GetFileNameWithoutExtension(const char *path) {
+    Core::CString name = GetFileName(path);
+    const int32_t dot = name.ReverseFindChar('.');
+    if (dot >= 0)
+        name.Truncate(dot);
+    return name;
+}
+
+bool MakeRelativePath(Core::CString &path, const char *baseFolder) {
+    Core::CString normalized(path);
+    NormalizePath(normalized);
+    Core::CString prefix(baseFolder);
+    NormalizePath(prefix);
+    if (prefix.IsEmpty())
+        return false;
+    AddTrailingBackslash(prefix);
+    const std::string text = normalized.GetCString();
+    const size_t length = static_cast<size_t>(prefix.GetLength());
+    if (text.size() <= length || ToLower(text.substr(0, length)) != ToLower(prefix.GetCString()))
+        return false;
+    path = text.c_str() + length;
+    return true;
+}
+
+bool IsAbsolutePath(const char *path) {
+    if (!path)
+        return false;
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (separator(path[0]) && separator(path[1]))
+        return true;
+    return std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && separator(path[2]);
+}
+
+bool MakeAbsolutePath(Core::CString &path, const char *baseFolder) {
+    if (IsAbsolutePath(path.GetCString()))
+        return false;
+    Core::CString absolute(baseFolder);
+    NormalizePath(absolute);
+    AppendToPath(absolute, path.GetCString());
+    path = absolute;
+    return true;
 }
 
 } // namespace CoreUtilities

@@ -18,5 +18,18 @@ void AddTrailingBackslash(Core::CString &path);
 // a root, a single relative name or one ending in "..") gets "\.." appended instead.
 void GoToParentFolder(Core::CString &path);
 
+// The last non-empty component: a trailing backslash is skipped ("C:\a\" gives "a").
+Core::CString GetFileName(const char *path);
+// The last component up to its last dot; the whole component when it has none.
+Core::CString GetFileNameWithoutExtension(const char *path);
+// A path inside the base folder becomes relative to it (true); letter case is ignored and both are
+// normalised for the comparison. Any other path is left as it was (false).
+bool MakeRelativePath(Core::CString &path, const char *baseFolder);
+// True for a drive path ("C:\...") and a network path ("\\server..."); separators either way.
+bool IsAbsolutePath(const char *path);
+// A relative path becomes the normalised base folder joined with it (true); an absolute one is left
+// as it was (false). An empty base leaves the path as it was.
+bool MakeAbsolutePath(Core::CString &path, const char *baseFolder);
+
 } // namespace CoreUtilities
 } // namespace Wexel

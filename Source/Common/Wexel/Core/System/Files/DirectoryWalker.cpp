@@ -1,6 +1,6 @@
 #include "Wexel/Core/System/Files/DirectoryWalker.h"
 
-#include "Wexel/Core/System/Files/Path.h"
+#include "Wexel/Core/Containers/Path.h"
 
 #include <windows.h>
 

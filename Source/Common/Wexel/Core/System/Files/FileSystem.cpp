@@ -2,7 +2,7 @@
 
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/System/Files/DirectoryWalker.h"
-#include "Wexel/Core/System/Files/Path.h"
+#include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/System/SystemVersion.h"
 
 #include <windows.h>
