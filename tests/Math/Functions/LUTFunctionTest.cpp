@@ -10,6 +10,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 using namespace Wexel::Math;
@@ -238,3 +239,25 @@ TEST(DeprecatedCircularLUTFunction, ReadNeedsBothTableAndOffset) {
 }
 
 } // namespace
+
+// A stored curve (an input curve of a preset) whose node count is damaged cannot make the table
+// allocate for that count: the count must match the values stored with it.
+TEST(LUTFunction, HugeStoredCountIsRefusedWithoutAllocating) {
+    const double four[4] = {0.0, 1.0, 2.0, 3.0};
+    for (const bool differential : {false, true})
+        for (const bool withValues : {false, true}) {
+            SCOPED_TRACE(std::string(differential ? "differential" : "full") + (withValues ? ", values" : ""));
+            const auto write = [&](XmlTest::IWriteDataStream &s) {
+                return s.WriteObject("table", XmlTest::CWriter([&](XmlTest::IWriteDataStream &t) {
+                                         return t.WriteDouble("min", 0.0) && t.WriteDouble("max", 1.0) &&
+                                                t.WriteInt("valuesCount", std::numeric_limits<int>::max()) &&
+                                                (!withValues || t.WriteBinary("values", four, sizeof four));
+                                     }));
+            };
+            CDoubleLinearLUTFunction target(5, &Cube, -1.0, 1.0);
+            EXPECT_FALSE(XmlTest::Document(write, differential)->ReadObject("object", target));
+            EXPECT_EQ(5, target.GetTable().GetCount());
+            EXPECT_EQ(-1.0, target.GetTable().GetMin());
+            EXPECT_EQ(-1.0, target.Compute(-1.0));
+        }
+}
