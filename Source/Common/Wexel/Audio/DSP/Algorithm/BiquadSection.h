@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -37,21 +36,10 @@ template <class T> struct FirstOrderState {
     T y1 = 0;
 };
 
-namespace Detail {
-
-// Zero for every magnitude below 2^-1021 (biased exponent 0 or 1), denormals included: keeps the
-// recursive states out of denormal arithmetic.
-inline double FlushTiny(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x7FE0000000000000ull) == 0 ? 0.0 : value;
-}
-
-} // namespace Detail
-
-// One sample through a section in direct form I; the (flushed) output is returned and stored.
+// One sample through a section in direct form I. Outputs below 2^-1021 become +0 (FlushDenormal),
+// so that no denormal enters the recursion; the output is returned and stored.
 template <class T> inline T RunBiquad(const BiquadCoefficients<T> &c, BiquadState<T> &s, T x) {
-    const T y = Detail::FlushTiny(c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 + c.c1 * s.y1 + c.c2 * s.y2);
+    const T y = FlushDenormal(c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 + c.c1 * s.y1 + c.c2 * s.y2);
     s.x2 = s.x1;
     s.x1 = x;
     s.y2 = s.y1;
@@ -60,7 +48,7 @@ template <class T> inline T RunBiquad(const BiquadCoefficients<T> &c, BiquadStat
 }
 
 template <class T> inline T RunFirstOrder(const FirstOrderCoefficients<T> &c, FirstOrderState<T> &s, T x) {
-    const T y = Detail::FlushTiny(c.b0 * x + c.b1 * s.x1 + c.c1 * s.y1);
+    const T y = FlushDenormal(c.b0 * x + c.b1 * s.x1 + c.c1 * s.y1);
     s.x1 = x;
     s.y1 = y;
     return y;
