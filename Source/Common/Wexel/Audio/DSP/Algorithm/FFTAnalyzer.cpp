@@ -1,11 +1,10 @@
 #include "Wexel/Audio/DSP/Algorithm/FFTAnalyzer.h"
 
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -13,13 +12,6 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586476925286766559;
 const double Ln10 = std::log(10.0);
-
-// Zeros and denormals (all exponent bits clear) become +0.
-float FlushTiny(float x) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return (bits & 0x7F800000u) == 0 ? 0.0f : x;
-}
 
 // The per-frame coefficient that closes 20 dB of the gap to a steady input over the given time:
 // each completion applies it once, and N / overlap samples pass per completion.
@@ -30,8 +22,6 @@ double SmoothingCoefficient(double samples, int overlap, int windowLength) {
 }
 
 } // namespace
-
-template <class TSample, class TFrame, class TTable> TFFTAnalyzer<TSample, TFrame, TTable>::TFFTAnalyzer() {}
 
 template <class TSample, class TFrame, class TTable>
 void TFFTAnalyzer<TSample, TFrame, TTable>::Setup(double sampleRate, int windowLength, double attackSamples,
@@ -117,7 +107,7 @@ void TFFTAnalyzer<TSample, TFrame, TTable>::CompleteFrame(CFFTLocalData &frame) 
         power *= scale;
         const double q = powers[k];
         const double coefficient = power >= q ? m_attackCoef : m_releaseCoef;
-        powers[k] = FlushTiny(static_cast<TSample>((q - power) * coefficient + power));
+        powers[k] = FlushDenormal(static_cast<TSample>((q - power) * coefficient + power));
     }
 }
 

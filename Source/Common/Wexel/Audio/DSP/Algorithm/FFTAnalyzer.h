@@ -30,7 +30,7 @@ public:
         int position = 0;
     };
 
-    TFFTAnalyzer();
+    TFFTAnalyzer() = default;
 
     // Configures the analysis. An overlap below 1 counts as 1. A new window length or overlap
     // restarts the frames; a new window length also clears the powers and sets the maximum
