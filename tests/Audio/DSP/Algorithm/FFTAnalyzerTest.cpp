@@ -255,6 +255,25 @@ TEST(FFTAnalyzer, MaximumHoldsAndFallsAtItsRate) {
     EXPECT_EQ(-120.0, MaxLevel(analysis, k));
 }
 
+// Hours of silence without an output update: the count of samples behind the fall saturates
+// instead of wrapping, so the maximum keeps falling and never jumps up.
+TEST(FFTAnalyzer, MaximumFallsAfterAnyLengthOfSilence) {
+    const int N = 256, k = 12;
+    CSpectrumAnalysis analysis;
+    analysis.Setup(44100, N, 0, 0, 1, 22000);
+    long long clock = 0;
+    Feed(analysis, N, k, N, clock);
+    analysis.UpdateOutputs();
+    const double peak = MaxLevel(analysis, k);
+    analysis.SetMaxDecay(1e-8);
+    for (int i = 0; i < 3; ++i)
+        analysis.SkipSamples(2000000000);
+    Feed(analysis, N, -1, N, clock);
+    ASSERT_TRUE(analysis.UpdateOutputs());
+    EXPECT_LT(MaxLevel(analysis, k), peak - 20);
+    EXPECT_GE(MaxLevel(analysis, k), peak - 22);
+}
+
 TEST(FFTAnalyzer, SkippedSamplesMoveTheFramesOverZeros) {
     const int N = 128;
     CSpectrumAnalysis analysis;
