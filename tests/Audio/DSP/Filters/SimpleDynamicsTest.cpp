@@ -243,6 +243,41 @@ TEST(SimpleCompressor, ARatioRampMovesLinearly) {
     EXPECT_NEAR(0.1, rig.Run(Samples{1.0f})[0], 1e-7);
 }
 
+// The framework hands over at most two change vectors; further ones find no ramp element and are
+// left out, the first still ramping and the block still ending on the exact values.
+TEST(SimpleDynamics, RampOrdersBeyondTheSecondAreLeftOut) {
+    TDynamicsRig<CSimpleCompressor> rig(1);
+    rig.Set(0, 1, 0, 0);
+    const int n = 8;
+    CFilterPropertiesVariations changes;
+    changes.InitFromFilter(rig.filter, 4);
+    const double values[] = {0, 1, 0, 0};
+    for (int i = 0; i < CSimpleDynamics::kInputParamsCount; ++i) {
+        changes.GetStart().GetParamsValues().SetValue(i, values[i]);
+        changes.GetEnd().GetParamsValues().SetValue(i, values[i]);
+    }
+    changes.GetEnd().GetParamsValues().SetValue(CSimpleDynamics::kRatio, 0);
+    changes.GetEnd().GetDirtyStates(kParamValues).GetAt(CSimpleDynamics::kRatio).SetDirty();
+    changes.SetVariationsCount(4);
+    CVariationList &increments = changes.GetVariationList(kParamValues);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < CSimpleDynamics::kInputParamsCount; ++i)
+            increments[k].SetValue(i, 0.0);
+    increments[0].SetValue(CSimpleDynamics::kRatio, -1.0 / n);
+
+    CDynamicAudioStreams streams = DSPTest::MakeStreams({Samples(n, 2.0f)});
+    CProcessContext context;
+    context.inputs = &streams;
+    context.outputs = &streams;
+    context.samplesCount = n;
+    context.changes = &changes;
+    rig.filter.Process(context);
+    const Samples output = DSPTest::Read(streams[0]);
+    for (int k = 0; k < n; ++k)
+        EXPECT_NEAR(2 * std::pow(2.0, -static_cast<double>(k) / n), output[k], 1e-6) << k;
+    EXPECT_EQ(1.0f, rig.Run(Samples{2.0f})[0]);
+}
+
 TEST(SimpleDynamics, TailIsFourReleaseLengths) {
     TDynamicsRig<CSimpleCompressor> rig(1, 44100);
     rig.Set(-20, 0.5, 10, 400);
