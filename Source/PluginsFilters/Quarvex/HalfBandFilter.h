@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+
+#include <vector>
+
+namespace PluginsFilters {
+
+// A polyphase IIR half-band low-pass: two branches of second-order allpass sections in z^-2, the
+// second delayed by one sample, H(z) = g (A(z^2) + z^-1 B(z^2)). Run at the high rate, it removes
+// the images of a zero-stuffed signal (interpolation, g = 1) or what would alias when every other
+// value is dropped (decimation, g = 0.5). The distortion core's oversampling chains and its
+// decimation post stage are built from it. States are kept per channel; nothing is allocated
+// while running.
+class CHalfBandFilter {
+public:
+    static constexpr int MaxCoefficients = 6;
+
+    explicit CHalfBandFilter(int channelsCount = 0, double gain = 0.5);
+
+    // New channels start cleared.
+    void SetChannelsCount(int count);
+    int GetChannelsCount() const { return static_cast<int>(m_channels.size()); }
+    void SetGain(double gain) { m_gain = gain; }
+    double GetGain() const { return m_gain; }
+
+    // Takes `type` coefficients per branch from design set `set`: set 0 holds the gentle
+    // transitions of the anti-aliasing filters, set 1 the steep ones of the oversampling filters.
+    // Types run from 1 (one section per branch) to 6; set 1 also has type 0, which passes the
+    // input through both branches. Other types get type 4. The states are kept.
+    void Design(int type, int set);
+    int GetDesignSet() const { return m_designSet; }
+    int GetCoefficientsCount() const { return m_count; }
+    const double *GetBranchA() const { return m_branchA; }
+    const double *GetBranchB() const { return m_branchB; }
+
+    void Clear();
+
+    // One value at the high rate.
+    double Step(int channel, double x) {
+        SChannel &state = m_channels[channel];
+        const double y = Flush((RunBranch(m_branchA, state.a, x) + state.held) * m_gain);
+        state.held = RunBranch(m_branchB, state.b, x);
+        return y;
+    }
+
+    // x brought to twice the rate: the value and a stuffed zero, filtered.
+    void Interpolate(int channel, double x, double &first, double &second) {
+        first = Step(channel, x);
+        second = Step(channel, 0.0);
+    }
+
+    // A pair of high-rate values brought down to one.
+    double Decimate(int channel, double first, double second) {
+        const double y = Step(channel, first);
+        Step(channel, second);
+        return Flush(y);
+    }
+
+private:
+    // The last two inputs and outputs of one allpass section.
+    struct SSection {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+    struct SChannel {
+        SSection a[MaxCoefficients];
+        SSection b[MaxCoefficients];
+        double held = 0.0;
+    };
+
+    static double Flush(double value) { return Wexel::Audio::DSP::Algorithm::FlushDenormal(value); }
+
+    // y[n] = c (x[n] - y[n-2]) + x[n-2] per section, in coefficient order.
+    double RunBranch(const double *coefficients, SSection *sections, double x) const {
+        for (int k = 0; k < m_count; ++k) {
+            SSection &s = sections[k];
+            const double y = Flush(coefficients[k] * (x - s.y2) + s.x2);
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+
+    double m_branchA[MaxCoefficients] = {};
+    double m_branchB[MaxCoefficients] = {};
+    int m_count = 0;
+    double m_gain;
+    int m_designSet = 0;
+    std::vector<SChannel> m_channels;
+};
+
+} // namespace PluginsFilters

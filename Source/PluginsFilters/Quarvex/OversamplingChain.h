@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PluginsFilters/Quarvex/HalfBandFilter.h"
+
+namespace PluginsFilters {
+
+// Runs a shaping function at 1, 2 or 4 times the sample rate: each stage doubles the rate with its
+// interpolation filter, hands both values to the stage inside it (the shaper at the innermost
+// level) and halves the rate again with its decimation filter. The distortion core keeps two with
+// identical designs, one around its transfer function and one around nothing, so that the dry
+// signal goes through the same filters as the wet one.
+class COversamplingChain {
+public:
+    static constexpr int MaxStages = 2;
+
+    COversamplingChain();
+
+    // Sizes every stage's states for the channels and designs its filters with the steepest type
+    // of the set they last used; the stage count is kept.
+    void Setup(int channelsCount);
+    // Uses the first `count` stages (0 to 2): stages that come into use start cleared; every used
+    // stage gets the oversampling design.
+    void SetStagesCount(int count);
+    int GetStagesCount() const { return m_stagesCount; }
+    const CHalfBandFilter &GetInterpolationFilter(int stage) const { return m_stages[stage].interpolation; }
+    const CHalfBandFilter &GetDecimationFilter(int stage) const { return m_stages[stage].decimation; }
+
+    void Clear();
+
+    // x through the used stages of channel c, shaper(value) being evaluated at the highest rate.
+    template <class Shaper> double Process(int channel, double x, const Shaper &shaper) {
+        return Run(channel, x, m_stagesCount, shaper);
+    }
+
+private:
+    struct SStage {
+        CHalfBandFilter interpolation;
+        CHalfBandFilter decimation;
+    };
+
+    template <class Shaper> double Run(int channel, double x, int level, const Shaper &shaper) {
+        if (level == 0)
+            return shaper(x);
+        SStage &stage = m_stages[level - 1];
+        double first, second;
+        stage.interpolation.Interpolate(channel, x, first, second);
+        first = Run(channel, first, level - 1, shaper);
+        second = Run(channel, second, level - 1, shaper);
+        return stage.decimation.Decimate(channel, first, second);
+    }
+
+    SStage m_stages[MaxStages];
+    int m_stagesCount = 0;
+};
+
+} // namespace PluginsFilters
