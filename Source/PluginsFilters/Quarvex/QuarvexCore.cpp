@@ -1,0 +1,293 @@
+#include "PluginsFilters/Quarvex/QuarvexCore.h"
+
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Math/Functions/FunctionsLibrary.h"
+
+#include <cmath>
+
+namespace PluginsFilters {
+
+namespace {
+
+using Wexel::Audio::DSP::CBusInfo;
+using Wexel::Audio::DSP::CIOConfiguration;
+using Wexel::Audio::DSP::CProcessInfo;
+
+constexpr double TwoPi = 6.283185307179586;
+// Length of the waveform and of the histograms' windows, in seconds.
+constexpr double HistorySeconds = 0.2;
+
+// The main bus, then the side chain, of k channels each; k outputs.
+CIOConfiguration MakeLayout(int k) {
+    const CBusInfo buses[] = {CBusInfo(k, ""), CBusInfo(k, "Side Chain")};
+    return CIOConfiguration(2 * k, k, "", nullptr, nullptr, 2, 0, buses, nullptr);
+}
+
+double Percent(double value) {
+    value *= 100.0;
+    return value > 100.0 ? 100.0 : value > 0.0 ? value : 0.0;
+}
+
+} // namespace
+
+CQuarvexCore::CQuarvexCore(const CQuarvexCoreSetup &setup)
+    : m_driver({2 * (setup.channelsCount > 0 ? setup.channelsCount : 0),
+                setup.channelsCount > 0 ? setup.channelsCount : 0, 0}),
+      m_inputHistogram(HistogramBins, -1.0f, 1.0f), m_outputHistogram(HistogramBins, -1.0f, 1.0f),
+      m_waveform(0, nullptr, -0.2f, 0.0f), m_waveformDisplay(0, nullptr, -0.2f, 0.0f),
+      m_inputBins(HistogramBins, nullptr, -1.0f, 1.0f), m_inputValuesCurve(2, 0),
+      m_outputBins(HistogramBins, nullptr, -1.0f, 1.0f), m_outputValuesCurve(2, 0),
+      m_curvesDirty(kQuarvexCoreCurvesCount), m_levels(kQuarvexCoreOutputsCount) {
+    const int n = setup.channelsCount > 0 ? setup.channelsCount : 0;
+    const CBusInfo buses[] = {CBusInfo(n, ""), CBusInfo(n, "Side Chain")};
+    m_processInfo = CProcessInfo(2 * n, n, nullptr, nullptr, 2, 0, buses, nullptr);
+    if (n > 1) {
+        CProcessInfo::CIOConfigurations &layouts = m_processInfo.GetIOConfigurationList();
+        layouts.SetSize(n, false);
+        for (int k = 1; k <= n; ++k)
+            layouts[k - 1] = MakeLayout(k);
+    }
+    // Sized for the channels already, so that a block that comes before the set-up finds them.
+    m_phaseShift.Setup(n);
+    m_decimation.resize(n);
+    m_shapingChain.Setup(n);
+    m_dryChain.Setup(n);
+    SetInputParamInfos(GetQuarvexCoreParamInfos());
+    m_secondaryOutputParamInfos.Assign(GetQuarvexCoreOutputInfos());
+    SetOutputCurveInfos(GetQuarvexCoreCurveInfos());
+    PointCurves();
+}
+
+CQuarvexCore::CQuarvexCore(const CQuarvexCore &other)
+    : IFilter(), CBaseCoreDSPFilter(other), m_driver(other.m_driver), m_processInfo(other.m_processInfo),
+      m_samplesPerMs(other.m_samplesPerMs), m_radiansPerSample(other.m_radiansPerSample),
+      m_mainChannels(other.m_mainChannels), m_sideChainScale(other.m_sideChainScale), m_follower(other.m_follower),
+      m_followerState(other.m_followerState), m_range(other.m_range), m_threshold(other.m_threshold),
+      m_ceiling(other.m_ceiling), m_shapeMix(other.m_shapeMix), m_transfer(other.m_transfer),
+      m_shapingChain(other.m_shapingChain), m_dryChain(other.m_dryChain), m_phaseShift(other.m_phaseShift),
+      m_decimation(other.m_decimation), m_resetDistLevel(other.m_resetDistLevel),
+      m_inputHistogram(HistogramBins, -1.0f, 1.0f), m_outputHistogram(HistogramBins, -1.0f, 1.0f),
+      m_waveform(0, nullptr, -0.2f, 0.0f), m_waveformDisplay(0, nullptr, -0.2f, 0.0f),
+      m_inputBins(HistogramBins, nullptr, -1.0f, 1.0f), m_inputValuesCurve(2, 0),
+      m_outputBins(HistogramBins, nullptr, -1.0f, 1.0f), m_outputValuesCurve(2, 0), m_response(other.m_response),
+      m_curvesDirty(other.m_curvesDirty), m_levels(other.m_levels) {
+    for (int e = 0; e < RampElements; ++e)
+        for (int i = 0; i < kQuarvexCoreParamsCount; ++i)
+            m_ramp[e][i] = other.m_ramp[e][i];
+    PointCurves();
+}
+
+CQuarvexCore::~CQuarvexCore() = default;
+
+Wexel::Audio::DSP::IFilter *CQuarvexCore::Clone() const {
+    return new CQuarvexCore(*this);
+}
+
+const Wexel::Audio::DSP::IConstFilterProductInfo &CQuarvexCore::GetProductInfo() const {
+    static const Wexel::Audio::DSP::CFilterProductInfo info(
+        "Vorlin Audio", "QuarvexCore", "1.0", "Copyright (c) Vorlin Audio", "",
+        Wexel::Audio::DSP::CFilterProductInfo::UnspecifiedCategory, "");
+    return info;
+}
+
+void CQuarvexCore::UpdateOutputData() {
+    m_inputBins.GetTable() = m_inputHistogram.GetBins().GetTable();
+    m_inputScale.SetValue(m_inputHistogram.GetScale().GetValue());
+    m_outputBins.GetTable() = m_outputHistogram.GetBins().GetTable();
+    m_outputScale.SetValue(m_outputHistogram.GetScale().GetValue());
+    m_waveformDisplay = m_waveform;
+    for (int i = 0; i < kQuarvexCoreCurvesCount; ++i)
+        m_curvesDirty[i].SetDirty();
+}
+
+void CQuarvexCore::OnInputParamsChanged(const Wexel::Audio::DSP::CConstParamValues &values) {
+    if (GetSampleRate() == 0.0 || values.GetCount() != kQuarvexCoreParamsCount)
+        return;
+    SetupRamp(values, 0);
+    const double *w = m_ramp[0];
+    const int stages = static_cast<int>(std::lround(w[kOversample]));
+    m_shapingChain.SetStagesCount(stages);
+    m_dryChain.SetStagesCount(stages);
+    m_resetDistLevel = w[kShapeMix] != m_shapeMix;
+    UpdateDerivedValues();
+    for (CDecimationStage &stage : m_decimation)
+        stage.Configure(w[kDecimation], w[kAntiAlias]);
+    SetCurve(m_response, 1.0);
+}
+
+void CQuarvexCore::UpdateOutputParamsValues() {
+    m_levels.SetValue(kDynLevel, Percent(m_followerState.level));
+    m_levels.SetValue(kDistLevel, Percent(m_transfer.GetMix()));
+}
+
+void CQuarvexCore::OnOutputParamsUpdated() {
+    m_inputHistogram.Normalize();
+    m_outputHistogram.Normalize();
+    m_waveform.SetOffset(m_waveform.GetCurrentIndex());
+    m_waveform.SetLimit(m_waveform.GetCurrentIndex());
+    if (m_resetDistLevel)
+        m_transfer.SetMix(m_shapeMix);
+    m_resetDistLevel = false;
+}
+
+void CQuarvexCore::OnInitialize(const Wexel::Audio::DSP::CFilterSetup &) {
+    const double sampleRate = GetSampleRate();
+    const int outputs = GetOutputChannelsCount();
+    m_driver.Resize(GetInputChannelsCount(), outputs);
+    const Wexel::Audio::DSP::IIOConfiguration *layout = GetCurrentIOConfiguration();
+    const int inputs = layout ? layout->GetInputs().GetCount() : GetInputChannelsCount();
+    m_mainChannels = inputs / 2;
+
+    m_phaseShift.Setup(outputs);
+    m_decimation.resize(outputs > 0 ? outputs : 0);
+    for (CDecimationStage &stage : m_decimation)
+        stage.Configure(m_ramp[0][kDecimation], m_ramp[0][kAntiAlias]);
+    m_shapingChain.Setup(outputs);
+    m_dryChain.Setup(outputs);
+
+    m_samplesPerMs = sampleRate * 0.001;
+    if (sampleRate != 0.0)
+        m_radiansPerSample = TwoPi / sampleRate;
+
+    const int history = static_cast<int>(HistorySeconds * sampleRate);
+    m_inputHistogram.SetWindow(outputs * history);
+    m_outputHistogram.SetWindow(outputs * history);
+    m_waveform.SetCount(history);
+    if (m_waveform.GetCurrentIndex() >= history)
+        m_waveform.SetCurrentIndex(0);
+
+    const int sideChain = inputs - m_mainChannels;
+    m_sideChainScale = sideChain > 0 ? 1.0 / sideChain : 0.0;
+    SetTailLength(static_cast<int32_t>(std::lround(2.0 * sampleRate)));
+}
+
+void CQuarvexCore::OnReset() {
+    for (CDecimationStage &stage : m_decimation)
+        stage.Clear();
+    m_followerState.level = 0.0;
+    m_shapingChain.Clear();
+    m_dryChain.Clear();
+    m_inputHistogram.Clear();
+    m_outputHistogram.Clear();
+}
+
+void CQuarvexCore::ProcessCore(const Wexel::Audio::DSP::CProcessContext &context) {
+    if (context.inputs != nullptr && GetInputChannelsCount() > 0 && context.samplesCount > 0)
+        m_resetDistLevel = false;
+    m_driver.Process(*this, context);
+}
+
+void CQuarvexCore::ProcessFrame(double *frame) {
+    const int inputs = m_driver.GetInputsCount();
+    const int outputs = m_driver.GetOutputsCount();
+
+    double level = 0.0;
+    for (int j = m_mainChannels; j < inputs; ++j)
+        level += std::fabs(frame[j]);
+    m_follower.Process(m_followerState, level * m_sideChainScale);
+    // From 0 at the threshold to 1 at the ceiling; a threshold equal to the ceiling switches.
+    double amount = (m_followerState.level - m_threshold) / (m_ceiling - m_threshold);
+    amount = !(amount <= 1.0) ? 1.0 : amount < 0.0 ? 0.0 : amount;
+    m_transfer.SetMix((m_range * amount + 1.0 - m_range) * m_shapeMix);
+
+    const double mix = m_ramp[0][kMix];
+    const CTransferFunction &transfer = m_transfer;
+    const auto shape = [&transfer](double v) { return transfer.Evaluate(v); };
+    const auto pass = [](double v) { return v; };
+    double sum = 0.0;
+    for (int c = 0; c < outputs; ++c) {
+        const double x = frame[c];
+        const double dry = m_dryChain.Process(c, x, pass);
+        const double shifted = m_phaseShift.ProcessSample(c, x);
+        m_inputHistogram.Add(static_cast<float>(shifted));
+        sum += shifted;
+        double wet = m_shapingChain.Process(c, shifted, shape);
+        m_outputHistogram.Add(static_cast<float>(wet));
+        wet = Wexel::Audio::DSP::Algorithm::FlushDenormal(m_decimation[c].Process(wet));
+        frame[c] = dry + (wet - dry) * mix;
+    }
+
+    const int history = m_waveform.GetCount();
+    if (history > 0) {
+        int index = m_waveform.GetCurrentIndex();
+        m_waveform.GetTable().GetData()[CBins::TableType::kLeadingGuards + index] =
+            static_cast<float>(sum * m_sideChainScale);
+        m_waveform.SetCurrentIndex(++index < history ? index : 0);
+    }
+}
+
+void CQuarvexCore::SetupRamp(const Wexel::Containers::IConstValueVector<double> &values, int element) {
+    if (values.GetCount() != kQuarvexCoreParamsCount || element < 0 || element >= RampElements)
+        return;
+    double *e = m_ramp[element];
+    for (int i = 0; i < kQuarvexCoreParamsCount; ++i)
+        e[i] = values.GetValue(i);
+    const double shapeOffset = element == 0 ? 1.0 : 0.0;
+    e[kDynRange] *= 0.01;
+    e[kDynAttack] *= m_samplesPerMs;
+    e[kDynRelease] *= m_samplesPerMs;
+    e[kDynAttackShape] = e[kDynAttackShape] * 0.01 + shapeOffset;
+    e[kDynReleaseShape] = e[kDynReleaseShape] * 0.01 + shapeOffset;
+    e[kDynThreshold] *= 0.01;
+    e[kDynCeiling] *= 0.01;
+    e[kShiftFreq] *= m_radiansPerSample;
+    for (int i = kXMinusDown; i <= kYMinusMax; ++i)
+        e[i] = -e[i];
+    e[kSmooth] *= 0.01;
+    e[kRectify] *= -0.02;
+    e[kShapeMix] *= 0.01;
+    e[kDrive] = Wexel::Math::FunctionsLibrary::FromdB(-6.0 * e[kDrive]);
+    e[kMix] *= 0.01;
+}
+
+void CQuarvexCore::AdvanceRamp(int element) {
+    if (element < 0 || element + 1 >= RampElements)
+        return;
+    double *value = m_ramp[element];
+    const double *step = m_ramp[element + 1];
+    // The drive factor moves geometrically: its step is a factor.
+    const double drive = value[kDrive] * step[kDrive];
+    for (int i = 0; i < kQuarvexCoreParamsCount; ++i)
+        value[i] += step[i];
+    value[kDrive] = drive;
+}
+
+void CQuarvexCore::UpdateDerivedValues() {
+    const double *w = m_ramp[0];
+    m_follower.SetAttack(w[kDynAttack], w[kDynAttackShape]);
+    m_follower.SetRelease(w[kDynRelease], w[kDynReleaseShape]);
+    m_transfer.SetRectify(1.0 + w[kRectify]);
+    m_transfer.SetMaxValue(CTransferFunction::MaxValueForBitDepth(w[kBitDepth]));
+    SetCurve(m_transfer.GetResponseCurve(), w[kDrive]);
+    m_range = w[kDynRange];
+    m_threshold = w[kDynThreshold];
+    m_ceiling = w[kDynCeiling];
+    m_shapeMix = w[kShapeMix];
+    m_phaseShift.Design(w[kShiftAmount], w[kShiftFreq]);
+}
+
+void CQuarvexCore::SetCurve(CAsymWaveShapingFunction &curve, double scale) const {
+    const double *w = m_ramp[0];
+    curve.GetPositive().Set(w[kXPlusDown], w[kYPlusDown], w[kXPlusUp], w[kYPlusUp], w[kSmooth], scale, w[kYPlusMax]);
+    if (w[kSymmetric] > 0.5)
+        curve.GetNegative() = curve.GetPositive();
+    else
+        curve.GetNegative().Set(w[kXMinusDown], w[kYMinusDown], w[kXMinusUp], w[kYMinusUp], w[kSmooth], scale,
+                                w[kYMinusMax]);
+}
+
+void CQuarvexCore::PointCurves() {
+    m_inputValuesCurve.SetFunction(0, &m_inputBins);
+    m_inputValuesCurve.SetFunction(1, &m_inputScale);
+    m_outputValuesCurve.SetFunction(0, &m_outputBins);
+    m_outputValuesCurve.SetFunction(1, &m_outputScale);
+    m_curves.SetCount(kQuarvexCoreCurvesCount);
+    m_curves.SetPointer(kInputWaveform, &m_waveformDisplay);
+    m_curves.SetPointer(kInputValues, &m_inputValuesCurve);
+    m_curves.SetPointer(kResponse, &m_response);
+    m_curves.SetPointer(kFullResponse, &m_transfer);
+    m_curves.SetPointer(kOutputValues, &m_outputValuesCurve);
+}
+
+} // namespace PluginsFilters
