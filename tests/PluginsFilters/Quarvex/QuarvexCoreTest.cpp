@@ -368,11 +368,41 @@ TEST_F(QuarvexCoreTest, DistLevelShowsANewShapeMixWithoutAudio) {
     EXPECT_NEAR(0.3, m_core->GetTransferFunction().GetMix(), 1e-12);
     EXPECT_NEAR(30.0, Level(kDistLevel), 1e-9);
 
-    // Audio clears the request: the mix then follows the dynamics alone.
+    // A block without samples leaves the request; audio clears it, and the mix then follows the
+    // dynamics alone.
     Set(kShapeMix, 60);
     Apply();
+    Run(V());
+    Level(kDistLevel);
+    EXPECT_NEAR(0.6, m_core->GetTransferFunction().GetMix(), 1e-12);
+    Set(kShapeMix, 20);
+    Apply();
     Run(V(4, 0.1f));
-    EXPECT_NEAR(60.0, Level(kDistLevel), 1e-9);
+    Level(kDistLevel);
+    EXPECT_NEAR(20.0, Level(kDistLevel), 1e-9);
+    Set(kShapeMix, 50);
+    Set(kDynRange, 100);
+    Apply();
+    Run(V(4, 0.1f));
+    Level(kDistLevel);
+    EXPECT_NEAR(0.0, Level(kDistLevel), 1e-9);
+}
+
+TEST_F(QuarvexCoreTest, DriveRampsGeometricallyAcrossABlock) {
+    // A lower point off the diagonal at x = 1: below it the curve's slope is 0.5 / drive factor,
+    // so each output sample shows the factor its frame used.
+    Start();
+    Set(kXPlusDown, 1.0);
+    Set(kYPlusDown, 0.5);
+    Apply();
+    Set(kDrive, 10);
+    const float x = 1e-4f;
+    const V out = Run(V(10, x));
+    for (int k = 0; k < 10; ++k) {
+        const double factor = std::pow(10.0, -0.3 * k); // 10 dB of drive per sample, 6 dB per unit
+        EXPECT_NEAR(x * 0.5 / factor, out[k], 1e-6 * out[k]) << k;
+    }
+    EXPECT_NEAR(1e-3, m_core->GetWorkingValue(kDrive), 1e-15);
 }
 
 TEST_F(QuarvexCoreTest, SymmetricCurvesIgnoreTheNegativePoints) {

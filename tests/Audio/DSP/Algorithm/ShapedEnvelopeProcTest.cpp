@@ -119,3 +119,27 @@ TEST(ShapedEnvelopeProc, TinyLevelsBecomeZero) {
     EXPECT_EQ(0.0, state.level);
     EXPECT_FALSE(std::signbit(state.level));
 }
+
+TEST(ShapedEnvelopeProc, TracksThePeaksOfATone) {
+    // A 1 kHz tone at 48 kHz whose amplitude steps 0.2, 0.8, 0.4: a fast attack reaches each new
+    // peak within a period, a slow release stays close under it between peaks; bent shapes track
+    // too.
+    const double pi = 3.14159265358979323846;
+    for (double shape : {0.6, 1.0, 1.5}) {
+        const Follower follower = Make(5.0, shape, 4800.0, shape);
+        Follower::SState state;
+        const double amplitudes[] = {0.2, 0.8, 0.4};
+        for (double amplitude : amplitudes) {
+            double low = 1.0, high = 0.0;
+            for (int n = 0; n < 48000; ++n) {
+                follower.Process(state, amplitude * std::sin(2 * pi * 1000 * n / 48000.0));
+                if (n >= 24000) {
+                    low = std::min(low, state.level);
+                    high = std::max(high, state.level);
+                }
+            }
+            EXPECT_LE(high, amplitude + 1e-12) << "shape " << shape;
+            EXPECT_GT(low, amplitude * 0.95) << "shape " << shape << " amplitude " << amplitude;
+        }
+    }
+}
