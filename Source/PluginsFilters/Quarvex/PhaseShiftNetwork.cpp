@@ -32,8 +32,9 @@ void CPhaseShiftNetwork::Design(double order, double w) {
         section.c1 = -section.b1;
         section.c2 = -section.b0;
     }
-    if (m_processor.IsOdd()) {
-        // A first-order allpass turning by 90 degrees at w.
+    if (m_processor.UsesFirstOrderStage()) {
+        // A first-order allpass turning by 90 degrees at w; also for an even order on its way to or
+        // from an odd one, whose first-order stage runs at a partial weight.
         Wexel::Audio::DSP::Algorithm::FirstOrderCoefficients<double> &first = m_processor.GetFirstOrder();
         first.b1 = 1.0;
         first.b0 = (sn - (co + 1.0)) / (co + sn + 1.0);

@@ -68,6 +68,22 @@ TEST(PhaseShiftNetwork, TurnsThePhaseByQuarterTurnsPerOrderAtItsFrequency) {
     }
 }
 
+TEST(PhaseShiftNetwork, AFractionalOrderSoundsTheSameWhateverWasDesignedBefore) {
+    // 3.5 blends the first-order stage in at half weight although its order count is even: a
+    // network designed afresh and one designed for another order and frequency first must agree.
+    const double w = 2 * Pi * 1000.0 / 44100.0;
+    CPhaseShiftNetwork fresh, reused;
+    fresh.Setup(1);
+    reused.Setup(1);
+    fresh.Design(3.5, w);
+    reused.Design(3.0, 0.9);
+    reused.Design(3.5, w);
+    for (int n = 0; n < 256; ++n) {
+        const double x = n == 0 ? 1.0 : 0.0;
+        ASSERT_EQ(reused.ProcessSample(0, x), fresh.ProcessSample(0, x)) << "sample " << n;
+    }
+}
+
 TEST(PhaseShiftNetwork, FrequenciesAboveHalfTheSampleRateStayStable) {
     // 22 kHz at 32 kHz: the design is made just below half the sample rate
     // instead.
