@@ -1,0 +1,237 @@
+#include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Audio/Plugin/AudioPluginInternals.h"
+#include "Wexel/Audio/Plugin/InputObjectsSerializer.h"
+#include "Wexel/Audio/Plugin/InputParamsSerializer.h"
+#include "Wexel/Audio/Plugin/InputStringsSerializer.h"
+#include "Wexel/Audio/Plugin/PluginGUI.h"
+#include "Wexel/Core/Containers/NamedAttributes.h"
+#include "Wexel/Core/Containers/StringUtilities.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/Serialization/VectorSerializer.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Wexel::Audio::Plugin {
+
+namespace {
+
+constexpr int kStateVersion = 4;
+
+// The MIDI settings of a controller as the vector serializers see them: each setting is stored
+// through its own serialisation.
+class CConstSettingsVector {
+public:
+    explicit CConstSettingsVector(const Containers::IConstVector<IMIDICCSetting> &settings) : m_settings(settings) {}
+    int GetCount() const { return m_settings.GetCount(); }
+    const Serialization::ISerializable &operator[](int index) const {
+        return dynamic_cast<const Serialization::ISerializable &>(m_settings.GetAt(index));
+    }
+
+private:
+    const Containers::IConstVector<IMIDICCSetting> &m_settings;
+};
+
+class CSettingsVector {
+public:
+    explicit CSettingsVector(Containers::IVector<IMIDICCSetting> &settings) : m_settings(settings) {}
+    int GetCount() const { return m_settings.GetCount(); }
+    Serialization::ISerializable &operator[](int index) {
+        return dynamic_cast<Serialization::ISerializable &>(m_settings.GetAt(index));
+    }
+
+private:
+    Containers::IVector<IMIDICCSetting> &m_settings;
+};
+
+// Streams of the undo history carry this context; only they hold the current preset's path.
+template <class Stream> bool IsUndoStream(const Stream &stream) {
+    const Containers::IConstNamedAttributes *attributes = stream.GetAttributes();
+    return attributes && CoreUtilities::StrEqual(attributes->GetValue("ApplicativeContext"), "Undo");
+}
+
+// Reads an object, and when that fails in a full stream, gives it the state of an empty stream.
+bool ReadOrReset(const Serialization::IReadDataStream &stream, const char *name, Serialization::IDeSerialize &target) {
+    if (stream.ReadObject(name, target))
+        return true;
+    if (!stream.IsDifferential()) {
+        const Serialization::CMemDataObject empty;
+        target.DeSerializeFrom(empty);
+    }
+    return false;
+}
+
+template <class Factories> void ResetFactories(Factories &factories) {
+    for (int i = 0; i < factories.GetCount(); ++i) {
+        auto &factory = factories[i];
+        factory.SetValue(Factories::Factory::Kind::GetDefault(factory.GetInfo()));
+    }
+}
+
+} // namespace
+
+bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream &stream) const {
+    bool ok = stream.WriteInt("version", kStateVersion);
+    {
+        Core::CAutoLock presets(m_presetsLock);
+        ok = stream.WriteString("progName", m_currentPresetName.GetCString()) && ok;
+        if (IsUndoStream(stream))
+            stream.WriteString("currentPresetFilePath", m_currentPresetPath.GetCString());
+    }
+    const bool inputDefault = m_defaultInputCC.GetValue();
+    ok = stream.WriteBool("MIDIInputDefault", inputDefault) && ok;
+    if (!inputDefault) {
+        const CConstSettingsVector settings(m_midiController.GetInputSettings());
+        ok = stream.WriteObject("MIDIInputSettings",
+                                Serialization::TVectorSerializer<CConstSettingsVector>(settings, "setting")) &&
+             ok;
+    }
+    const bool outputDefault = m_defaultOutputCC.GetValue();
+    ok = stream.WriteBool("MIDIOutputDefault", outputDefault) && ok;
+    if (!outputDefault) {
+        const CConstSettingsVector settings(m_midiController.GetOutputSettings());
+        ok = stream.WriteObject("MIDIOutputSettings",
+                                Serialization::TVectorSerializer<CConstSettingsVector>(settings, "setting")) &&
+             ok;
+    }
+    if (m_inputParams)
+        ok = stream.WriteObject("inputParams", CInputParamsSerializer(*m_inputParams)) && ok;
+    ok = stream.WriteObject("inputStrings", CInputStringsSerializer(m_inputStrings)) && ok;
+    ok = stream.WriteObject("inputCurves", TInputObjectsSerializer<CInputCurveFactories>(m_inputCurves)) && ok;
+    ok = stream.WriteObject("inputSurfaces", TInputObjectsSerializer<CInputSurfaceFactories>(m_inputSurfaces)) && ok;
+    ok = stream.WriteObject("inputCustomProperties",
+                            TInputObjectsSerializer<CInputCustomPropertyFactories>(m_inputCustomProperties)) &&
+         ok;
+    ok = stream.WriteObject("model", m_model) && ok;
+    if (m_gui)
+        ok = stream.WriteObject("GUI", *m_gui) && ok;
+    return ok;
+}
+
+bool CAudioPluginInternalsBase::WriteStateIfPersisted(Serialization::IWriteDataStream &stream) const {
+    return !m_settings.persistState || WriteState(stream);
+}
+
+bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &stream) {
+    const bool differential = stream.IsDifferential();
+    std::int32_t version = 0;
+    const bool hasVersion = stream.ReadInt("version", &version);
+    // Every state chunk starts with its version: a full stream without one holds some other
+    // document, and reading it would only reset the instance.
+    if (!hasVersion && !differential)
+        return false;
+
+    m_loading = true;
+    ResetOutputCCCache();
+    if (m_gui)
+        m_gui->BeginStateChange();
+    m_model.Enable(false);
+
+    {
+        Core::CAutoLock presets(m_presetsLock);
+        char *text = nullptr;
+        if (stream.ReadString("progName", &text)) {
+            const std::unique_ptr<char[]> name(text);
+            m_currentPresetName = name ? name.get() : "";
+        } else if (!differential) {
+            m_currentPresetName = "Default";
+        }
+        if (IsUndoStream(stream)) {
+            text = nullptr;
+            if (stream.ReadString("currentPresetFilePath", &text)) {
+                const std::unique_ptr<char[]> path(text);
+                m_currentPresetPath = path ? path.get() : "";
+            } else if (!differential) {
+                m_currentPresetPath = "";
+            }
+        } else {
+            m_currentPresetPath = "";
+        }
+    }
+    m_presetsChangedEvent.Notify();
+
+    bool inputDefault = m_defaultInputCC.GetValue();
+    stream.ReadBool("MIDIInputDefault", &inputDefault);
+    m_defaultInputCC.SetValue(inputDefault);
+    if (inputDefault) {
+        GetDefaultSettings().GetInputCCSettings(m_midiController.GetInputSettings());
+    } else {
+        CSettingsVector settings(m_midiController.GetInputSettings());
+        Serialization::TVectorDeSerializer<CSettingsVector> reader(settings, "setting");
+        stream.ReadObject("MIDIInputSettings", reader);
+    }
+    bool outputDefault = m_defaultOutputCC.GetValue();
+    stream.ReadBool("MIDIOutputDefault", &outputDefault);
+    m_defaultOutputCC.SetValue(outputDefault);
+    if (outputDefault) {
+        GetDefaultSettings().GetOutputCCSettings(m_midiController.GetOutputSettings());
+    } else {
+        CSettingsVector settings(m_midiController.GetOutputSettings());
+        Serialization::TVectorDeSerializer<CSettingsVector> reader(settings, "setting");
+        stream.ReadObject("MIDIOutputSettings", reader);
+    }
+
+    if (m_inputParams) {
+        CInputParamsSerializer params(*m_inputParams);
+        ReadOrReset(stream, "inputParams", params);
+    }
+
+    if (version >= 3 || differential) {
+        CInputStringsDeSerializer strings(m_inputStrings);
+        stream.ReadObject("inputStrings", strings);
+        TInputObjectsDeSerializer<CInputCurveFactories> curves(m_inputCurves);
+        stream.ReadObject("inputCurves", curves);
+        TInputObjectsDeSerializer<CInputSurfaceFactories> surfaces(m_inputSurfaces);
+        stream.ReadObject("inputSurfaces", surfaces);
+        TInputObjectsDeSerializer<CInputCustomPropertyFactories> customProperties(m_inputCustomProperties);
+        stream.ReadObject("inputCustomProperties", customProperties);
+    } else {
+        ResetInputObjectsToDefaults();
+    }
+
+    ReadOrReset(stream, "model", m_model);
+    if (m_gui)
+        ReadOrReset(stream, "GUI", *m_gui);
+
+    m_model.Enable(true);
+    if (m_gui)
+        m_gui->EndStateChange();
+    m_loading = false;
+    return true;
+}
+
+void CAudioPluginInternalsBase::ResetInputObjectsToDefaults() {
+    ResetFactories(m_inputStrings);
+    ResetFactories(m_inputCurves);
+    ResetFactories(m_inputSurfaces);
+    ResetFactories(m_inputCustomProperties);
+}
+
+void CAudioPluginInternalsBase::ResetToDefaults() {
+    if (m_inputParams) {
+        for (int i = 0; i < m_inputParams->GetCount(); ++i) {
+            DataModel::Objects::ICaptureParam &param = m_inputParams->GetAt(i);
+            param.SetValue(param.GetInfo().GetDefault());
+        }
+    }
+    ResetInputObjectsToDefaults();
+}
+
+bool CAudioPluginInternalsBase::LoadDefaultPreset() {
+    ResetToDefaults();
+    return true;
+}
+
+Core::CString CAudioPluginInternalsBase::GetCurrentPresetName() const {
+    Core::CAutoLock presets(m_presetsLock);
+    return m_currentPresetName;
+}
+
+Core::CString CAudioPluginInternalsBase::GetCurrentPresetPath() const {
+    Core::CAutoLock presets(m_presetsLock);
+    return m_currentPresetPath;
+}
+
+} // namespace Wexel::Audio::Plugin

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
+#include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/Serialization/ItemNames.h"
+#include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
+#include "Wexel/Core/Serialization/TypeDeSerializerTester.h"
+#include "Wexel/Core/Serialization/TypeSerializer.h"
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace Wexel::Audio::Plugin {
+
+// The plug-in's input curves, surfaces or custom properties in its state: "count", then each value
+// as a polymorphic object "obj0", "obj1"..., written from a copy of the current value.
+template <class Factories> class TInputObjectsSerializer : public virtual Serialization::ISerialize {
+public:
+    explicit TInputObjectsSerializer(const Factories &factories) : m_factories(factories) {}
+
+    // Writes nothing when there are no objects of the kind.
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override {
+        const int count = m_factories.GetCount();
+        if (count == 0)
+            return true;
+        bool ok = stream.WriteInt("count", count);
+        for (int i = 0; i < count; ++i) {
+            const std::unique_ptr<Object> value(m_factories.GetAt(i).CreateValue());
+            const Serialization::CTypeSerializer serializer(value.get());
+            ok = stream.WriteObject(Serialization::ItemName("obj", i).c_str(), serializer) && ok;
+        }
+        return ok;
+    }
+
+private:
+    using Object = std::remove_pointer_t<typename Factories::Factory::Copy>;
+
+    const Factories &m_factories;
+};
+
+// Reads what TInputObjectsSerializer wrote. An object stored with its type is created through the
+// object-factory registry (the observer, when given, sees every object created); a differential
+// stream may update the content of the current value without naming a type. An object that cannot
+// be read keeps the current value in a differential stream and resets it to its default otherwise.
+template <class Factories> class TInputObjectsDeSerializer : public virtual Serialization::IDeSerialize {
+public:
+    using Factory = typename Factories::Factory;
+    using Object = std::remove_pointer_t<typename Factory::Copy>;
+
+    TInputObjectsDeSerializer(Factories &factories, Serialization::ICreationObserver<Object> *observer = nullptr)
+        : m_factories(factories), m_observer(observer) {}
+
+    // False only when a full stream has no "count".
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override {
+        const int count = m_factories.GetCount();
+        if (count == 0)
+            return true;
+        std::int32_t storedCount = 0;
+        const bool hasCount = stream.ReadInt("count", &storedCount);
+        const bool differential = stream.IsDifferential();
+        for (int i = 0; i < count; ++i)
+            ReadObject(stream, differential, m_factories[i], Serialization::ItemName("obj", i));
+        return hasCount || differential;
+    }
+
+private:
+    void ReadObject(const Serialization::IReadDataStream &stream, bool differential, Factory &factory,
+                    const std::string &name) {
+        Serialization::CTypeDeSerializerTester tester;
+        stream.ReadObject(name.c_str(), tester);
+        Object *seed = tester.IsContentOnlyUpdate() ? factory.CreateValue() : nullptr;
+        Object *target = seed;
+        Serialization::TRuntimeDeSerializer<Object> reader(&target, m_observer);
+        if (!stream.ReadObject(name.c_str(), reader)) {
+            if (target != seed)
+                delete target;
+            target = seed;
+            if (!differential) {
+                delete seed;
+                seed = nullptr;
+                target = Factory::Kind::CopyOf(&Factory::Kind::GetDefault(factory.GetInfo()));
+                if (target && m_observer)
+                    m_observer->OnObjectCreated(target);
+            }
+        } else if (target != seed) {
+            delete seed;
+        }
+        if (target)
+            factory.SetOwnedValue(target);
+    }
+
+    Factories &m_factories;
+    Serialization::ICreationObserver<Object> *m_observer;
+};
+
+} // namespace Wexel::Audio::Plugin
