@@ -22,8 +22,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
       m_inputParamInfos(new CPluginParamInfos(definition.dsp->GetInputParamInfos())),
       m_midiController(m_inputParamInfos->GetCount(), definition.dsp->GetOutputParamInfos().GetCount()),
       m_outputCCCache(definition.dsp->GetOutputParamInfos().GetCount(), -1), m_historyManager(this),
-      m_staticSettings(staticSettings), m_currentPresetName("Default Settings"),
-      m_inputStrings(definition.dsp->GetInputStringInfos(), &m_inputObjectsLock),
+      m_staticSettings(staticSettings), m_inputStrings(definition.dsp->GetInputStringInfos(), &m_inputObjectsLock),
       m_inputCurves(definition.dsp->GetInputCurveInfos(), &m_inputObjectsLock),
       m_inputSurfaces(definition.dsp->GetInputSurfaceInfos(), &m_inputObjectsLock),
       m_inputCustomProperties(definition.dsp->GetInputCustomPropertyInfos(), &m_inputObjectsLock),
@@ -60,6 +59,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
     if (DSP::IOutputDataSync *clock = dsp.GetOutputsRefreshClock())
         clock->SetRefreshRate(defaults.GetOutputRefreshRate());
 
+    InitializePresets();
     m_useDSPLock = dsp.NeedsProcessingLock() != nullptr;
     m_workerThread.Start();
 
@@ -147,7 +147,7 @@ void CAudioPluginInternalsBase::Connect(CInputParams *inputParams, COutputParams
     table.defaultSettings = &GetDefaultSettings();
     table.defaultInputCCSwitch = &m_defaultInputCC;
     table.defaultOutputCCSwitch = &m_defaultOutputCC;
-    table.presetsManager = nullptr;
+    table.presetsManager = this;
     table.dataPath = &m_staticSettings.GetFilePaths();
     table.sampleRate = &m_sampleRate;
     table.maxBlockSize = &m_maxBlockSize;

@@ -12,6 +12,7 @@
 #include "Wexel/Audio/Plugin/PackageInfo.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/Audio/Plugin/PluginParamInfos.h"
+#include "Wexel/Audio/Plugin/PresetsManager.h"
 #include "Wexel/Audio/Plugin/SecondaryOutputParams.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
@@ -54,7 +55,7 @@ struct CPluginProcessInfo {
 //
 // Locks, always taken in this order: processing, then input objects or output objects, then the
 // DSP, then a factory's own. The presets lock is taken with no other held. All are re-entrant.
-class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
+class CAudioPluginInternalsBase : public CPresetsManager, public virtual Serialization::ISerializable {
 public:
     using IStaticSettings = IAudioPluginStaticSettings;
 
@@ -96,9 +97,9 @@ public:
     // The state chunk.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override { return WriteState(stream); }
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override { return ReadState(stream); }
-    bool WriteState(Serialization::IWriteDataStream &stream) const;
+    bool WriteState(Serialization::IWriteDataStream &stream) const override;
     // A full stream that is no state chunk (without "version") is refused and changes nothing.
-    bool ReadState(const Serialization::IReadDataStream &stream);
+    bool ReadState(const Serialization::IReadDataStream &stream) override;
     // Writes nothing, successfully, when the product does not persist its state.
     bool WriteStateIfPersisted(Serialization::IWriteDataStream &stream) const;
 
@@ -109,18 +110,13 @@ public:
     // Fills a control change for output parameter index when its value moved since last sent.
     bool GetOutputMIDIEvent(int index, MIDI::IMIDIEvent &event);
     int GetOutputMIDIValue(int index, double value) const;
-    // Selects and loads the preset of a bank and program; negative numbers load nothing.
-    virtual void ProgramChange(int bank, int program);
-    int GetCurrentBank() const { return m_currentBank; }
 
-    // Presets: the current preset's name and file path, and the reset to defaults.
-    Core::CString GetCurrentPresetName() const;
-    Core::CString GetCurrentPresetPath() const;
-    Core::IEventProvider &GetPresetsChangedEvent() { return m_presetsChangedEvent; }
     // Every input parameter (the bypass included), string, curve, surface and custom property to
     // its default.
-    void ResetToDefaults();
-    virtual bool LoadDefaultPreset();
+    void ResetToDefaults() override;
+    bool IsStatePersisted() const override { return m_settings.persistState; }
+    const IAudioPluginDataPath &GetFilePaths() const override { return m_staticSettings.GetFilePaths(); }
+    const DSP::ILegacyPresets &GetLegacyPresets() const override;
 
     const DSP::IConstFilterProductInfo &GetProductInfo() const;
     DSP::IFilter *GetDSP() const { return m_dsp.Get(); }
@@ -129,7 +125,7 @@ public:
     const CPluginParamInfos &GetInputParamInfos() const { return *m_inputParamInfos; }
     // Until Shutdown.
     const DSP::CParamInfos &GetOutputParamInfos() const;
-    CInputParams *GetInputParams() const { return m_inputParams; }
+    CInputParams *GetInputParams() override { return m_inputParams; }
     CMIDIController &GetMIDIController() { return m_midiController; }
     IPluginGUIConnections &GetGUIConnections() { return m_connections; }
     IAudioPluginModel &GetModel() { return m_model; }
@@ -194,7 +190,6 @@ private:
     Core::TValue<double, System::CMTEventProvider> m_sampleRate{0.0};
     Core::TValue<double, System::CMTEventProvider> m_maxBlockSize{0.0};
     std::vector<int> m_outputCCCache;
-    int m_currentBank = 0;
     int m_bankMSB = -1;
     int m_bankLSB = -1;
     int m_programNumber = -1;
@@ -206,11 +201,6 @@ private:
     bool m_refreshPending = false;
     CPackageInfo m_packageInfo;
     bool m_hasPackageInfo = false;
-
-    mutable System::CCriticalSection m_presetsLock;
-    Core::CString m_currentPresetName;
-    Core::CString m_currentPresetPath;
-    System::CMTEventProvider m_presetsChangedEvent;
 
     System::CCriticalSection m_inputObjectsLock;
     mutable System::CCriticalSection m_dspLock;

@@ -34,9 +34,9 @@ bool CAudioPluginInternalsBase::HandleMIDIEvent(const MIDI::IConstMIDIEvent &eve
             int expected = 1;
             if (m_bankSelectReceived.compare_exchange_strong(expected, 0)) {
                 if (m_bankMSB >= 0 && m_bankLSB >= 0)
-                    m_currentBank = m_bankMSB * 128 + m_bankLSB;
+                    SetCurrentBank(m_bankMSB * 128 + m_bankLSB);
                 else
-                    m_currentBank = m_bankMSB >= 0 ? m_bankMSB : m_bankLSB;
+                    SetCurrentBank(m_bankMSB >= 0 ? m_bankMSB : m_bankLSB);
                 m_bankMSB = -1;
                 m_bankLSB = -1;
             }
@@ -80,15 +80,10 @@ bool CAudioPluginInternalsBase::GetOutputMIDIEvent(int index, MIDI::IMIDIEvent &
     return true;
 }
 
-void CAudioPluginInternalsBase::ProgramChange(int bank, int program) {
-    if (bank < 0 || program < 0)
-        return;
-}
-
 void CAudioPluginInternalsBase::RunPendingProgramChange() {
     int expected = 1;
     if (m_programChangePending.compare_exchange_strong(expected, 0))
-        ProgramChange(m_currentBank, m_programNumber);
+        ProgramChange(GetCurrentBank(), m_programNumber);
 }
 
 void CAudioPluginInternalsBase::OnProgramChangeTimer() {

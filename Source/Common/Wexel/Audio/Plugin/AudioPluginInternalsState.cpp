@@ -1,4 +1,5 @@
 #include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Audio/DSP/LegacyPresets.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
 #include "Wexel/Audio/Plugin/InputObjectsSerializer.h"
 #include "Wexel/Audio/Plugin/InputParamsSerializer.h"
@@ -75,10 +76,10 @@ template <class Factories> void ResetFactories(Factories &factories) {
 bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream &stream) const {
     bool ok = stream.WriteInt("version", kStateVersion);
     {
-        Core::CAutoLock presets(m_presetsLock);
-        ok = stream.WriteString("progName", m_currentPresetName.GetCString()) && ok;
+        Core::CAutoLock presets(GetPresetsLock());
+        ok = stream.WriteString("progName", GetCurrentPresetName().GetCString()) && ok;
         if (IsUndoStream(stream))
-            stream.WriteString("currentPresetFilePath", m_currentPresetPath.GetCString());
+            stream.WriteString("currentPresetFilePath", GetCurrentPresetPath().GetCString());
     }
     const bool inputDefault = m_defaultInputCC.GetValue();
     ok = stream.WriteBool("MIDIInputDefault", inputDefault) && ok;
@@ -130,27 +131,27 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &
     m_model.Enable(false);
 
     {
-        Core::CAutoLock presets(m_presetsLock);
+        Core::CAutoLock presets(GetPresetsLock());
         char *text = nullptr;
         if (stream.ReadString("progName", &text)) {
             const std::unique_ptr<char[]> name(text);
-            m_currentPresetName = name ? name.get() : "";
+            SetCurrentPresetName(name ? name.get() : "");
         } else if (!differential) {
-            m_currentPresetName = "Default";
+            SetCurrentPresetName("Default");
         }
         if (IsUndoStream(stream)) {
             text = nullptr;
             if (stream.ReadString("currentPresetFilePath", &text)) {
                 const std::unique_ptr<char[]> path(text);
-                m_currentPresetPath = path ? path.get() : "";
+                SetCurrentPresetPath(path ? path.get() : "");
             } else if (!differential) {
-                m_currentPresetPath = "";
+                SetCurrentPresetPath("");
             }
         } else {
-            m_currentPresetPath = "";
+            SetCurrentPresetPath("");
         }
     }
-    m_presetsChangedEvent.Notify();
+    NotifyPresetsChanged();
 
     bool inputDefault = m_defaultInputCC.GetValue();
     stream.ReadBool("MIDIInputDefault", &inputDefault);
@@ -219,19 +220,11 @@ void CAudioPluginInternalsBase::ResetToDefaults() {
     ResetInputObjectsToDefaults();
 }
 
-bool CAudioPluginInternalsBase::LoadDefaultPreset() {
-    ResetToDefaults();
-    return true;
-}
-
-Core::CString CAudioPluginInternalsBase::GetCurrentPresetName() const {
-    Core::CAutoLock presets(m_presetsLock);
-    return m_currentPresetName;
-}
-
-Core::CString CAudioPluginInternalsBase::GetCurrentPresetPath() const {
-    Core::CAutoLock presets(m_presetsLock);
-    return m_currentPresetPath;
+const DSP::ILegacyPresets &CAudioPluginInternalsBase::GetLegacyPresets() const {
+    if (m_dsp)
+        return m_dsp->GetLegacyPresets();
+    static const DSP::CLegacyPresets none(0, nullptr);
+    return none;
 }
 
 } // namespace Wexel::Audio::Plugin
