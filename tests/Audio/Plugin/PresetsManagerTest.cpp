@@ -253,6 +253,18 @@ TEST_F(PresetsManagerTest, MissingFoldersGiveEmptyLists) {
     EXPECT_EQ(-1, instance.GetCurrentProgram());
 }
 
+TEST_F(PresetsManagerTest, FoldersWithoutAPathAreNotTheWorkingDirectory) {
+    PluginTest::WriteFile(Path("Stray.preset"), "<Preset/>");
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(m_root.c_str()));
+    CFakeInstance instance("", "");
+    instance.Initialize();
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(0, instance.GetFactoryPresets().GetCount());
+    EXPECT_EQ(0, instance.GetUserPresets().GetCount());
+}
+
 TEST_F(PresetsManagerTest, DefaultPresetIsTheUserFoldersOwnThenTheFactoryFoldersOwn) {
     struct SCase {
         const char *label;

@@ -46,6 +46,9 @@ CPresetsManager::~CPresetsManager() = default;
 
 int CPresetsManager::EnumeratePresets(const char *folderPath, CFolder &folder, CPresetFiles &presets,
                                       IPresetTarget *target, int baseIndex, std::vector<int> *bankMap) {
+    // A folder that could not be formed is no folder: an empty path would walk the working directory.
+    if (!folderPath || !*folderPath)
+        return 0;
     int found = 0;
     System::CDirectoryWalker walker(folderPath);
     for (walker.Reset(); !walker.IsDone(); walker.Next()) {
