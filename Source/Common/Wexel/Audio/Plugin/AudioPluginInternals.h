@@ -98,7 +98,8 @@ public:
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override { return WriteState(stream); }
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override { return ReadState(stream); }
     bool WriteState(Serialization::IWriteDataStream &stream) const override;
-    // A full stream that is no state chunk (without "version") is refused and changes nothing.
+    // A full stream that holds no value of a state chunk (the version aside) is refused and
+    // changes nothing.
     bool ReadState(const Serialization::IReadDataStream &stream) override;
     // Writes nothing, successfully, when the product does not persist its state.
     bool WriteStateIfPersisted(Serialization::IWriteDataStream &stream) const;

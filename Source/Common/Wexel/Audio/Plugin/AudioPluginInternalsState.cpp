@@ -64,6 +64,29 @@ bool ReadOrReset(const Serialization::IReadDataStream &stream, const char *name,
     return false;
 }
 
+// Whether a full stream holds any value of a state chunk besides "version", which other documents
+// (the global settings) carry too.
+bool HoldsStateChunk(const Serialization::IReadDataStream &stream) {
+    struct CProbe : Serialization::IDeSerialize {
+        bool DeSerializeFrom(const Serialization::IReadDataStream &) override { return true; }
+    } probe;
+    for (const char *name : {"progName", "currentPresetFilePath"}) {
+        char *text = nullptr;
+        if (stream.ReadString(name, &text)) {
+            delete[] text;
+            return true;
+        }
+    }
+    bool flag = false;
+    if (stream.ReadBool("MIDIInputDefault", &flag) || stream.ReadBool("MIDIOutputDefault", &flag))
+        return true;
+    for (const char *name : {"inputParams", "inputStrings", "inputCurves", "inputSurfaces", "inputCustomProperties",
+                             "internalDSPState", "model", "GUI", "MIDIInputSettings", "MIDIOutputSettings"})
+        if (stream.ReadObject(name, probe))
+            return true;
+    return false;
+}
+
 template <class Factories> void ResetFactories(Factories &factories) {
     for (int i = 0; i < factories.GetCount(); ++i) {
         auto &factory = factories[i];
@@ -117,12 +140,12 @@ bool CAudioPluginInternalsBase::WriteStateIfPersisted(Serialization::IWriteDataS
 
 bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &stream) {
     const bool differential = stream.IsDifferential();
-    std::int32_t version = 0;
-    const bool hasVersion = stream.ReadInt("version", &version);
-    // Every state chunk starts with its version: a full stream without one holds some other
-    // document, and reading it would only reset the instance.
-    if (!hasVersion && !differential)
+    // A full stream without any value of a chunk is some other document: reading it would only
+    // reset the instance.
+    if (!differential && !HoldsStateChunk(stream))
         return false;
+    std::int32_t version = 0;
+    stream.ReadInt("version", &version);
 
     m_loading = true;
     ResetOutputCCCache();
@@ -181,13 +204,13 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &
 
     if (version >= 3 || differential) {
         CInputStringsDeSerializer strings(m_inputStrings);
-        stream.ReadObject("inputStrings", strings);
+        ReadOrReset(stream, "inputStrings", strings);
         TInputObjectsDeSerializer<CInputCurveFactories> curves(m_inputCurves);
-        stream.ReadObject("inputCurves", curves);
+        ReadOrReset(stream, "inputCurves", curves);
         TInputObjectsDeSerializer<CInputSurfaceFactories> surfaces(m_inputSurfaces);
-        stream.ReadObject("inputSurfaces", surfaces);
+        ReadOrReset(stream, "inputSurfaces", surfaces);
         TInputObjectsDeSerializer<CInputCustomPropertyFactories> customProperties(m_inputCustomProperties);
-        stream.ReadObject("inputCustomProperties", customProperties);
+        ReadOrReset(stream, "inputCustomProperties", customProperties);
     } else {
         ResetInputObjectsToDefaults();
     }
