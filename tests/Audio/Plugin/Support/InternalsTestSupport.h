@@ -5,6 +5,8 @@
 
 #include "Audio/DSP/Support/TestFilter.h"
 #include "Audio/DSP/Support/TestStreams.h"
+#include "Wexel/Audio/DSP/LegacyPresets.h"
+#include "Wexel/Audio/DSP/ParamsValues.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/Plugin/AudioPluginFilePaths.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
@@ -118,6 +120,21 @@ public:
         CGainTestFilter::SetInputValues(values);
     }
     void UpdateOutputData() override { ++outputDataUpdates; }
+    const void *NeedsProcessingLock() const override { return useDSPLock ? this : nullptr; }
+    const DSP::ILegacyPresets &GetLegacyPresets() const override {
+        return legacyPresets ? *legacyPresets : CGainTestFilter::GetLegacyPresets();
+    }
+
+    // Built-in presets "Preset 0", "Preset 1"...: preset k sets "Gain" to k / 4 and "Drive" to k.
+    void MakeLegacyPresets(int count) {
+        std::vector<DSP::CLegacyPreset> presets;
+        for (int k = 0; k < count; ++k) {
+            const double values[] = {k / 4.0, static_cast<double>(k)};
+            presets.emplace_back(DSP::kStandardLegacyPreset, DSP::CParamsValues(2, values),
+                                 ("Preset " + std::to_string(k)).c_str());
+        }
+        legacyPresets = std::make_unique<DSP::CLegacyPresets>(count, presets.data());
+    }
 
     const DSP::CConstParamValues &GetOutputParamsValues() const override { return outputValues; }
     const DSP::CConstParamValues &GetSecondaryOutputParamsValues() const override { return secondaryValues; }
@@ -139,6 +156,8 @@ public:
     std::atomic<int> outputDataUpdates{0};
 
     DSP::CFilterSetup lastSetup;
+    bool useDSPLock = false;
+    std::unique_ptr<DSP::CLegacyPresets> legacyPresets;
 
 protected:
     void UpdateOutputParamsValues() override { ++outputParamUpdates; }
@@ -234,6 +253,8 @@ struct CTestPlugin {
     struct COptions {
         bool withObjects = true;
         bool withGUI = true;
+        int legacyPresets = 0;
+        bool useDSPLock = false;
         Plugin::CPluginSettings settings;
     };
 
@@ -242,6 +263,9 @@ struct CTestPlugin {
         Plugin::CPluginDefinition definition;
         dsp = new CInternalsTestFilter(options.withObjects, &dspDeletions);
         definition.dsp = dsp;
+        if (options.legacyPresets > 0)
+            dsp->MakeLegacyPresets(options.legacyPresets);
+        dsp->useDSPLock = options.useDSPLock;
         if (options.withGUI) {
             gui = new CTestGUI(log);
             definition.gui = gui;
