@@ -1,0 +1,25 @@
+#include "Wexel/Audio/Plugin/PluginEditor.h"
+
+#include "Wexel/Audio/Plugin/PluginGUI.h"
+
+namespace Wexel::Audio::Plugin {
+
+bool CPluginEditor::Open(void *parentWindow) {
+    const bool opened = m_gui.Open(parentWindow);
+    m_gui.Show(true);
+    return opened;
+}
+
+void CPluginEditor::Close() {
+    m_gui.Close();
+}
+
+void CPluginEditor::GetSize(int &width, int &height) const {
+    m_gui.GetSize(width, height);
+}
+
+Core::IEventProvider &CPluginEditor::GetSizeChangedEvent() {
+    return m_gui.GetSizeChangedEvent();
+}
+
+} // namespace Wexel::Audio::Plugin
