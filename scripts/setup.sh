@@ -11,6 +11,7 @@ PACKAGES=(
     libboost-dev antlr3 googletest
     g++ libtinyxml2-dev libgtest-dev libgmock-dev libantlr3c-dev
     xvfb x11-apps imagemagick libgl1-mesa-dri
+    sox
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

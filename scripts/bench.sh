@@ -1,0 +1,78 @@
+#!/bin/bash
+# The effect's benchmark: builds QuarvexBench natively in Release (optimised, no sanitizers) in
+# $WEXEL_BUILD/bench, makes a 60 s stereo 44.1 kHz float test signal, then times sox's comparable
+# chain and our own runs on it, each the best of $BENCH_RUNS (default 3), and prints for each its
+# time, its multiple of real time and sox's time divided by ours. Needs sox (scripts/setup.sh
+# installs it). BENCH_CPU=7 pins the timed runs to core 7 (the build is not pinned).
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/.." && pwd)
+BUILD=${WEXEL_BUILD:-$ROOT/build}/bench
+RUNS=${BENCH_RUNS:-3}
+SECONDS_OF_AUDIO=60
+JOBS=${JOBS:-$(nproc)}
+
+command -v sox >/dev/null || { echo "bench: sox is missing (apt-get install sox)" >&2; exit 1; }
+
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel/ccache}
+export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \
+      -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build "$BUILD" -j"$JOBS" --target QuarvexBench >/dev/null
+BENCH=$BUILD/tools/QuarvexBench
+
+WORK=$BUILD/audio
+mkdir -p "$WORK"
+INPUT=$WORK/input.wav
+[ -s "$INPUT" ] || "$BENCH" generate "$INPUT" --seconds $SECONDS_OF_AUDIO --rate 44100 --channels 2
+
+# A typical active setting: gate, compressor, three bands of the pre equaliser, both cuts of the
+# post equaliser, drive on a curve off the diagonal, the limiter on; no spectrum analysis.
+TYPICAL=(
+    --set "G Threshold=-50" --set "G Ratio=4"
+    --set "C Threshold=-20" --set "C Ratio=0.33"
+    --set "Makeup Gain=6"
+    --set "Pre P1 Gain=3" --set "Pre P2 Gain=-4" --set "Pre P3 Gain=6"
+    --set "Post LC Frequency=40" --set "Post LC Slope=2"
+    --set "Post HC Frequency=16000" --set "Post HC Slope=4"
+    --set "X+ Down=0.2" --set "Y+ Down=0.4" --set "X+ Up=0.6" --set "Y+ Up=0.8"
+    --set "Smooth=30" --set "Drive=5"
+    --set "Out Gain=-3" --set "Limiter=1"
+)
+FILTER=${BENCH_FILTER:-chain}
+case $FILTER in
+    chain) STEREO=(--filter stereo "${TYPICAL[@]}"); MONO=(--filter mono --channel 0 "${TYPICAL[@]}") ;;
+    # the distortion core alone, before the chain exists
+    core) CORE=(--set "X+ Down=0.2" --set "Y+ Down=0.4" --set "X+ Up=0.6" --set "Y+ Up=0.8"
+                --set "Smooth=30" --set "Drive=5")
+          STEREO=(--filter core "${CORE[@]}"); MONO=(--filter core-mono --channel 0 "${CORE[@]}") ;;
+    *) echo "bench: BENCH_FILTER is chain or core" >&2; exit 2 ;;
+esac
+
+# best_of <command...>: the shortest wall time of $RUNS runs, in seconds.
+best_of() {
+    local best="" start end t pin=()
+    [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
+    for ((r = 0; r < RUNS; ++r)); do
+        start=$(date +%s%N)
+        "${pin[@]}" "$@" >/dev/null
+        end=$(date +%s%N)
+        t=$(( end - start ))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    echo "scale=3; $best / 1000000000" | bc
+}
+
+SOX=$(best_of sox -V1 "$INPUT" "$WORK/sox.wav" gain 6 compand 0.01,0.2 -60,-60,-20,-15 equalizer 1000 1q 6 \
+      overdrive 20 20 highpass 40 lowpass 16000 gain -3)
+report() {
+    local name=$1 t=$2
+    printf '%-34s %7.3f s  %6.1fx real time  sox/ours %5.2f\n' "$name" "$t" \
+        "$(echo "scale=3; $SECONDS_OF_AUDIO / $t" | bc)" "$(echo "scale=3; $SOX / $t" | bc)"
+}
+echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, best of $RUNS ($(date -u +%F), $(uname -m))"
+report "sox" "$SOX"
+report "stereo $FILTER" "$(best_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")"
+report "stereo $FILTER, 4x oversampling" \
+    "$(best_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")"
+report "mono $FILTER (left channel)" "$(best_of "$BENCH" process "$INPUT" "$WORK/mono.wav" "${MONO[@]}")"

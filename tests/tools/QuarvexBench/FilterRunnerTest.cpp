@@ -1,0 +1,48 @@
+#include "QuarvexBench/FilterRunner.h"
+
+#include "PluginsFilters/Quarvex/QuarvexCore.h"
+#include "Wexel/Audio/DSP/Filters/Gain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using QuarvexBench::CFilterRunner;
+using Wexel::Audio::DSP::Filters::CGain;
+using Wexel::Audio::DSP::Filters::CGainSetup;
+
+TEST(FilterRunner, SetsParametersByNameAndProcessesEveryFrameInPlace) {
+    CGainSetup setup;
+    setup.channelsCount = 2;
+    CGain gain(setup);
+    CFilterRunner runner(gain, 44100.0, 64);
+    ASSERT_EQ(2, runner.GetMainChannels());
+    EXPECT_TRUE(runner.SetParam("Gain", 20.0 * std::log10(2.0)));
+    EXPECT_FALSE(runner.SetParam("Volume", 1.0));
+
+    // 1000 frames: 15 whole blocks and a partial one, both channels interleaved.
+    std::vector<float> audio(2000);
+    for (size_t k = 0; k < audio.size(); ++k)
+        audio[k] = static_cast<float>(std::sin(0.01 * static_cast<double>(k))) * 0.25f;
+    const std::vector<float> input = audio;
+    runner.Process(audio.data(), 1000);
+    for (size_t k = 0; k < audio.size(); ++k)
+        ASSERT_NEAR(2.0f * input[k], audio[k], 1e-6f) << k;
+}
+
+TEST(FilterRunner, FeedsSilenceToTheSideChainAndSilenceThrough) {
+    PluginsFilters::CQuarvexCore core(PluginsFilters::CQuarvexCoreSetup{2});
+    CFilterRunner runner(core, 44100.0, 512);
+    EXPECT_EQ(2, runner.GetMainChannels());
+    EXPECT_EQ(4, runner.GetInputChannels());
+    const std::vector<std::string> names = runner.GetParamNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ("Dyn Range", names.front());
+    EXPECT_TRUE(runner.SetParam("Drive", 5.0));
+
+    std::vector<float> audio(2 * 1500, 0.0f);
+    runner.Process(audio.data(), 1500);
+    for (const float sample : audio)
+        ASSERT_EQ(0.0f, sample);
+}

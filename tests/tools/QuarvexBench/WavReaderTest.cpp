@@ -1,0 +1,195 @@
+#include "QuarvexBench/WavReader.h"
+#include "QuarvexBench/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using QuarvexBench::CWavReader;
+using QuarvexBench::CWavWriter;
+
+namespace {
+
+std::string Encode(const std::vector<float> &samples, int channels, int rate, CWavWriter::TFormat format) {
+    std::stringstream stream;
+    CWavWriter writer;
+    EXPECT_TRUE(writer.Open(stream, channels, rate, format));
+    EXPECT_TRUE(writer.Write(samples.data(), static_cast<int64_t>(samples.size()) / channels));
+    EXPECT_TRUE(writer.Close()) << writer.GetError();
+    return stream.str();
+}
+
+// Opens bytes as a file; the samples read when it opens, the error otherwise.
+struct SDecoded {
+    bool opened = false;
+    std::string error;
+    int channels = 0;
+    int rate = 0;
+    std::vector<float> samples;
+};
+
+SDecoded Decode(const std::string &bytes) {
+    std::istringstream stream(bytes);
+    CWavReader reader;
+    SDecoded decoded;
+    decoded.opened = reader.Open(stream);
+    decoded.error = reader.GetError();
+    if (!decoded.opened)
+        return decoded;
+    decoded.channels = reader.GetChannels();
+    decoded.rate = reader.GetSampleRate();
+    decoded.samples.resize(static_cast<size_t>(reader.GetFramesCount() * reader.GetChannels()));
+    EXPECT_EQ(reader.GetFramesCount(), reader.Read(decoded.samples.data(), reader.GetFramesCount()));
+    return decoded;
+}
+
+void Patch16(std::string &bytes, size_t offset, uint16_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void Patch32(std::string &bytes, size_t offset, uint32_t value) {
+    for (int k = 0; k < 4; ++k)
+        bytes[offset + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+// Offsets in a 16-bit PCM file: format record at 20, data size at 40.
+constexpr size_t FormatTag = 20, Channels = 22, Rate = 24, BlockAlign = 32, Bits = 34, FormatSize = 16, DataSize = 40;
+
+const std::vector<float> Stereo = {0.0f, 0.25f, -0.5f, 0.75f, 1.0f, -1.0f, 0.125f, -0.0625f};
+
+} // namespace
+
+TEST(WavReader, FloatFilesKeepEverySampleExactly) {
+    for (const int channels : {1, 2}) {
+        const SDecoded decoded = Decode(Encode(Stereo, channels, 48000, CWavWriter::TFormat::kFloat32));
+        ASSERT_TRUE(decoded.opened) << decoded.error;
+        EXPECT_EQ(channels, decoded.channels);
+        EXPECT_EQ(48000, decoded.rate);
+        EXPECT_EQ(Stereo, decoded.samples);
+    }
+}
+
+TEST(WavReader, PCMFilesKeepSamplesWithinOneStepAndClipTheRest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.5f, -1.5f, nan, 1e-6f, -0.999f};
+    const std::vector<float> expected = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.0f, 0.0f, -0.999f};
+    const SDecoded decoded = Decode(Encode(samples, 2, 44100, CWavWriter::TFormat::kPCM16));
+    ASSERT_TRUE(decoded.opened) << decoded.error;
+    ASSERT_EQ(expected.size(), decoded.samples.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(expected[k], decoded.samples[k], 0.5 / 32767) << k;
+}
+
+TEST(WavReader, ReadsInBlocksUpToTheLastFrame) {
+    std::vector<float> samples(20);
+    for (size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<float>(k);
+    std::istringstream stream(Encode(samples, 2, 8000, CWavWriter::TFormat::kFloat32));
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(stream));
+    std::vector<float> block(6);
+    std::vector<int64_t> counts;
+    std::vector<float> all;
+    while (const int64_t n = reader.Read(block.data(), 3)) {
+        counts.push_back(n);
+        all.insert(all.end(), block.begin(), block.begin() + n * 2);
+    }
+    EXPECT_EQ((std::vector<int64_t>{3, 3, 3, 1}), counts);
+    EXPECT_EQ(samples, all);
+    EXPECT_EQ("", reader.GetError());
+}
+
+TEST(WavReader, SkipsUnknownChunksAndReadsExtensibleFloat) {
+    std::string bytes = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kFloat32);
+    // An odd-sized chunk with its pad byte, before the format record.
+    bytes.insert(12, std::string("LIST\x03\0\0\0abc\0", 12));
+    const SDecoded plain = Decode(bytes);
+    ASSERT_TRUE(plain.opened) << plain.error;
+    EXPECT_EQ(Stereo, plain.samples);
+
+    // The same samples described by an extensible format record.
+    std::string extensible = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kFloat32);
+    std::string record(40, '\0');
+    record.replace(0, 16, extensible.substr(20, 16));
+    Patch16(record, 0, 0xFFFE);
+    Patch16(record, 16, 22);
+    Patch16(record, 24, 3);
+    extensible.replace(16, 4 + 18, std::string("\x28\0\0\0", 4) + record);
+    const SDecoded decoded = Decode(extensible);
+    ASSERT_TRUE(decoded.opened) << decoded.error;
+    EXPECT_EQ(Stereo, decoded.samples);
+}
+
+TEST(WavReader, EveryTruncatedFileIsRefusedWithAMessage) {
+    const std::string bytes = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kPCM16);
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        const SDecoded decoded = Decode(bytes.substr(0, length));
+        EXPECT_FALSE(decoded.opened) << length;
+        EXPECT_FALSE(decoded.error.empty()) << length;
+    }
+}
+
+TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
+    const std::string valid = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kPCM16);
+    struct SCase {
+        const char *name;
+        size_t offset;
+        uint32_t value;
+        bool wide;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {"24-bit PCM", Bits, 24, false, "24-bit PCM is not supported"},
+        {"8-bit PCM", Bits, 8, false, "8-bit PCM"},
+        {"ADPCM", FormatTag, 2, false, "sample format 2"},
+        {"extensible without its record", FormatTag, 0xFFFE, false, "extensible format chunk too short"},
+        {"three channels", Channels, 3, false, "3 channels"},
+        {"no channel", Channels, 0, false, "0 channels"},
+        {"a zero rate", Rate, 0, true, "sample rate 0"},
+        {"a lying block alignment", BlockAlign, 2, false, "block alignment 2"},
+        {"a short format record", FormatSize, 12, true, "format chunk too short"},
+        {"a data size past the end", DataSize, 0xFFFFFFF0u, true, "claims 4294967280 bytes"},
+        {"a data size of half a frame", DataSize, 2, true, "not a whole number of frames"},
+        {"a format size past the end", FormatSize, 1000, true, "chunk 'fmt ' claims 1000"},
+    };
+    for (const SCase &c : cases) {
+        std::string bytes = valid;
+        if (c.wide)
+            Patch32(bytes, c.offset, c.value);
+        else
+            Patch16(bytes, c.offset, static_cast<uint16_t>(c.value));
+        const SDecoded decoded = Decode(bytes);
+        EXPECT_FALSE(decoded.opened) << c.name;
+        EXPECT_NE(std::string::npos, decoded.error.find(c.message)) << c.name << ": " << decoded.error;
+    }
+
+    std::string riffx = valid;
+    riffx[3] = 'X';
+    EXPECT_EQ("not a RIFF/WAVE file", Decode(riffx).error);
+    // The data chunk moved before the format record.
+    std::string early = valid.substr(0, 12) + valid.substr(36) + valid.substr(12, 24);
+    EXPECT_EQ("data chunk before the format chunk", Decode(early).error);
+}
+
+TEST(WavReader, AMissingFileIsNamedInTheError) {
+    CWavReader reader;
+    EXPECT_FALSE(reader.Open(std::string("no-such-folder/no-such-file.wav")));
+    EXPECT_EQ("cannot open no-such-folder/no-such-file.wav", reader.GetError());
+}
+
+TEST(WavWriter, RefusesLayoutsItCannotWrite) {
+    std::stringstream stream;
+    CWavWriter writer;
+    EXPECT_FALSE(writer.Open(stream, 3, 44100, CWavWriter::TFormat::kFloat32));
+    EXPECT_FALSE(writer.GetError().empty());
+    const float sample = 0.0f;
+    EXPECT_FALSE(writer.Write(&sample, 1));
+    EXPECT_FALSE(writer.Close());
+}

@@ -1,0 +1,232 @@
+// The effect's benchmark and batch processor: makes a test signal, and runs the effect's chain
+// (or its distortion core) over a WAVE file in-process, in host-sized blocks, timing the
+// processing apart from reading and writing.
+//
+//   QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]
+//   QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N] [--pcm16]
+//                [--set "PARAM=VALUE"]...
+//   QuarvexBench params [--filter NAME]
+//
+// Filters: core (the stereo distortion core), core-mono. Parameters are set by name in their
+// own units; "params" lists the names.
+#include "QuarvexBench/FilterRunner.h"
+#include "QuarvexBench/TestSignal.h"
+#include "QuarvexBench/WavReader.h"
+#include "QuarvexBench/WavWriter.h"
+
+#include "PluginsFilters/Quarvex/QuarvexCore.h"
+#include "Wexel/Audio/DSP/Filter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using QuarvexBench::CFilterRunner;
+using QuarvexBench::CWavReader;
+using QuarvexBench::CWavWriter;
+using Clock = std::chrono::steady_clock;
+
+constexpr int DefaultBlock = 512;
+constexpr double DefaultRate = 44100.0;
+
+int Fail(const std::string &message) {
+    std::fprintf(stderr, "QuarvexBench: %s\n", message.c_str());
+    return 1;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+bool ParseNumber(const std::string &text, double &value) {
+    char *end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+bool ParseInt(const std::string &text, int &value, int min, int max) {
+    double number = 0.0;
+    if (!ParseNumber(text, number) || number != static_cast<int>(number) || number < min || number > max)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+std::unique_ptr<Wexel::Audio::DSP::IFilter> MakeFilter(const std::string &name) {
+    if (name == "core")
+        return std::make_unique<PluginsFilters::CQuarvexCore>(PluginsFilters::CQuarvexCoreSetup{2});
+    if (name == "core-mono")
+        return std::make_unique<PluginsFilters::CQuarvexCore>(PluginsFilters::CQuarvexCoreSetup{1});
+    return nullptr;
+}
+
+// The command line after the command word: positional arguments, and options with a value.
+struct CArguments {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    bool pcm16 = false;
+
+    const std::string *Find(const char *option) const {
+        const std::string *found = nullptr;
+        for (const auto &entry : options)
+            if (entry.first == option)
+                found = &entry.second;
+        return found;
+    }
+};
+
+bool ParseArguments(int argc, char **argv, CArguments &args, std::string &error) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--pcm16") {
+            args.pcm16 = true;
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            args.options.emplace_back(arg, argv[++i]);
+        } else {
+            args.positional.push_back(arg);
+        }
+    }
+    return true;
+}
+
+int Generate(const CArguments &args) {
+    if (args.positional.size() != 1)
+        return Fail("generate takes one output file");
+    double seconds = 60.0;
+    int rate = 44100;
+    int channels = 2;
+    if (const std::string *text = args.Find("--seconds"); text && (!ParseNumber(*text, seconds) || !(seconds > 0)))
+        return Fail("--seconds needs a positive number");
+    if (const std::string *text = args.Find("--rate"); text && !ParseInt(*text, rate, 1, 1000000))
+        return Fail("--rate needs a rate in Hz");
+    if (const std::string *text = args.Find("--channels"); text && !ParseInt(*text, channels, 1, 2))
+        return Fail("--channels needs 1 or 2");
+    const std::vector<float> samples = QuarvexBench::MakeTestSignal(seconds, rate, channels);
+    CWavWriter writer;
+    if (!writer.Open(args.positional[0], channels, rate, CWavWriter::TFormat::kFloat32) ||
+        !writer.Write(samples.data(), static_cast<int64_t>(samples.size()) / channels) || !writer.Close())
+        return Fail(writer.GetError());
+    return 0;
+}
+
+int ListParams(const CArguments &args) {
+    const std::string *name = args.Find("--filter");
+    auto filter = MakeFilter(name ? *name : "core");
+    if (!filter)
+        return Fail("unknown filter " + *name);
+    CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
+    for (const std::string &param : runner.GetParamNames())
+        std::printf("%s\n", param.c_str());
+    return 0;
+}
+
+int Process(const CArguments &args) {
+    if (args.positional.size() != 2)
+        return Fail("process takes an input and an output file");
+    const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "core";
+    int block = DefaultBlock;
+    int channel = -1;
+    if (const std::string *text = args.Find("--block"); text && !ParseInt(*text, block, 1, 1 << 20))
+        return Fail("--block needs a positive block size");
+    if (const std::string *text = args.Find("--channel"); text && !ParseInt(*text, channel, 0, 1))
+        return Fail("--channel needs 0 or 1");
+
+    const Clock::time_point start = Clock::now();
+    CWavReader reader;
+    if (!reader.Open(args.positional[0]))
+        return Fail(reader.GetError());
+    const int fileChannels = reader.GetChannels();
+    if (channel >= fileChannels)
+        return Fail("--channel " + std::to_string(channel) + " is not in a file of " + std::to_string(fileChannels) +
+                    " channel(s)");
+    const int channels = channel >= 0 ? 1 : fileChannels;
+
+    auto filter = MakeFilter(filterName);
+    if (!filter)
+        return Fail("unknown filter " + filterName);
+    CFilterRunner runner(*filter, reader.GetSampleRate(), block);
+    if (runner.GetMainChannels() != channels)
+        return Fail("the filter " + filterName + " takes " + std::to_string(runner.GetMainChannels()) +
+                    " channel(s), the input has " + std::to_string(channels) + " (--channel picks one)");
+    for (const auto &option : args.options) {
+        if (option.first != "--set")
+            continue;
+        const size_t equals = option.second.rfind('=');
+        double value = 0.0;
+        if (equals == std::string::npos || !ParseNumber(option.second.substr(equals + 1), value))
+            return Fail("--set needs NAME=VALUE, not " + option.second);
+        const std::string param = option.second.substr(0, equals);
+        if (!runner.SetParam(param, value))
+            return Fail("the filter " + filterName + " has no parameter \"" + param + "\"");
+    }
+    CWavWriter writer;
+    if (!writer.Open(args.positional[1], channels, reader.GetSampleRate(),
+                     args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32))
+        return Fail(writer.GetError());
+
+    // The file streams through in the host's blocks; only the processing is timed apart.
+    std::vector<float> input(static_cast<size_t>(block) * fileChannels);
+    std::vector<float> audio(static_cast<size_t>(block) * channels);
+    Clock::duration processing{};
+    int64_t frames = 0;
+    while (const int64_t n = reader.Read(input.data(), block)) {
+        if (channel >= 0) {
+            for (int64_t f = 0; f < n; ++f)
+                audio[f] = input[f * fileChannels + channel];
+        } else {
+            audio.swap(input);
+        }
+        const Clock::time_point before = Clock::now();
+        runner.Process(audio.data(), n);
+        processing += Clock::now() - before;
+        if (!writer.Write(audio.data(), n))
+            return Fail(writer.GetError());
+        if (channel < 0)
+            audio.swap(input);
+        frames += n;
+    }
+    if (!reader.GetError().empty())
+        return Fail(reader.GetError());
+    if (!writer.Close())
+        return Fail(writer.GetError());
+    const double total = Seconds(start, Clock::now());
+
+    const double duration = static_cast<double>(frames) / reader.GetSampleRate();
+    const double processed = std::chrono::duration<double>(processing).count();
+    std::printf("%s: %lld frames x %d channel(s) at %d Hz in blocks of %d: %.3f s in all, %.3f s processing "
+                "(%.1fx real time)\n",
+                filterName.c_str(), static_cast<long long>(frames), channels, reader.GetSampleRate(), block, total,
+                processed, processed > 0 ? duration / processed : 0.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    CArguments args;
+    std::string error;
+    if (!ParseArguments(argc, argv, args, error))
+        return Fail(error);
+    if (command == "generate")
+        return Generate(args);
+    if (command == "process")
+        return Process(args);
+    if (command == "params")
+        return ListParams(args);
+    std::fprintf(stderr, "usage: QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]\n"
+                         "       QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N]\n"
+                         "                    [--pcm16] [--set \"PARAM=VALUE\"]...\n"
+                         "       QuarvexBench params [--filter NAME]\n");
+    return 2;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace QuarvexBench {
+
+// Reads the audio of a RIFF/WAVE stream block by block as interleaved floats: one or two
+// channels of 16-bit PCM (scaled by 1/32767) or 32-bit IEEE float, from a plain or extensible
+// format record. Anything else is refused at Open with a message, and so is a chunk whose size
+// runs past the end of the stream. The stream must be seekable.
+class CWavReader {
+public:
+    bool Open(const std::string &path);
+    // The stream is borrowed and must outlive the reader.
+    bool Open(std::istream &stream);
+
+    int GetChannels() const { return m_channels; }
+    int GetSampleRate() const { return m_sampleRate; }
+    int64_t GetFramesCount() const { return m_frames; }
+    // Up to frames frames into samples (room for frames * channels); returns how many were read,
+    // 0 at the end or after a failure (GetError then says what failed).
+    int64_t Read(float *samples, int64_t frames);
+    // Empty while nothing failed.
+    const std::string &GetError() const { return m_error; }
+
+private:
+    bool Fail(const std::string &error);
+    bool ReadHeader();
+
+    std::ifstream m_file;
+    std::istream *m_stream = nullptr;
+    std::string m_error;
+    bool m_float = false;
+    int m_channels = 0;
+    int m_sampleRate = 0;
+    int64_t m_frames = 0;
+    int64_t m_framesLeft = 0;
+    std::vector<uint8_t> m_bytes;
+};
+
+} // namespace QuarvexBench

@@ -1,0 +1,137 @@
+#include "QuarvexBench/WavWriter.h"
+
+#include "QuarvexBench/WavFormat.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace QuarvexBench {
+
+using namespace WavFormat;
+
+namespace {
+
+// The sizes are 32-bit fields: the data stops short of 4 GiB, less the header.
+constexpr uint64_t MaxDataBytes = 0xFFFFFFFFu - 64;
+
+// Float files carry a fact chunk (the frame count), as the format asks of non-PCM data.
+constexpr int PCMHeaderBytes = 44;
+constexpr int FloatHeaderBytes = 58;
+constexpr int FactFramesOffset = 46;
+
+} // namespace
+
+bool CWavWriter::Open(const std::string &path, int channels, int sampleRate, TFormat format) {
+    m_file.open(path, std::ios::binary | std::ios::trunc);
+    if (!m_file)
+        return Fail("cannot write " + path);
+    if (!Open(m_file, channels, sampleRate, format))
+        return Fail(path + ": " + m_error);
+    return true;
+}
+
+bool CWavWriter::Open(std::ostream &stream, int channels, int sampleRate, TFormat format) {
+    m_stream = &stream;
+    m_error.clear();
+    m_format = format;
+    m_channels = channels;
+    m_frames = 0;
+    m_dataBytes = 0;
+    if (channels < 1 || channels > 2 || sampleRate <= 0)
+        return Fail("mono or stereo audio at a positive rate is needed");
+
+    const bool pcm = format == TFormat::kPCM16;
+    const uint16_t bytesPerSample = pcm ? 2 : 4;
+    uint8_t header[FloatHeaderBytes];
+    uint8_t *p = header;
+    std::memcpy(p, "RIFF", 4);
+    p = Put32(p + 4, 0);
+    std::memcpy(p, "WAVEfmt ", 8);
+    p = Put32(p + 8, pcm ? 16 : 18);
+    p = Put16(p, pcm ? kPCM : kFloat);
+    p = Put16(p, static_cast<uint16_t>(channels));
+    p = Put32(p, static_cast<uint32_t>(sampleRate));
+    p = Put32(p, static_cast<uint32_t>(sampleRate) * static_cast<uint32_t>(channels * bytesPerSample));
+    p = Put16(p, static_cast<uint16_t>(channels * bytesPerSample));
+    p = Put16(p, static_cast<uint16_t>(8 * bytesPerSample));
+    if (!pcm) {
+        p = Put16(p, 0);
+        std::memcpy(p, "fact", 4);
+        p = Put32(p + 4, 4);
+        p = Put32(p, 0);
+    }
+    std::memcpy(p, "data", 4);
+    p = Put32(p + 4, 0);
+    if (!stream.write(reinterpret_cast<const char *>(header), p - header))
+        return Fail("cannot write the header");
+    return true;
+}
+
+bool CWavWriter::Write(const float *samples, int64_t frames) {
+    if (m_stream == nullptr || !m_error.empty())
+        return false;
+    if (frames <= 0)
+        return true;
+    const bool pcm = m_format == TFormat::kPCM16;
+    const size_t count = static_cast<size_t>(frames) * m_channels;
+    const size_t bytes = count * (pcm ? 2 : 4);
+    if (m_dataBytes + bytes > MaxDataBytes)
+        return Fail("too long for a WAVE file");
+    m_bytes.resize(bytes);
+    uint8_t *p = m_bytes.data();
+    for (size_t k = 0; k < count; ++k) {
+        const float value = samples[k];
+        if (pcm) {
+            const float clipped = value > 1.0f ? 1.0f : value < -1.0f ? -1.0f : value;
+            // NaN is written as silence.
+            const long rounded = clipped == clipped ? std::lround(clipped * 32767.0f) : 0;
+            p = Put16(p, static_cast<uint16_t>(static_cast<int16_t>(rounded)));
+        } else {
+            uint32_t word;
+            std::memcpy(&word, &value, sizeof(float));
+            p = Put32(p, word);
+        }
+    }
+    if (!m_stream->write(reinterpret_cast<const char *>(m_bytes.data()), static_cast<std::streamsize>(bytes)))
+        return Fail("cannot write the samples");
+    m_dataBytes += bytes;
+    m_frames += frames;
+    return true;
+}
+
+bool CWavWriter::Close() {
+    if (m_stream == nullptr)
+        return Fail("nothing was opened");
+    if (m_error.empty()) {
+        const bool pcm = m_format == TFormat::kPCM16;
+        const int header = pcm ? PCMHeaderBytes : FloatHeaderBytes;
+        uint8_t field[4];
+        std::ostream &out = *m_stream;
+        Put32(field, static_cast<uint32_t>(header - 8 + m_dataBytes));
+        out.seekp(4).write(reinterpret_cast<const char *>(field), 4);
+        if (!pcm) {
+            Put32(field, static_cast<uint32_t>(m_frames));
+            out.seekp(FactFramesOffset).write(reinterpret_cast<const char *>(field), 4);
+        }
+        Put32(field, static_cast<uint32_t>(m_dataBytes));
+        out.seekp(header - 4).write(reinterpret_cast<const char *>(field), 4);
+        out.seekp(0, std::ios::end);
+        out.flush();
+        if (!out)
+            Fail("cannot complete the header");
+    }
+    if (m_file.is_open()) {
+        m_file.close();
+        if (m_file.fail() && m_error.empty())
+            Fail("cannot close the file");
+    }
+    m_stream = nullptr;
+    return m_error.empty();
+}
+
+bool CWavWriter::Fail(const std::string &error) {
+    m_error = error;
+    return false;
+}
+
+} // namespace QuarvexBench

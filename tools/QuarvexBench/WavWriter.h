@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace QuarvexBench {
+
+// Writes interleaved float audio as a RIFF/WAVE stream, block by block: one or two channels of
+// 16-bit PCM (clipped to full scale, scaled by 32767 and rounded) or 32-bit IEEE float. The sizes
+// in the header are written by Close, which needs a seekable stream.
+class CWavWriter {
+public:
+    enum class TFormat { kPCM16, kFloat32 };
+
+    CWavWriter() = default;
+    CWavWriter(const CWavWriter &) = delete;
+    CWavWriter &operator=(const CWavWriter &) = delete;
+
+    bool Open(const std::string &path, int channels, int sampleRate, TFormat format);
+    // The stream is borrowed and must outlive the writer.
+    bool Open(std::ostream &stream, int channels, int sampleRate, TFormat format);
+    bool Write(const float *samples, int64_t frames);
+    // Completes the header; false when anything failed since Open.
+    bool Close();
+    // Empty while nothing failed.
+    const std::string &GetError() const { return m_error; }
+
+private:
+    bool Fail(const std::string &error);
+
+    std::ofstream m_file;
+    std::ostream *m_stream = nullptr;
+    std::string m_error;
+    TFormat m_format = TFormat::kFloat32;
+    int m_channels = 0;
+    int64_t m_frames = 0;
+    uint64_t m_dataBytes = 0;
+    std::vector<uint8_t> m_bytes;
+};
+
+} // namespace QuarvexBench
