@@ -95,6 +95,37 @@ TEST(MIDIMessage, WritersIgnoreUnknownValuesAndShortMessages) {
     EXPECT_EQ(-1, GetMIDINote(empty));
 }
 
+TEST(MIDIMessage, PitchBendIsCentredOnZeroAndZeroForShortMessages) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int bend;
+    };
+    const Case cases[] = {{{0xE0, 0, 64}, 0}, {{0xE0, 0, 0}, -8192}, {{0xE0, 127, 127}, 8191},
+                          {{0xE0, 1, 64}, 1}, {{0xE0, 5}, 0},        {{}, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.bend, GetMIDIPitchBend(MakeEvent(c.bytes)));
+}
+
+TEST(MIDIMessage, NamedFieldsAreTheDataBytesOfTheirKind) {
+    CMIDIEvent note = MakeEvent({0x90, 0, 0});
+    SetMIDINoteNumber(note, 64);
+    SetMIDIVelocity(note, 100);
+    EXPECT_EQ(64, GetMIDINoteNumber(note));
+    EXPECT_EQ(100, GetMIDIVelocity(note));
+    CMIDIEvent control = MakeEvent({0xB0, 0, 0});
+    SetMIDIControllerNumber(control, 7);
+    SetMIDIControllerValue(control, 90);
+    EXPECT_EQ(7, GetMIDIControllerNumber(control));
+    EXPECT_EQ(90, GetMIDIControllerValue(control));
+    EXPECT_EQ(12, GetMIDIProgramNumber(MakeEvent({0xC0, 12})));
+    EXPECT_EQ(33, GetMIDIChannelPressure(MakeEvent({0xD0, 33})));
+    EXPECT_EQ(-1, GetMIDIVelocity(MakeEvent({0x90, 60})));
+
+    CMIDIEvent polyPressure = MakeEvent({0x93, 0, 0});
+    SetMIDIMessageKind(polyPressure, kMIDIPolyPressure);
+    EXPECT_EQ(0xA3, polyPressure.GetData()[0]);
+}
+
 TEST(MIDIEvent, KeepsItsSizeWithinTheStoredBytes) {
     CMIDIEvent event;
     EXPECT_EQ(3, event.GetSize());

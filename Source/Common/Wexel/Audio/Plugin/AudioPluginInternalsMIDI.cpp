@@ -24,13 +24,13 @@ bool CAudioPluginInternalsBase::HandleMIDIEvent(const MIDI::IConstMIDIEvent &eve
     if (accepted) {
         if (kind == MIDI::kMIDIControlChange) {
             m_programChangePending.exchange(0);
-            const int controller = MIDI::GetMIDINote(event);
+            const int controller = MIDI::GetMIDIControllerNumber(event);
             if (controller == kBankSelectMSB || controller == kBankSelectLSB) {
-                (controller == kBankSelectMSB ? m_bankMSB : m_bankLSB) = MIDI::GetMIDIValue(event);
+                (controller == kBankSelectMSB ? m_bankMSB : m_bankLSB) = MIDI::GetMIDIControllerValue(event);
                 m_bankSelectReceived.exchange(1);
             }
         } else if (kind == MIDI::kMIDIProgramChange) {
-            m_programNumber = MIDI::GetMIDINote(event);
+            m_programNumber = MIDI::GetMIDIProgramNumber(event);
             int expected = 1;
             if (m_bankSelectReceived.compare_exchange_strong(expected, 0)) {
                 if (m_bankMSB >= 0 && m_bankLSB >= 0)
@@ -46,8 +46,8 @@ bool CAudioPluginInternalsBase::HandleMIDIEvent(const MIDI::IConstMIDIEvent &eve
     if (!m_inputParams || kind != MIDI::kMIDIControlChange)
         return false;
     message.SetChannel(channel);
-    message.SetController(MIDI::GetMIDINote(event));
-    message.SetValue(MIDI::GetMIDIValue(event));
+    message.SetController(MIDI::GetMIDIControllerNumber(event));
+    message.SetValue(MIDI::GetMIDIControllerValue(event));
     m_midiController.ApplyControlChange(message, *m_inputParams);
     return true;
 }
@@ -74,8 +74,8 @@ bool CAudioPluginInternalsBase::GetOutputMIDIEvent(int index, MIDI::IMIDIEvent &
     data[2] = 0;
     MIDI::SetMIDIMessageKind(event, MIDI::kMIDIControlChange);
     MIDI::SetMIDIChannel(event, setting.GetChannel());
-    MIDI::SetMIDINote(event, setting.GetNumber());
-    MIDI::SetMIDIValue(event, value);
+    MIDI::SetMIDIControllerNumber(event, setting.GetNumber());
+    MIDI::SetMIDIControllerValue(event, value);
     event.SetTime(0.0);
     return true;
 }

@@ -92,6 +92,12 @@ void SetMIDIValue(IMIDIEvent &event, int value) {
     SetDataByte(event, 2, value);
 }
 
+int GetMIDIPitchBend(const IConstMIDIEvent &event) {
+    const int low = GetDataByte(event, 1);
+    const int high = GetDataByte(event, 2);
+    return low < 0 || high < 0 ? 0 : low + 128 * (high - 64);
+}
+
 } // namespace MIDI
 } // namespace Audio
 } // namespace Wexel

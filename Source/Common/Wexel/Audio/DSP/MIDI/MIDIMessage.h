@@ -35,6 +35,40 @@ void SetMIDIChannel(IMIDIEvent &event, int channel);
 void SetMIDINote(IMIDIEvent &event, int value);
 void SetMIDIValue(IMIDIEvent &event, int value);
 
+// The fields by the name each kind of message gives them.
+inline int GetMIDINoteNumber(const IConstMIDIEvent &event) {
+    return GetMIDINote(event);
+}
+inline void SetMIDINoteNumber(IMIDIEvent &event, int note) {
+    SetMIDINote(event, note);
+}
+inline int GetMIDIVelocity(const IConstMIDIEvent &event) {
+    return GetMIDIValue(event);
+}
+inline void SetMIDIVelocity(IMIDIEvent &event, int velocity) {
+    SetMIDIValue(event, velocity);
+}
+inline int GetMIDIControllerNumber(const IConstMIDIEvent &event) {
+    return GetMIDINote(event);
+}
+inline void SetMIDIControllerNumber(IMIDIEvent &event, int controller) {
+    SetMIDINote(event, controller);
+}
+inline int GetMIDIControllerValue(const IConstMIDIEvent &event) {
+    return GetMIDIValue(event);
+}
+inline void SetMIDIControllerValue(IMIDIEvent &event, int value) {
+    SetMIDIValue(event, value);
+}
+inline int GetMIDIProgramNumber(const IConstMIDIEvent &event) {
+    return GetMIDINote(event);
+}
+inline int GetMIDIChannelPressure(const IConstMIDIEvent &event) {
+    return GetMIDINote(event);
+}
+// From -8192 to 8191, centred on 0; 0 for a message shorter than three bytes.
+int GetMIDIPitchBend(const IConstMIDIEvent &event);
+
 } // namespace MIDI
 } // namespace Audio
 } // namespace Wexel
