@@ -2,6 +2,7 @@
 
 #include "Audio/DSP/Support/StubFilter.h"
 #include "Audio/DSP/Support/TestStreams.h"
+#include "Audio/Plugin/FilePathsTestSupport.h"
 #include "Wexel/Audio/Plugin/SharedAudioPluginInternals.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/Audio/Plugin/PluginGUI.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -233,6 +235,30 @@ TEST_F(AudioPluginFromCoreTest, StateIsTheInternalsStateChunk) {
     EXPECT_EQ(0.625, other.GetAudioProcessor().GetParameters().GetAt(2).GetValue());
     EXPECT_EQ(&plugin->GetInternals().GetFactoryPresets(), &plugin->GetPresets());
     EXPECT_STREQ("Stub", plugin->GetProductInfo().GetProductName());
+}
+
+TEST_F(AudioPluginFromCoreTest, PresetFilesCarryTheParametersAndOtherDocumentsAreRefused) {
+    std::unique_ptr<char[]> temp(Wexel::System::GetTempFolder());
+    ASSERT_TRUE(temp);
+    const std::string folder = std::string(temp.get()) + "WexelPluginFromCore-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(Wexel::System::CreateFolder(folder.c_str()));
+    const std::string preset = folder + "\\Crunch.v2.preset";
+    const std::string skin = folder + "\\skin.xml";
+    PluginTest::WriteFile(skin, "<WEXML version=\"2.3\"><inputParams count=\"3\" p1=\"0\"/></WEXML>");
+
+    Wexel::Audio::Plugin::CAudioPluginInternalsBase &internals = plugin->GetInternals();
+    Processor().SetParameterValue(1, 0.75);
+    ASSERT_TRUE(internals.SavePresetFile(preset.c_str()));
+    Processor().SetParameterValue(1, 0.25);
+    ASSERT_TRUE(internals.LoadPresetFile(preset.c_str()));
+    EXPECT_EQ(0.75, Processor().GetParameters().GetAt(1).GetValue());
+    EXPECT_STREQ("Crunch.v2", internals.GetCurrentPresetName().GetCString());
+
+    EXPECT_FALSE(internals.LoadPresetFile(skin.c_str()));
+    EXPECT_EQ(0.75, Processor().GetParameters().GetAt(1).GetValue());
+    EXPECT_STREQ("Crunch.v2", internals.GetCurrentPresetName().GetCString());
+    EXPECT_EQ(preset, internals.GetCurrentPresetPath().GetCString());
+    Wexel::System::DeleteFolderTree(folder.c_str());
 }
 
 TEST(SharedAudioPluginInternalsTest, InternalsOfOneNameShareTheirDefaultSettings) {
