@@ -88,6 +88,15 @@ TEST(AudioPluginInternals, ShutdownDisconnectsTheEditorAndDeletesTheDSPOnce) {
     EXPECT_EQ((std::vector<std::string>{"Connect", "Disconnect"}), *plugin.log);
 }
 
+TEST(AudioPluginInternals, AfterShutdownTheOutputObjectsHoldNoValueOfTheDeletedDSP) {
+    CTestPlugin plugin;
+    plugin.Connect();
+    std::unique_ptr<Wexel::Math::IFunction> before(plugin.internals->GetOutputCurves().GetAt(0).CreateValue());
+    ASSERT_NE(nullptr, before);
+    plugin.internals->Shutdown();
+    EXPECT_EQ(nullptr, plugin.internals->GetOutputCurves().GetAt(0).CreateValue());
+}
+
 TEST(AudioPluginInternals, TeardownWithoutShutdownOrEditorDeletesTheDSP) {
     CTestPlugin::COptions options;
     options.withGUI = false;

@@ -191,6 +191,7 @@ void CAudioPluginInternalsBase::Shutdown() {
 
     {
         Core::CAutoLock processing(m_processingLock);
+        DetachOutputFactories();
         m_dsp.Set(nullptr, 0);
         m_variations.ReleaseItems();
     }
@@ -202,6 +203,20 @@ void CAudioPluginInternalsBase::Shutdown() {
     m_model.GetChangedEvent().RemoveListener(m_changeRelay);
     m_model.Connect(nullptr);
     m_shutDown = true;
+}
+
+// The output factories borrow the DSP's objects: once the DSP is gone, readers that still hold a
+// factory get no value rather than a deleted object.
+void CAudioPluginInternalsBase::DetachOutputFactories() {
+    Core::CAutoLock outputs(m_outputObjectsLock);
+    for (int i = 0; i < m_outputStrings.GetCount(); ++i)
+        m_outputStrings[i].SetReferenceValue(nullptr);
+    for (int i = 0; i < m_outputCurves.GetCount(); ++i)
+        m_outputCurves[i].SetReferenceValue(nullptr);
+    for (int i = 0; i < m_outputSurfaces.GetCount(); ++i)
+        m_outputSurfaces[i].SetReferenceValue(nullptr);
+    for (int i = 0; i < m_outputCustomProperties.GetCount(); ++i)
+        m_outputCustomProperties[i].SetReferenceValue(nullptr);
 }
 
 const DSP::IConstFilterProductInfo &CAudioPluginInternalsBase::GetProductInfo() const {

@@ -158,6 +158,7 @@ private:
     void ApplySnapshot();
     void PublishLayout(const DSP::CFilterSetup &setup);
     void ResetOutputCCCache();
+    void DetachOutputFactories();
     void ResetInputObjectsToDefaults();
     template <class F> void ForEachInputFactory(F &&function);
     void PurgeInputFactories(bool customProperties);
