@@ -342,6 +342,26 @@ TEST(AudioPluginInternalsState, AnObjectOfAnUnknownClassResetsToItsDefaultInAFul
     EXPECT_EQ(7, SettingValue(*plugin.internals));
 }
 
+TEST(AudioPluginInternalsState, TheUndoHistoryStepsBetweenStatesThroughTheirDifferences) {
+    CTestPlugin plugin;
+    plugin.Connect();
+    Serialization::CIncrementalHistoryManager &history = plugin.internals->GetHistoryManager();
+    history.StoreState();
+    plugin.Param(2).SetValue(8.0);
+    plugin.internals->GetInputStrings().GetAt(0).SetValue("Edited");
+    history.StoreState();
+    plugin.Param(4).SetValue(-0.5);
+
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(2.0, plugin.Param(2).GetValue());
+    EXPECT_EQ("untitled", StringValue(*plugin.internals, 0));
+    EXPECT_EQ(-0.5, plugin.Param(4).GetValue());
+    history.Redo();
+    EXPECT_EQ(8.0, plugin.Param(2).GetValue());
+    EXPECT_EQ("Edited", StringValue(*plugin.internals, 0));
+}
+
 TEST(AudioPluginInternalsState, AnUnpersistedStateWritesNothing) {
     CTestPlugin::COptions options;
     options.settings.persistState = false;
