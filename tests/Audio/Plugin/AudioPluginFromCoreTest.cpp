@@ -254,10 +254,14 @@ TEST_F(AudioPluginFromCoreTest, PresetFilesCarryTheParametersAndOtherDocumentsAr
     EXPECT_EQ(0.75, Processor().GetParameters().GetAt(1).GetValue());
     EXPECT_STREQ("Crunch.v2", internals.GetCurrentPresetName().GetCString());
 
-    EXPECT_FALSE(internals.LoadPresetFile(skin.c_str()));
-    EXPECT_EQ(0.75, Processor().GetParameters().GetAt(1).GetValue());
-    EXPECT_STREQ("Crunch.v2", internals.GetCurrentPresetName().GetCString());
-    EXPECT_EQ(preset, internals.GetCurrentPresetPath().GetCString());
+    const std::string empty = folder + "\\Empty.preset";
+    PluginTest::WriteFile(empty, "<Preset/>");
+    for (const std::string &other : {skin, empty}) {
+        EXPECT_FALSE(internals.LoadPresetFile(other.c_str())) << other;
+        EXPECT_EQ(0.75, Processor().GetParameters().GetAt(1).GetValue());
+        EXPECT_STREQ("Crunch.v2", internals.GetCurrentPresetName().GetCString());
+        EXPECT_EQ(preset, internals.GetCurrentPresetPath().GetCString());
+    }
     Wexel::System::DeleteFolderTree(folder.c_str());
 }
 

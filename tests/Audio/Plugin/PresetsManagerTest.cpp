@@ -74,6 +74,7 @@ public:
     double params[kParams];
     bool persisted = true;
     bool writeFails = false;
+    bool refuseState = false;
     int reads = 0;
     int resets = 0;
     int changes = 0;
@@ -88,6 +89,8 @@ protected:
     }
     bool ReadState(const Wexel::Serialization::IReadDataStream &stream) override {
         ++reads;
+        if (refuseState)
+            return false;
         char *name = nullptr;
         if (stream.ReadString("progName", &name))
             SetCurrentPresetName(name);
@@ -450,6 +453,13 @@ TEST_F(PresetsManagerTest, LoadingAnythingButAPresetDocumentFailsAndChangesNothi
     }
     EXPECT_FALSE(instance.LoadPresetFile(User("Missing.preset").c_str()));
     EXPECT_EQ(good, instance.PresetPath());
+
+    // A preset document whose state the instance refuses.
+    instance.refuseState = true;
+    AddPreset(User("Refused.preset"), 5.0);
+    EXPECT_FALSE(instance.LoadPresetFile(User("Refused.preset").c_str()));
+    EXPECT_EQ(good, instance.PresetPath());
+    EXPECT_EQ(changes, instance.changes);
 }
 
 TEST_F(PresetsManagerTest, FailedSaveKeepsTheCurrentNameAndPath) {

@@ -290,10 +290,11 @@ bool CPresetsManager::LoadPresetFile(const char *path) {
     if (!differential && !(root && std::strcmp(root, kPresetRoot) == 0))
         return false;
     document.SetDifferential(differential);
-    const bool read = ReadState(document);
+    if (!ReadState(document))
+        return false;
     SetCurrentPresetPath(path);
     NotifyPresetsChanged();
-    return read;
+    return true;
 }
 
 Core::CString CPresetsManager::GetUserPresetsFilePath(const char *fileName) const {

@@ -120,6 +120,7 @@ protected:
     // Writes the instance's state chunk into the stream; false when a write failed.
     virtual bool WriteState(Serialization::IWriteDataStream &stream) const = 0;
     // Reads a state chunk; it sets the current preset name (SetCurrentPresetName) from the stream.
+    // False when the stream was refused and nothing changed: the current path is then kept.
     virtual bool ReadState(const Serialization::IReadDataStream &stream) = 0;
     // Whether preset files hold the state (otherwise they are saved empty).
     virtual bool IsStatePersisted() const = 0;
