@@ -213,7 +213,7 @@ HRESULT CBaseFilter::ReconnectPin(IPin *pin, const AM_MEDIA_TYPE *type) {
         return VFW_E_NOT_IN_GRAPH;
     }
     IFilterGraph2 *graph2 = nullptr;
-    if (SUCCEEDED(m_graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void **>(&graph2)))) {
+    if (type && SUCCEEDED(m_graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void **>(&graph2)))) {
         const HRESULT result = graph2->ReconnectEx(pin, type);
         graph2->Release();
         return result;

@@ -52,7 +52,8 @@ public:
     FILTER_STATE GetCurrentState() const { return m_state; }
     IFilterGraph *GetFilterGraph() const { return m_graph; }
     CCritSec *GetLock() const { return m_lock; }
-    // Asks the graph to reconnect one of this filter's pins; VFW_E_NOT_IN_GRAPH outside a graph.
+    // Asks the graph to reconnect one of this filter's pins (with the given type when there is one);
+    // VFW_E_NOT_IN_GRAPH outside a graph.
     HRESULT ReconnectPin(IPin *pin, const AM_MEDIA_TYPE *type);
     // Sends an event to the graph's event sink, when there is one.
     HRESULT NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2);

@@ -15,9 +15,6 @@ public:
 
     void Lock() { EnterCriticalSection(&m_section); }
     void Unlock() { LeaveCriticalSection(&m_section); }
-    bool IsOwnedByCurrentThread() const {
-        return m_section.OwningThread == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentThreadId()));
-    }
 
 private:
     CRITICAL_SECTION m_section;

@@ -13,6 +13,8 @@ namespace {
 
 const CLSID kFilterClsid = {0x5d0f83a2, 0x2c6e, 0x4e55, {0xa1, 0x7b, 0x3c, 0x90, 0x62, 0x4f, 0x1e, 0x77}};
 const CLSID kPageClsid = {0x5d0f83a2, 0x2c6e, 0x4e55, {0xa1, 0x7b, 0x3c, 0x90, 0x62, 0x4f, 0x1e, 0x78}};
+// The mapper test registers a class of its own: test programs run in parallel shards.
+const CLSID kMappedClsid = {0x5d0f83a2, 0x2c6e, 0x4e55, {0xa1, 0x7b, 0x3c, 0x90, 0x62, 0x4f, 0x1e, 0x79}};
 
 const CMediaTypeRegistration kAudio = {&MEDIATYPE_Audio, &GUID_NULL};
 const CPinRegistration kPins[] = {
@@ -20,6 +22,7 @@ const CPinRegistration kPins[] = {
     {const_cast<WCHAR *>(L"Output"), FALSE, TRUE, FALSE, FALSE, &GUID_NULL, L"Input", 1, &kAudio},
 };
 const CFilterRegistration kFilter = {&kFilterClsid, L"Wexel Registration Test", 0x200000, 2, kPins};
+const CFilterRegistration kMapped = {&kMappedClsid, L"Wexel Mapper Test", 0x200000, 2, kPins};
 
 CUnknown *CreateNothing(IUnknown *, HRESULT *) {
     return nullptr;
@@ -29,6 +32,7 @@ const CFactoryTemplate kTemplates[] = {
     {L"Wexel Registration Test", &kFilterClsid, CreateNothing, nullptr, &kFilter},
     {L"Wexel Registration Test Page", &kPageClsid, CreateNothing, nullptr, nullptr},
 };
+const CFactoryTemplate kMappedTemplates[] = {{L"Wexel Mapper Test", &kMappedClsid, CreateNothing, nullptr, &kMapped}};
 
 std::wstring Text(REFCLSID clsid) {
     WCHAR text[40];
@@ -58,9 +62,20 @@ class RegistrationTest : public testing::Test {
 protected:
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override {
-        RegisterServers(kTemplates, 2, false);
+        if (registered) {
+            RegisterServers(registered, registeredCount, false);
+        }
         CoUninitialize();
     }
+
+    HRESULT Register(const CFactoryTemplate *templates, int count) {
+        registered = templates;
+        registeredCount = count;
+        return RegisterServers(templates, count, true);
+    }
+
+    const CFactoryTemplate *registered = nullptr;
+    int registeredCount = 0;
 
     const std::wstring filterKey = L"CLSID\\" + Text(kFilterClsid);
     const std::wstring mapperKey =
@@ -70,7 +85,7 @@ protected:
 } // namespace
 
 TEST_F(RegistrationTest, ServerKeysAndMapperEntryComeAndGo) {
-    ASSERT_EQ(S_OK, RegisterServers(kTemplates, 2, true));
+    ASSERT_EQ(S_OK, Register(kTemplates, 2));
     EXPECT_EQ(L"Wexel Registration Test", ReadString(filterKey, nullptr));
     WCHAR path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -88,7 +103,7 @@ TEST_F(RegistrationTest, ServerKeysAndMapperEntryComeAndGo) {
 }
 
 TEST_F(RegistrationTest, MapperFindsTheFilterByItsAudioPins) {
-    ASSERT_EQ(S_OK, RegisterServers(kTemplates, 2, true));
+    ASSERT_EQ(S_OK, Register(kMappedTemplates, 1));
     IFilterMapper2 *mapper = nullptr;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                                      reinterpret_cast<void **>(&mapper)));
@@ -104,7 +119,7 @@ TEST_F(RegistrationTest, MapperFindsTheFilterByItsAudioPins) {
             VARIANT value;
             VariantInit(&value);
             if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR) {
-                listed = Text(kFilterClsid) == value.bstrVal;
+                listed = Text(kMappedClsid) == value.bstrVal;
             }
             VariantClear(&value);
             bag->Release();
