@@ -125,6 +125,19 @@ float CParamEnvelope::GetCurrentValue() const {
     return IsManual() || IsCaptured() ? GetManualValue() : GetValue();
 }
 
+void CParamEnvelope::AppendChangePoints(int64_t first, int64_t end, int sampleRate, std::vector<int64_t> &points) {
+    DirectShowBase::CAutoLock lock(this);
+    const double samplesPerUnit = sampleRate * kSecondsPerUnit;
+    for (const MP_ENVELOPE_SEGMENT &segment : m_segments) {
+        for (const REFERENCE_TIME time : {segment.rtStart, segment.rtEnd}) {
+            const auto position = static_cast<int64_t>(static_cast<double>(time) * samplesPerUnit + 0.5);
+            if (first <= position && position < end) {
+                points.push_back(position);
+            }
+        }
+    }
+}
+
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
     DirectShowBase::CAutoLock lock(this);
     const int count = static_cast<int>(m_segments.size());

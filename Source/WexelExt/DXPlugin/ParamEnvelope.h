@@ -39,6 +39,10 @@ public:
     HRESULT GetCurrentValue(float *value) const;
     float GetCurrentValue() const;
 
+    // Appends the sample positions in [first, end) where a segment starts or ends, segment by
+    // segment in stored order (start before end), each rounded to the nearest sample.
+    void AppendChangePoints(int64_t first, int64_t end, int sampleRate, std::vector<int64_t> &points);
+
     // Evaluates the envelope at time t (100 ns units) for the given sample rate.
     HRESULT UpdateAt(REFERENCE_TIME t, int sampleRate);
     // A segment that starts at or before t (the last one when t is at or past its end), or -1.

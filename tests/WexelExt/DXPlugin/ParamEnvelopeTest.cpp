@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using WexelExt::DXPlugin::CParamEnvelope;
 
@@ -244,4 +245,26 @@ TEST_F(ParamEnvelopeTest, EmptyEnvelopeEvaluationChangesNothing) {
     EXPECT_TRUE(envelope.IsManual());
     EXPECT_EQ(S_OK, envelope.AddSegments(0, nullptr, kSamplesPerUnit));
     EXPECT_EQ(E_POINTER, envelope.AddSegments(1, nullptr, kSamplesPerUnit));
+}
+
+TEST_F(ParamEnvelopeTest, ChangePointsAreTheSegmentEdgesInsideTheBlock) {
+    Add(Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
+    Add(Segment(2 * kSecond, 3 * kSecond, 0.0f, 1.0f, MP_CURVE_SQUARE));
+    const struct {
+        int64_t first;
+        int64_t end;
+        std::vector<int64_t> points;
+    } blocks[] = {
+        {0, 256, {0}},           {256, 512, {}},     {44000, 44256, {44100}},
+        {88200, 88456, {88200}}, {87944, 88200, {}}, {0, 200000, {0, 44100, 88200, 132300}},
+    };
+    for (const auto &block : blocks) {
+        std::vector<int64_t> points;
+        envelope.AppendChangePoints(block.first, block.end, kRate, points);
+        EXPECT_EQ(block.points, points) << "block at " << block.first;
+    }
+    std::vector<int64_t> rounded;
+    Add(Segment(113, 340, 0.0f, 1.0f, MP_CURVE_LINEAR)); // 0.498 and 1.499 samples
+    envelope.AppendChangePoints(0, 2, kRate, rounded);
+    EXPECT_EQ((std::vector<int64_t>{0, 0, 1}), rounded) << "each edge rounded to the nearest sample";
 }
