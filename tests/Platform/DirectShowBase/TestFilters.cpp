@@ -16,7 +16,6 @@ namespace DirectShowBaseTest {
 namespace {
 
 const CLSID kSourceClsid = {0x6a9e1c01, 0x1d2b, 0x4c3d, {0x9e, 0x01, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x01}};
-const CLSID kHalvingClsid = {0x6a9e1c01, 0x1d2b, 0x4c3d, {0x9e, 0x01, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x02}};
 const CLSID kSinkClsid = {0x6a9e1c01, 0x1d2b, 0x4c3d, {0x9e, 0x01, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x03}};
 
 const WAVEFORMATEX *WaveFormat(const CMediaType *type) {
@@ -28,6 +27,8 @@ const WAVEFORMATEX *WaveFormat(const CMediaType *type) {
 }
 
 } // namespace
+
+const CLSID CLSID_HalvingFilter = {0x6a9e1c01, 0x1d2b, 0x4c3d, {0x9e, 0x01, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x02}};
 
 CMediaType PcmType(WORD channels, DWORD rate, WORD bits) {
     CMediaType type(MEDIATYPE_Audio);
@@ -236,8 +237,8 @@ HRESULT CHalvingOutputPin::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_
 }
 
 CHalvingFilter::CHalvingFilter()
-    : CBaseFilter(L"Halving filter", nullptr, &m_lock, kHalvingClsid), m_input(this, &m_lock), m_output(this, &m_lock) {
-}
+    : CBaseFilter(L"Halving filter", nullptr, &m_lock, CLSID_HalvingFilter), m_input(this, &m_lock),
+      m_output(this, &m_lock) {}
 
 CBasePin *CHalvingFilter::GetPin(int index) {
     switch (index) {

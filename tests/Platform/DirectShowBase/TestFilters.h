@@ -19,6 +19,8 @@ using DirectShowBase::CBasePin;
 using DirectShowBase::CCritSec;
 using DirectShowBase::CMediaType;
 
+extern const CLSID CLSID_HalvingFilter;
+
 CMediaType PcmType(WORD channels, DWORD rate, WORD bits);
 
 class CPushSource;
