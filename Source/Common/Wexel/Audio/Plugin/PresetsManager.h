@@ -105,6 +105,8 @@ public:
     std::vector<int> GetBankMap() const;
     // The preset named "Default", or null.
     const IPreset *GetDefaultPreset() const;
+    // A rescan rebuilds the user list and folder: a thread that reads them while another may rescan
+    // (a MIDI program change, a save) holds this lock meanwhile.
     System::CCriticalSection &GetPresetsLock() const { return m_presetsLock; }
 
     // Appends the ".preset" files (exact, case-sensitive extension) of the folder and of its
