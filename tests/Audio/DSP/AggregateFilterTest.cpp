@@ -40,6 +40,7 @@ public:
     using CAggregateFilter::ExposeOutputParams;
     using CAggregateFilter::ExposeParam;
     using CAggregateFilter::ExposeSecondaryOutputParam;
+    using CAggregateFilter::ExposeSecondaryOutputParamsAsOutputs;
     using CAggregateFilter::GetOutputCurveValues;
     using CAggregateFilter::SetBypassFadeTime;
     using CAggregateFilter::SetBypassParam;
@@ -368,6 +369,39 @@ TEST(AggregateFilter, OutputParametersFollowTheirSubFilters) {
     EXPECT_EQ(chain.GetOutputParamsValues().GetValue(1), -1.0);
     EXPECT_EQ(chain.GetSecondaryOutputParamsValues().GetValue(0), -12.0);
     EXPECT_EQ(chain.GetSecondaryOutputParamsValues().GetValue(1), 3.0);
+}
+
+TEST(AggregateFilter, SecondaryOutputsPublishedAsOutputParametersFollowTheirSubFilter) {
+    CStubFilter a(1, 1), b(1, 1);
+    a.AddOutputParam("Level");
+    b.AddOutputParam("GR", true);
+    b.AddOutputParam("In", true);
+    auto chain = std::make_unique<CTestChain>();
+    chain->AddFilter(&a, false);
+    chain->ExposeOutputParams();
+    chain->AddFilter(&b, false);
+    EXPECT_EQ(chain->ExposeSecondaryOutputParamsAsOutputs("B ", nullptr), 2);
+    EXPECT_EQ(Names(chain->GetOutputParamInfos()), (std::vector<std::string>{"Level", "B GR", "B In"}));
+    EXPECT_EQ(chain->GetSecondaryOutputParamInfos().GetCount(), 0);
+
+    a.outputValues.SetValue(0, -6.0);
+    b.secondaryValues.SetValue(0, 3.0);
+    b.secondaryValues.SetValue(1, -12.0);
+    chain->UpdateOutputParams();
+    EXPECT_EQ(chain->GetOutputParamsValues().GetValue(0), -6.0);
+    EXPECT_EQ(chain->GetOutputParamsValues().GetValue(1), 3.0);
+    EXPECT_EQ(chain->GetOutputParamsValues().GetValue(2), -12.0);
+
+    // A copy reads its own clone of the sub-filter and keeps the names once the source is gone.
+    CTestChain copy(*chain);
+    chain.reset();
+    auto *clone = dynamic_cast<CStubFilter *>(copy.GetItem(1).GetFilter());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone, &b);
+    clone->secondaryValues.SetValue(1, -20.0);
+    copy.UpdateOutputParams();
+    EXPECT_EQ(copy.GetOutputParamsValues().GetValue(2), -20.0);
+    EXPECT_EQ(Names(copy.GetOutputParamInfos()), (std::vector<std::string>{"Level", "B GR", "B In"}));
 }
 
 TEST(AggregateFilter, OutputCurvesTakeOverTheSubFiltersCurvesAndFlags) {

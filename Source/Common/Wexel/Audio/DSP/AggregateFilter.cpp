@@ -400,8 +400,12 @@ void CAggregateFilter::UpdateOutputParams() {
         m_items[i].GetFilter()->UpdateOutputParams();
     for (int i = 0; i < m_outputParamMap.GetCount(); ++i) {
         const MappedFilterItem &m = m_outputParamMap[i];
-        if (m.filter >= 0)
-            m_outputParamValues.SetValue(i, m_items[m.filter].GetFilter()->GetOutputParamsValues().GetValue(m.index));
+        if (m.filter < 0)
+            continue;
+        const IFilter &filter = *m_items[m.filter].GetFilter();
+        const Containers::IConstValueVector<double> &values =
+            m.secondary ? filter.GetSecondaryOutputParamsValues() : filter.GetOutputParamsValues();
+        m_outputParamValues.SetValue(i, values.GetValue(m.index));
     }
     for (int i = 0; i < m_secondaryOutputParamMap.GetCount(); ++i) {
         const MappedFilterItem &m = m_secondaryOutputParamMap[i];
@@ -691,6 +695,30 @@ int32_t CAggregateFilter::ExposeSecondaryOutputParams(const char *prefix, const 
     return ExposeAll<CParamInfo>(
         filter->GetSecondaryOutputParamInfos(), prefix, suffix,
         [this](int j, const IConstParamInfo *info) { return ExposeSecondaryOutputParam(j, info); });
+}
+
+int32_t CAggregateFilter::ExposeSecondaryOutputParamAsOutput(int32_t j, const IConstParamInfo *info) {
+    IFilter *filter = LastFilter();
+    if (!filter || j < 0 || j >= filter->GetSecondaryOutputParamInfos().GetCount())
+        return -1;
+    // Always a copy of the aggregate's own: a copied aggregate re-points only the lists it can
+    // match against its sub-filters' output lists.
+    const IConstParamInfo &source = info ? *info : filter->GetSecondaryOutputParamInfos().GetAt(j);
+    const int32_t r = m_outputParamInfos.GetCount();
+    m_outputParamInfos.Add(&m_ownParamInfos, m_ownParamInfos.Add(new CParamInfo(source)));
+    m_outputParamMap.Add(MappedFilterItem{m_items.GetCount() - 1, j, true});
+    m_outputParamValues.GetValues().SetSize(r + 1, false);
+    m_outputParamValues.SetValue(r, 0.0);
+    return r;
+}
+
+int32_t CAggregateFilter::ExposeSecondaryOutputParamsAsOutputs(const char *prefix, const char *suffix) {
+    IFilter *filter = LastFilter();
+    if (!filter)
+        return -1;
+    return ExposeAll<CParamInfo>(
+        filter->GetSecondaryOutputParamInfos(), prefix, suffix,
+        [this](int j, const IConstParamInfo *info) { return ExposeSecondaryOutputParamAsOutput(j, info); });
 }
 
 int32_t CAggregateFilter::ExposeOutputString(int32_t j, const IConstStringInfo *info) {

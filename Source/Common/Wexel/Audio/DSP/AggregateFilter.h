@@ -44,10 +44,11 @@ public:
     };
 
     // The sub-filter output that an aggregate output reads; -1 and -1 for an output of the
-    // aggregate itself.
+    // aggregate itself. An output parameter may read a secondary output of the sub-filter.
     struct MappedFilterItem {
         int32_t filter = -1;
         int32_t index = -1;
+        bool secondary = false;
     };
 
     // One sub-filter with its enable switch, its bypass manager and its input mappings.
@@ -187,6 +188,10 @@ protected:
     int32_t ExposeOutputParams(const char *prefix = nullptr, const char *suffix = nullptr);
     int32_t ExposeSecondaryOutputParam(int32_t j, const DataModel::Objects::IConstParamInfo *info = nullptr);
     int32_t ExposeSecondaryOutputParams(const char *prefix = nullptr, const char *suffix = nullptr);
+    // Publishes secondary output j of the sub-filter as an output parameter of the aggregate (one
+    // the host sees), under a copy of the given information or of its own.
+    int32_t ExposeSecondaryOutputParamAsOutput(int32_t j, const DataModel::Objects::IConstParamInfo *info = nullptr);
+    int32_t ExposeSecondaryOutputParamsAsOutputs(const char *prefix = nullptr, const char *suffix = nullptr);
     int32_t ExposeOutputString(int32_t j, const DataModel::Objects::IConstStringInfo *info = nullptr);
     int32_t ExposeOutputStrings(const char *prefix = nullptr, const char *suffix = nullptr);
     int32_t ExposeOutputCurve(int32_t j, const DataModel::Objects::IConstCurveInfo *info = nullptr);
