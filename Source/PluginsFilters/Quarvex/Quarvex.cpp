@@ -1,0 +1,295 @@
+#include "PluginsFilters/Quarvex/Quarvex.h"
+
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
+#include "Wexel/DataModel/DSP/ProcessInfo.h"
+#include "Wexel/DataModel/Objects/CurveInfo.h"
+#include "Wexel/DataModel/Objects/EnumToText.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/Math/Functions/NamedFunction.h"
+
+#include <algorithm>
+
+namespace PluginsFilters {
+
+namespace {
+
+using Wexel::Audio::DSP::CBusInfo;
+using Wexel::Audio::DSP::CFilterProductInfo;
+using Wexel::Audio::DSP::CIOConfiguration;
+using Wexel::Audio::DSP::CProcessInfo;
+using Wexel::Audio::DSP::IIOConfiguration;
+using Wexel::DataModel::Objects::CCurveInfo;
+using Wexel::DataModel::Objects::CEnumToText;
+using Wexel::DataModel::Objects::CParamInfo;
+namespace Filters = Wexel::Audio::DSP::Filters;
+
+constexpr int kInteger = 1;
+constexpr int kReal = 2;
+constexpr int kStages = 24;
+
+// Values of "Side Chain": where the core's follower taps the signal.
+enum ESideChainSource { kTapInput, kTapGate, kTapComp, kTapPreamp, kTapExternal };
+
+bool TapsExternal(double source) {
+    return source == kTapExternal;
+}
+bool TapsInput(double source) {
+    return source == kTapInput;
+}
+bool TapsGate(double source) {
+    return source == kTapGate;
+}
+bool TapsComp(double source) {
+    return source == kTapComp;
+}
+bool TapsPreamp(double source) {
+    return source == kTapPreamp;
+}
+// A ratio of 1 leaves the level alone.
+bool ChangesLevel(double ratio) {
+    return ratio != 1.0;
+}
+
+Filters::CGainSetup GainSetup(int n) {
+    Filters::CGainSetup setup;
+    setup.channelsCount = n;
+    setup.minGainDb = -40.0;
+    setup.maxGainDb = 40.0;
+    setup.valueFormat = "%+.1f";
+    return setup;
+}
+
+Filters::CPeakMeterSetup MeterSetup(int n) {
+    return Filters::CPeakMeterSetup{n, -60.0, 0.0, 10.0, true};
+}
+
+const CFilterProductInfo &ProductInfo() {
+    static const CFilterProductInfo info("Vorlin Audio", "Quarvex", "1.0", "Copyright (c) Vorlin Audio",
+                                         "Flexible Distortion", CFilterProductInfo::UnspecifiedCategory, "");
+    return info;
+}
+
+// The main bus and the side-chain bus, k channels each, and k outputs.
+CIOConfiguration SideChainLayout(int k) {
+    const CBusInfo buses[] = {CBusInfo(k, ""), CBusInfo(k, "Side Chain", k)};
+    return CIOConfiguration(2 * k, k, "", nullptr, nullptr, 2, 0, buses, nullptr);
+}
+
+// With a side-chain input by default; the stereo build also runs on fewer channels, with or
+// without one.
+CProcessInfo MakeProcessInfo(int n) {
+    const CBusInfo buses[] = {CBusInfo(n, ""), CBusInfo(n, "Side Chain", n)};
+    CProcessInfo info(2 * n, n, nullptr, nullptr, 2, 0, buses, nullptr);
+    if (n > 1) {
+        CProcessInfo::CIOConfigurations &layouts = info.GetIOConfigurationList();
+        layouts.SetSize(2 * n, false);
+        for (int k = 1; k <= n; ++k) {
+            layouts[2 * k - 2] = SideChainLayout(k);
+            layouts[2 * k - 1] = CIOConfiguration(k, k, "");
+        }
+    }
+    return info;
+}
+
+CCurveInfo EqualiserCurveInfo() {
+    const CParamInfo x(kReal, 20.0, 22000.0, 0.0, "Freq", "Hz", "");
+    const CParamInfo y(kReal, -40.0, 40.0, 0.0, "Gain", "dB", "");
+    return CCurveInfo("Input EQ", "", x, y, nullptr);
+}
+
+// The total response in dB: the product of the shaping stages' linear gains, through TodB.
+void PointResponse(CQuarvexEqualiser &equaliser, Wexel::Math::CFunctionsProduct &product,
+                   Wexel::Math::CFunctionsComposition &curve) {
+    product.SetCount(CQuarvexEqualiser::ShapingStagesCount);
+    for (int i = 0; i < CQuarvexEqualiser::ShapingStagesCount; ++i)
+        product.SetFunction(i, &equaliser.GetShapingStage(i).GetOutputCurves().GetValue(0));
+    curve.SetCount(2);
+    curve.SetFunction(0, &product);
+    curve.SetFunction(1, Wexel::Math::GetSharedTodBFunction());
+}
+
+// Takes over the change flags of the shaping stages' gain responses.
+bool TakeResponseFlags(CQuarvexEqualiser &equaliser) {
+    bool changed = false;
+    for (int i = 0; i < CQuarvexEqualiser::ShapingStagesCount; ++i) {
+        Wexel::Core::IDirty &flag = equaliser.GetShapingStage(i).GetOutputCurvesDirtyStates().GetAt(0);
+        if (flag.IsDirty()) {
+            changed = true;
+            flag.ClearDirty();
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+CQuarvex::CQuarvex(int channelsCount)
+    : CFilterChain(kStages), m_inputGain(GainSetup(channelsCount)), m_inputMeter(MeterSetup(channelsCount)),
+      m_selector1(Filters::CSideChainSelectorSetup{channelsCount}),
+      m_selector2(Filters::CSideChainSelectorSetup{channelsCount}),
+      m_selector3(Filters::CSideChainSelectorSetup{channelsCount}),
+      m_selector4(Filters::CSideChainSelectorSetup{channelsCount}),
+      m_selector5(Filters::CSideChainSelectorSetup{channelsCount}),
+      m_gate(Filters::CSimpleDynamicsSetup{channelsCount}), m_compressor(Filters::CSimpleDynamicsSetup{channelsCount}),
+      m_makeupGain(GainSetup(channelsCount)), m_makeupMeter(MeterSetup(channelsCount)), m_preEqualiser(channelsCount),
+      m_core(CQuarvexCoreSetup{channelsCount}), m_postCoreGain(GainSetup(channelsCount)),
+      m_postCoreMeter(MeterSetup(channelsCount)), m_postEqualiser(channelsCount),
+      m_outputGain(GainSetup(channelsCount)), m_limiter(Filters::CBrickwallLimiterSetup{channelsCount, true}),
+      m_outputMeter(MeterSetup(channelsCount)) {
+    Setup();
+}
+
+CQuarvex::CQuarvex(const CQuarvex &other)
+    : IFilter(), CFilterChain(kStages), m_inputGain(other.m_inputGain), m_inputMeter(other.m_inputMeter),
+      m_selector1(other.m_selector1), m_selector2(other.m_selector2), m_selector3(other.m_selector3),
+      m_selector4(other.m_selector4), m_selector5(other.m_selector5), m_gate(other.m_gate),
+      m_compressor(other.m_compressor), m_makeupGain(other.m_makeupGain), m_makeupMeter(other.m_makeupMeter),
+      m_preEqualiser(other.m_preEqualiser), m_core(other.m_core), m_postCoreGain(other.m_postCoreGain),
+      m_postCoreMeter(other.m_postCoreMeter), m_postEqualiser(other.m_postEqualiser), m_outputGain(other.m_outputGain),
+      m_limiter(other.m_limiter), m_outputMeter(other.m_outputMeter) {
+    Setup();
+}
+
+CQuarvex::~CQuarvex() = default;
+
+void CQuarvex::Setup() {
+    SetProductInfo(ProductInfo());
+    const int n = m_core.GetProcessInfo()->GetOutputs().GetCount();
+    SetProcessInfo(MakeProcessInfo(n));
+
+    const auto exposeMeter = [this, n]() {
+        for (int c = 0; c < n; ++c) {
+            ExposeSecondaryOutputParam(Filters::CPeakMeter::kOutputsPerChannel * c + Filters::CPeakMeter::kPeak);
+            ExposeSecondaryOutputParam(Filters::CPeakMeter::kOutputsPerChannel * c + Filters::CPeakMeter::kPeakHold);
+        }
+    };
+    const auto addSelector = [this](Filters::CSideChainSelector &selector, bool external, int32_t source,
+                                    ActiveTest taps) {
+        AddFilter(&selector, false);
+        SetFilterParamValue(0, external ? 1.0 : 0.0);
+        SetBypassParam(source, taps);
+    };
+    // Index of parameter j of the last sub-filter, from the last index its exposure returned.
+    const auto exposedIndex = [](int32_t last, int32_t count, int32_t j) { return last - count + 1 + j; };
+
+    AddFilter(&m_inputGain, false);
+    ExposeInputParams("In ");
+    AddFilter(&m_inputMeter, false);
+    exposeMeter();
+
+    const int32_t source = AddInputParam(CParamInfo(kInteger, 0.0, 4.0, 0.0, "Side Chain", nullptr, "",
+                                                    new CEnumToText("Input;Gate;Comp;Preamp;External", 0)));
+    addSelector(m_selector1, true, source, &TapsExternal);
+    addSelector(m_selector2, false, source, &TapsInput);
+
+    AddFilter(&m_gate, false);
+    const int32_t gateLast = ExposeInputParams("G ");
+    SetBypassParam(
+        exposedIndex(gateLast, Filters::CSimpleDynamics::kInputParamsCount, Filters::CSimpleDynamics::kRatio),
+        &ChangesLevel);
+    ExposeSecondaryOutputParams("G ");
+    addSelector(m_selector3, false, source, &TapsGate);
+
+    AddFilter(&m_compressor, false);
+    const int32_t compressorLast = ExposeInputParams("C ");
+    SetBypassParam(
+        exposedIndex(compressorLast, Filters::CSimpleDynamics::kInputParamsCount, Filters::CSimpleDynamics::kRatio),
+        &ChangesLevel);
+    ExposeSecondaryOutputParams();
+    AddFilter(&m_makeupGain, false);
+    ExposeInputParams("Makeup ");
+    AddFilter(&m_makeupMeter, false);
+    exposeMeter();
+    addSelector(m_selector4, false, source, &TapsComp);
+
+    const CCurveInfo equaliserCurve = EqualiserCurveInfo();
+    AddEqualiser(m_preEqualiser, equaliserCurve, "Pre Enable", "Pre ", m_preEqCurveIndex);
+    addSelector(m_selector5, false, source, &TapsPreamp);
+
+    AddFilter(&m_core, false);
+    const int32_t ravage = AddBypassParam("Ravage", true);
+    ExposeInputParams();
+    // The core's levels are what the host reads back, so they are published as outputs.
+    ExposeSecondaryOutputParamsAsOutputs();
+    ExposeOutputCurves();
+    AddFilter(&m_postCoreGain, false);
+    SetBypassParam(ravage);
+    ExposeInputParams();
+    AddFilter(&m_postCoreMeter, false);
+    SetBypassParam(ravage);
+    exposeMeter();
+
+    AddEqualiser(m_postEqualiser, equaliserCurve, "Post Enable", "Post ", m_postEqCurveIndex);
+
+    AddFilter(&m_outputGain, false);
+    ExposeInputParams("Out ");
+    AddFilter(&m_limiter, false);
+    AddBypassParam("Limiter", true);
+    ExposeSecondaryOutputParams();
+    AddFilter(&m_outputMeter, false);
+    exposeMeter();
+
+    PointEqualiserCurves();
+    GetOutputCurveValues().SetPointer(m_preEqCurveIndex, &m_preEqCurve);
+    GetOutputCurveValues().SetPointer(m_postEqCurveIndex, &m_postEqCurve);
+}
+
+void CQuarvex::AddEqualiser(CQuarvexEqualiser &equaliser, const CCurveInfo &curveInfo, const char *switchName,
+                            const char *prefix, int32_t &curveIndex) {
+    AddFilter(&equaliser, false);
+    AddBypassParam(switchName, true);
+    ExposeInputParams(prefix);
+    ExposeSecondaryOutputParams(prefix);
+    curveIndex = AddOutputCurve(curveInfo);
+    ExposeOutputCurves(prefix);
+}
+
+void CQuarvex::PointEqualiserCurves() {
+    PointResponse(m_preEqualiser, m_preEqProduct, m_preEqCurve);
+    PointResponse(m_postEqualiser, m_postEqProduct, m_postEqCurve);
+}
+
+void CQuarvex::UpdateOutputData() {
+    CFilterChain::UpdateOutputData();
+    PointEqualiserCurves();
+    if (TakeResponseFlags(m_preEqualiser))
+        GetOutputCurvesDirtyStates().GetAt(m_preEqCurveIndex).SetDirty();
+    if (TakeResponseFlags(m_postEqualiser))
+        GetOutputCurvesDirtyStates().GetAt(m_postEqCurveIndex).SetDirty();
+}
+
+bool CQuarvex::IsSelector(const IFilter *filter) const {
+    return filter == &m_selector1 || filter == &m_selector2 || filter == &m_selector3 || filter == &m_selector4 ||
+           filter == &m_selector5;
+}
+
+int32_t CQuarvex::GetWideChannelCount() const {
+    return std::max(GetInputChannelsCount(), 2 * GetOutputChannelsCount());
+}
+
+void CQuarvex::GetSubFilterSetup(Wexel::Audio::DSP::CFilterSetup &setup, int32_t item) const {
+    if (item < 0 || item >= GetItemsCount())
+        return;
+    const IFilter *filter = GetItem(item).GetFilter();
+    if (IsSelector(filter)) {
+        setup.inputChannels = GetWideChannelCount();
+        setup.outputChannels = setup.inputChannels;
+    } else if (filter == &m_core) {
+        setup.inputChannels = GetWideChannelCount();
+    } else {
+        const IIOConfiguration *current = GetCurrentIOConfiguration();
+        const int32_t mainChannels =
+            current ? CIOConfiguration::GetInputBusChannelsCount(*current, 0) : GetInputChannelsCount();
+        setup.inputChannels = std::min(mainChannels, GetInputChannelsCount());
+    }
+    CFilterChain::GetSubFilterSetup(setup, item);
+}
+
+int32_t CQuarvex::GetStageChannelCount(int32_t stage) const {
+    if (IsSelector(GetItem(stage).GetFilter()))
+        return GetWideChannelCount();
+    return CFilterChain::GetStageChannelCount(stage);
+}
+
+} // namespace PluginsFilters
