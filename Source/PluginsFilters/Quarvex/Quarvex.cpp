@@ -46,7 +46,6 @@ bool TapsComp(double source) {
 bool TapsPreamp(double source) {
     return source == kTapPreamp;
 }
-// A ratio of 1 leaves the level alone.
 bool ChangesLevel(double ratio) {
     return ratio != 1.0;
 }
@@ -170,8 +169,14 @@ void CQuarvex::Setup() {
         SetFilterParamValue(0, external ? 1.0 : 0.0);
         SetBypassParam(source, taps);
     };
-    // Index of parameter j of the last sub-filter, from the last index its exposure returned.
-    const auto exposedIndex = [](int32_t last, int32_t count, int32_t j) { return last - count + 1 + j; };
+    // The gate and the compressor run only while their ratio changes the level.
+    const auto exposeDynamics = [this](const char *prefix) {
+        for (int32_t j = 0; j < Filters::CSimpleDynamics::kInputParamsCount; ++j) {
+            const int32_t index = ExposeInputParam(j, prefix);
+            if (j == Filters::CSimpleDynamics::kRatio)
+                SetBypassParam(index, &ChangesLevel);
+        }
+    };
 
     AddFilter(&m_inputGain, false);
     ExposeInputParams("In ");
@@ -184,18 +189,12 @@ void CQuarvex::Setup() {
     addSelector(m_selector2, false, source, &TapsInput);
 
     AddFilter(&m_gate, false);
-    const int32_t gateLast = ExposeInputParams("G ");
-    SetBypassParam(
-        exposedIndex(gateLast, Filters::CSimpleDynamics::kInputParamsCount, Filters::CSimpleDynamics::kRatio),
-        &ChangesLevel);
+    exposeDynamics("G ");
     ExposeSecondaryOutputParams("G ");
     addSelector(m_selector3, false, source, &TapsGate);
 
     AddFilter(&m_compressor, false);
-    const int32_t compressorLast = ExposeInputParams("C ");
-    SetBypassParam(
-        exposedIndex(compressorLast, Filters::CSimpleDynamics::kInputParamsCount, Filters::CSimpleDynamics::kRatio),
-        &ChangesLevel);
+    exposeDynamics("C ");
     ExposeSecondaryOutputParams();
     AddFilter(&m_makeupGain, false);
     ExposeInputParams("Makeup ");

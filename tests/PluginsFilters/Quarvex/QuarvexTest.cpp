@@ -349,6 +349,15 @@ TEST_P(QuarvexChain, SwitchesEachStageByItsRule) {
     EXPECT_TRUE(IsBypassed(post, kLowCut));
     EXPECT_TRUE(IsBypassed(pre, kComb));
 
+    // One selector per source, after the stage it taps.
+    const int selectors[] = {kSelectorInput, kSelectorGate, kSelectorComp, kSelectorPreamp, kSelectorExternal};
+    for (int source = 0; source < 5; ++source) {
+        run.Set("Side Chain", source);
+        run.ApplyNow();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(IsBypassed(chain, selectors[i]), i != source) << source << " " << i;
+    }
+
     for (const char *name : {"Pre Enable", "Post Enable", "Limiter"}) {
         run.Set(name, 0);
         run.ApplyNow();
