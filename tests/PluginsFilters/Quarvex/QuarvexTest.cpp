@@ -456,12 +456,16 @@ TEST_P(QuarvexChain, StaysFiniteAtLowRatesWithEveryFrequencyAtItsTop) {
     }
 }
 
+// Also before the first output refresh: the curves never show the frequency itself.
 TEST_P(QuarvexChain, EqualiserCurvesReadZeroDecibelsAtTheDefaults) {
     CChainRun run(GetParam());
-    run.Chain().UpdateOutputData();
-    for (double f = 20.0; f <= 22000.0; f *= 1.5) {
-        EXPECT_NEAR(run.Curve(kPreEqCurve, f), 0.0, 1e-9) << f;
-        EXPECT_NEAR(run.Curve(kPostEqCurve, f), 0.0, 1e-9) << f;
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        for (double f = 20.0; f <= 22000.0; f *= 1.5) {
+            EXPECT_NEAR(run.Curve(kPreEqCurve, f), 0.0, 1e-9) << f;
+            EXPECT_NEAR(run.Curve(kPostEqCurve, f), 0.0, 1e-9) << f;
+        }
+        run.Chain().UpdateOutputData();
     }
 }
 
