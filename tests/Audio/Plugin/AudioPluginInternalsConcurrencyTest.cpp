@@ -15,7 +15,7 @@ namespace {
 using namespace PluginTest;
 
 TEST(AudioPluginInternalsConcurrency, BlocksRunWhileStatesAreReadAndWrittenWithoutDeadlockOrLostValues) {
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         CTestPlugin::COptions options;
         options.useDSPLock = round % 2 == 1;
