@@ -297,11 +297,13 @@ struct CTestPlugin {
 class CWrapperDriver {
 public:
     CWrapperDriver(Plugin::CAudioPluginInternalsBase &internals, int channels, int maxBlock)
-        : m_internals(internals), m_inputs(channels), m_outputs(channels) {
-        for (int c = 0; c < channels; ++c) {
+        : CWrapperDriver(internals, channels, channels, maxBlock) {}
+    CWrapperDriver(Plugin::CAudioPluginInternalsBase &internals, int inputs, int outputs, int maxBlock)
+        : m_internals(internals), m_inputs(inputs), m_outputs(outputs) {
+        for (int c = 0; c < inputs; ++c)
             m_inputs[c].SetSamplesCount(maxBlock);
+        for (int c = 0; c < outputs; ++c)
             m_outputs[c].SetSamplesCount(maxBlock);
-        }
     }
 
     // One block of n samples of the given input level; returns channel 0 of the output.
