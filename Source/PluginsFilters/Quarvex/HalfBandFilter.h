@@ -44,17 +44,28 @@ public:
         return y;
     }
 
-    // x brought to twice the rate: the value and a stuffed zero, filtered.
+    // x brought to twice the rate: the value and a stuffed zero, filtered. The values are those
+    // of the two Steps, computed in half the work: every section runs in z^-2, so its even and
+    // odd samples form two separate filters, and the odd ones, fed only stuffed zeros, stay at
+    // rest from a cleared state on (a filter used this way is never stepped otherwise).
     void Interpolate(int channel, double x, double &first, double &second) {
-        first = Step(channel, x);
-        second = Step(channel, 0.0);
+        SChannel &state = m_channels[channel];
+        first = Flush((RunEvenPhase(m_branchA, state.a, x) + state.held) * m_gain);
+        // Branch A's odd phase at rest gives 0.
+        second = Flush((0.0 + RunEvenPhase(m_branchB, state.b, x)) * m_gain);
+        // And so does branch B's, which the next value takes up.
+        state.held = 0.0;
     }
 
-    // A pair of high-rate values brought down to one.
+    // A pair of high-rate values brought down to one: the value of the first of two Steps. What
+    // the second Step computes only for its dropped output (branch A's odd phase) and what it
+    // overwrites unused (branch B's even phase) is skipped; a filter used this way is never
+    // stepped otherwise.
     double Decimate(int channel, double first, double second) {
-        const double y = Step(channel, first);
-        Step(channel, second);
-        return Flush(y);
+        SChannel &state = m_channels[channel];
+        const double y = Flush((RunEvenPhase(m_branchA, state.a, first) + state.held) * m_gain);
+        state.held = RunOddPhase(m_branchB, state.b, second);
+        return y;
     }
 
 private:
@@ -78,6 +89,29 @@ private:
             s.x2 = s.x1;
             s.x1 = x;
             s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+
+    // One phase of the sections alone, two high-rate samples apart: the even phase keeps its
+    // history where Step leaves it after an odd sample (x2, y2), the odd phase in x1, y1.
+    double RunEvenPhase(const double *coefficients, SSection *sections, double x) const {
+        for (int k = 0; k < m_count; ++k) {
+            SSection &s = sections[k];
+            const double y = Flush(coefficients[k] * (x - s.y2) + s.x2);
+            s.x2 = x;
+            s.y2 = y;
+            x = y;
+        }
+        return x;
+    }
+    double RunOddPhase(const double *coefficients, SSection *sections, double x) const {
+        for (int k = 0; k < m_count; ++k) {
+            SSection &s = sections[k];
+            const double y = Flush(coefficients[k] * (x - s.y1) + s.x1);
+            s.x1 = x;
             s.y1 = y;
             x = y;
         }

@@ -140,6 +140,25 @@ TEST(HalfBandFilter, ChannelsKeepTheirOwnStatesAndClearForgetsThem) {
         EXPECT_EQ(0.0, filter.Step(1, 0.0));
 }
 
+TEST(HalfBandFilter, InterpolateAndDecimateGiveExactlyWhatTwoStepsGive) {
+    for (int type = 1; type <= 6; ++type) {
+        CHalfBandFilter up(1, 1.0), upByStep(1, 1.0), down(1), downByStep(1);
+        for (CHalfBandFilter *filter : {&up, &upByStep, &down, &downByStep})
+            filter->Design(type, 1);
+        for (int n = 0; n < 400; ++n) {
+            // A loud burst, then a decay into the range that is flushed.
+            const double x = std::sin(0.7 * n + 0.3 * n * n) * std::pow(10.0, -n);
+            double first, second;
+            up.Interpolate(0, x, first, second);
+            ASSERT_EQ(upByStep.Step(0, x), first) << type << " " << n;
+            ASSERT_EQ(upByStep.Step(0, 0.0), second) << type << " " << n;
+            const double y = downByStep.Step(0, first);
+            downByStep.Step(0, second);
+            ASSERT_EQ(y, down.Decimate(0, first, second)) << type << " " << n;
+        }
+    }
+}
+
 TEST(HalfBandFilter, TinyStatesBecomeZero) {
     CHalfBandFilter filter(1);
     filter.Design(6, 0);

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/FilterProperties.h"
+#include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
@@ -95,6 +96,33 @@ TEST_F(GainTest, ProductsThatUnderflowAreWrittenAsPositiveZero) {
     EXPECT_EQ(0u, Bits(out[1]));
     EXPECT_EQ(0u, Bits(out[2]));
     EXPECT_EQ(static_cast<float>(FromdB(-60.0)), out[3]);
+}
+
+TEST_F(GainTest, InterleavedChannelsInPlaceAndCrossedStreamsGetTheirOwnGain) {
+    Start(2);
+    m_driver->SetParam(0, 6.0);
+    m_driver->ApplyNow();
+    const float g = static_cast<float>(FromdB(6.0));
+
+    // A host's interleaved buffer, processed in place through two strided views.
+    float interleaved[8] = {1, -1, 2, -2, 3, -3, 4, -4};
+    CAudioStreams views(2);
+    views[0].SetBuffer(interleaved, 8, 0, 2, false);
+    views[1].SetBuffer(interleaved, 8, 1, 2, false);
+    m_driver->RunBlock(&views, views, 4);
+    EXPECT_EQ(V({1 * g, -1 * g, 2 * g, -2 * g, 3 * g, -3 * g, 4 * g, -4 * g}), V(interleaved, interleaved + 8));
+
+    // Each output over the other channel's input: every input is read before it is overwritten.
+    float a[3] = {1, 2, 3};
+    float b[3] = {10, 20, 30};
+    CAudioStreams inputs(2), outputs(2);
+    inputs[0].SetBuffer(a, 3, 0, 1, false);
+    inputs[1].SetBuffer(b, 3, 0, 1, false);
+    outputs[0].SetBuffer(b, 3, 0, 1, false);
+    outputs[1].SetBuffer(a, 3, 0, 1, false);
+    m_driver->RunBlock(&inputs, outputs, 3);
+    EXPECT_EQ(V({1 * g, 2 * g, 3 * g}), V(b, b + 3));
+    EXPECT_EQ(V({10 * g, 20 * g, 30 * g}), V(a, a + 3));
 }
 
 TEST_F(GainTest, ChangeRampsLinearlyInDecibelsAndEndsOnTheExactGain) {

@@ -176,6 +176,48 @@ TEST_F(PeakMeter, ChannelsAreMeteredApartThroughAnyStride) {
     EXPECT_NEAR(20 * std::log10(0.5), Output(CPeakMeter::kOutputsPerChannel + CPeakMeter::kPeakMax), 1e-6);
 }
 
+TEST(PeakMeterChannels, EachChannelReadsAsAMeterOfItsOwnBesideSilentOnes) {
+    // Three channels, the middle one silent: the others run side by side.
+    std::vector<float> first(300), last(300);
+    for (size_t k = 0; k < first.size(); ++k) {
+        first[k] = static_cast<float>(std::sin(0.37 * k * k) * std::exp(-0.01 * k));
+        last[k] = static_cast<float>(std::cos(0.11 * k) * (k % 50 < 10 ? 1.0 : 0.2));
+    }
+    CPeakMeter meter(MakeSetup(3));
+    DSPTest::CBlockDriver driver(meter);
+    CFilterSetup setup;
+    setup.resetInputValues = true;
+    driver.Initialize(1000, setup);
+    std::vector<std::unique_ptr<CPeakMeter>> singles;
+    std::vector<std::unique_ptr<DSPTest::CBlockDriver>> singleDrivers;
+    for (int i = 0; i < 2; ++i) {
+        singles.push_back(std::make_unique<CPeakMeter>(MakeSetup(1)));
+        singleDrivers.push_back(std::make_unique<DSPTest::CBlockDriver>(*singles.back()));
+        singleDrivers.back()->Initialize(1000, setup);
+    }
+    for (size_t start = 0; start < first.size(); start += 100) {
+        const std::vector<float> a(first.begin() + start, first.begin() + start + 100);
+        const std::vector<float> b(last.begin() + start, last.begin() + start + 100);
+        CDynamicAudioStreams inputs = DSPTest::MakeStreams({a, std::vector<float>(100, 0.0f), b});
+        inputs[1].SetSilent(true);
+        CDynamicAudioStreams outputs(0);
+        driver.RunBlock(&inputs, outputs, 100);
+        for (int i = 0; i < 2; ++i) {
+            CDynamicAudioStreams single = DSPTest::MakeStreams({i == 0 ? a : b});
+            singleDrivers[i]->RunBlock(&single, outputs, 100);
+        }
+        meter.UpdateOutputParams();
+        for (int i = 0; i < 2; ++i) {
+            singles[i]->UpdateOutputParams();
+            for (int k = 0; k < CPeakMeter::kOutputsPerChannel; ++k)
+                EXPECT_EQ(singles[i]->GetOutputParamsValues().GetValue(k),
+                          meter.GetOutputParamsValues().GetValue(2 * i * CPeakMeter::kOutputsPerChannel + k))
+                    << i << " " << k << " " << start;
+        }
+        EXPECT_EQ(-60.0, meter.GetOutputParamsValues().GetValue(CPeakMeter::kOutputsPerChannel + CPeakMeter::kPeak));
+    }
+}
+
 TEST_F(PeakMeter, LevelsAreLimitedToTheirRanges) {
     Start(1, {{CPeakMeter::kRelease, 0}, {CPeakMeter::kMeterHold, 0}, {CPeakMeter::kHoldResetSpeed, 0}});
     FeedRepeated(100.0f, 1);

@@ -204,6 +204,21 @@ TEST(StreamsOverlapTest, ComparesTheSpannedMemory) {
     EXPECT_TRUE(StreamsOverlap(head, head));
 }
 
+TEST(StreamsShareSamplesTest, InterleavedChannelsShareNoSample) {
+    float buffer[12] = {};
+    CViewStream left(buffer, 4, 3), middle(buffer + 1, 4, 3), right(buffer + 2, 4, 3), nextFrame(buffer + 3, 3, 3);
+    CViewStream pairs(buffer, 6, 2), head(buffer, 3, 1), far(buffer + 11, 1, 1);
+    CViewStream misaligned(reinterpret_cast<float *>(reinterpret_cast<char *>(buffer) + 2), 3, 3);
+    EXPECT_FALSE(StreamsShareSamples(left, middle));
+    EXPECT_FALSE(StreamsShareSamples(right, left));
+    EXPECT_TRUE(StreamsShareSamples(left, nextFrame)) << "one channel seen from its second frame";
+    EXPECT_TRUE(StreamsShareSamples(left, left));
+    EXPECT_TRUE(StreamsShareSamples(left, pairs)) << "strides differ: only the spans are compared";
+    EXPECT_TRUE(StreamsShareSamples(middle, head));
+    EXPECT_FALSE(StreamsShareSamples(left, far)) << "spans apart";
+    EXPECT_TRUE(StreamsShareSamples(left, misaligned)) << "bytes in common";
+}
+
 TEST(CrossFadeStreamsTest, RampWeightsFollowTheGainAndStopAtTheLimits) {
     struct Case {
         float gain;

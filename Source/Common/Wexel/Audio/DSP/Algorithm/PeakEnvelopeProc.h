@@ -28,18 +28,16 @@ public:
     // fallPerSample twentieths of a decade per sample (0: never falls).
     void SetupHoldFall(int32_t holdSamples, double fallPerSample);
 
-    // One input value x >= 0 (a sample's magnitude) into a channel.
+    // One input value x >= 0 (a sample's magnitude) into a channel. Written without branches on
+    // the signal: whether a sample rises above the envelope is a coin toss for the predictor.
     void Step(SChannel &channel, double x) const {
-        if (x > channel.envelope) {
-            channel.envelope = (channel.envelope - x) * m_attackCoef + x;
-            channel.holdCounter = 0;
-        } else if (channel.holdCounter < m_holdSamples) {
-            ++channel.holdCounter;
-        } else {
-            channel.envelope = (channel.envelope - x) * m_releaseCoef + x;
-        }
-        channel.clipped = channel.clipped || x > 1.0;
-        channel.envelope = FlushDenormal(channel.envelope);
+        const double envelope = channel.envelope;
+        const bool rising = x > envelope;
+        const bool holding = !rising && channel.holdCounter < m_holdSamples;
+        const double moved = (envelope - x) * (rising ? m_attackCoef : m_releaseCoef) + x;
+        channel.envelope = FlushDenormal(holding ? envelope : moved);
+        channel.holdCounter = rising ? 0 : channel.holdCounter + (holding ? 1 : 0);
+        channel.clipped |= x > 1.0;
     }
 
     // Envelopes and hold counters to 0; clip flags stay.

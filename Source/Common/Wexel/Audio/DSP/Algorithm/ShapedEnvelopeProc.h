@@ -37,10 +37,10 @@ public:
         const T a = std::fabs(x);
         T level = state.level;
         if (a > level) {
-            const T next = level + std::pow(a - level, m_attackShape) * m_attackCoef;
+            const T next = level + Power(a - level, m_attackShape) * m_attackCoef;
             level = a >= next ? next : a;
         } else {
-            level -= std::pow(level - a, m_releaseShape) * m_releaseCoef;
+            level -= Power(level - a, m_releaseShape) * m_releaseCoef;
             if (level < T(0))
                 level = T(0);
         }
@@ -54,6 +54,9 @@ public:
     T GetReleaseShape() const { return m_releaseShape; }
 
 private:
+    // pow, without its cost for the unbent shape: x^1 is x exactly.
+    static T Power(T x, T shape) { return shape == T(1) ? x : std::pow(x, shape); }
+
     // 1 - 10^(-1/t): nine tenths of the distance in t steps. A time of 0 or NaN moves at once.
     static T Coefficient(T samples) {
         static const T ln10 = T(2.302585092994046);

@@ -2,10 +2,14 @@
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
+
+#include <cstddef>
 
 namespace Wexel::Audio::DSP::Filters {
 
@@ -82,7 +86,46 @@ void CGain::OnInitialize(const CFilterSetup &) {
 }
 
 void CGain::ProcessCore(const CProcessContext &context) {
-    m_driver.Process(*this, context);
+    if (context.changes != nullptr || !ProcessSteadyGain(context))
+        m_driver.Process(*this, context);
+}
+
+bool CGain::ProcessSteadyGain(const CProcessContext &context) {
+    const int inputs = m_driver.GetInputsCount();
+    const int outputs = m_driver.GetOutputsCount();
+    if (context.inputs == nullptr || context.outputs == nullptr || context.inputs->GetCount() < inputs ||
+        context.outputs->GetCount() < outputs)
+        return false;
+    // Channel by channel gives what frame by frame gives unless an output is another input.
+    for (int j = 0; j < outputs; ++j)
+        for (int i = 0; i < inputs; ++i)
+            if (i != j && StreamsShareSamples(context.inputs->GetAt(i), context.outputs->GetAt(j)))
+                return false;
+
+    const float gain = m_gain;
+    const std::ptrdiff_t n = context.samplesCount;
+    for (int j = 0; j < outputs; ++j) {
+        const IAudioStream &in = context.inputs->GetAt(j < inputs ? j : 0);
+        const float *src = j < inputs ? in.GetConstSamples() : nullptr;
+        IAudioStream &out = context.outputs->GetAt(j);
+        const std::ptrdiff_t srcStride = in.GetStride();
+        const std::ptrdiff_t dstStride = out.GetStride();
+        float *dst = out.GetSamples();
+        if (dst == nullptr)
+            continue;
+        if (src == nullptr) {
+            const float silence = Algorithm::FlushDenormal(0.0f * gain);
+            for (std::ptrdiff_t k = 0; k < n; ++k)
+                dst[k * dstStride] = silence;
+        } else if (srcStride == 1 && dstStride == 1) {
+            for (std::ptrdiff_t k = 0; k < n; ++k)
+                dst[k] = Algorithm::FlushDenormal(src[k] * gain);
+        } else {
+            for (std::ptrdiff_t k = 0; k < n; ++k)
+                dst[k * dstStride] = Algorithm::FlushDenormal(src[k * srcStride] * gain);
+        }
+    }
+    return true;
 }
 
 void CGain::ProcessFrame(float *frame) {

@@ -52,6 +52,9 @@ private:
     friend class Algorithm::PerFrameDriver<float>;
     using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
+    // A block without changes, channel by channel in loops the compiler vectorises; false when
+    // the streams call for the driver (missing, or an output over another input).
+    bool ProcessSteadyGain(const CProcessContext &context);
     void ProcessFrame(float *frame);
     void SetupRamp(const Containers::IConstValueVector<double> &increments, int element);
     void AdvanceRamp(int element);

@@ -7,6 +7,7 @@
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -173,33 +174,76 @@ void CPeakMeter::ProcessCore(const CProcessContext &context) {
     const double threshold = SilenceThreshold(m_minDb);
     const int channels = std::min(GetInputChannelsCount(), m_main.GetChannelsCount());
     const int32_t n = context.samplesCount;
+    // Channels with samples run two at a time: their followers are two independent chains of
+    // dependent steps, which the processor overlaps.
+    int pending = -1;
     for (int c = 0; c < channels; ++c) {
         const IAudioStream &stream = context.inputs->GetAt(c);
-        Algorithm::PeakEnvelopeProc::SChannel &main = m_main.GetChannel(c);
-        Algorithm::PeakEnvelopeProc::SChannel &hold = m_hold.GetChannel(c);
-        double &maxEnvelope = m_maxEnvelopes[c];
-        if (stream.IsSilent()) {
-            if (main.envelope <= threshold && hold.envelope <= threshold)
-                continue;
-            // A silent stream reads as zeros whatever its buffer holds.
-            for (int32_t k = 0; k < n; ++k) {
-                m_main.Step(main, 0.0);
-                m_hold.Step(hold, main.envelope);
+        if (!stream.IsSilent()) {
+            if (pending < 0) {
+                pending = c;
+            } else {
+                RunChannels(context, pending, c, n);
+                pending = -1;
             }
             continue;
         }
-        const float *samples = stream.GetConstSamples();
-        const int32_t stride = stream.GetStride();
+        Algorithm::PeakEnvelopeProc::SChannel main = m_main.GetChannel(c);
+        Algorithm::PeakEnvelopeProc::SChannel hold = m_hold.GetChannel(c);
+        if (main.envelope <= threshold && hold.envelope <= threshold)
+            continue;
+        // A silent stream reads as zeros whatever its buffer holds.
         for (int32_t k = 0; k < n; ++k) {
-            m_main.Step(main, std::fabs(static_cast<double>(samples[k * stride])));
-            if (main.envelope > maxEnvelope)
-                maxEnvelope = main.envelope;
+            m_main.Step(main, 0.0);
             m_hold.Step(hold, main.envelope);
         }
+        m_main.GetChannel(c) = main;
+        m_hold.GetChannel(c) = hold;
     }
+    if (pending >= 0)
+        RunChannels(context, pending, pending, n);
 
     if (context.changes != nullptr)
         SetInputValues(context.changes->GetEndProperties());
+}
+
+void CPeakMeter::RunChannels(const CProcessContext &context, int first, int second, int32_t n) {
+    // The states are worked on in locals, which the compiler keeps in registers.
+    const int channels[2] = {first, second};
+    const int count = first == second ? 1 : 2;
+    const float *samples[2] = {};
+    std::ptrdiff_t strides[2] = {};
+    Algorithm::PeakEnvelopeProc::SChannel main[2];
+    Algorithm::PeakEnvelopeProc::SChannel hold[2];
+    double maxEnvelope[2] = {};
+    for (int i = 0; i < count; ++i) {
+        const IAudioStream &stream = context.inputs->GetAt(channels[i]);
+        samples[i] = stream.GetConstSamples();
+        strides[i] = stream.GetStride();
+        main[i] = m_main.GetChannel(channels[i]);
+        hold[i] = m_hold.GetChannel(channels[i]);
+        maxEnvelope[i] = m_maxEnvelopes[channels[i]];
+    }
+    if (count == 2) {
+        for (int32_t k = 0; k < n; ++k) {
+            for (int i = 0; i < 2; ++i) {
+                m_main.Step(main[i], std::fabs(static_cast<double>(samples[i][k * strides[i]])));
+                maxEnvelope[i] = main[i].envelope > maxEnvelope[i] ? main[i].envelope : maxEnvelope[i];
+                m_hold.Step(hold[i], main[i].envelope);
+            }
+        }
+    } else {
+        for (int32_t k = 0; k < n; ++k) {
+            m_main.Step(main[0], std::fabs(static_cast<double>(samples[0][k * strides[0]])));
+            maxEnvelope[0] = main[0].envelope > maxEnvelope[0] ? main[0].envelope : maxEnvelope[0];
+            m_hold.Step(hold[0], main[0].envelope);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        m_main.GetChannel(channels[i]) = main[i];
+        m_hold.GetChannel(channels[i]) = hold[i];
+        m_maxEnvelopes[channels[i]] = maxEnvelope[i];
+    }
 }
 
 } // namespace Wexel::Audio::DSP::Filters

@@ -63,6 +63,9 @@ protected:
 
 private:
     double ToDb(double level, double maxDb) const;
+    // The followers of two channels with samples over n samples, side by side; one channel when
+    // first equals second.
+    void RunChannels(const CProcessContext &context, int first, int second, int32_t n);
 
     CProcessInfo m_processInfo;
     Algorithm::PeakEnvelopeProc m_main;

@@ -221,6 +221,20 @@ bool StreamsOverlap(const IAudioStream &a, const IAudioStream &b) {
     return aLow <= bHigh && bLow <= aHigh;
 }
 
+bool StreamsShareSamples(const IAudioStream &a, const IAudioStream &b) {
+    if (!StreamsOverlap(a, b))
+        return false;
+    const intptr_t stride = a.GetStride();
+    if (&a == &b || stride <= 1 || b.GetStride() != stride)
+        return true;
+    const intptr_t bytes =
+        reinterpret_cast<intptr_t>(b.GetConstSamples()) - reinterpret_cast<intptr_t>(a.GetConstSamples());
+    // Streams that are not a whole number of floats apart share bytes, if not samples.
+    if (bytes % static_cast<intptr_t>(sizeof(float)) != 0)
+        return true;
+    return (bytes / static_cast<intptr_t>(sizeof(float))) % stride == 0;
+}
+
 bool CrossFadeStreams(const CConstStreams &from, const CConstStreams &to, CStreams &out, int32_t n, float &gain,
                       float step, int32_t limit) {
     int channels = out.GetCount();

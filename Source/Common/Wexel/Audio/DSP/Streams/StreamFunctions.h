@@ -43,6 +43,9 @@ void ScaleStreams(CStreams &streams, float gain, int32_t n);
 
 // Whether the memory spanned by the samples of a and b intersects.
 bool StreamsOverlap(const IAudioStream &a, const IAudioStream &b);
+// Whether a and b address a sample in common: as StreamsOverlap, except that two channels
+// interleaved in one buffer (the same stride, offsets apart by no multiple of it) share none.
+bool StreamsShareSamples(const IAudioStream &a, const IAudioStream &b);
 
 // out = from + (to - from) * g per sample, g starting at gain and moving by step after every
 // sample, kept within 0 and 1; every channel runs the same ramp. At most limit channels when
