@@ -49,30 +49,43 @@ case $FILTER in
     *) echo "bench: BENCH_FILTER is chain or core" >&2; exit 2 ;;
 esac
 
-# best_of <command...>: the shortest wall time of $RUNS runs, in seconds.
+# best_of <command...>: the shortest wall time and the shortest processor time (user + system) of
+# $RUNS runs, in seconds. Processor time stays true on a core that others share; wall time does not.
 best_of() {
-    local best="" start end t pin=()
+    local best_wall="" best_cpu="" t wall user sys cpu pin=()
     [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
     for ((r = 0; r < RUNS; ++r)); do
-        start=$(date +%s%N)
-        "${pin[@]}" "$@" >/dev/null
-        end=$(date +%s%N)
-        t=$(( end - start ))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+        if ! t=$( { TIMEFORMAT='%R %U %S'; time "${pin[@]}" "$@" >/dev/null 2>&1; } 2>&1 ); then
+            echo "failed failed"
+            return
+        fi
+        read -r wall user sys <<<"$t"
+        cpu=$(echo "$user + $sys" | bc)
+        if [ -z "$best_wall" ] || [ "$(echo "$wall < $best_wall" | bc)" = 1 ]; then best_wall=$wall; fi
+        if [ -z "$best_cpu" ] || [ "$(echo "$cpu < $best_cpu" | bc)" = 1 ]; then best_cpu=$cpu; fi
     done
-    echo "scale=3; $best / 1000000000" | bc
+    echo "$best_wall $best_cpu"
 }
 
 SOX=$(best_of sox -V1 "$INPUT" "$WORK/sox.wav" gain 6 compand 0.01,0.2 -60,-60,-20,-15 equalizer 1000 1q 6 \
       overdrive 20 20 highpass 40 lowpass 16000 gain -3)
+read -r SOX_WALL SOX <<<"$SOX"
+[ "$SOX" != failed ] || { echo "bench: sox failed" >&2; exit 1; }
+# report <name> <wall> <cpu>: multiples of real time and sox's time over ours, by processor time.
 report() {
-    local name=$1 t=$2
-    printf '%-34s %7.3f s  %6.1fx real time  sox/ours %5.2f\n' "$name" "$t" \
-        "$(echo "scale=3; $SECONDS_OF_AUDIO / $t" | bc)" "$(echo "scale=3; $SOX / $t" | bc)"
+    local name=$1 wall=$2 cpu=$3
+    if [ "$cpu" = failed ]; then
+        echo "bench: $name failed" >&2
+        exit 1
+    fi
+    printf '%-34s %6.3f s wall  %6.3f s cpu  %6.1fx real time  sox/ours %5.2f\n' "$name" "$wall" "$cpu" \
+        "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$(echo "scale=3; $SOX / $cpu" | bc)"
 }
-echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, best of $RUNS ($(date -u +%F), $(uname -m))"
-report "sox" "$SOX"
-report "stereo $FILTER" "$(best_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")"
+CPU_MODEL=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, best of $RUNS runs"
+echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}"
+report "sox" "$SOX_WALL" "$SOX"
+report "stereo $FILTER" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")
 report "stereo $FILTER, 4x oversampling" \
-    "$(best_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")"
-report "mono $FILTER (left channel)" "$(best_of "$BENCH" process "$INPUT" "$WORK/mono.wav" "${MONO[@]}")"
+    $(best_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")
+report "mono $FILTER (left channel)" $(best_of "$BENCH" process "$INPUT" "$WORK/mono.wav" "${MONO[@]}")

@@ -7,13 +7,14 @@
 //                [--set "PARAM=VALUE"]...
 //   QuarvexBench params [--filter NAME]
 //
-// Filters: core (the stereo distortion core), core-mono. Parameters are set by name in their
-// own units; "params" lists the names.
+// Filters: stereo (the effect's chain, the default), mono, core (the distortion core alone, in
+// stereo), core-mono. Parameters are set by name in their own units; "params" lists the names.
 #include "QuarvexBench/FilterRunner.h"
 #include "QuarvexBench/TestSignal.h"
 #include "QuarvexBench/WavReader.h"
 #include "QuarvexBench/WavWriter.h"
 
+#include "PluginsFilters/Quarvex/Quarvex.h"
 #include "PluginsFilters/Quarvex/QuarvexCore.h"
 #include "Wexel/Audio/DSP/Filter.h"
 
@@ -59,6 +60,10 @@ bool ParseInt(const std::string &text, int &value, int min, int max) {
 }
 
 std::unique_ptr<Wexel::Audio::DSP::IFilter> MakeFilter(const std::string &name) {
+    if (name == "stereo")
+        return std::make_unique<PluginsFilters::CStereoQuarvex>();
+    if (name == "mono")
+        return std::make_unique<PluginsFilters::CQuarvex>(1);
     if (name == "core")
         return std::make_unique<PluginsFilters::CQuarvexCore>(PluginsFilters::CQuarvexCoreSetup{2});
     if (name == "core-mono")
@@ -121,7 +126,7 @@ int Generate(const CArguments &args) {
 
 int ListParams(const CArguments &args) {
     const std::string *name = args.Find("--filter");
-    auto filter = MakeFilter(name ? *name : "core");
+    auto filter = MakeFilter(name ? *name : "stereo");
     if (!filter)
         return Fail("unknown filter " + *name);
     CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
@@ -133,7 +138,7 @@ int ListParams(const CArguments &args) {
 int Process(const CArguments &args) {
     if (args.positional.size() != 2)
         return Fail("process takes an input and an output file");
-    const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "core";
+    const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "stereo";
     int block = DefaultBlock;
     int channel = -1;
     if (const std::string *text = args.Find("--block"); text && !ParseInt(*text, block, 1, 1 << 20))

@@ -32,6 +32,19 @@ public:
         return Run(channel, x, m_stagesCount, shaper);
     }
 
+    // Several lanes side by side, each with the values of its own Process call: lane l takes
+    // values[l] through chains[l] on channel channels[l], through the shaper where shaped[l]. The
+    // lanes' chains of dependent steps are interleaved, so that the processor overlaps them. Every
+    // chain has the stage count of the first.
+    template <int Lanes, class Shaper>
+    static void ProcessLanes(COversamplingChain *const (&chains)[Lanes], const int (&channels)[Lanes],
+                             const bool (&shaped)[Lanes], double (&values)[Lanes], const Shaper &shaper) {
+        SStage *stages[Lanes];
+        for (int l = 0; l < Lanes; ++l)
+            stages[l] = chains[l]->m_stages;
+        RunLanes<Lanes>(stages, channels, shaped, values, chains[0]->m_stagesCount, shaper);
+    }
+
 private:
     struct SStage {
         CHalfBandFilter interpolation;
@@ -47,6 +60,24 @@ private:
         first = Run(channel, first, level - 1, shaper);
         second = Run(channel, second, level - 1, shaper);
         return stage.decimation.Decimate(channel, first, second);
+    }
+
+    template <int Lanes, class Shaper>
+    static void RunLanes(SStage *const (&stages)[Lanes], const int (&channels)[Lanes], const bool (&shaped)[Lanes],
+                         double (&values)[Lanes], int level, const Shaper &shaper) {
+        if (level == 0) {
+            for (int l = 0; l < Lanes; ++l)
+                if (shaped[l])
+                    values[l] = shaper(values[l]);
+            return;
+        }
+        double first[Lanes], second[Lanes];
+        for (int l = 0; l < Lanes; ++l)
+            stages[l][level - 1].interpolation.Interpolate(channels[l], values[l], first[l], second[l]);
+        RunLanes<Lanes>(stages, channels, shaped, first, level - 1, shaper);
+        RunLanes<Lanes>(stages, channels, shaped, second, level - 1, shaper);
+        for (int l = 0; l < Lanes; ++l)
+            values[l] = stages[l][level - 1].decimation.Decimate(channels[l], first[l], second[l]);
     }
 
     SStage m_stages[MaxStages];

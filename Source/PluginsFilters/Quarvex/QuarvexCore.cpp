@@ -194,18 +194,37 @@ void CQuarvexCore::ProcessFrame(double *frame) {
     const double mix = m_ramp[0][kMix];
     const CTransferFunction &transfer = m_transfer;
     const auto shape = [&transfer](double v) { return transfer.Evaluate(v); };
-    const auto pass = [](double v) { return v; };
     double sum = 0.0;
-    for (int c = 0; c < outputs; ++c) {
+    int c = 0;
+    // Channels two at a time: the dry and the wet chains of both run side by side.
+    for (; c + 1 < outputs; c += 2) {
+        const double x[2] = {frame[c], frame[c + 1]};
+        double shifted[2];
+        for (int i = 0; i < 2; ++i) {
+            shifted[i] = m_phaseShift.ProcessSample(c + i, x[i]);
+            m_inputHistogram.Add(static_cast<float>(shifted[i]));
+            sum += shifted[i];
+        }
+        // The dry signal goes through the same resampling filters as the wet one.
+        COversamplingChain *const chains[4] = {&m_shapingChain, &m_dryChain, &m_shapingChain, &m_dryChain};
+        const int channels[4] = {c, c, c + 1, c + 1};
+        const bool shaped[4] = {true, false, true, false};
+        double values[4] = {shifted[0], x[0], shifted[1], x[1]};
+        COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
+        for (int i = 0; i < 2; ++i)
+            frame[c + i] = Mix(c + i, values[2 * i], values[2 * i + 1], mix);
+    }
+    for (; c < outputs; ++c) {
         const double x = frame[c];
-        const double dry = m_dryChain.Process(c, x, pass);
         const double shifted = m_phaseShift.ProcessSample(c, x);
         m_inputHistogram.Add(static_cast<float>(shifted));
         sum += shifted;
-        double wet = m_shapingChain.Process(c, shifted, shape);
-        m_outputHistogram.Add(static_cast<float>(wet));
-        wet = Wexel::Audio::DSP::Algorithm::FlushDenormal(m_decimation[c].Process(wet));
-        frame[c] = dry + (wet - dry) * mix;
+        COversamplingChain *const chains[2] = {&m_shapingChain, &m_dryChain};
+        const int channels[2] = {c, c};
+        const bool shaped[2] = {true, false};
+        double values[2] = {shifted, x};
+        COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
+        frame[c] = Mix(c, values[0], values[1], mix);
     }
 
     const int history = m_waveform.GetCount();
@@ -215,6 +234,12 @@ void CQuarvexCore::ProcessFrame(double *frame) {
             static_cast<float>(sum * m_sideChainScale);
         m_waveform.SetCurrentIndex(++index < history ? index : 0);
     }
+}
+
+double CQuarvexCore::Mix(int channel, double wet, double dry, double mix) {
+    m_outputHistogram.Add(static_cast<float>(wet));
+    wet = Wexel::Audio::DSP::Algorithm::FlushDenormal(m_decimation[channel].Process(wet));
+    return dry + (wet - dry) * mix;
 }
 
 void CQuarvexCore::SetupRamp(const Wexel::Containers::IConstValueVector<double> &values, int element) {

@@ -89,6 +89,9 @@ private:
 
     // The per-frame driver's contract.
     void ProcessFrame(double *frame);
+    // A channel's shaped value into the output histogram and the decimation, then mixed with its
+    // dry value.
+    double Mix(int channel, double wet, double dry, double mix);
     void SetupRamp(const Wexel::Containers::IConstValueVector<double> &values, int element);
     void AdvanceRamp(int element);
     void UpdateDerivedValues();

@@ -138,3 +138,28 @@ TEST(OversamplingChain, StagesComingIntoUseStartClearedWithTheOversamplingDesign
     chain.SetStagesCount(7);
     EXPECT_EQ(2, chain.GetStagesCount());
 }
+
+TEST(OversamplingChain, LanesSideBySideGiveWhatTheirOwnCallsGive) {
+    const auto shaper = [](double v) { return v > 0.2 ? 0.2 + (v - 0.2) * 0.3 : v < -0.5 ? -0.5 : v; };
+    const auto pass = [](double v) { return v; };
+    for (int stages = 0; stages <= 2; ++stages) {
+        // Lanes: wet and dry of channel 0, then of channel 1; references run one call each.
+        COversamplingChain wet, dry, wetReference, dryReference;
+        for (COversamplingChain *chain : {&wet, &dry, &wetReference, &dryReference}) {
+            chain->Setup(2);
+            chain->SetStagesCount(stages);
+        }
+        COversamplingChain *const chains[4] = {&wet, &dry, &wet, &dry};
+        const int channels[4] = {0, 0, 1, 1};
+        const bool shaped[4] = {true, false, true, false};
+        for (int n = 0; n < 300; ++n) {
+            double values[4] = {std::sin(0.9 * n), std::cos(0.4 * n), 0.8 * std::sin(2.1 * n), 0.01 * n};
+            const double expected[4] = {
+                wetReference.Process(0, values[0], shaper), dryReference.Process(0, values[1], pass),
+                wetReference.Process(1, values[2], shaper), dryReference.Process(1, values[3], pass)};
+            COversamplingChain::ProcessLanes(chains, channels, shaped, values, shaper);
+            for (int l = 0; l < 4; ++l)
+                ASSERT_EQ(expected[l], values[l]) << stages << " " << n << " " << l;
+        }
+    }
+}

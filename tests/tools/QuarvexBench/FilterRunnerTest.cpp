@@ -1,5 +1,6 @@
 #include "QuarvexBench/FilterRunner.h"
 
+#include "PluginsFilters/Quarvex/Quarvex.h"
 #include "PluginsFilters/Quarvex/QuarvexCore.h"
 #include "Wexel/Audio/DSP/Filters/Gain.h"
 
@@ -45,4 +46,28 @@ TEST(FilterRunner, FeedsSilenceToTheSideChainAndSilenceThrough) {
     runner.Process(audio.data(), 1500);
     for (const float sample : audio)
         ASSERT_EQ(0.0f, sample);
+}
+
+TEST(FilterRunner, RunsTheEffectChainsWithTheirSideChainsSilent) {
+    PluginsFilters::CStereoQuarvex stereo;
+    PluginsFilters::CQuarvex mono(1);
+    struct SCase {
+        Wexel::Audio::DSP::IFilter *filter;
+        int channels;
+    };
+    for (const SCase &c : {SCase{&stereo, 2}, SCase{&mono, 1}}) {
+        CFilterRunner runner(*c.filter, 44100.0, 512);
+        ASSERT_EQ(c.channels, runner.GetMainChannels());
+        EXPECT_EQ(2 * c.channels, runner.GetInputChannels());
+        EXPECT_TRUE(runner.SetParam("Drive", 5.0));
+        EXPECT_TRUE(runner.SetParam("Pre P1 Gain", 3.0));
+        std::vector<float> audio(static_cast<size_t>(c.channels) * 700);
+        for (size_t k = 0; k < audio.size(); ++k)
+            audio[k] = static_cast<float>(0.5 * std::sin(0.05 * static_cast<double>(k)));
+        const std::vector<float> input = audio;
+        runner.Process(audio.data(), 700);
+        EXPECT_NE(input, audio);
+        for (const float sample : audio)
+            ASSERT_LE(std::fabs(sample), 1.0f);
+    }
 }

@@ -113,12 +113,45 @@ private:
     }
     template <class Filter> static void UpdateDerivedValues(Filter &, long) {}
 
+    // The common layouts run with their channel counts known at compile time, so that the
+    // channel tables and the frame's copies stay in registers.
     template <bool Ramping, class Filter> void RunFrames(Filter &filter, int samplesCount, int rampOrders) {
-        Sample *frame = m_frame.data();
         const int inputs = m_inputsCount;
         const int outputs = m_outputsCount;
+        if (inputs == 1 && outputs == 1)
+            RunFrames<Ramping, 1, 1>(filter, samplesCount, rampOrders);
+        else if (inputs == 2 && outputs == 2)
+            RunFrames<Ramping, 2, 2>(filter, samplesCount, rampOrders);
+        else if (inputs == 2 && outputs == 1)
+            RunFrames<Ramping, 2, 1>(filter, samplesCount, rampOrders);
+        else if (inputs == 4 && outputs == 2)
+            RunFrames<Ramping, 4, 2>(filter, samplesCount, rampOrders);
+        else
+            RunFrames<Ramping, -1, -1>(filter, samplesCount, rampOrders);
+    }
+
+    // Inputs and Outputs are the channel counts, or -1 for the counts of the set-up.
+    template <bool Ramping, int Inputs, int Outputs, class Filter>
+    void RunFrames(Filter &filter, int samplesCount, int rampOrders) {
+        Sample *frame = m_frame.data();
+        const int inputs = Inputs >= 0 ? Inputs : m_inputsCount;
+        const int outputs = Outputs >= 0 ? Outputs : m_outputsCount;
+        constexpr int Kept = Inputs >= 0 ? Inputs : 1;
+        constexpr int KeptOutputs = Outputs >= 0 ? Outputs : 1;
+        TChannel<const float> keptInputs[Kept];
+        TChannel<float> keptOutputs[KeptOutputs];
         const TChannel<const float> *in = m_inputs.data();
         const TChannel<float> *out = m_outputs.data();
+        if constexpr (Inputs >= 0) {
+            for (int i = 0; i < Inputs; ++i)
+                keptInputs[i] = m_inputs[i];
+            in = keptInputs;
+        }
+        if constexpr (Outputs >= 0) {
+            for (int j = 0; j < Outputs; ++j)
+                keptOutputs[j] = m_outputs[j];
+            out = keptOutputs;
+        }
         for (int f = 0; f < samplesCount; ++f) {
             const std::ptrdiff_t offset = f;
             for (int i = 0; i < inputs; ++i)
