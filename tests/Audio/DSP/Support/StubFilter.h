@@ -199,6 +199,13 @@ public:
         target.SetValue(count, 0.0);
     }
 
+    // Adds an input parameter of the test's own description (owned from now on).
+    void AddInputParam(Objects::CParamInfo *info) {
+        m_params.Add(info);
+        values.push_back(0.0);
+        flags.push_back(false);
+    }
+
     void AddInputCustomProperty(const std::string &name) {
         m_customProperties.Add(new CTestCustomPropertyInfo(name.c_str()));
     }

@@ -83,6 +83,9 @@ public:
     // The input values to hand to the DSP for a block of samplesCount samples, ramped across it;
     // null when nothing changed.
     const DSP::IConstFilterPropertiesVariations *GetChangedProperties(int samplesCount);
+    // The block's changes for a wrapper that adds ramps of its own (host automation) after
+    // GetChangedProperties: from now on they are the block's changes, swapped by AfterProcess.
+    DSP::CFilterPropertiesVariations &TakeBlockVariations();
     void LockDSP();
     void UnlockDSP();
     void AfterProcess(int samplesCount);

@@ -161,6 +161,11 @@ const DSP::IConstFilterPropertiesVariations *CAudioPluginInternalsBase::GetChang
     return m_blockSnapshot;
 }
 
+DSP::CFilterPropertiesVariations &CAudioPluginInternalsBase::TakeBlockVariations() {
+    m_blockSnapshot = &m_variations;
+    return m_variations;
+}
+
 void CAudioPluginInternalsBase::ApplySnapshot() {
     if (GetChangedProperties(0)) {
         m_fullSnapshot = true;

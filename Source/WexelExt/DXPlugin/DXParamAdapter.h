@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Wexel/Core/System/Sync/MTEventProvider.h"
+#include "Wexel/DataModel/Objects/CaptureParam.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+
+namespace Wexel::Audio::Plugin {
+class IMIDICCSetting;
+}
+
+namespace WexelExt {
+namespace DXPlugin {
+
+class CMediaParams;
+
+// One plug-in parameter as the host sees it: the value in the parameter's units, translated to and
+// from the host's position 0..1 through the parameter's position mapper and its MIDI and automation
+// setting (law, minimum, maximum). Edits from the plug-in side (editor, MIDI control, resets) are
+// reported to the media parameters, which pass them on to the host; values coming from the host
+// arrive through SetNormalizedValue and are never reported back.
+class CDXParamAdapter : public virtual Wexel::DataModel::Objects::ICaptureParam {
+public:
+    using IConstParamInfo = Wexel::DataModel::Objects::IConstParamInfo;
+
+    CDXParamAdapter();
+    CDXParamAdapter(const CDXParamAdapter &) = delete;
+    CDXParamAdapter &operator=(const CDXParamAdapter &) = delete;
+
+    void SetIndex(int index) { m_index = index; }
+    int GetIndex() const { return m_index; }
+    void SetMediaParams(CMediaParams *mediaParams) { m_mediaParams = mediaParams; }
+    void SetAutomationSetting(const Wexel::Audio::Plugin::IMIDICCSetting *setting) { m_setting = setting; }
+    // Copies the record; the value becomes its default, silently.
+    void SetParamInfo(const IConstParamInfo &info);
+
+    double GetValue() const override { return m_value; }
+    // Reports the value's position to the host on every call; notifies only a real change.
+    void SetValue(double value) override;
+    Wexel::Core::IEventProvider &GetValueChangedEventProvider() const override { return m_valueChangedEvent; }
+    void Capture() override;
+    void Release() override;
+    bool IsCaptured() const override { return m_captured; }
+    Wexel::Core::IEventProvider &GetCaptureEvent() const override { return m_captureEvent; }
+    Wexel::Core::IEventProvider &GetReleaseEvent() const override { return m_releaseEvent; }
+    const IConstParamInfo &GetInfo() const override { return m_info; }
+
+    // A value of the DSP's: stored as the host's value of the parameter, without a user-interface
+    // callback to the host.
+    void PublishValue(double value);
+    // The host's position; nothing happens when the value already sits there.
+    void SetNormalizedValue(float position);
+    float GetNormalizedValue() const { return ValueToNormalized(m_value); }
+    float ValueToNormalized(double value) const;
+    double NormalizedToValue(float position) const;
+
+private:
+    int m_index = 0;
+    CMediaParams *m_mediaParams = nullptr;
+    Wexel::DataModel::Objects::CParamInfo m_info;
+    const Wexel::Audio::Plugin::IMIDICCSetting *m_setting = nullptr;
+    mutable Wexel::System::CMTEventProvider m_valueChangedEvent;
+    mutable Wexel::System::CMTEventProvider m_captureEvent;
+    mutable Wexel::System::CMTEventProvider m_releaseEvent;
+    bool m_captured = false;
+    double m_value = 0.0;
+};
+
+} // namespace DXPlugin
+} // namespace WexelExt

@@ -1,0 +1,357 @@
+#include "WexelExt/DXPlugin/DXPlugProcessor.h"
+
+#include "WexelExt/DXPlugin/DXBuffer.h"
+#include "WexelExt/DXPlugin/MediaParams.h"
+
+#include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/DSP/Streams/AudioStreams.h"
+#include "Wexel/Core/Containers/VectorAdapter.h"
+#include "Wexel/DataModel/DSP/MainIOChannelCounts.h"
+#include "Wexel/DataModel/DSP/ProcessInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace WexelExt {
+namespace DXPlugin {
+
+namespace {
+
+namespace DSP = Wexel::Audio::DSP;
+
+const HRESULT kTypeNotAccepted = static_cast<HRESULT>(0x8004022AL);
+const double kBypassThreshold = 0.5;
+const int kRampOrders = 2;
+
+bool SameFormat(const WAVEFORMATEX &a, const WAVEFORMATEX &b) {
+    return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
+           a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
+           a.wBitsPerSample == b.wBitsPerSample && a.cbSize == b.cbSize;
+}
+
+bool HasInputs(const DSP::IFilter &dsp) {
+    const DSP::IIOConfiguration *configuration = dsp.GetCurrentIOConfiguration();
+    return configuration && configuration->GetInputs().GetCount() > 0;
+}
+
+bool HasOutputs(const DSP::IFilter &dsp) {
+    const DSP::IIOConfiguration *configuration = dsp.GetCurrentIOConfiguration();
+    return configuration && configuration->GetOutputs().GetCount() > 0;
+}
+
+// The bytes from the segment's start to the end of its sample's buffer.
+size_t OutputRoom(const CDXBuffer &buffer) {
+    const long size = buffer.sample ? buffer.sample->GetSize() : 0;
+    return size > static_cast<long>(buffer.byteOffset) ? static_cast<size_t>(size - buffer.byteOffset) : 0;
+}
+
+// Holds the internals' optional DSP lock for one call into the DSP.
+class CDSPLock {
+public:
+    explicit CDSPLock(Wexel::Audio::Plugin::CAudioPluginInternals &internals) : m_internals(internals) {
+        m_internals.LockDSP();
+    }
+    CDSPLock(const CDSPLock &) = delete;
+    CDSPLock &operator=(const CDSPLock &) = delete;
+    ~CDSPLock() { m_internals.UnlockDSP(); }
+
+private:
+    Wexel::Audio::Plugin::CAudioPluginInternals &m_internals;
+};
+
+} // namespace
+
+CDXPlugProcessor::CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition &definition)
+    : m_internals(definition),
+      m_inputAdapters(m_internals.GetInputParamInfos(), &m_internals.GetMIDIController().GetInputSettings(), 0),
+      m_outputAdapters(m_internals.GetOutputParamInfos(), &m_internals.GetMIDIController().GetOutputSettings(),
+                       m_internals.GetInputParamInfos().GetCount()) {
+    m_constructed = true;
+}
+
+CDXPlugProcessor::CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition &definition,
+                                   Wexel::Audio::Plugin::CAudioPluginInternals::IStaticSettings &staticSettings)
+    : m_internals(definition, staticSettings),
+      m_inputAdapters(m_internals.GetInputParamInfos(), &m_internals.GetMIDIController().GetInputSettings(), 0),
+      m_outputAdapters(m_internals.GetOutputParamInfos(), &m_internals.GetMIDIController().GetOutputSettings(),
+                       m_internals.GetInputParamInfos().GetCount()) {
+    m_constructed = true;
+}
+
+CDXPlugProcessor::~CDXPlugProcessor() {
+    m_converter.Free();
+    if (!m_internals.IsShutDown())
+        m_internals.Shutdown();
+}
+
+void CDXPlugProcessor::Connect(CMediaParams *mediaParams) {
+    m_mediaParams = mediaParams;
+    m_inputAdapters.SetMediaParams(mediaParams);
+    m_outputAdapters.SetMediaParams(mediaParams);
+    m_internals.Connect(&m_inputAdapters, &m_outputAdapters, nullptr, &m_refreshCommand);
+}
+
+HRESULT CDXPlugProcessor::Initialize() {
+    m_internals.LoadDefaultPreset();
+    if (m_mediaParams)
+        m_mediaParams->UpdateNeutralValues();
+    m_samplesSinceSignal = 0;
+    return S_OK;
+}
+
+HRESULT CDXPlugProcessor::IsValidInputFormat(const WAVEFORMATEX *format) {
+    return IsValidOutputFormat(format);
+}
+
+HRESULT CDXPlugProcessor::IsValidOutputFormat(const WAVEFORMATEX *format) {
+    const DSP::IFilter *dsp = m_internals.GetDSP();
+    if (!format || !dsp)
+        return kTypeNotAccepted;
+    const DSP::IProcessInfo *info = dsp->GetProcessInfo();
+    if (!info)
+        return kTypeNotAccepted;
+    const int channels = format->nChannels;
+    const Wexel::Containers::IVector<DSP::IIOConfiguration> &configurations = info->GetIOConfigurations();
+    for (int i = 0; i < configurations.GetCount(); ++i) {
+        int inputs = 0;
+        int outputs = 0;
+        DSP::GetMainIOChannelCounts(configurations.GetAt(i), inputs, outputs);
+        if (inputs == channels || outputs == channels)
+            return S_OK;
+    }
+    int count = info->GetOutputs().GetCount();
+    if (count == 0)
+        count = info->GetInputs().GetCount();
+    return count == 0 || count == channels ? S_OK : kTypeNotAccepted;
+}
+
+HRESULT CDXPlugProcessor::IsValidTransform(const WAVEFORMATEX *input, const WAVEFORMATEX *output) {
+    if (!input || !output)
+        return kTypeNotAccepted;
+    return input->nChannels == output->nChannels ? S_OK : kTypeNotAccepted;
+}
+
+HRESULT CDXPlugProcessor::AdjustOutputFormat(const WAVEFORMATEX *, WAVEFORMATEX *) {
+    return S_OK;
+}
+
+HRESULT CDXPlugProcessor::AllocateResources() {
+    DSP::IFilter *dsp = m_internals.GetDSP();
+    int configurationIndex = -1;
+    if (dsp)
+        if (const DSP::IProcessInfo *info = dsp->GetProcessInfo()) {
+            const Wexel::Containers::IVector<DSP::IIOConfiguration> &configurations = info->GetIOConfigurations();
+            for (int i = 0; i < configurations.GetCount() && configurationIndex < 0; ++i) {
+                int inputs = 0;
+                int outputs = 0;
+                DSP::GetMainIOChannelCounts(configurations.GetAt(i), inputs, outputs);
+                if (inputs == m_inputFormat.nChannels && outputs == m_outputFormat.nChannels)
+                    configurationIndex = i;
+            }
+        }
+    DSP::CFilterSetup setup;
+    setup.resetInputValues = false;
+    setup.maxBlockSize = -1;
+    setup.maxChangeOrder = kRampOrders;
+    setup.ioConfigurationIndex = configurationIndex;
+    setup.inputChannels = -1;
+    setup.outputChannels = -1;
+    m_internals.Prepare(static_cast<double>(m_inputFormat.nSamplesPerSec), setup);
+
+    const int outputs =
+        std::min(m_outputAdapters.GetCount(), m_internals.GetMIDIController().GetOutputSettings().GetCount());
+    for (int i = 0; i < outputs; ++i)
+        if (m_internals.GetMIDIController().GetOutputSettings().GetAt(i).IsAutomationEnabled())
+            m_outputAdapters[i].Capture();
+    return S_OK;
+}
+
+HRESULT CDXPlugProcessor::FreeResources() {
+    for (int i = 0; i < m_inputAdapters.GetCount(); ++i)
+        m_inputAdapters[i].Release();
+    for (int i = 0; i < m_outputAdapters.GetCount(); ++i)
+        m_outputAdapters[i].Release();
+    m_converter.Free();
+    return S_OK;
+}
+
+const DSP::IConstFilterPropertiesVariations *CDXPlugProcessor::ApplyEnvelopes(int frames) {
+    const DSP::IConstFilterPropertiesVariations *result = m_internals.GetChangedProperties(frames);
+    if (!m_mediaParams)
+        return result;
+    const int params = std::min(m_inputAdapters.GetCount(), static_cast<int>(m_mediaParams->GetCount())) - 1;
+    if (params <= 0)
+        return result;
+
+    DSP::CFilterPropertiesVariations &variations = m_internals.TakeBlockVariations();
+    DSP::CVariationList &ramps = variations.GetVariationList(DSP::kParamValues);
+    const int linearOrders = ramps.GetCount();
+    ramps.SetSize(kRampOrders, false);
+    Wexel::Containers::IValueVector<double> &startValues = variations.GetStart().GetParamsValues();
+    Wexel::Containers::IValueVector<double> &endValues = variations.GetEnd().GetParamsValues();
+    Wexel::Containers::IVector<Wexel::Core::IDirty> &endFlags = variations.GetEnd().GetDirtyStates(DSP::kParamValues);
+    const int count = std::min({params, startValues.GetCount(), ramps[0].GetCount(), ramps[1].GetCount()});
+    bool ramped = false;
+    for (int i = 0; i < count; ++i) {
+        const CParamEnvelope &envelope = m_mediaParams->GetEnvelope(static_cast<DWORD>(i + 1));
+        if (envelope.IsManual() || envelope.IsCaptured() || frames < 1) {
+            // A value set by hand keeps the linear ramp the internals gave it.
+            for (int order = linearOrders; order < kRampOrders; ++order)
+                ramps[order].SetValue(i, 0.0);
+            continue;
+        }
+        const CDXParamAdapter &adapter = m_inputAdapters[i + 1];
+        const double x0 = envelope.GetValue();
+        const bool valid = envelope.IsRampValid();
+        const double s = valid ? envelope.GetSlope() : 0.0;
+        const double q = valid ? envelope.GetCurvature() : 0.0;
+        const double h = frames;
+        const double start = adapter.NormalizedToValue(static_cast<float>(x0));
+        // The envelope's slope and curvature are its first and second differences per sample, so
+        // k samples on it stands at x0 + s k + q k (k - 1) / 2.
+        const double end = adapter.NormalizedToValue(static_cast<float>(x0 + s * h + 0.5 * q * h * (h - 1.0)));
+        const double half = 0.5 * h;
+        const double middle =
+            adapter.NormalizedToValue(static_cast<float>(x0 + s * half + 0.5 * q * half * (half - 1.0)));
+        ramps[0].SetValue(i, -((3.0 * start + end - 4.0 * middle) / h));
+        ramps[1].SetValue(i, 2.0 * (end + start - 2.0 * middle) / (h * h));
+        startValues.SetValue(i, start);
+        endValues.SetValue(i, end);
+        endFlags.GetAt(i).SetDirty();
+        ramped = true;
+    }
+    DSP::TrimVariations(ramps);
+    if (ramped || result)
+        return &variations;
+    // Nothing moves in this block: the internals see it as a block without changes.
+    ramps.SetSize(linearOrders, false);
+    return nullptr;
+}
+
+HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) {
+    DSP::IFilter *dsp = m_internals.GetDSP();
+    if (!output || !dsp)
+        return S_FALSE;
+    m_internals.LockProcessing();
+    const int frames = static_cast<int>(output->frames);
+    BYTE *inputBytes = input ? input->GetPointer() : nullptr;
+    BYTE *outputBytes = output->GetPointer();
+    if (!outputBytes) {
+        m_internals.UnlockProcessing();
+        return S_FALSE;
+    }
+
+    const DSP::IConstFilterPropertiesVariations *changes = ApplyEnvelopes(frames);
+
+    const int inputChannels = std::min<int>(m_inputFormat.nChannels, 2);
+    const int outputChannels = std::min<int>(m_outputFormat.nChannels, 2);
+    const size_t outputCount = static_cast<size_t>(outputChannels) * static_cast<size_t>(std::max(frames, 0));
+    const size_t inputCount = static_cast<size_t>(inputChannels) * static_cast<size_t>(std::max(frames, 0));
+    const bool inPlace = m_constructed && SameFormat(m_inputFormat, m_outputFormat);
+    m_converter.ConvertInput(inputBytes, m_inputFormat.wBitsPerSample, inputCount, outputBytes,
+                             m_outputFormat.wBitsPerSample, outputCount, inPlace);
+    const float *floatInput = m_converter.GetInput();
+    float *floatOutput = m_converter.GetOutput();
+
+    bool silent = false;
+    if (input) {
+        const size_t inputFrames = static_cast<size_t>(std::max<LONG>(input->frames, 0));
+        silent = !floatInput || IsSilent(floatInput, inputFrames * static_cast<size_t>(inputChannels));
+        for (int j = 0; j < inputChannels; ++j)
+            m_inputStreams[j].SetBuffer(const_cast<float *>(floatInput),
+                                        static_cast<int32_t>(inputFrames * static_cast<size_t>(inputChannels)), j,
+                                        inputChannels, false);
+    }
+    for (int j = 0; j < outputChannels; ++j) {
+        m_outputStreams[j].SetBuffer(floatOutput, static_cast<int32_t>(outputCount), j, outputChannels, false);
+        m_outputStreams[j].SetSilent(false);
+    }
+    DSP::CAudioStreams inputStreams(inputChannels, m_inputStreams, false);
+    DSP::CAudioStreams outputStreams(outputChannels, m_outputStreams, false);
+    Wexel::Containers::TConstVectorAdapter<Wexel::Audio::MIDI::IConstMIDIEvent> midi(&m_midiEvents);
+
+    DSP::CFilterBypassManager &bypass = m_internals.GetBypassManager();
+    const float bypassValue = m_mediaParams ? m_mediaParams->GetEnvelope(0).GetCurrentValue() : 0.0f;
+    bypass.SetBypass(bypassValue >= kBypassThreshold);
+
+    DSP::CProcessContext context;
+    context.outputs = &outputStreams;
+    context.samplesCount = frames;
+    context.changes = changes;
+    context.midiInput = &midi;
+    context.midiOutput = GetMIDIOutputTarget();
+    context.transportInfo = GetTransportInfo();
+
+    HRESULT result = S_OK;
+    if ((!input || silent) && HasInputs(*dsp)) {
+        m_samplesSinceSignal += frames;
+        bool produced = false;
+        {
+            CDSPLock lock(m_internals);
+            produced = bypass.ProcessSilence(context);
+        }
+        if (!produced && silent && inputBytes && input->sample != output->sample)
+            std::memcpy(outputBytes, inputBytes, static_cast<size_t>(m_inputFormat.nBlockAlign) * input->frames);
+        result = silent || m_samplesSinceSignal <= dsp->GetTailLength() ? S_OK : S_FALSE;
+    } else {
+        m_samplesSinceSignal = 0;
+        context.inputs = &inputStreams;
+        {
+            CDSPLock lock(m_internals);
+            bypass.Process(context);
+        }
+        result = input ? S_OK : S_FALSE;
+    }
+
+    m_converter.ConvertOutput(outputBytes, OutputRoom(*output), m_outputFormat.wBitsPerSample, outputCount);
+    m_internals.AfterProcess(frames);
+    if (!HasOutputs(*dsp) && outputBytes && inputBytes && input->sample != output->sample)
+        std::memcpy(outputBytes, inputBytes, static_cast<size_t>(m_inputFormat.nBlockAlign) * input->frames);
+    m_midiEvents.SetSize(0, false);
+    m_internals.UnlockProcessing();
+    return result;
+}
+
+void CDXPlugProcessor::PublishOutputValues(bool processing) {
+    DSP::IFilter *dsp = m_internals.GetDSP();
+    if (!dsp)
+        return;
+    DSP::IOutputDataSync &clock = m_internals.GetOutputsRefreshClock();
+    if (clock.IsRefreshDue()) {
+        clock.ClearCounter();
+        {
+            CDSPLock lock(m_internals);
+            dsp->UpdateOutputParams();
+        }
+        const DSP::CConstParamValues &values = dsp->GetOutputParamsValues();
+        const Wexel::Containers::IConstVector<Wexel::Audio::Plugin::IMIDICCSetting> &settings =
+            m_internals.GetMIDIController().GetOutputSettings();
+        const int count = std::min(values.GetCount(), m_outputAdapters.GetCount());
+        for (int i = 0; i < count; ++i) {
+            const double value = values.GetValue(i);
+            if (processing && i < settings.GetCount() && settings.GetAt(i).IsAutomationEnabled())
+                m_outputAdapters[i].SetValue(value);
+            else
+                m_outputAdapters[i].PublishValue(value);
+            OnOutputValueChanged(i, value);
+        }
+        m_internals.SetRefreshPending(!m_internals.UpdateOutputs(false));
+    }
+    if (m_internals.IsRefreshPending())
+        m_internals.SetRefreshPending(!m_internals.UpdateOutputs(false));
+}
+
+void CDXPlugProcessor::RefreshOutputAdapters() {
+    DSP::IFilter *dsp = m_internals.GetDSP();
+    if (!dsp)
+        return;
+    const DSP::CConstParamValues &values = dsp->GetOutputParamsValues();
+    const int count = std::min(values.GetCount(), m_outputAdapters.GetCount());
+    for (int i = 0; i < count; ++i)
+        m_outputAdapters[i].PublishValue(values.GetValue(i));
+}
+
+} // namespace DXPlugin
+} // namespace WexelExt

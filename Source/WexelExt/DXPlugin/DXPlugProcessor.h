@@ -1,0 +1,93 @@
+#pragma once
+
+#include "WexelExt/DXPlugin/DXParamsAdapter.h"
+#include "WexelExt/DXPlugin/DXi.h"
+#include "WexelExt/DXPlugin/SampleConversion.h"
+
+#include "Platform/DirectShowBase/CritSec.h"
+#include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
+#include "Wexel/Audio/DSP/Streams/AudioStream.h"
+#include "Wexel/Audio/Plugin/AudioPluginInternals.h"
+#include "Wexel/Core/Containers/DynamicCollection.h"
+#include "Wexel/Core/Events/Command.h"
+
+namespace WexelExt {
+namespace DXPlugin {
+
+class CMediaParams;
+
+// The processing core of one DirectX plug-in instance: it owns the plug-in internals built from the
+// product's definition and the host-side parameter adapters, converts the host's 8-bit, 16-bit or
+// float blocks to and from interleaved float, ramps the DSP's parameters along the host's
+// envelopes, handles bypass, silence and the DSP's tail, runs the framework's processing and
+// publishes the DSP's output values. Its critical section is the filter lock; the filter derives
+// from it and supplies the transport, the MIDI output and the output-value hook.
+class CDXPlugProcessor : public CDXi, public DirectShowBase::CCritSec {
+public:
+    using CMIDIEvents =
+        Wexel::CoreUtilities::TDynamicCollection<Wexel::Audio::MIDI::CMIDIEvent, Wexel::Audio::MIDI::IConstMIDIEvent>;
+
+    explicit CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition &definition);
+    // With static settings of the caller's (not owned) instead of the process-wide ones.
+    CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition &definition,
+                     Wexel::Audio::Plugin::CAudioPluginInternals::IStaticSettings &staticSettings);
+    CDXPlugProcessor(const CDXPlugProcessor &) = delete;
+    CDXPlugProcessor &operator=(const CDXPlugProcessor &) = delete;
+    // Shuts the internals down before the adapters they use go.
+    ~CDXPlugProcessor() override;
+
+    // Hands the media parameters to every adapter and the adapters to the internals, with
+    // RefreshOutputAdapters as their idle output command. Once, before Initialize.
+    void Connect(CMediaParams *mediaParams);
+
+    HRESULT Initialize() override;
+    HRESULT IsValidInputFormat(const WAVEFORMATEX *format) override;
+    HRESULT IsValidOutputFormat(const WAVEFORMATEX *format) override;
+    HRESULT IsValidTransform(const WAVEFORMATEX *input, const WAVEFORMATEX *output) override;
+    HRESULT AdjustOutputFormat(const WAVEFORMATEX *input, WAVEFORMATEX *output) override;
+    const WAVEFORMATEX *GetInputFormat() const override { return &m_inputFormat; }
+    const WAVEFORMATEX *GetOutputFormat() const override { return &m_outputFormat; }
+    // One segment of a media sample: S_FALSE when nothing was produced (no output block, no DSP,
+    // or a block without input past the DSP's tail).
+    HRESULT Process(int64_t position, CDXBuffer *input, CDXBuffer *output) override;
+    HRESULT AllocateResources() override;
+    HRESULT FreeResources() override;
+
+    // After the last segment of each media sample: the DSP's output values, when due, to the
+    // output adapters (as edits for outputs the host automates while processing) and the filter.
+    void PublishOutputValues(bool processing);
+    // Every DSP output value into its output adapter, as the host's value.
+    void RefreshOutputAdapters();
+
+    // Written by the pins when a connection is made.
+    void SetInputFormat(const WAVEFORMATEX &format) { m_inputFormat = format; }
+    void SetOutputFormat(const WAVEFORMATEX &format) { m_outputFormat = format; }
+
+    Wexel::Audio::Plugin::CAudioPluginInternals &GetInternals() { return m_internals; }
+    CDXParamsAdapter &GetInputAdapters() { return m_inputAdapters; }
+    CConstDXParamsAdapter &GetOutputAdapters() { return m_outputAdapters; }
+    CMediaParams *GetMediaParams() const { return m_mediaParams; }
+    // The MIDI events of the next segment, filled under the filter lock and emptied by Process.
+    CMIDIEvents &GetMIDIEvents() { return m_midiEvents; }
+
+private:
+    void Construct();
+    const Wexel::Audio::DSP::IConstFilterPropertiesVariations *ApplyEnvelopes(int frames);
+
+    WAVEFORMATEX m_inputFormat{};
+    WAVEFORMATEX m_outputFormat{};
+    CMediaParams *m_mediaParams = nullptr;
+    bool m_constructed = false;
+    Wexel::Audio::Plugin::CAudioPluginInternals m_internals;
+    Wexel::Audio::DSP::CAudioStream m_inputStreams[2];
+    Wexel::Audio::DSP::CAudioStream m_outputStreams[2];
+    CSampleConverter m_converter;
+    int32_t m_samplesSinceSignal = 0;
+    CMIDIEvents m_midiEvents;
+    CDXParamsAdapter m_inputAdapters;
+    CConstDXParamsAdapter m_outputAdapters;
+    Wexel::Core::TCommand<CDXPlugProcessor> m_refreshCommand{this, &CDXPlugProcessor::RefreshOutputAdapters};
+};
+
+} // namespace DXPlugin
+} // namespace WexelExt

@@ -1,0 +1,335 @@
+#include "WexelExt/DXPlugin/MediaParams.h"
+
+#include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Core/Containers/String.h"
+
+#include <algorithm>
+#include <new>
+
+namespace WexelExt {
+namespace DXPlugin {
+
+namespace {
+
+namespace Objects = Wexel::DataModel::Objects;
+
+const DWORD kAllParams = static_cast<DWORD>(-1);
+const DWORD kJumpCurves = MP_CURVE_JUMP;
+const DWORD kAllCurvesButSine = MP_CURVE_JUMP | MP_CURVE_LINEAR | MP_CURVE_SQUARE | MP_CURVE_INVSQUARE;
+
+// An 8-bit text in a 32-character wide field: at most 31 characters and a terminating zero.
+void CopyText(WCHAR (&field)[32], const char *text) {
+    char cut[32] = {};
+    lstrcpynA(cut, text ? text : "", 32);
+    const int written = MultiByteToWideChar(CP_ACP, 0, cut, -1, field, 32);
+    field[written > 0 ? std::min(written, 32) - 1 : 0] = 0;
+    field[31] = 0;
+}
+
+void FillRecord(MP_PARAMINFO &record, int type, float neutral, const char *label) {
+    const bool boolean = type == 0 || type == 3;
+    record.mpType = boolean ? MPT_BOOL : MPT_FLOAT;
+    record.mopCaps = boolean ? kJumpCurves : kAllCurvesButSine;
+    record.mpdMinValue = 0.0f;
+    record.mpdMaxValue = 1.0f;
+    record.mpdNeutralValue = neutral;
+    record.szUnitText[0] = 0;
+    CopyText(record.szLabel, label);
+}
+
+} // namespace
+
+CMediaParams::CMediaParams(IUnknown *outer, CDXParamsAdapter *inputs, CConstDXParamsAdapter *outputs)
+    : m_outer(outer), m_inputs(inputs), m_outputs(outputs) {}
+
+CMediaParams::~CMediaParams() {
+    if (m_hostCallback)
+        m_hostCallback->Release();
+    m_hostCallback = nullptr;
+    m_outer = nullptr;
+}
+
+HRESULT CMediaParams::Create(CMediaParams **out, IUnknown *outer, const Wexel::Audio::DSP::IFilter *effect,
+                             CDXParamsAdapter *inputs, CConstDXParamsAdapter *outputs) {
+    if (!out || !outer || !effect)
+        return E_POINTER;
+    CMediaParams *object = new (std::nothrow) CMediaParams(outer, inputs, outputs);
+    if (!object)
+        return E_OUTOFMEMORY;
+    const Wexel::Audio::DSP::CParamInfos &dspInputs = effect->GetInputParamInfos();
+    const Wexel::Audio::DSP::CParamInfos &dspOutputs = effect->GetOutputParamInfos();
+    const DWORD nDsp = static_cast<DWORD>(dspInputs.GetCount());
+    const DWORD nOut = static_cast<DWORD>(dspOutputs.GetCount());
+    const DWORD count = nDsp + nOut + 1;
+    object->m_envelopes.reset(new (std::nothrow) CParamEnvelope[count]);
+    object->m_params.reset(new (std::nothrow) MP_PARAMINFO[count]());
+    if (!object->m_envelopes || !object->m_params) {
+        delete object;
+        return E_OUTOFMEMORY;
+    }
+    object->m_count = count;
+
+    auto inputAdapter = [&](DWORD i) -> const CDXParamAdapter * {
+        return inputs && static_cast<int>(i) < inputs->GetCount() ? &(*inputs)[static_cast<int>(i)] : nullptr;
+    };
+    auto outputAdapter = [&](DWORD k) -> const CDXParamAdapter * {
+        return outputs && static_cast<int>(k) < outputs->GetCount() ? &(*outputs)[static_cast<int>(k)] : nullptr;
+    };
+
+    const CDXParamAdapter *bypass = inputAdapter(0);
+    FillRecord(object->m_params[0], 0, bypass ? bypass->ValueToNormalized(0.0) : 0.0f, "Bypass");
+    for (DWORD i = 0; i < nDsp; ++i) {
+        const Objects::IConstParamInfo &info = dspInputs.GetAt(static_cast<int>(i));
+        const CDXParamAdapter *adapter = inputAdapter(i + 1);
+        FillRecord(object->m_params[i + 1], info.GetType(),
+                   adapter ? adapter->ValueToNormalized(info.GetDefault()) : 0.0f, info.GetName());
+    }
+    for (DWORD k = 0; k < nOut; ++k) {
+        const Objects::IConstParamInfo &info = dspOutputs.GetAt(static_cast<int>(k));
+        const CDXParamAdapter *adapter = outputAdapter(k);
+        Wexel::Core::CString label("OUT:");
+        label.Append(info.GetName());
+        FillRecord(object->m_params[nDsp + 1 + k], info.GetType(),
+                   adapter ? adapter->ValueToNormalized(info.GetDefault()) : 0.0f, label.GetCString());
+    }
+    for (DWORD i = 0; i < count; ++i)
+        object->m_envelopes[i].SetParamRecord(object->m_params[i]);
+
+    object->AddRef();
+    *out = object;
+    return S_OK;
+}
+
+HRESULT CMediaParams::QueryInterface(REFIID iid, void **out) {
+    if (!out)
+        return E_POINTER;
+    // IUnknown too goes to the filter: one object, one identity.
+    if (!m_outer) {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    return m_outer->QueryInterface(iid, out);
+}
+
+ULONG CMediaParams::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&m_refCount));
+}
+
+ULONG CMediaParams::Release() {
+    const LONG count = InterlockedDecrement(&m_refCount);
+    if (count == 0)
+        delete this;
+    return static_cast<ULONG>(count);
+}
+
+HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
+    if (index >= m_count)
+        return E_INVALIDARG;
+    if (!value)
+        return E_POINTER;
+    *value = m_envelopes[index].GetCurrentValue();
+    return S_OK;
+}
+
+HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value) {
+    if (index >= m_count)
+        return E_INVALIDARG;
+    CParamEnvelope &envelope = m_envelopes[index];
+    const float old = envelope.GetCurrentValue();
+    const MP_PARAMINFO &record = m_params[index];
+    if (value > record.mpdMaxValue)
+        value = record.mpdMaxValue;
+    else if (!(value >= record.mpdMinValue))
+        value = record.mpdMinValue;
+    envelope.SetManualValue(value);
+    if (value != old)
+        SetAdapterPosition(index, value);
+    return S_OK;
+}
+
+HRESULT CMediaParams::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT *segments) {
+    if (index >= m_count && index != kAllParams)
+        return E_INVALIDARG;
+    if (count == 0)
+        return S_OK;
+    if (IsBadReadPtr(segments, static_cast<UINT_PTR>(count) * sizeof(MP_ENVELOPE_SEGMENT)))
+        return E_POINTER;
+    const double samplesPer100ns = m_sampleRate * 1e-7;
+    if (index != kAllParams)
+        return m_envelopes[index].AddSegments(count, segments, samplesPer100ns);
+    for (DWORD i = 0; i < m_count; ++i) {
+        const HRESULT result = m_envelopes[i].AddSegments(count, segments, samplesPer100ns);
+        if (FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+HRESULT CMediaParams::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) {
+    if (index >= m_count && index != kAllParams)
+        return E_INVALIDARG;
+    if (start > end)
+        return E_INVALIDARG;
+    if (index != kAllParams)
+        return m_envelopes[index].Flush(start, end);
+    for (DWORD i = 0; i < m_count; ++i) {
+        const HRESULT result = m_envelopes[i].Flush(start, end);
+        if (FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+HRESULT CMediaParams::SetTimeFormat(GUID format, MP_TIMEDATA) {
+    return IsEqualGUID(format, GUID_TIME_REFERENCE) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CMediaParams::GetParamCount(DWORD *count) {
+    if (!count)
+        return E_POINTER;
+    *count = m_count;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetParamInfo(DWORD index, MP_PARAMINFO *info) {
+    if (index >= m_count)
+        return E_INVALIDARG;
+    if (IsBadWritePtr(info, sizeof(MP_PARAMINFO)))
+        return E_POINTER;
+    *info = m_params[index];
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetParamText(DWORD index, WCHAR **text) {
+    if (index >= m_count)
+        return E_INVALIDARG;
+    if (!text)
+        return E_POINTER;
+    const MP_PARAMINFO &record = m_params[index];
+    const size_t label = lstrlenW(record.szLabel);
+    const size_t unit = lstrlenW(record.szUnitText);
+    const size_t size = (label + 1 + unit + 1 + 1) * sizeof(WCHAR);
+    WCHAR *block = static_cast<WCHAR *>(CoTaskMemAlloc(size));
+    *text = block;
+    if (!block)
+        return E_OUTOFMEMORY;
+    CopyMemory(block, record.szLabel, (label + 1) * sizeof(WCHAR));
+    CopyMemory(block + label + 1, record.szUnitText, (unit + 1) * sizeof(WCHAR));
+    block[label + 1 + unit + 1] = 0;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetNumTimeFormats(DWORD *count) {
+    if (!count)
+        return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetSupportedTimeFormat(DWORD number, GUID *format) {
+    if (!format)
+        return E_POINTER;
+    if (number != 0)
+        return E_INVALIDARG;
+    *format = GUID_TIME_REFERENCE;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetCurrentTimeFormat(GUID *format, MP_TIMEDATA *) {
+    if (!format)
+        return E_POINTER;
+    *format = GUID_TIME_REFERENCE;
+    return S_OK;
+}
+
+HRESULT CMediaParams::SetUICallback(IMediaParamsUICallback *callback) {
+    if (callback)
+        callback->AddRef();
+    if (m_hostCallback)
+        m_hostCallback->Release();
+    m_hostCallback = callback;
+    return S_OK;
+}
+
+HRESULT CMediaParams::ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *values) {
+    HRESULT result = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+        if (indices[i] < m_count)
+            m_envelopes[indices[i]].SetCaptured(true);
+        else
+            result = E_FAIL;
+    }
+    if (result == S_OK && m_hostCallback)
+        return m_hostCallback->ParamsBeginCapture(indices, count, values);
+    return result;
+}
+
+HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values) {
+    for (DWORD i = 0; i < count; ++i) {
+        const HRESULT result = SetParam(indices[i], values[i]);
+        if (FAILED(result))
+            return result;
+    }
+    return m_hostCallback ? m_hostCallback->ParamsChanged(indices, count, values) : S_OK;
+}
+
+HRESULT CMediaParams::ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *values) {
+    HRESULT result = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+        if (indices[i] < m_count)
+            m_envelopes[indices[i]].SetCaptured(false);
+        else
+            result = E_FAIL;
+    }
+    if (result == S_OK && m_hostCallback)
+        return m_hostCallback->ParamsEndCapture(indices, count, values);
+    return result;
+}
+
+HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points) {
+    DWORD segments = 0;
+    for (DWORD i = 0; i < m_count; ++i)
+        segments += m_envelopes[i].GetSegmentCount();
+    if (segments == 0)
+        return S_OK;
+    points.reserve(points.size() + 2 * static_cast<size_t>(segments));
+    for (DWORD i = 0; i < m_count; ++i)
+        m_envelopes[i].AppendChangePoints(first, end, m_sampleRate, points);
+    std::sort(points.begin(), points.end());
+    return S_OK;
+}
+
+HRESULT CMediaParams::UpdateValuesAt(int64_t position) {
+    const REFERENCE_TIME t = static_cast<REFERENCE_TIME>(static_cast<double>(position) / (m_sampleRate * 1e-7) + 0.5);
+    for (DWORD i = 0; i < m_count; ++i) {
+        CParamEnvelope &envelope = m_envelopes[i];
+        const float old = envelope.GetCurrentValue();
+        const HRESULT result = envelope.UpdateAt(t, m_sampleRate);
+        const float now = envelope.GetCurrentValue();
+        if (now != old)
+            SetAdapterPosition(i, now);
+        if (FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+void CMediaParams::UpdateNeutralValues() {
+    for (DWORD i = 0; i < m_count; ++i) {
+        MP_DATA value = 0.0f;
+        if (SUCCEEDED(GetParam(i, &value)))
+            m_params[i].mpdNeutralValue = value;
+    }
+}
+
+void CMediaParams::SetAdapterPosition(DWORD index, float position) {
+    const DWORD inputs = m_inputs ? static_cast<DWORD>(m_inputs->GetCount()) : 0;
+    const DWORD outputs = m_outputs ? static_cast<DWORD>(m_outputs->GetCount()) : 0;
+    if (index < inputs)
+        (*m_inputs)[static_cast<int>(index)].SetNormalizedValue(position);
+    else if (index < inputs + outputs)
+        (*m_outputs)[static_cast<int>(index - inputs)].SetNormalizedValue(position);
+}
+
+} // namespace DXPlugin
+} // namespace WexelExt

@@ -1,0 +1,259 @@
+#include "WexelExt/DXPlugin/DXPlugProcessor.h"
+
+#include "Support/DXPluginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using DXPluginTest::CDXPluginInstance;
+using DXPluginTest::CTestSample;
+using WexelExt::DXPlugin::CDXBuffer;
+
+namespace {
+
+const HRESULT kTypeNotAccepted = static_cast<HRESULT>(0x8004022AL);
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Blocks of one format through the processor, in samples of their own.
+class DXPlugProcessorTest : public testing::Test {
+protected:
+    void SetUp() override { instance.SetFormats(2, 32); }
+
+    CDXBuffer Buffer(CTestSample &sample, int frames) {
+        CDXBuffer buffer;
+        buffer.frames = frames;
+        buffer.sample = &sample;
+        return buffer;
+    }
+    // A stereo float block holding value in every sample.
+    HRESULT ProcessFloat(int frames, float value, CTestSample *output = nullptr) {
+        CTestSample input(static_cast<size_t>(frames) * 2 * sizeof(float));
+        for (int i = 0; i < frames * 2; ++i)
+            input.As<float>()[i] = value;
+        CTestSample own(input.data.size());
+        CDXBuffer in = Buffer(input, frames);
+        CDXBuffer out = Buffer(output ? *output : own, frames);
+        return instance.processor->Process(0, &in, &out);
+    }
+    HRESULT ProcessWithoutInput(int frames) {
+        CTestSample output(static_cast<size_t>(frames) * 2 * sizeof(float));
+        CDXBuffer out = Buffer(output, frames);
+        return instance.processor->Process(0, nullptr, &out);
+    }
+
+    CDXPluginInstance instance;
+    DSPTest::CStubFilter &dsp = *instance.dsp;
+    WexelExt::DXPlugin::CMediaParams &params = *instance.mediaParams;
+};
+
+TEST_F(DXPlugProcessorTest, BlocksAtMost1e10InMagnitudeAreSilence) {
+    struct CCase {
+        float value;
+        bool silent;
+    };
+    const CCase cases[] = {
+        {9.9999994e-11f, true}, {-9.9999994e-11f, true}, {kNaN, true}, {1.00000001e-10f, false}, {-1e-9f, false}};
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.value);
+        const int silence = dsp.silenceCalls;
+        const int process = dsp.processCalls;
+        EXPECT_EQ(S_OK, ProcessFloat(64, c.value));
+        EXPECT_EQ(c.silent ? 1 : 0, dsp.silenceCalls - silence);
+        EXPECT_EQ(c.silent ? 0 : 1, dsp.processCalls - process);
+    }
+}
+
+TEST_F(DXPlugProcessorTest, BlocksWithoutInputProduceOutputUntilTheTailHasPassed) {
+    struct CCase {
+        int32_t tail;
+        std::vector<HRESULT> results;
+    };
+    const CCase cases[] = {
+        {256, {S_OK, S_OK, S_FALSE, S_FALSE}},
+        {0, {S_FALSE, S_FALSE}},
+        {-1, {S_FALSE}},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.tail);
+        dsp.tail = c.tail;
+        ASSERT_EQ(S_OK, ProcessFloat(128, 0.5f));
+        for (size_t i = 0; i < c.results.size(); ++i)
+            EXPECT_EQ(c.results[i], ProcessWithoutInput(128)) << "block " << i;
+        EXPECT_EQ(S_OK, ProcessFloat(128, 0.0f)) << "a silent block with input always holds output";
+    }
+}
+
+TEST_F(DXPlugProcessorTest, BypassFollowsTheBypassParameterFromOneHalf) {
+    struct CCase {
+        float value;
+        bool bypassed;
+    };
+    const CCase cases[] = {{0.5f, true}, {0.4999f, false}, {1.0f, true}, {kNaN, false}, {0.0f, false}};
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kBypass, c.value));
+        ProcessFloat(16, 0.25f);
+        EXPECT_EQ(c.bypassed, instance.processor->GetInternals().GetBypassManager().IsBypassed());
+    }
+}
+
+TEST_F(DXPlugProcessorTest, ABypassEnvelopeOfNaNDoesNotBypass) {
+    MP_ENVELOPE_SEGMENT segment{};
+    segment.rtEnd = 10000000;
+    segment.valStart = kNaN;
+    segment.valEnd = kNaN;
+    segment.iCurve = MP_CURVE_JUMP;
+    ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kBypass, 1, &segment));
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(10));
+    ASSERT_TRUE(std::isnan(params.GetEnvelope(CDXPluginInstance::kBypass).GetCurrentValue()));
+    ProcessFloat(16, 0.25f);
+    EXPECT_FALSE(instance.processor->GetInternals().GetBypassManager().IsBypassed());
+}
+
+TEST_F(DXPlugProcessorTest, IntegerSamplesAreConvertedBothWaysAndLimited) {
+    struct CCase {
+        int bits;
+        std::vector<int> input;
+        std::vector<int> output;
+    };
+    const CCase cases[] = {
+        {16, {-32768, 32767, 0, 16384}, {-32767, 32767, 0, 16384}},
+        {8, {0, 255, 128, 64}, {1, 255, 128, 64}},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.bits);
+        instance.SetFormats(2, c.bits);
+        const size_t bytes = c.input.size() * static_cast<size_t>(c.bits / 8);
+        CTestSample input(bytes);
+        CTestSample output(bytes);
+        for (size_t i = 0; i < c.input.size(); ++i) {
+            if (c.bits == 16)
+                input.As<int16_t>()[i] = static_cast<int16_t>(c.input[i]);
+            else
+                input.data[i] = static_cast<BYTE>(c.input[i]);
+        }
+        CDXBuffer in = Buffer(input, 2);
+        CDXBuffer out = Buffer(output, 2);
+        ASSERT_EQ(S_OK, instance.processor->Process(0, &in, &out));
+        for (size_t i = 0; i < c.output.size(); ++i)
+            EXPECT_EQ(c.output[i], c.bits == 16 ? output.As<int16_t>()[i] : output.data[i]) << i;
+    }
+}
+
+TEST_F(DXPlugProcessorTest, FloatBlocksAreProcessedInTheHostsBuffer) {
+    dsp.gain = 2.0f;
+    CTestSample sample(4 * 2 * sizeof(float));
+    for (int i = 0; i < 8; ++i)
+        sample.As<float>()[i] = 0.125f * static_cast<float>(i);
+    CDXBuffer buffer = Buffer(sample, 4);
+    ASSERT_EQ(S_OK, instance.processor->Process(0, &buffer, &buffer));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(0.25f * static_cast<float>(i), sample.As<float>()[i]) << i;
+}
+
+TEST_F(DXPlugProcessorTest, ASetValueRampsLinearlyAcrossTheNextBlock) {
+    const int frames = 64;
+    ProcessFloat(frames, 0.5f);
+    ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kGain, 0.75f));
+    ProcessFloat(frames, 0.5f);
+    ASSERT_TRUE(dsp.lastHadChanges);
+    ASSERT_EQ(1u, dsp.lastVariations.size());
+    EXPECT_DOUBLE_EQ(0.125, dsp.lastStartValues[0]);
+    EXPECT_DOUBLE_EQ(0.75, dsp.lastEndValues[0]);
+    EXPECT_DOUBLE_EQ((0.75 - 0.125) / frames, dsp.lastVariations[0][0]);
+    EXPECT_EQ(0.0, dsp.lastVariations[0][1]);
+    ProcessFloat(frames, 0.5f);
+    EXPECT_FALSE(dsp.lastHadChanges);
+}
+
+// A square-law envelope over the long parameter (0..10): the DSP's quadratic ramp across the block
+// passes through the envelope's value at every sample and ends where the next block starts.
+TEST_F(DXPlugProcessorTest, AnEnvelopeRampsQuadraticallyAlongTheHostsCurve) {
+    const int frames = 100;
+    MP_ENVELOPE_SEGMENT segment{};
+    segment.rtStart = 0;
+    segment.rtEnd = 10000000 / 100;
+    segment.valStart = 0.2f;
+    segment.valEnd = 0.8f;
+    segment.iCurve = MP_CURVE_SQUARE;
+    ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kLong, 1, &segment));
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(0));
+    ProcessFloat(frames, 0.5f);
+
+    const int param = static_cast<int>(CDXPluginInstance::kLong) - 1;
+    ASSERT_TRUE(dsp.lastHadChanges);
+    ASSERT_EQ(2u, dsp.lastVariations.size());
+    const double start = dsp.lastStartValues[param];
+    const double d1 = dsp.lastVariations[0][param];
+    const double d2 = dsp.lastVariations[1][param];
+    EXPECT_NEAR(2.0, start, 1e-5);
+    for (int t = 0; t < frames; t += 9) {
+        ASSERT_EQ(S_OK, params.UpdateValuesAt(t));
+        const double expected = 10.0 * params.GetEnvelope(CDXPluginInstance::kLong).GetValue();
+        EXPECT_NEAR(expected, start + d1 * t + d2 * t * t, 1e-4) << "sample " << t;
+    }
+    EXPECT_NEAR(start + d1 * frames + d2 * frames * frames, dsp.lastEndValues[param], 1e-9);
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(frames));
+    EXPECT_NEAR(10.0 * params.GetEnvelope(CDXPluginInstance::kLong).GetValue(), dsp.lastEndValues[param], 1e-4);
+    EXPECT_EQ(0.0, dsp.lastVariations[1][0]) << "parameters set by hand get no curvature";
+}
+
+TEST_F(DXPlugProcessorTest, MIDIEventsOfASampleReachOnlyItsFirstSegment) {
+    auto &events = instance.processor->GetMIDIEvents();
+    events.SetSize(2, false);
+    ProcessFloat(32, 0.5f);
+    ProcessFloat(32, 0.5f);
+    EXPECT_EQ(2, dsp.midiEventsSeen);
+    EXPECT_EQ(0, events.GetCount());
+}
+
+TEST_F(DXPlugProcessorTest, FormatsNeedTheDSPsChannelCount) {
+    const WAVEFORMATEX stereo = DXPluginTest::Format(2, 16);
+    const WAVEFORMATEX mono = DXPluginTest::Format(1, 16);
+    EXPECT_EQ(S_OK, instance.processor->IsValidInputFormat(&stereo));
+    EXPECT_EQ(S_OK, instance.processor->IsValidOutputFormat(&stereo));
+    EXPECT_EQ(kTypeNotAccepted, instance.processor->IsValidInputFormat(&mono));
+    EXPECT_EQ(S_OK, instance.processor->IsValidTransform(&stereo, &stereo));
+    EXPECT_EQ(kTypeNotAccepted, instance.processor->IsValidTransform(&stereo, &mono));
+}
+
+TEST_F(DXPlugProcessorTest, OutputValuesArePublishedWhenTheRefreshIsDue) {
+    ProcessFloat(64, 0.5f);
+    instance.processor->PublishOutputValues(true);
+    instance.processor->outputValues.clear();
+    dsp.outputValues.SetValue(0, 0.5);
+    ProcessFloat(64, 0.5f);
+    instance.processor->PublishOutputValues(true);
+    EXPECT_TRUE(instance.processor->outputValues.empty()) << "882 samples make a refresh period at 44100 Hz";
+
+    ProcessFloat(1024, 0.5f);
+    instance.processor->PublishOutputValues(true);
+    ASSERT_EQ(1u, instance.processor->outputValues.size());
+    EXPECT_EQ(0, instance.processor->outputValues[0].first);
+    EXPECT_DOUBLE_EQ(0.5, instance.processor->outputValues[0].second);
+    EXPECT_DOUBLE_EQ(0.5, instance.Adapter(CDXPluginInstance::kLevel).GetValue());
+    MP_DATA value = 0.0f;
+    params.GetParam(CDXPluginInstance::kLevel, &value);
+    EXPECT_FLOAT_EQ(0.5f, value);
+}
+
+TEST_F(DXPlugProcessorTest, NoOutputBlockProducesNothing) {
+    CTestSample input(64);
+    CDXBuffer in = Buffer(input, 8);
+    EXPECT_EQ(S_FALSE, instance.processor->Process(0, &in, nullptr));
+    EXPECT_EQ(0, dsp.processCalls + dsp.silenceCalls);
+}
+
+TEST_F(DXPlugProcessorTest, FreeingResourcesReleasesEveryCapture) {
+    instance.Adapter(CDXPluginInstance::kGain).Capture();
+    instance.Adapter(CDXPluginInstance::kLevel).Capture();
+    ASSERT_EQ(S_OK, instance.processor->FreeResources());
+    EXPECT_FALSE(instance.Adapter(CDXPluginInstance::kGain).IsCaptured());
+    EXPECT_FALSE(instance.Adapter(CDXPluginInstance::kLevel).IsCaptured());
+}
+
+} // namespace
