@@ -1,5 +1,7 @@
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 
+#include "Audio/DSP/Support/AllocationCounter.h"
+#include "Audio/DSP/Support/TestFilter.h"
 #include "Support/DXPluginTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,45 @@ TEST_F(DXPlugProcessorTest, OutputValuesArePublishedWhenTheRefreshIsDue) {
     MP_DATA value = 0.0f;
     params.GetParam(CDXPluginInstance::kLevel, &value);
     EXPECT_FLOAT_EQ(0.5f, value);
+}
+
+// Once the conversion buffers have grown, blocks of every path allocate nothing: integer
+// conversion, a value set and ramped, an envelope, silence and the MIDI events of the block.
+TEST(DXPlugProcessorAllocationTest, BlocksAllocateNothingOnceTheBuffersHaveGrown) {
+    auto *gain = new DSPTest::CGainTestFilter(2, 1 << 20);
+    gain->logging = false;
+    CDXPluginInstance instance(gain);
+    instance.SetFormats(2, 16);
+    WexelExt::DXPlugin::CMediaParams &params = *instance.mediaParams;
+    const int frames = 256;
+    CTestSample input(static_cast<size_t>(frames) * 4);
+    CTestSample output(input.data.size());
+    for (int i = 0; i < frames * 2; ++i)
+        input.As<int16_t>()[i] = static_cast<int16_t>(i * 37);
+    CDXBuffer in{frames, 0, &input, 0};
+    CDXBuffer out{frames, 0, &output, 0};
+    MP_ENVELOPE_SEGMENT segment{};
+    segment.rtEnd = 10000000;
+    segment.valEnd = 1.0f;
+    segment.iCurve = MP_CURVE_SQUARE;
+    auto &events = instance.processor->GetMIDIEvents();
+    events.SetSize(8, false);
+    events.SetSize(0, false);
+    ASSERT_EQ(S_OK, instance.processor->Process(0, &in, &out));
+    ASSERT_EQ(S_OK, instance.processor->Process(0, nullptr, &out));
+    instance.processor->PublishOutputValues(true);
+    // The host's automation thread stores segments; only their evaluation is the block's.
+    ASSERT_EQ(S_OK, params.AddEnvelope(1, 1, &segment));
+
+    DSPTest::CAllocationScope allocations;
+    events.SetSize(2, false);
+    params.SetParam(1, 0.5f);
+    instance.processor->Process(frames, &in, &out);
+    params.UpdateValuesAt(2 * frames);
+    instance.processor->Process(2 * frames, &in, &out);
+    instance.processor->Process(3 * frames, nullptr, &out);
+    instance.processor->PublishOutputValues(true);
+    EXPECT_EQ(0u, allocations.GetCount());
 }
 
 TEST_F(DXPlugProcessorTest, NoOutputBlockProducesNothing) {

@@ -171,15 +171,19 @@ public:
     static constexpr DWORD kCount = 6;
     static constexpr const char *kLongName = "A parameter whose name runs past the field";
 
-    CDXPluginInstance() {
-        dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
-        dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
-        dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, kLongName, "", ""));
-        dsp->AddOutputParam("Level");
+    // Around the stub filter, or around the effect given (owned from now on; dsp is then null).
+    explicit CDXPluginInstance(Wexel::Audio::DSP::IFilter *effect = nullptr) {
+        if (!effect) {
+            dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
+            dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
+            dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, kLongName, "", ""));
+            dsp->AddOutputParam("Level");
+            effect = dsp;
+        }
         Wexel::Audio::Plugin::CPluginDefinition definition;
-        definition.dsp = dsp;
+        definition.dsp = effect;
         processor = std::make_unique<CTestProcessor>(definition);
-        EXPECT_EQ(S_OK, DXPlugin::CMediaParams::Create(&mediaParams, &outer, dsp, &processor->GetInputAdapters(),
+        EXPECT_EQ(S_OK, DXPlugin::CMediaParams::Create(&mediaParams, &outer, effect, &processor->GetInputAdapters(),
                                                        &processor->GetOutputAdapters()));
         outer.mediaParams = mediaParams;
         processor->Connect(mediaParams);
