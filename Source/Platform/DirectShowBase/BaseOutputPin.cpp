@@ -57,36 +57,26 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin *pin, IMemAllocator **alloc
     if (request.cbAlign == 0) {
         request.cbAlign = 1;
     }
-    HRESULT result = pin->GetAllocator(allocator);
-    if (SUCCEEDED(result)) {
-        result = DecideBufferSize(*allocator, &request);
+    // Sizes the allocator and hands it downstream; one that fails either is released.
+    const auto settle = [&](HRESULT result) {
+        if (SUCCEEDED(result)) {
+            result = DecideBufferSize(*allocator, &request);
+        }
         if (SUCCEEDED(result)) {
             result = pin->NotifyAllocator(*allocator, FALSE);
-            if (SUCCEEDED(result)) {
-                return S_OK;
-            }
         }
-    }
-    if (*allocator) {
-        (*allocator)->Release();
-        *allocator = nullptr;
+        if (FAILED(result) && *allocator) {
+            (*allocator)->Release();
+            *allocator = nullptr;
+        }
+        return result;
+    };
+    if (SUCCEEDED(settle(pin->GetAllocator(allocator)))) {
+        return S_OK;
     }
     // The downstream pin has no allocator (or refused it): use the system's own.
-    result = InitAllocator(allocator);
-    if (SUCCEEDED(result)) {
-        result = DecideBufferSize(*allocator, &request);
-        if (SUCCEEDED(result)) {
-            result = pin->NotifyAllocator(*allocator, FALSE);
-            if (SUCCEEDED(result)) {
-                return S_OK;
-            }
-        }
-    }
-    if (*allocator) {
-        (*allocator)->Release();
-        *allocator = nullptr;
-    }
-    return result;
+    const HRESULT result = settle(InitAllocator(allocator));
+    return SUCCEEDED(result) ? S_OK : result;
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator **allocator) {

@@ -50,11 +50,9 @@ HRESULT CBasePin::Connect(IPin *receivePin, const AM_MEDIA_TYPE *type) {
         return E_POINTER;
     }
     CAutoLock lock(m_lock);
-    if (m_connected) {
-        return VFW_E_ALREADY_CONNECTED;
-    }
-    if (!IsStopped()) {
-        return VFW_E_NOT_STOPPED;
+    const HRESULT state = CheckConnectable();
+    if (state != S_OK) {
+        return state;
     }
     const CMediaType partial = type ? CMediaType(*type) : CMediaType();
     const HRESULT result = AgreeMediaType(receivePin, &partial);
@@ -65,7 +63,7 @@ HRESULT CBasePin::AgreeMediaType(IPin *receivePin, const CMediaType *partial) {
     if (!partial->IsPartiallySpecified()) {
         return AttemptConnection(receivePin, partial);
     }
-    HRESULT failure = VFW_E_NO_ACCEPTABLE_TYPES;
+    HRESULT outcome = VFW_E_NO_ACCEPTABLE_TYPES;
     IEnumMediaTypes *sources[2] = {nullptr, nullptr};
     receivePin->EnumMediaTypes(&sources[0]);
     EnumMediaTypes(&sources[1]);
@@ -75,15 +73,11 @@ HRESULT CBasePin::AgreeMediaType(IPin *receivePin, const CMediaType *partial) {
         }
         const HRESULT result = TryMediaTypes(receivePin, partial, types);
         if (SUCCEEDED(result)) {
-            for (IEnumMediaTypes *release : sources) {
-                if (release) {
-                    release->Release();
-                }
-            }
-            return result;
+            outcome = result;
+            break;
         }
         if (result != VFW_E_NO_ACCEPTABLE_TYPES) {
-            failure = result;
+            outcome = result;
         }
     }
     for (IEnumMediaTypes *types : sources) {
@@ -91,7 +85,7 @@ HRESULT CBasePin::AgreeMediaType(IPin *receivePin, const CMediaType *partial) {
             types->Release();
         }
     }
-    return failure;
+    return outcome;
 }
 
 HRESULT CBasePin::TryMediaTypes(IPin *receivePin, const CMediaType *partial, IEnumMediaTypes *types) {
@@ -117,7 +111,34 @@ HRESULT CBasePin::TryMediaTypes(IPin *receivePin, const CMediaType *partial, IEn
 }
 
 HRESULT CBasePin::AttemptConnection(IPin *receivePin, const CMediaType *type) {
-    HRESULT result = CheckConnect(receivePin);
+    HRESULT result = TakeConnection(receivePin, type);
+    if (FAILED(result)) {
+        return result;
+    }
+    result = receivePin->ReceiveConnection(this, type);
+    if (SUCCEEDED(result)) {
+        result = CompleteConnect(receivePin);
+        if (SUCCEEDED(result)) {
+            return S_OK;
+        }
+        receivePin->Disconnect();
+    }
+    DropConnection();
+    return FAILED(result) ? result : E_FAIL;
+}
+
+HRESULT CBasePin::CheckConnectable() const {
+    if (m_connected) {
+        return VFW_E_ALREADY_CONNECTED;
+    }
+    if (!IsStopped()) {
+        return VFW_E_NOT_STOPPED;
+    }
+    return S_OK;
+}
+
+HRESULT CBasePin::TakeConnection(IPin *pin, const CMediaType *type) {
+    HRESULT result = CheckConnect(pin);
     if (FAILED(result)) {
         BreakConnect();
         return result;
@@ -127,23 +148,19 @@ HRESULT CBasePin::AttemptConnection(IPin *receivePin, const CMediaType *type) {
         BreakConnect();
         return FAILED(result) ? result : VFW_E_TYPE_NOT_ACCEPTED;
     }
-    m_connected = receivePin;
+    m_connected = pin;
     m_connected->AddRef();
     result = SetMediaType(type);
-    if (SUCCEEDED(result)) {
-        result = receivePin->ReceiveConnection(this, type);
-        if (SUCCEEDED(result)) {
-            result = CompleteConnect(receivePin);
-            if (SUCCEEDED(result)) {
-                return S_OK;
-            }
-            receivePin->Disconnect();
-        }
+    if (FAILED(result)) {
+        DropConnection();
     }
+    return result;
+}
+
+void CBasePin::DropConnection() {
     BreakConnect();
     m_connected->Release();
     m_connected = nullptr;
-    return FAILED(result) ? result : E_FAIL;
 }
 
 HRESULT CBasePin::ReceiveConnection(IPin *connector, const AM_MEDIA_TYPE *type) {
@@ -151,35 +168,20 @@ HRESULT CBasePin::ReceiveConnection(IPin *connector, const AM_MEDIA_TYPE *type) 
         return E_POINTER;
     }
     CAutoLock lock(m_lock);
-    if (m_connected) {
-        return VFW_E_ALREADY_CONNECTED;
-    }
-    if (!IsStopped()) {
-        return VFW_E_NOT_STOPPED;
-    }
-    HRESULT result = CheckConnect(connector);
-    if (FAILED(result)) {
-        BreakConnect();
-        return result;
+    const HRESULT state = CheckConnectable();
+    if (state != S_OK) {
+        return state;
     }
     const CMediaType offered(*type);
-    result = CheckMediaType(&offered);
-    if (result != S_OK) {
-        BreakConnect();
-        return FAILED(result) ? result : VFW_E_TYPE_NOT_ACCEPTED;
+    HRESULT result = TakeConnection(connector, &offered);
+    if (FAILED(result)) {
+        return result;
     }
-    m_connected = connector;
-    m_connected->AddRef();
-    result = SetMediaType(&offered);
+    result = CompleteConnect(connector);
     if (SUCCEEDED(result)) {
-        result = CompleteConnect(connector);
-        if (SUCCEEDED(result)) {
-            return S_OK;
-        }
+        return S_OK;
     }
-    BreakConnect();
-    m_connected->Release();
-    m_connected = nullptr;
+    DropConnection();
     return result;
 }
 

@@ -70,6 +70,12 @@ protected:
     HRESULT AgreeMediaType(IPin *receivePin, const CMediaType *partial);
     HRESULT TryMediaTypes(IPin *receivePin, const CMediaType *partial, IEnumMediaTypes *types);
     HRESULT AttemptConnection(IPin *receivePin, const CMediaType *type);
+    // VFW_E_ALREADY_CONNECTED or VFW_E_NOT_STOPPED where the pin can't take a connection now.
+    HRESULT CheckConnectable() const;
+    // Checks the pin and the type and takes both on; a refusal is undone through BreakConnect.
+    HRESULT TakeConnection(IPin *pin, const CMediaType *type);
+    // Undoes a connection taken on: BreakConnect and the reference on the other pin.
+    void DropConnection();
 
     CBaseFilter *m_filter;
     CCritSec *m_lock;

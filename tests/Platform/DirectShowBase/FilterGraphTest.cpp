@@ -214,6 +214,48 @@ TEST_F(FilterGraphTest, EnumerationListsThePinsAndTheirTypes) {
     types->Release();
 }
 
+TEST_F(FilterGraphTest, EnumeratorsSkipResetAndCloneAtTheirPosition) {
+    IEnumPins *pins = nullptr;
+    ASSERT_EQ(S_OK, halving->EnumPins(&pins));
+    IPin *found[2] = {};
+    EXPECT_EQ(E_POINTER, pins->Next(2, found, nullptr));
+    EXPECT_EQ(E_POINTER, pins->Next(1, nullptr, nullptr));
+    EXPECT_EQ(S_OK, pins->Skip(1));
+    IEnumPins *clone = nullptr;
+    ASSERT_EQ(S_OK, pins->Clone(&clone));
+    ASSERT_EQ(S_OK, clone->Next(1, found, nullptr));
+    EXPECT_EQ(halving->OutputPin(), found[0]) << "the clone starts where its original stood";
+    found[0]->Release();
+    EXPECT_EQ(S_FALSE, clone->Skip(1));
+    EXPECT_EQ(S_OK, clone->Reset());
+    ASSERT_EQ(S_OK, clone->Next(1, found, nullptr));
+    EXPECT_EQ(halving->InputPin(), found[0]);
+    found[0]->Release();
+    IUnknown *unknown = Query<IUnknown>(clone, IID_IUnknown);
+    ASSERT_NE(nullptr, unknown);
+    unknown->Release();
+    EXPECT_EQ(nullptr, Query<IPin>(clone, IID_IPin));
+    clone->Release();
+    pins->Release();
+
+    IEnumMediaTypes *types = nullptr;
+    ASSERT_EQ(S_OK, source->OutputPin()->EnumMediaTypes(&types));
+    IEnumMediaTypes *same = Query<IEnumMediaTypes>(types, IID_IEnumMediaTypes);
+    EXPECT_EQ(types, same);
+    same->Release();
+    EXPECT_EQ(S_FALSE, types->Skip(2));
+    EXPECT_EQ(S_OK, types->Skip(1));
+    IEnumMediaTypes *typesClone = nullptr;
+    ASSERT_EQ(S_OK, types->Clone(&typesClone));
+    AM_MEDIA_TYPE *type = nullptr;
+    EXPECT_EQ(S_FALSE, typesClone->Next(1, &type, nullptr));
+    EXPECT_EQ(S_OK, typesClone->Reset());
+    ASSERT_EQ(S_OK, typesClone->Next(1, &type, nullptr));
+    DirectShowBase::DeleteMediaType(type);
+    typesClone->Release();
+    types->Release();
+}
+
 TEST_F(FilterGraphTest, OutputPinAnswersPositionThroughThePassThru) {
     Connect();
     IMediaSeeking *seeking = Query<IMediaSeeking>(halving->OutputPin(), IID_IMediaSeeking);
