@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Wexel/Audio/Plugin/CaptureObjectFactoryKind.h"
+#include "Wexel/Audio/Plugin/MTCaptureObjectFactoryBase.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
-#include "Wexel/Core/System/Sync/Lock.h"
-#include "Wexel/Core/System/Sync/MTEventProvider.h"
-#include "Wexel/DataModel/CaptureObjectFactory.h"
 
 #include <atomic>
 
@@ -17,8 +15,7 @@ namespace Wexel::Audio::Plugin {
 // only marked pending; whoever publishes the outputs fires the notification, outside every lock.
 template <class IConstInfo, class CInfo>
 class TMTCaptureObjectFactory
-    : public virtual DataModel::TICaptureObjectFactory<typename TFactoryKind<IConstInfo>::Value, IConstInfo>,
-      public virtual Core::ILock {
+    : public TMTCaptureObjectFactoryBase<typename TFactoryKind<IConstInfo>::Value, IConstInfo, CInfo> {
 public:
     using Kind = TFactoryKind<IConstInfo>;
     using T = typename Kind::Value;
@@ -26,27 +23,17 @@ public:
     using Copy = typename Kind::Copy;
 
     // An empty record, no value, no lock, not captured, a notification pending.
-    TMTCaptureObjectFactory() : m_info(Kind::Base::MakeInfo()) {}
-    TMTCaptureObjectFactory(const TMTCaptureObjectFactory &) = delete;
-    TMTCaptureObjectFactory &operator=(const TMTCaptureObjectFactory &) = delete;
+    TMTCaptureObjectFactory() = default;
     ~TMTCaptureObjectFactory() override {
         if (m_owned)
             Kind::Delete(m_object);
     }
-
-    Core::IEventProvider &GetValueChangedEventProvider() const override { return m_valueChangedEvent; }
 
     // A copy made under the lock; null while the value is a null text or there is none.
     Copy CreateValue() const override {
         Core::CAutoLock guard(const_cast<TMTCaptureObjectFactory &>(*this));
         return Kind::CopyOf(m_object);
     }
-
-    Core::IEventProvider &GetCaptureEvent() const override { return m_captureEvent; }
-    Core::IEventProvider &GetReleaseEvent() const override { return m_releaseEvent; }
-    bool IsCaptured() const override { return m_captured.load(); }
-
-    const IConstInfo &GetInfo() const override { return m_info; }
 
     // Stores a copy of the value when the kind's equality calls it a change, then notifies on the
     // calling thread, outside the lock.
@@ -65,30 +52,8 @@ public:
             m_hasValue = true;
         }
         Kind::Delete(previous);
-        m_valueChangedEvent.Notify();
+        this->m_valueChangedEvent.Notify();
     }
-
-    void Capture() override {
-        if (!m_captured.exchange(true))
-            m_captureEvent.Notify();
-    }
-    void Release() override {
-        if (m_captured.exchange(false))
-            m_releaseEvent.Notify();
-    }
-
-    void Lock() override {
-        if (m_lock)
-            m_lock->Lock();
-    }
-    void Unlock() override {
-        if (m_lock)
-            m_lock->Unlock();
-    }
-
-    // Set-up by the collection, before any other thread sees the factory.
-    CInfo &GetInfoRecord() { return m_info; }
-    void SetLock(Core::ILock *lock) { m_lock = lock; }
 
     // Borrows the DSP's object (a text array, or a function or custom value) as the value and marks
     // a notification pending; an object the factory owned is deleted. The caller holds the
@@ -107,7 +72,7 @@ public:
     bool NotifyPendingChange() {
         if (!m_pendingChange.exchange(false))
             return false;
-        m_valueChangedEvent.Notify();
+        this->m_valueChangedEvent.Notify();
         return true;
     }
     bool IsChangePending() const { return m_pendingChange.load(); }
@@ -121,12 +86,6 @@ private:
     Object *m_object = nullptr;
     bool m_owned = false;
     bool m_hasValue = false;
-    Core::ILock *m_lock = nullptr;
-    CInfo m_info;
-    mutable System::CMTEventProvider m_valueChangedEvent;
-    mutable System::CMTEventProvider m_captureEvent;
-    mutable System::CMTEventProvider m_releaseEvent;
-    std::atomic<bool> m_captured{false};
     std::atomic<bool> m_pendingChange{true};
 };
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Wexel/Audio/Plugin/CaptureObjectFactoryKind.h"
+#include "Wexel/Audio/Plugin/MTCaptureObjectFactoryBase.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
-#include "Wexel/Core/System/Sync/Lock.h"
-#include "Wexel/Core/System/Sync/MTEventProvider.h"
 #include "Wexel/Core/System/Threads/Thread.h"
-#include "Wexel/DataModel/CaptureObjectFactory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,8 +20,7 @@ namespace Wexel::Audio::Plugin {
 // so the audio thread never destroys a value. The factory's lock (the internals' input-objects
 // lock) guards the current item; the retired list has a lock of its own, taken inside it.
 template <class T, class IConstInfo, class CInfo>
-class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, IConstInfo>,
-                                        public virtual Core::ILock {
+class TMTRefCountCaptureObjectFactory : public TMTCaptureObjectFactoryBase<T, IConstInfo, CInfo> {
 public:
     using Kind = TFactoryKind<IConstInfo>;
     using Object = typename Kind::Object;
@@ -31,9 +28,7 @@ public:
     using Item = Core::IRefCountItem<T>;
 
     // An empty record, no value, no lock, not captured, a change pending.
-    TMTRefCountCaptureObjectFactory() : m_info(Kind::Base::MakeInfo()) {}
-    TMTRefCountCaptureObjectFactory(const TMTRefCountCaptureObjectFactory &) = delete;
-    TMTRefCountCaptureObjectFactory &operator=(const TMTRefCountCaptureObjectFactory &) = delete;
+    TMTRefCountCaptureObjectFactory() = default;
     // Items still held elsewhere outlive the factory until their last holder releases them.
     ~TMTRefCountCaptureObjectFactory() override {
         if (m_current)
@@ -54,45 +49,15 @@ public:
         Install(value, value);
     }
 
-    Core::IEventProvider &GetValueChangedEventProvider() const override { return m_valueChangedEvent; }
-
     // A copy of the current value made under the lock; null before the first value.
     Copy CreateValue() const override {
         Core::CAutoLock guard(const_cast<TMTRefCountCaptureObjectFactory &>(*this));
         return m_current ? Kind::CopyOf(Kind::AddressOf(m_current->GetValue())) : nullptr;
     }
 
-    Core::IEventProvider &GetCaptureEvent() const override { return m_captureEvent; }
-    Core::IEventProvider &GetReleaseEvent() const override { return m_releaseEvent; }
-    bool IsCaptured() const override { return m_captured.load(); }
-
-    const IConstInfo &GetInfo() const override { return m_info; }
-
     // Installs a copy of the value when the kind's equality calls it a change; the value-changed
     // event then runs on the calling thread, outside every lock.
     void SetValue(T value) override { Install(Kind::AddressOf(value), nullptr); }
-
-    void Capture() override {
-        if (!m_captured.exchange(true))
-            m_captureEvent.Notify();
-    }
-    void Release() override {
-        if (m_captured.exchange(false))
-            m_releaseEvent.Notify();
-    }
-
-    void Lock() override {
-        if (m_lock)
-            m_lock->Lock();
-    }
-    void Unlock() override {
-        if (m_lock)
-            m_lock->Unlock();
-    }
-
-    // Set-up by the collection, before any other thread sees the factory.
-    CInfo &GetInfoRecord() { return m_info; }
-    void SetLock(Core::ILock *lock) { m_lock = lock; }
 
     // Releases the retired items that nobody else holds any more, keeping the others in order.
     // Confined to the purge thread when one is set: elsewhere it does nothing.
@@ -146,7 +111,7 @@ private:
             PurgeLocked();
         }
         if (changed)
-            m_valueChangedEvent.Notify();
+            this->m_valueChangedEvent.Notify();
     }
 
     static T AsValue(Object *object) {
@@ -170,16 +135,10 @@ private:
     }
 
     Item *m_current = nullptr;
-    Core::ILock *m_lock = nullptr;
-    CInfo m_info;
     mutable System::CCriticalSection m_retiredLock;
     std::vector<Item *> m_retired;
     std::atomic<uint32_t> m_purgeThread{0};
     std::atomic<bool> m_confined{false};
-    mutable System::CMTEventProvider m_valueChangedEvent;
-    mutable System::CMTEventProvider m_captureEvent;
-    mutable System::CMTEventProvider m_releaseEvent;
-    std::atomic<bool> m_captured{false};
     std::atomic<bool> m_pendingChange{true};
 };
 
