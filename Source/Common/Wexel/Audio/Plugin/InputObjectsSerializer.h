@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
+#include "Wexel/Audio/Plugin/CountedList.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/Core/Serialization/ItemNames.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
 #include "Wexel/Core/Serialization/TypeDeSerializerTester.h"
 #include "Wexel/Core/Serialization/TypeSerializer.h"
 
-#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -21,16 +21,11 @@ public:
 
     // Writes nothing when there are no objects of the kind.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override {
-        const int count = m_factories.GetCount();
-        if (count == 0)
-            return true;
-        bool ok = stream.WriteInt("count", count);
-        for (int i = 0; i < count; ++i) {
+        return WriteCountedList(stream, m_factories.GetCount(), [&](int i) {
             const std::unique_ptr<Object> value(m_factories.GetAt(i).CreateValue());
             const Serialization::CTypeSerializer serializer(value.get());
-            ok = stream.WriteObject(Serialization::ItemName("obj", i).c_str(), serializer) && ok;
-        }
-        return ok;
+            return stream.WriteObject(Serialization::ItemName("obj", i).c_str(), serializer);
+        });
     }
 
 private:
@@ -53,15 +48,9 @@ public:
 
     // False only when a full stream has no "count".
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override {
-        const int count = m_factories.GetCount();
-        if (count == 0)
-            return true;
-        std::int32_t storedCount = 0;
-        const bool hasCount = stream.ReadInt("count", &storedCount);
-        const bool differential = stream.IsDifferential();
-        for (int i = 0; i < count; ++i)
+        return ReadCountedList(stream, m_factories.GetCount(), [&](int i, bool differential) {
             ReadObject(stream, differential, m_factories[i], Serialization::ItemName("obj", i));
-        return hasCount || differential;
+        });
     }
 
 private:
