@@ -14,6 +14,11 @@ constexpr int kRefreshPeriodMs = 100;
 constexpr int kProgramChangePeriodMs = 50;
 constexpr int kWatchdogPeriodMs = 50;
 
+template <class Factories, class F> void ForEachFactory(Factories &factories, F &&function) {
+    for (int i = 0; i < factories.GetCount(); ++i)
+        function(factories[i]);
+}
+
 } // namespace
 
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &definition,
@@ -66,8 +71,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
     if (HasInputObjects()) {
         if (m_settings.customPropertiesOnEditorThread) {
             const uint32_t thread = System::GetCurrentThreadID();
-            for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
-                m_inputCustomProperties[i].SetPurgeThread(thread);
+            ForEachFactory(m_inputCustomProperties, [thread](auto &factory) { factory.SetPurgeThread(thread); });
         }
         m_workerThread.AddTimer(kRefreshPeriodMs, &m_refreshTimer);
         m_hasRefreshTimer = true;
@@ -94,14 +98,10 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
 }
 
 template <class F> void CAudioPluginInternalsBase::ForEachInputFactory(F &&function) {
-    for (int i = 0; i < m_inputStrings.GetCount(); ++i)
-        function(m_inputStrings[i]);
-    for (int i = 0; i < m_inputCurves.GetCount(); ++i)
-        function(m_inputCurves[i]);
-    for (int i = 0; i < m_inputSurfaces.GetCount(); ++i)
-        function(m_inputSurfaces[i]);
-    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
-        function(m_inputCustomProperties[i]);
+    ForEachFactory(m_inputStrings, function);
+    ForEachFactory(m_inputCurves, function);
+    ForEachFactory(m_inputSurfaces, function);
+    ForEachFactory(m_inputCustomProperties, function);
 }
 
 bool CAudioPluginInternalsBase::HasInputObjects() const {
@@ -196,8 +196,7 @@ void CAudioPluginInternalsBase::Shutdown() {
         m_variations.ReleaseItems();
     }
 
-    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
-        m_inputCustomProperties[i].SetPurgeThread(0);
+    ForEachFactory(m_inputCustomProperties, [](auto &factory) { factory.SetPurgeThread(0); });
     PurgeInputFactories(true);
 
     m_model.GetChangedEvent().RemoveListener(m_changeRelay);
@@ -209,14 +208,11 @@ void CAudioPluginInternalsBase::Shutdown() {
 // factory get no value rather than a deleted object.
 void CAudioPluginInternalsBase::DetachOutputFactories() {
     Core::CAutoLock outputs(m_outputObjectsLock);
-    for (int i = 0; i < m_outputStrings.GetCount(); ++i)
-        m_outputStrings[i].SetReferenceValue(nullptr);
-    for (int i = 0; i < m_outputCurves.GetCount(); ++i)
-        m_outputCurves[i].SetReferenceValue(nullptr);
-    for (int i = 0; i < m_outputSurfaces.GetCount(); ++i)
-        m_outputSurfaces[i].SetReferenceValue(nullptr);
-    for (int i = 0; i < m_outputCustomProperties.GetCount(); ++i)
-        m_outputCustomProperties[i].SetReferenceValue(nullptr);
+    const auto detach = [](auto &factory) { factory.SetReferenceValue(nullptr); };
+    ForEachFactory(m_outputStrings, detach);
+    ForEachFactory(m_outputCurves, detach);
+    ForEachFactory(m_outputSurfaces, detach);
+    ForEachFactory(m_outputCustomProperties, detach);
 }
 
 const DSP::IConstFilterProductInfo &CAudioPluginInternalsBase::GetProductInfo() const {
@@ -262,15 +258,12 @@ void CAudioPluginInternalsBase::OnOutputRefreshRateChanged() {
 }
 
 void CAudioPluginInternalsBase::PurgeInputFactories(bool customProperties) {
-    for (int i = 0; i < m_inputStrings.GetCount(); ++i)
-        m_inputStrings[i].PurgeRetired();
-    for (int i = 0; i < m_inputCurves.GetCount(); ++i)
-        m_inputCurves[i].PurgeRetired();
-    for (int i = 0; i < m_inputSurfaces.GetCount(); ++i)
-        m_inputSurfaces[i].PurgeRetired();
+    const auto purge = [](auto &factory) { factory.PurgeRetired(); };
+    ForEachFactory(m_inputStrings, purge);
+    ForEachFactory(m_inputCurves, purge);
+    ForEachFactory(m_inputSurfaces, purge);
     if (customProperties)
-        for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
-            m_inputCustomProperties[i].PurgeRetired();
+        ForEachFactory(m_inputCustomProperties, purge);
 }
 
 CAudioPluginInternals::CAudioPluginInternals(const CPluginDefinition &definition)
