@@ -53,6 +53,9 @@ public:
     }
     Wexel::Core::IEventProvider &GetSizeChangedEvent() override { return m_event; }
     Wexel::Core::IEventProvider &GetChangedEvent() override { return m_event; }
+    void SetRect(int, int, int, int) override {}
+    const char *GetTitle() const override { return ""; }
+    Wexel::Core::IEventProvider &GetStatusEvent() override { return m_event; }
     void BeginStateChange() override {}
     void EndStateChange() override {}
     bool SerializeTo(Wexel::Serialization::IWriteDataStream &) const override { return true; }

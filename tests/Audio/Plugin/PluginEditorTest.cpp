@@ -29,6 +29,9 @@ public:
     }
     Wexel::Core::IEventProvider &GetSizeChangedEvent() override { return sizeChanged; }
     Wexel::Core::IEventProvider &GetChangedEvent() override { return changed; }
+    void SetRect(int, int, int, int) override {}
+    const char *GetTitle() const override { return ""; }
+    Wexel::Core::IEventProvider &GetStatusEvent() override { return changed; }
     void BeginStateChange() override { calls.push_back("BeginStateChange"); }
     void EndStateChange() override { calls.push_back("EndStateChange"); }
     bool SerializeTo(Wexel::Serialization::IWriteDataStream &) const override { return true; }

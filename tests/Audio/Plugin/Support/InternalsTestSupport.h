@@ -185,6 +185,9 @@ public:
     }
     Wexel::Core::IEventProvider &GetSizeChangedEvent() override { return m_sizeChanged; }
     Wexel::Core::IEventProvider &GetChangedEvent() override { return m_changed; }
+    void SetRect(int, int, int, int) override {}
+    const char *GetTitle() const override { return ""; }
+    Wexel::Core::IEventProvider &GetStatusEvent() override { return m_changed; }
     void BeginStateChange() override { Record("BeginStateChange"); }
     void EndStateChange() override { Record("EndStateChange"); }
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override { return stream.WriteInt("width", width); }

@@ -20,7 +20,13 @@ public:
     virtual bool Open(void *parentWindow) = 0;
     virtual void Close() = 0;
     virtual void Show(bool show) = 0;
+    // Places the open editor in its parent: top-left and bottom-right corners, in pixels.
+    virtual void SetRect(int left, int top, int right, int bottom) = 0;
     virtual void GetSize(int &width, int &height) const = 0;
+    // The title a host shows for the editor's page; never null.
+    virtual const char *GetTitle() const = 0;
+    // Notified when the editor asks its host to refresh the page's status.
+    virtual Core::IEventProvider &GetStatusEvent() = 0;
     virtual Core::IEventProvider &GetSizeChangedEvent() = 0;
     // Notified when the editor's own state changes.
     virtual Core::IEventProvider &GetChangedEvent() = 0;
