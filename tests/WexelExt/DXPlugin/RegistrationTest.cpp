@@ -5,6 +5,7 @@
 #include <uuids.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,26 +14,15 @@ using DirectShowBase::CFactoryTemplate;
 
 namespace {
 
-// A class of its own: test programs run in parallel shards.
-const CLSID kFilterClsid = {0x7c41e0a5, 0x93d2, 0x4b3e, {0x8f, 0x61, 0x2a, 0x55, 0x0e, 0x9c, 0x4d, 0x10}};
-const CLSID kPageClsid = {0x7c41e0a5, 0x93d2, 0x4b3e, {0x8f, 0x61, 0x2a, 0x55, 0x0e, 0x9c, 0x4d, 0x11}};
-const CLSID kKeysClsid = {0x7c41e0a5, 0x93d2, 0x4b3e, {0x8f, 0x61, 0x2a, 0x55, 0x0e, 0x9c, 0x4d, 0x12}};
-
 const DirectShowBase::CMediaTypeRegistration kAudio = {&MEDIATYPE_Audio, &GUID_NULL};
 const DirectShowBase::CPinRegistration kPins[] = {
     {L"Input", FALSE, FALSE, FALSE, FALSE, &GUID_NULL, L"Output", 1, &kAudio},
     {L"Output", FALSE, TRUE, FALSE, FALSE, &GUID_NULL, L"Input", 1, &kAudio},
 };
-const DirectShowBase::CFilterRegistration kFilter = {&kFilterClsid, L"Wexel Plug-in Registration", 0x200000, 2, kPins};
 
 DirectShowBase::CUnknown *CreateNothing(IUnknown *, HRESULT *) {
     return nullptr;
 }
-
-const CFactoryTemplate kTemplates[] = {
-    {L"Wexel Plug-in Registration", &kFilterClsid, CreateNothing, nullptr, &kFilter},
-    {L"Wexel Plug-in Registration", &kPageClsid, CreateNothing, nullptr, nullptr},
-};
 
 std::string Text(REFCLSID clsid) {
     WCHAR wide[40];
@@ -66,57 +56,74 @@ std::vector<char> Terminated(const char *text) {
     return std::vector<char>(text, text + std::strlen(text) + 1);
 }
 
+// Each test registers classes of its own, named after it: test programs run in parallel shards.
 class PluginRegistrationTest : public testing::Test {
 protected:
+    PluginRegistrationTest() {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        const unsigned short tag = static_cast<unsigned short>(std::hash<std::string>()(name));
+        for (CLSID *clsid : {&filterClsid, &pageClsid, &keysClsid}) {
+            *clsid = {0x7c41e0a5, 0x93d2, 0x4b3e, {0x8f, 0x61, 0x2a, 0x55, BYTE(tag >> 8), BYTE(tag), 0x4d, 0x10}};
+        }
+        pageClsid.Data4[7] = 0x11;
+        keysClsid.Data4[7] = 0x12;
+        dxKey = "DXPlugins\\" + Text(filterClsid);
+        mfxKey = "MfxSoftSynths\\" + Text(filterClsid);
+    }
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override {
-        UnregisterPluginServers(kTemplates, 2);
-        DeleteHostKeys(HKEY_CLASSES_ROOT, kKeysClsid);
+        UnregisterPluginServers(templates, 2);
+        DeleteHostKeys(HKEY_CLASSES_ROOT, keysClsid);
         CoUninitialize();
     }
 
-    const std::string dxKey = "DXPlugins\\" + Text(kFilterClsid);
-    const std::string mfxKey = "MfxSoftSynths\\" + Text(kFilterClsid);
+    CLSID filterClsid{}, pageClsid{}, keysClsid{};
+    const DirectShowBase::CFilterRegistration filter = {&filterClsid, L"Wexel Plug-in Registration", 0x200000, 2,
+                                                        kPins};
+    const CFactoryTemplate templates[2] = {
+        {L"Wexel Plug-in Registration", &filterClsid, CreateNothing, nullptr, &filter},
+        {L"Wexel Plug-in Registration", &pageClsid, CreateNothing, nullptr, nullptr},
+    };
+    std::string dxKey, mfxKey;
 };
 
 } // namespace
 
 TEST_F(PluginRegistrationTest, FilterGetsBothHostKeysWithTerminatedTexts) {
-    ASSERT_EQ(S_OK, RegisterPluginServers(kTemplates, 2));
-    EXPECT_EQ("{7C41E0A5-93D2-4B3E-8F61-2A550E9C4D10}", Text(kFilterClsid));
+    ASSERT_EQ(S_OK, RegisterPluginServers(templates, 2));
     for (const std::string &key : {dxKey, mfxKey}) {
         EXPECT_EQ(Terminated("Wexel Plug-in Registration"), RawValue(key, "Description")) << key;
         EXPECT_EQ(Terminated(""), RawValue(key, "HelpFilePath")) << key;
         EXPECT_EQ(Terminated(""), RawValue(key, "HelpFileTopic")) << key;
     }
-    EXPECT_TRUE(KeyExists("CLSID\\" + Text(kFilterClsid) + "\\InprocServer32"));
-    EXPECT_FALSE(KeyExists("DXPlugins\\" + Text(kPageClsid)));
-    EXPECT_FALSE(KeyExists("MfxSoftSynths\\" + Text(kPageClsid)));
-    EXPECT_TRUE(AreSoftSynthKeysRegistered(kTemplates, 2));
+    EXPECT_TRUE(KeyExists("CLSID\\" + Text(filterClsid) + "\\InprocServer32"));
+    EXPECT_FALSE(KeyExists("DXPlugins\\" + Text(pageClsid)));
+    EXPECT_FALSE(KeyExists("MfxSoftSynths\\" + Text(pageClsid)));
+    EXPECT_TRUE(AreSoftSynthKeysRegistered(templates, 2));
 }
 
 TEST_F(PluginRegistrationTest, UnregisteringRemovesKeysThatHostsAddedTo) {
-    ASSERT_EQ(S_OK, RegisterPluginServers(kTemplates, 2));
+    ASSERT_EQ(S_OK, RegisterPluginServers(templates, 2));
     HKEY added = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, (mfxKey + "\\Host\\Deeper").c_str(), 0, nullptr, 0,
                                              KEY_WRITE, nullptr, &added, nullptr));
     RegCloseKey(added);
-    ASSERT_EQ(S_OK, UnregisterPluginServers(kTemplates, 2));
+    ASSERT_EQ(S_OK, UnregisterPluginServers(templates, 2));
     EXPECT_FALSE(KeyExists(dxKey));
     EXPECT_FALSE(KeyExists(mfxKey));
-    EXPECT_FALSE(KeyExists("CLSID\\" + Text(kFilterClsid)));
-    EXPECT_FALSE(AreSoftSynthKeysRegistered(kTemplates, 2));
-    EXPECT_EQ(S_OK, UnregisterPluginServers(kTemplates, 2)) << "keys already gone are no failure";
+    EXPECT_FALSE(KeyExists("CLSID\\" + Text(filterClsid)));
+    EXPECT_FALSE(AreSoftSynthKeysRegistered(templates, 2));
+    EXPECT_EQ(S_OK, UnregisterPluginServers(templates, 2)) << "keys already gone are no failure";
 }
 
 TEST_F(PluginRegistrationTest, SoftSynthKeyDecidesAlone) {
-    EXPECT_TRUE(AreSoftSynthKeysRegistered(kTemplates, 0));
-    EXPECT_TRUE(AreSoftSynthKeysRegistered(kTemplates + 1, 1)) << "a page has no keys to look for";
-    ASSERT_EQ(S_OK, WriteHostKeys(HKEY_CLASSES_ROOT, kFilterClsid, L"x"));
+    EXPECT_TRUE(AreSoftSynthKeysRegistered(templates, 0));
+    EXPECT_TRUE(AreSoftSynthKeysRegistered(templates + 1, 1)) << "a page has no keys to look for";
+    ASSERT_EQ(S_OK, WriteHostKeys(HKEY_CLASSES_ROOT, filterClsid, L"x"));
     ASSERT_EQ(ERROR_SUCCESS, DeleteKeyTree(HKEY_CLASSES_ROOT, dxKey.c_str()));
-    EXPECT_TRUE(AreSoftSynthKeysRegistered(kTemplates, 2));
+    EXPECT_TRUE(AreSoftSynthKeysRegistered(templates, 2));
     ASSERT_EQ(ERROR_SUCCESS, DeleteKeyTree(HKEY_CLASSES_ROOT, mfxKey.c_str()));
-    EXPECT_FALSE(AreSoftSynthKeysRegistered(kTemplates, 2));
+    EXPECT_FALSE(AreSoftSynthKeysRegistered(templates, 2));
 }
 
 // Registration that could not write the keys hosts look under is a failure, not a success.
@@ -125,16 +132,16 @@ TEST_F(PluginRegistrationTest, HostKeysThatCannotBeWrittenAreReported) {
     HKEY root = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, "WexelVolatileRoot", 0, nullptr, REG_OPTION_VOLATILE,
                                              KEY_ALL_ACCESS, nullptr, &root, nullptr));
-    const HRESULT refused = WriteHostKeys(root, kKeysClsid, L"Volatile");
+    const HRESULT refused = WriteHostKeys(root, keysClsid, L"Volatile");
     RegCloseKey(root);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CHILD_MUST_BE_VOLATILE), refused);
     EXPECT_FALSE(KeyExists("WexelVolatileRoot\\DXPlugins"));
     DeleteKeyTree(HKEY_CLASSES_ROOT, "WexelVolatileRoot");
 
     const std::wstring tooLong(300, L'n');
-    EXPECT_TRUE(FAILED(WriteHostKeys(HKEY_CLASSES_ROOT, kKeysClsid, tooLong.c_str())));
-    EXPECT_FALSE(KeyExists("DXPlugins\\" + Text(kKeysClsid)));
-    EXPECT_FALSE(KeyExists("MfxSoftSynths\\" + Text(kKeysClsid)));
+    EXPECT_TRUE(FAILED(WriteHostKeys(HKEY_CLASSES_ROOT, keysClsid, tooLong.c_str())));
+    EXPECT_FALSE(KeyExists("DXPlugins\\" + Text(keysClsid)));
+    EXPECT_FALSE(KeyExists("MfxSoftSynths\\" + Text(keysClsid)));
 }
 
 TEST_F(PluginRegistrationTest, DeletingAMissingKeyTreeGivesItsError) {
