@@ -11,8 +11,8 @@
 // stereo), core-mono. Parameters are set by name in their own units; "params" lists the names.
 #include "QuarvexBench/FilterRunner.h"
 #include "QuarvexBench/TestSignal.h"
-#include "QuarvexBench/WavReader.h"
-#include "QuarvexBench/WavWriter.h"
+#include "Wave/WavReader.h"
+#include "Wave/WavWriter.h"
 
 #include "PluginsFilters/Quarvex/Quarvex.h"
 #include "PluginsFilters/Quarvex/QuarvexCore.h"
@@ -29,8 +29,8 @@
 namespace {
 
 using QuarvexBench::CFilterRunner;
-using QuarvexBench::CWavReader;
-using QuarvexBench::CWavWriter;
+using Wave::CWavReader;
+using Wave::CWavWriter;
 using Clock = std::chrono::steady_clock;
 
 constexpr int DefaultBlock = 512;

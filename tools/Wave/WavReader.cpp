@@ -1,10 +1,10 @@
-#include "QuarvexBench/WavReader.h"
+#include "Wave/WavReader.h"
 
-#include "QuarvexBench/WavFormat.h"
+#include "Wave/WavFormat.h"
 
 #include <cstring>
 
-namespace QuarvexBench {
+namespace Wave {
 
 using namespace WavFormat;
 
@@ -21,6 +21,7 @@ bool CWavReader::Open(std::istream &stream) {
     m_stream = &stream;
     m_error.clear();
     m_channels = 0;
+    m_bits = 0;
     m_sampleRate = 0;
     m_frames = m_framesLeft = 0;
     return ReadHeader();
@@ -97,10 +98,10 @@ bool CWavReader::ReadHeader() {
     }
 
     if (format != kPCM && format != kFloat)
-        return Fail("sample format " + std::to_string(format) + " is not supported (16-bit PCM or 32-bit float only)");
-    if ((format == kPCM && bits != 16) || (format == kFloat && bits != 32))
+        return Fail("sample format " + std::to_string(format) + " is not supported (PCM or IEEE float only)");
+    if ((format == kPCM && bits != 8 && bits != 16) || (format == kFloat && bits != 32))
         return Fail(std::to_string(bits) + "-bit " + (format == kPCM ? "PCM" : "float") +
-                    " is not supported (16-bit PCM or 32-bit float only)");
+                    " is not supported (8-bit or 16-bit PCM or 32-bit float only)");
     if (channels != 1 && channels != 2)
         return Fail(std::to_string(channels) + " channels are not supported (mono or stereo only)");
     if (sampleRate == 0 || sampleRate > 1000000)
@@ -113,35 +114,49 @@ bool CWavReader::ReadHeader() {
 
     m_float = format == kFloat;
     m_channels = channels;
+    m_bits = bits;
     m_sampleRate = static_cast<int>(sampleRate);
     m_frames = m_framesLeft = dataBytes / blockAlign;
     return true;
 }
 
 int64_t CWavReader::Read(float *samples, int64_t frames) {
-    if (frames > m_framesLeft)
-        frames = m_framesLeft;
-    if (frames <= 0 || samples == nullptr)
+    if (samples == nullptr)
         return 0;
+    m_bytes.resize(static_cast<size_t>(frames > m_framesLeft ? m_framesLeft
+                                       : frames > 0          ? frames
+                                                             : 0) *
+                   GetBlockAlign());
+    frames = ReadRaw(m_bytes.data(), frames);
     const size_t count = static_cast<size_t>(frames) * m_channels;
-    const size_t bytesPerSample = m_float ? 4 : 2;
-    m_bytes.resize(count * bytesPerSample);
-    if (!m_stream->read(reinterpret_cast<char *>(m_bytes.data()), static_cast<std::streamsize>(m_bytes.size()))) {
-        Fail("the file ends inside its data");
-        return 0;
-    }
     const uint8_t *p = m_bytes.data();
     if (m_float) {
         for (size_t k = 0; k < count; ++k) {
             const uint32_t word = Get32(p + 4 * k);
             std::memcpy(samples + k, &word, sizeof(float));
         }
+    } else if (m_bits == 8) {
+        for (size_t k = 0; k < count; ++k)
+            samples[k] = static_cast<float>(static_cast<int>(p[k]) - 128) * (1.0f / 127.0f);
     } else {
         for (size_t k = 0; k < count; ++k)
             samples[k] = static_cast<float>(static_cast<int16_t>(Get16(p + 2 * k))) * (1.0f / 32767.0f);
+    }
+    return frames;
+}
+
+int64_t CWavReader::ReadRaw(uint8_t *bytes, int64_t frames) {
+    if (frames > m_framesLeft)
+        frames = m_framesLeft;
+    if (frames <= 0 || bytes == nullptr)
+        return 0;
+    const std::streamsize size = static_cast<std::streamsize>(frames) * GetBlockAlign();
+    if (!m_stream->read(reinterpret_cast<char *>(bytes), size)) {
+        Fail("the file ends inside its data");
+        return 0;
     }
     m_framesLeft -= frames;
     return frames;
 }
 
-} // namespace QuarvexBench
+} // namespace Wave

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-namespace QuarvexBench {
+namespace Wave {
 
-// Writes interleaved float audio as a RIFF/WAVE stream, block by block: one or two channels of
-// 16-bit PCM (clipped to full scale, scaled by 32767 and rounded) or 32-bit IEEE float. The sizes
+// Writes interleaved float audio, or sample bytes already in the file's encoding, as a RIFF/WAVE
+// stream, block by block: one or two channels of 8-bit PCM (clipped, scaled by 127, rounded and
+// centred on 128), 16-bit PCM (clipped to full scale, scaled by 32767 and rounded) or 32-bit IEEE
+// float. The sizes
 // in the header are written by Close, which needs a seekable stream.
 class CWavWriter {
 public:
-    enum class TFormat { kPCM16, kFloat32 };
+    enum class TFormat { kPCM8, kPCM16, kFloat32 };
 
     CWavWriter() = default;
     CWavWriter(const CWavWriter &) = delete;
@@ -23,6 +25,8 @@ public:
     // The stream is borrowed and must outlive the writer.
     bool Open(std::ostream &stream, int channels, int sampleRate, TFormat format);
     bool Write(const float *samples, int64_t frames);
+    // frames * channels samples of the format's size, little-endian.
+    bool WriteRaw(const uint8_t *bytes, int64_t frames);
     // Completes the header; false when anything failed since Open.
     bool Close();
     // Empty while nothing failed.
@@ -30,6 +34,7 @@ public:
 
 private:
     bool Fail(const std::string &error);
+    int BytesPerSample() const;
 
     std::ofstream m_file;
     std::ostream *m_stream = nullptr;
@@ -41,4 +46,4 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-} // namespace QuarvexBench
+} // namespace Wave

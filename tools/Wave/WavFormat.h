@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace QuarvexBench::WavFormat {
+namespace Wave::WavFormat {
 
 constexpr uint16_t kPCM = 1;
 constexpr uint16_t kFloat = 3;
@@ -30,4 +30,4 @@ inline uint8_t *Put32(uint8_t *p, uint32_t v) {
     return p + 4;
 }
 
-} // namespace QuarvexBench::WavFormat
+} // namespace Wave::WavFormat

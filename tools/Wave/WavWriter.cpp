@@ -1,11 +1,11 @@
-#include "QuarvexBench/WavWriter.h"
+#include "Wave/WavWriter.h"
 
-#include "QuarvexBench/WavFormat.h"
+#include "Wave/WavFormat.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace QuarvexBench {
+namespace Wave {
 
 using namespace WavFormat;
 
@@ -40,8 +40,8 @@ bool CWavWriter::Open(std::ostream &stream, int channels, int sampleRate, TForma
     if (channels < 1 || channels > 2 || sampleRate <= 0)
         return Fail("mono or stereo audio at a positive rate is needed");
 
-    const bool pcm = format == TFormat::kPCM16;
-    const uint16_t bytesPerSample = pcm ? 2 : 4;
+    const bool pcm = format != TFormat::kFloat32;
+    const auto bytesPerSample = static_cast<uint16_t>(BytesPerSample());
     uint8_t header[FloatHeaderBytes];
     uint8_t *p = header;
     std::memcpy(p, "RIFF", 4);
@@ -72,38 +72,53 @@ bool CWavWriter::Write(const float *samples, int64_t frames) {
         return false;
     if (frames <= 0)
         return true;
-    const bool pcm = m_format == TFormat::kPCM16;
     const size_t count = static_cast<size_t>(frames) * m_channels;
-    const size_t bytes = count * (pcm ? 2 : 4);
-    if (m_dataBytes + bytes > MaxDataBytes)
-        return Fail("too long for a WAVE file");
-    m_bytes.resize(bytes);
+    m_bytes.resize(count * BytesPerSample());
     uint8_t *p = m_bytes.data();
     for (size_t k = 0; k < count; ++k) {
         const float value = samples[k];
-        if (pcm) {
-            const float clipped = value > 1.0f ? 1.0f : value < -1.0f ? -1.0f : value;
-            // NaN is written as silence.
-            const long rounded = clipped == clipped ? std::lround(clipped * 32767.0f) : 0;
-            p = Put16(p, static_cast<uint16_t>(static_cast<int16_t>(rounded)));
-        } else {
+        if (m_format == TFormat::kFloat32) {
             uint32_t word;
             std::memcpy(&word, &value, sizeof(float));
             p = Put32(p, word);
+            continue;
+        }
+        const float clipped = value > 1.0f ? 1.0f : value < -1.0f ? -1.0f : value;
+        // NaN is written as silence.
+        if (m_format == TFormat::kPCM8) {
+            *p++ = static_cast<uint8_t>(128 + (clipped == clipped ? std::lround(clipped * 127.0f) : 0));
+        } else {
+            const long rounded = clipped == clipped ? std::lround(clipped * 32767.0f) : 0;
+            p = Put16(p, static_cast<uint16_t>(static_cast<int16_t>(rounded)));
         }
     }
-    if (!m_stream->write(reinterpret_cast<const char *>(m_bytes.data()), static_cast<std::streamsize>(bytes)))
+    return WriteRaw(m_bytes.data(), frames);
+}
+
+bool CWavWriter::WriteRaw(const uint8_t *bytes, int64_t frames) {
+    if (m_stream == nullptr || !m_error.empty())
+        return false;
+    if (frames <= 0)
+        return true;
+    const uint64_t size = static_cast<uint64_t>(frames) * m_channels * BytesPerSample();
+    if (m_dataBytes + size > MaxDataBytes)
+        return Fail("too long for a WAVE file");
+    if (!m_stream->write(reinterpret_cast<const char *>(bytes), static_cast<std::streamsize>(size)))
         return Fail("cannot write the samples");
-    m_dataBytes += bytes;
+    m_dataBytes += size;
     m_frames += frames;
     return true;
+}
+
+int CWavWriter::BytesPerSample() const {
+    return m_format == TFormat::kPCM8 ? 1 : m_format == TFormat::kPCM16 ? 2 : 4;
 }
 
 bool CWavWriter::Close() {
     if (m_stream == nullptr)
         return Fail("nothing was opened");
     if (m_error.empty()) {
-        const bool pcm = m_format == TFormat::kPCM16;
+        const bool pcm = m_format != TFormat::kFloat32;
         const int header = pcm ? PCMHeaderBytes : FloatHeaderBytes;
         uint8_t field[4];
         std::ostream &out = *m_stream;
@@ -134,4 +149,4 @@ bool CWavWriter::Fail(const std::string &error) {
     return false;
 }
 
-} // namespace QuarvexBench
+} // namespace Wave

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace QuarvexBench {
+namespace Wave {
 
-// Reads the audio of a RIFF/WAVE stream block by block as interleaved floats: one or two
-// channels of 16-bit PCM (scaled by 1/32767) or 32-bit IEEE float, from a plain or extensible
-// format record. Anything else is refused at Open with a message, and so is a chunk whose size
-// runs past the end of the stream. The stream must be seekable.
+// Reads the audio of a RIFF/WAVE stream block by block, as interleaved floats or as the file's own
+// sample bytes: one or two channels of 8-bit PCM (unsigned, centred on 128, scaled by 1/127),
+// 16-bit PCM (scaled by 1/32767) or 32-bit IEEE float, from a plain or extensible format record. Anything else is
+// refused at Open with a message, and so is a chunk whose size runs past the end of the stream. The stream must be
+// seekable.
 class CWavReader {
 public:
     bool Open(const std::string &path);
@@ -21,9 +22,14 @@ public:
     int GetChannels() const { return m_channels; }
     int GetSampleRate() const { return m_sampleRate; }
     int64_t GetFramesCount() const { return m_frames; }
+    int GetBitsPerSample() const { return m_bits; }
+    bool IsFloat() const { return m_float; }
+    int GetBlockAlign() const { return m_channels * m_bits / 8; }
     // Up to frames frames into samples (room for frames * channels); returns how many were read,
     // 0 at the end or after a failure (GetError then says what failed).
     int64_t Read(float *samples, int64_t frames);
+    // The same, as the file stores them: frames * GetBlockAlign() little-endian bytes.
+    int64_t ReadRaw(uint8_t *bytes, int64_t frames);
     // Empty while nothing failed.
     const std::string &GetError() const { return m_error; }
 
@@ -36,10 +42,11 @@ private:
     std::string m_error;
     bool m_float = false;
     int m_channels = 0;
+    int m_bits = 0;
     int m_sampleRate = 0;
     int64_t m_frames = 0;
     int64_t m_framesLeft = 0;
     std::vector<uint8_t> m_bytes;
 };
 
-} // namespace QuarvexBench
+} // namespace Wave

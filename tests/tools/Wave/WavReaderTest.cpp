@@ -1,5 +1,5 @@
-#include "QuarvexBench/WavReader.h"
-#include "QuarvexBench/WavWriter.h"
+#include "Wave/WavReader.h"
+#include "Wave/WavWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-using QuarvexBench::CWavReader;
-using QuarvexBench::CWavWriter;
+using Wave::CWavReader;
+using Wave::CWavWriter;
 
 namespace {
 
@@ -87,6 +87,45 @@ TEST(WavReader, PCMFilesKeepSamplesWithinOneStepAndClipTheRest) {
         EXPECT_NEAR(expected[k], decoded.samples[k], 0.5 / 32767) << k;
 }
 
+TEST(WavReader, EightBitFilesAreUnsignedAroundTheMiddle) {
+    const std::vector<float> samples = {0.0f, 1.0f, -1.0f, 0.5f, 2.0f, -2.0f};
+    const std::string bytes = Encode(samples, 1, 8000, CWavWriter::TFormat::kPCM8);
+    ASSERT_EQ(44u + samples.size(), bytes.size());
+    EXPECT_EQ(std::string("\x80\xFF\x01\xC0\xFF\x01", 6), bytes.substr(44));
+    const SDecoded decoded = Decode(bytes);
+    ASSERT_TRUE(decoded.opened) << decoded.error;
+    const std::vector<float> expected = {0.0f, 1.0f, -1.0f, 64.0f / 127, 1.0f, -1.0f};
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_FLOAT_EQ(expected[k], decoded.samples[k]) << k;
+}
+
+// The host passes a file's samples through untouched: raw bytes go out as they came in.
+TEST(WavReader, RawBytesRoundTripInEveryFormat) {
+    struct SCase {
+        CWavWriter::TFormat format;
+        int bits;
+    };
+    for (const SCase c : {SCase{CWavWriter::TFormat::kPCM8, 8}, SCase{CWavWriter::TFormat::kPCM16, 16},
+                          SCase{CWavWriter::TFormat::kFloat32, 32}}) {
+        const std::vector<uint8_t> raw = {0x00, 0x80, 0xFF, 0x7F, 0x01, 0xFE, 0x12, 0x34,
+                                          0x56, 0x3F, 0x00, 0x80, 0xC0, 0x3F, 0x80, 0xBF};
+        const int64_t frames = static_cast<int64_t>(raw.size()) / (2 * c.bits / 8);
+        std::stringstream stream;
+        CWavWriter writer;
+        ASSERT_TRUE(writer.Open(stream, 2, 22050, c.format));
+        ASSERT_TRUE(writer.WriteRaw(raw.data(), frames));
+        ASSERT_TRUE(writer.Close()) << writer.GetError();
+        CWavReader reader;
+        ASSERT_TRUE(reader.Open(stream)) << reader.GetError();
+        EXPECT_EQ(c.bits, reader.GetBitsPerSample());
+        EXPECT_EQ(c.bits == 32, reader.IsFloat());
+        EXPECT_EQ(frames, reader.GetFramesCount());
+        std::vector<uint8_t> back(raw.size());
+        EXPECT_EQ(frames, reader.ReadRaw(back.data(), frames + 5));
+        EXPECT_EQ(raw, back) << c.bits;
+    }
+}
+
 TEST(WavReader, ReadsInBlocksUpToTheLastFrame) {
     std::vector<float> samples(20);
     for (size_t k = 0; k < samples.size(); ++k)
@@ -147,7 +186,7 @@ TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
     };
     const SCase cases[] = {
         {"24-bit PCM", Bits, 24, false, "24-bit PCM is not supported"},
-        {"8-bit PCM", Bits, 8, false, "8-bit PCM"},
+        {"32-bit PCM", Bits, 32, false, "32-bit PCM is not supported"},
         {"ADPCM", FormatTag, 2, false, "sample format 2"},
         {"extensible without its record", FormatTag, 0xFFFE, false, "extensible format chunk too short"},
         {"three channels", Channels, 3, false, "3 channels"},

@@ -1,0 +1,396 @@
+#include "QuarvexHost/HostCommands.h"
+
+#include "ScalingFilter.h"
+
+#include "Wave/WavReader.h"
+#include "Wave/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Wave::CWavWriter;
+
+template <typename Function> Function Export(HMODULE module, const char *name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+}
+
+// The stand-in effect's DLL, registered as regsvr32 does it for the whole program (one shard: no
+// other process removes the registration meanwhile).
+class CScalingFilterRegistration : public testing::Environment {
+public:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        m_module = LoadLibraryA("ScalingFilterModule.dll");
+        ASSERT_NE(nullptr, m_module);
+        ASSERT_EQ(S_OK, Export<HRESULT(__stdcall *)()>(m_module, "DllRegisterServer")());
+    }
+    void TearDown() override {
+        if (m_module) {
+            Export<HRESULT(__stdcall *)()>(m_module, "DllUnregisterServer")();
+        }
+        CoUninitialize();
+    }
+
+private:
+    HMODULE m_module = nullptr;
+};
+
+const testing::Environment *const kRegistration = testing::AddGlobalTestEnvironment(new CScalingFilterRegistration);
+
+std::string ClsidText() {
+    WCHAR text[40];
+    StringFromGUID2(QuarvexHostTest::CLSID_ScalingFilter, text, 40);
+    return std::string(text, text + std::wcslen(text));
+}
+
+struct SResult {
+    int exit = -1;
+    std::string out;
+    std::string errors;
+};
+
+SResult Host(const std::vector<std::string> &arguments) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    SResult result;
+    result.exit = QuarvexHost::RunHost(arguments, out, errors);
+    result.out = out.str();
+    result.errors = errors.str();
+    return result;
+}
+
+struct SFormatCase {
+    CWavWriter::TFormat format;
+    int bits;
+    int channels;
+};
+
+std::string Name(const SFormatCase &c) {
+    return std::to_string(c.bits) + "-bit " + (c.channels == 1 ? "mono" : "stereo");
+}
+
+// A ramp through the whole range of the encoding, as the file stores it.
+std::vector<uint8_t> TestSignal(const SFormatCase &c, int frames) {
+    std::vector<uint8_t> bytes;
+    const int count = frames * c.channels;
+    for (int k = 0; k < count; ++k) {
+        const double position = -1.0 + 2.0 * k / (count - 1);
+        if (c.bits == 8) {
+            bytes.push_back(static_cast<uint8_t>(std::lround(position * 127.5 + 127.5)));
+        } else if (c.bits == 16) {
+            const auto value = static_cast<int16_t>(std::lround(position * 32767.5 - 0.5));
+            bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+            bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+        } else {
+            const float value = static_cast<float>(position * 1.5);
+            uint8_t word[4];
+            std::memcpy(word, &value, 4);
+            bytes.insert(bytes.end(), word, word + 4);
+        }
+    }
+    return bytes;
+}
+
+// What the stand-in must make of a sample at a gain.
+std::vector<uint8_t> Scaled(const SFormatCase &c, const std::vector<uint8_t> &bytes, float gain) {
+    std::vector<uint8_t> result = bytes;
+    if (c.bits == 8) {
+        for (uint8_t &value : result) {
+            value = static_cast<uint8_t>(std::clamp(std::lround((value - 128) * gain) + 128, 0L, 255L));
+        }
+    } else if (c.bits == 16) {
+        for (size_t k = 0; k < result.size(); k += 2) {
+            const auto value = static_cast<int16_t>(result[k] | (result[k + 1] << 8));
+            const auto scaled = static_cast<int16_t>(std::lround(value * gain));
+            result[k] = static_cast<uint8_t>(scaled & 0xFF);
+            result[k + 1] = static_cast<uint8_t>((scaled >> 8) & 0xFF);
+        }
+    } else {
+        for (size_t k = 0; k < result.size(); k += 4) {
+            float value;
+            std::memcpy(&value, &result[k], 4);
+            value *= gain;
+            std::memcpy(&result[k], &value, 4);
+        }
+    }
+    return result;
+}
+
+void WriteWave(const std::string &path, const SFormatCase &c, int rate, const std::vector<uint8_t> &bytes) {
+    CWavWriter writer;
+    ASSERT_TRUE(writer.Open(path, c.channels, rate, c.format));
+    ASSERT_TRUE(writer.WriteRaw(bytes.data(), static_cast<int64_t>(bytes.size()) / (c.channels * c.bits / 8)));
+    ASSERT_TRUE(writer.Close()) << writer.GetError();
+}
+
+struct SWave {
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    bool isFloat = false;
+    std::vector<uint8_t> bytes;
+};
+
+SWave ReadWave(const std::string &path) {
+    Wave::CWavReader reader;
+    SWave wave;
+    EXPECT_TRUE(reader.Open(path)) << reader.GetError();
+    wave.channels = reader.GetChannels();
+    wave.rate = reader.GetSampleRate();
+    wave.bits = reader.GetBitsPerSample();
+    wave.isFloat = reader.IsFloat();
+    wave.bytes.resize(static_cast<size_t>(reader.GetFramesCount() * reader.GetBlockAlign()));
+    reader.ReadRaw(wave.bytes.data(), reader.GetFramesCount());
+    return wave;
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+const SFormatCase kFormats[] = {
+    {CWavWriter::TFormat::kPCM8, 8, 1},     {CWavWriter::TFormat::kPCM8, 8, 2},
+    {CWavWriter::TFormat::kPCM16, 16, 1},   {CWavWriter::TFormat::kPCM16, 16, 2},
+    {CWavWriter::TFormat::kFloat32, 32, 1}, {CWavWriter::TFormat::kFloat32, 32, 2},
+};
+const SFormatCase kStereo16 = kFormats[3];
+
+} // namespace
+
+// Every encoding goes through the registered effect in a real graph, in blocks that do not divide
+// the file, and comes out in the same format with every sample as the effect makes it.
+TEST(HostProcess, EveryFormatComesOutAsTheEffectMakesIt) {
+    for (const SFormatCase &c : kFormats) {
+        const std::vector<uint8_t> signal = TestSignal(c, 1001);
+        WriteWave("host-in.wav", c, 22050, signal);
+        const SResult result =
+            Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.5", "--block", "64"});
+        ASSERT_EQ(0, result.exit) << Name(c) << ": " << result.errors;
+        const SWave out = ReadWave("host-out.wav");
+        EXPECT_EQ(c.channels, out.channels) << Name(c);
+        EXPECT_EQ(22050, out.rate) << Name(c);
+        EXPECT_EQ(c.bits, out.bits) << Name(c);
+        EXPECT_EQ(c.bits == 32, out.isFloat) << Name(c);
+        EXPECT_EQ(Scaled(c, signal, 0.5f), out.bytes) << Name(c);
+    }
+}
+
+TEST(HostProcess, ReportsWhatWasDone) {
+    WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 4410));
+    const SResult result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.25"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_EQ("", result.errors);
+    EXPECT_NE(std::string::npos, result.out.find("set Gain (1) to 0.25\n")) << result.out;
+    EXPECT_NE(std::string::npos,
+              result.out.find("in:  host-in.wav, 16-bit PCM, stereo, 44100 Hz, 4410 frames (0.100 s), "
+                              "peak 1.000031 (0.00 dBFS)"))
+        << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("out: host-out.wav, 16-bit PCM, stereo, 44100 Hz, 4410 frames, peak "
+                                                 "0.250008"))
+        << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("times real time")) << result.out;
+}
+
+// A parameter named on the command line, by index or by name in any case, reaches the effect.
+TEST(HostProcess, ParametersReachTheEffectByIndexOrName) {
+    const std::vector<uint8_t> signal = TestSignal(kStereo16, 500);
+    WriteWave("host-in.wav", kStereo16, 44100, signal);
+    struct SCase {
+        std::vector<std::string> params;
+        float gain;
+    };
+    const SCase cases[] = {
+        {{}, QuarvexHostTest::kNeutralGain},
+        {{"--param", "1=0.25"}, 0.25f},
+        {{"--param", "gAIN=0.75"}, 0.75f},
+        {{"--param", "Gain=0.1", "--param", "Gain=0.3"}, 0.3f},
+        {{"--param", "Gain=0", "--param", "Bypass=1"}, 1.0f},
+    };
+    for (const SCase &c : cases) {
+        std::vector<std::string> arguments = {"process", "Wexel Scaling Test Effect", "host-in.wav", "host-out.wav"};
+        arguments.insert(arguments.end(), c.params.begin(), c.params.end());
+        const SResult result = Host(arguments);
+        ASSERT_EQ(0, result.exit) << result.errors;
+        EXPECT_EQ(Scaled(kStereo16, signal, c.gain), ReadWave("host-out.wav").bytes) << c.gain;
+    }
+}
+
+// An envelope segment reaches the effect with its times in 100 ns units from the file's start.
+TEST(HostProcess, EnvelopesReachTheEffectInStreamTime) {
+    const SFormatCase floatMono = kFormats[4];
+    const std::vector<float> ones(8000, 0.5f);
+    std::vector<uint8_t> signal(ones.size() * 4);
+    std::memcpy(signal.data(), ones.data(), signal.size());
+    WriteWave("host-in.wav", floatMono, 8000, signal);
+    const SResult result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--envelope",
+                                 "Gain:0.25,0.75,0,1,linear", "--block", "300"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_NE(std::string::npos, result.out.find("envelope on Gain (1): 0 at 0.25 s to 1 at 0.75 s, linear"));
+    const SWave out = ReadWave("host-out.wav");
+    ASSERT_EQ(signal.size(), out.bytes.size());
+    std::vector<float> samples(ones.size());
+    std::memcpy(samples.data(), out.bytes.data(), out.bytes.size());
+    for (size_t k = 0; k < samples.size(); k += 97) {
+        // Before the segment, the value last set holds; after it, the segment's end value.
+        const double seconds = k / 8000.0;
+        const double gain = seconds < 0.25 ? QuarvexHostTest::kNeutralGain : std::min(1.0, (seconds - 0.25) / 0.5);
+        EXPECT_NEAR(0.5 * gain, samples[k], 1e-6) << k;
+    }
+}
+
+// The effect's state saved after one run is restored before another, and a refused state stops
+// the run.
+TEST(HostProcess, StateSavedAndLoadedRoundTrips) {
+    const std::vector<uint8_t> signal = TestSignal(kStereo16, 300);
+    WriteWave("host-in.wav", kStereo16, 44100, signal);
+    ASSERT_EQ(0, Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.25", "--save-state",
+                       "host-state.bin"})
+                     .exit);
+    const std::string state = ReadFile("host-state.bin");
+    ASSERT_EQ(24u + 12u, state.size());
+    const std::string version("0\0000\0000\0000\0000\0000\0000\0000\0000\0000\0000\0 \0", 24);
+    EXPECT_EQ(version, state.substr(0, 24));
+    EXPECT_EQ("SCAL", state.substr(24, 4));
+
+    const SResult loaded =
+        Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-state.bin"});
+    ASSERT_EQ(0, loaded.exit) << loaded.errors;
+    EXPECT_EQ(Scaled(kStereo16, signal, 0.25f), ReadWave("host-out.wav").bytes);
+    // Parameters on the command line come after the state.
+    ASSERT_EQ(0, Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-state.bin",
+                       "--param", "Gain=0.5"})
+                     .exit);
+    EXPECT_EQ(Scaled(kStereo16, signal, 0.5f), ReadWave("host-out.wav").bytes);
+
+    std::ofstream("host-bad-state.bin", std::ios::binary) << state.substr(0, 22) + ",\0XXXX";
+    const SResult refused =
+        Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-bad-state.bin"});
+    EXPECT_EQ(1, refused.exit);
+    EXPECT_NE(std::string::npos, refused.errors.find("refused the state in host-bad-state.bin")) << refused.errors;
+}
+
+TEST(HostList, ShowsParametersPinsAndFormats) {
+    const SResult result = Host({"list", "wexel scaling test effect"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_NE(std::string::npos, result.out.find("parameters: 2")) << result.out;
+    EXPECT_NE(std::string::npos,
+              result.out.find("      0  Bypass                                     bool   0         1         0\n"))
+        << result.out;
+    EXPECT_NE(std::string::npos,
+              result.out.find("      1  Gain                             x         float  0         1         1\n"))
+        << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("  input  \"Input\"\n    accepts 8-bit PCM, mono, 44100 Hz\n"))
+        << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("    accepts 32-bit float, stereo, 44100 Hz\n")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("  output \"Output\"\n")) << result.out;
+}
+
+// Bad input of every kind ends with a one-line message and a non-zero exit code.
+TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
+    const std::string wave = [] {
+        WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 100));
+        return ReadFile("host-in.wav");
+    }();
+    std::ofstream("host-truncated.wav", std::ios::binary) << wave.substr(0, 30);
+    std::string lying = wave;
+    lying[42] = '\x01'; // the data chunk claims more than the file holds
+    std::ofstream("host-lying.wav", std::ios::binary) << lying;
+    std::string threeChannels = wave;
+    threeChannels[22] = 3;
+    std::ofstream("host-channels.wav", std::ios::binary) << threeChannels;
+
+    const std::string clsid = ClsidText();
+    struct SCase {
+        std::vector<std::string> arguments;
+        int exit;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {{}, 2, "no command given"},
+        {{"convert", clsid}, 2, "unknown command \"convert\""},
+        {{"process", clsid, "host-in.wav"}, 2, "process needs <plugin> <in.wav> <out.wav>"},
+        {{"process", clsid, "a", "b", "--block", "0"}, 2, "--block needs a whole number"},
+        {{"process", clsid, "a", "b", "--param", "Gain"}, 2, "--param needs NAME_OR_INDEX=VALUE"},
+        {{"process", clsid, "a", "b", "--envelope", "Gain:0,1,0,1"}, 2, "--envelope needs"},
+        {{"process", clsid, "a", "b", "--envelope", "Gain:1,0,0,1,linear"}, 2, "end no earlier than it starts"},
+        {{"process", clsid, "a", "b", "--frobnicate", "1"}, 2, "unknown option --frobnicate"},
+        {{"list", clsid, "--param", "Gain=1"}, 2, "only for process"},
+        {{"process", clsid, "host-missing.wav", "host-out.wav"}, 1, "cannot open host-missing.wav"},
+        {{"process", clsid, "host-truncated.wav", "host-out.wav"},
+         1,
+         "host-truncated.wav: chunk 'fmt ' claims 16 bytes, the file holds 10"},
+        {{"process", clsid, "host-lying.wav", "host-out.wav"}, 1, "host-lying.wav: chunk 'data' claims 65936 bytes"},
+        {{"process", clsid, "host-channels.wav", "host-out.wav"}, 1, "3 channels are not supported"},
+        {{"process", "No Such Effect", "host-in.wav", "host-out.wav"},
+         1,
+         "no filter is registered under the name \"No Such Effect\""},
+        {{"list", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 1, "cannot create the plug-in"},
+        {{"list", "{not-a-clsid}"}, 1, "is not a class identifier"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Drive=0.5"}, 1, "no parameter \"Drive\""},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "7=0.5"}, 1, "parameter index 7 is out of range"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Gain=1.5"}, 1, "outside its range"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--envelope", "Gain:0,1,0,1,wobble"},
+         1,
+         "unknown envelope curve \"wobble\""},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--load-state", "host-missing.bin"},
+         1,
+         "cannot open the state file host-missing.bin"},
+        {{"process", clsid, "host-in.wav", "no-such-folder/out.wav"}, 1, "cannot write no-such-folder/out.wav"},
+    };
+    for (const SCase &c : cases) {
+        std::string line;
+        for (const std::string &argument : c.arguments) {
+            line += argument + " ";
+        }
+        const SResult result = Host(c.arguments);
+        EXPECT_EQ(c.exit, result.exit) << line;
+        EXPECT_NE(std::string::npos, result.errors.find(c.message)) << line << "\n" << result.errors;
+        EXPECT_EQ(0, result.errors.rfind("QuarvexHost: ", 0)) << line;
+        EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << line << "\n" << result.errors;
+    }
+}
+
+TEST(HostErrors, HelpPrintsTheUsage) {
+    const SResult result = Host({"help"});
+    EXPECT_EQ(0, result.exit);
+    EXPECT_EQ(0, result.out.rfind("usage: QuarvexHost list <plugin>\n", 0));
+    EXPECT_NE(std::string::npos, result.out.find("IMediaParams::SetParam"));
+}
+
+// The program itself: a failure is its exit code, and it ends without hanging.
+TEST(HostProgram, ExitCodeTellsSuccessFromFailure) {
+    std::string program = QUARVEX_HOST_PROGRAM;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    struct SCase {
+        std::string arguments;
+        DWORD exit;
+    };
+    for (const SCase &c :
+         {SCase{"help", 0}, SCase{"process " + ClsidText() + " host-missing.wav host-out.wav", 1}, SCase{"", 2}}) {
+        std::string line = "\"Z:" + program + "\" " + c.arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(
+            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            << line;
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000)) << line;
+        DWORD exit = 0;
+        GetExitCodeProcess(process.hProcess, &exit);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        EXPECT_EQ(c.exit, exit) << line;
+    }
+}

@@ -1,0 +1,71 @@
+#include "QuarvexHost/CollectingRenderer.h"
+
+#include <evcode.h>
+#include <vfwmsgs.h>
+
+#include <string>
+
+namespace QuarvexHost {
+
+namespace {
+
+const CLSID kCollectingRendererClsid = {0x3b7d2e51, 0x8c41, 0x4f0a, {0x9d, 0x62, 0x71, 0x0e, 0x4a, 0x5c, 0x2b, 0x02}};
+
+} // namespace
+
+CCollectingRendererPin::CCollectingRendererPin(CCollectingRenderer *renderer, DirectShowBase::CCritSec *lock)
+    : CBaseInputPin(L"Collecting renderer pin", renderer, lock, nullptr, L"Input"), m_renderer(renderer) {}
+
+HRESULT CCollectingRendererPin::CheckMediaType(const DirectShowBase::CMediaType *type) {
+    SAudioFormat format;
+    std::string reason;
+    return ReadAudioFormat(*type, &format, &reason) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CCollectingRendererPin::SetMediaType(const DirectShowBase::CMediaType *type) {
+    std::string reason;
+    if (!ReadAudioFormat(*type, &m_renderer->m_format, &reason)) {
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    return CBaseInputPin::SetMediaType(type);
+}
+
+HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
+    DirectShowBase::CAutoLock lock(m_lock);
+    const HRESULT result = CBaseInputPin::Receive(sample);
+    if (result != S_OK) {
+        return result;
+    }
+    BYTE *data = nullptr;
+    if (FAILED(sample->GetPointer(&data))) {
+        return E_POINTER;
+    }
+    const long length = sample->GetActualDataLength();
+    if (length > 0) {
+        m_renderer->m_samples.insert(m_renderer->m_samples.end(), data, data + length);
+    }
+    return S_OK;
+}
+
+HRESULT CCollectingRendererPin::EndOfStream() {
+    DirectShowBase::CAutoLock lock(m_lock);
+    const HRESULT result = CheckStreaming();
+    if (result != S_OK) {
+        return result;
+    }
+    m_renderer->m_ended = true;
+    return m_renderer->NotifyEvent(EC_COMPLETE, S_OK,
+                                   reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter *>(m_renderer)));
+}
+
+CCollectingRenderer::CCollectingRenderer()
+    : CBaseFilter(L"Collecting renderer", nullptr, &m_lock, kCollectingRendererClsid), m_pin(this, &m_lock) {}
+
+HRESULT CCollectingRenderer::NonDelegatingQueryInterface(REFIID id, void **result) {
+    if (IsEqualIID(id, IID_IAMFilterMiscFlags)) {
+        return DirectShowBase::GetInterface(static_cast<IAMFilterMiscFlags *>(this), result);
+    }
+    return CBaseFilter::NonDelegatingQueryInterface(id, result);
+}
+
+} // namespace QuarvexHost

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "QuarvexHost/AudioFormat.h"
+
+#include "Platform/DirectShowBase/BaseFilter.h"
+#include "Platform/DirectShowBase/BaseInputPin.h"
+#include "Platform/DirectShowBase/CritSec.h"
+
+#include <strmif.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace QuarvexHost {
+
+class CCollectingRenderer;
+
+// The renderer's input pin: accepts the audio encodings the host can write, keeps every sample
+// that arrives and reports the end of stream to the graph.
+class CCollectingRendererPin : public DirectShowBase::CBaseInputPin {
+public:
+    CCollectingRendererPin(CCollectingRenderer *renderer, DirectShowBase::CCritSec *lock);
+
+    HRESULT CheckMediaType(const DirectShowBase::CMediaType *type) override;
+    HRESULT SetMediaType(const DirectShowBase::CMediaType *type) override;
+    HRESULT STDMETHODCALLTYPE Receive(IMediaSample *sample) override;
+    HRESULT STDMETHODCALLTYPE EndOfStream() override;
+
+private:
+    CCollectingRenderer *m_renderer;
+};
+
+// The end of the host's graph: a renderer that collects the processed audio in memory.
+class CCollectingRenderer : public DirectShowBase::CBaseFilter, public IAMFilterMiscFlags {
+public:
+    CCollectingRenderer();
+
+    DIRECTSHOWBASE_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID id, void **result) override;
+    // The graph counts the renderers it waits for at the end of a stream by this flag.
+    ULONG STDMETHODCALLTYPE GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+
+    int GetPinCount() override { return 1; }
+    DirectShowBase::CBasePin *GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
+    IPin *InputPin() { return &m_pin; }
+
+    // The format of the connection, and what arrived; read them once the graph has stopped.
+    const SAudioFormat &Format() const { return m_format; }
+    const std::vector<uint8_t> &Samples() const { return m_samples; }
+    bool EndOfStreamReceived() const { return m_ended.load(); }
+
+private:
+    friend class CCollectingRendererPin;
+
+    DirectShowBase::CCritSec m_lock;
+    SAudioFormat m_format;
+    std::vector<uint8_t> m_samples;
+    std::atomic<bool> m_ended{false};
+    CCollectingRendererPin m_pin;
+};
+
+} // namespace QuarvexHost

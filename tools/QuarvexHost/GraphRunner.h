@@ -1,0 +1,41 @@
+#pragma once
+
+#include "QuarvexHost/AudioFormat.h"
+
+#include <strmif.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QuarvexHost {
+
+// What came out of a graph run.
+struct SGraphOutput {
+    SAudioFormat format;
+    std::vector<uint8_t> samples;
+    double seconds = 0;
+};
+
+// Plays audio through one filter in a graph of the system's filter graph manager: the host's wave
+// source, the filter, the host's collecting renderer, connected directly (no converter is added),
+// free-running (no reference clock), until the end of the stream reaches the renderer.
+class CGraphRunner {
+public:
+    CGraphRunner(int framesPerBlock, double timeoutSeconds)
+        : m_framesPerBlock(framesPerBlock), m_timeoutSeconds(timeoutSeconds) {}
+
+    // False, with the reason in error, when the graph cannot be built or run, reports an error, or
+    // does not end within the timeout.
+    bool Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples, SGraphOutput *output,
+             std::string *error) const;
+
+private:
+    int m_framesPerBlock;
+    double m_timeoutSeconds;
+};
+
+// The first pin of a filter in a direction, with a reference; null when it has none.
+IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction);
+
+} // namespace QuarvexHost

@@ -1,0 +1,174 @@
+#include "QuarvexHost/HostArguments.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace QuarvexHost {
+
+namespace {
+
+bool ParseNumber(const std::string &text, double *value) {
+    if (text.empty()) {
+        return false;
+    }
+    char *end = nullptr;
+    errno = 0;
+    *value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(*value);
+}
+
+// "a,b,c" into its fields.
+std::vector<std::string> Split(const std::string &text, char separator) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+bool ParseParam(const std::string &text, SParamSetting *setting, std::string *error) {
+    const size_t equals = text.rfind('=');
+    if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), &setting->value)) {
+        *error = "--param needs NAME_OR_INDEX=VALUE with a number, not \"" + text + "\"";
+        return false;
+    }
+    setting->parameter = text.substr(0, equals);
+    return true;
+}
+
+bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::string *error) {
+    const size_t colon = text.rfind(':');
+    const std::vector<std::string> fields =
+        colon == std::string::npos ? std::vector<std::string>() : Split(text.substr(colon + 1), ',');
+    if (colon == std::string::npos || colon == 0 || fields.size() != 5 ||
+        !ParseNumber(fields[0], &setting->startSeconds) || !ParseNumber(fields[1], &setting->endSeconds) ||
+        !ParseNumber(fields[2], &setting->startValue) || !ParseNumber(fields[3], &setting->endValue)) {
+        *error = "--envelope needs NAME_OR_INDEX:START_S,END_S,START_VALUE,END_VALUE,CURVE, not \"" + text + "\"";
+        return false;
+    }
+    if (setting->startSeconds < 0 || setting->endSeconds < setting->startSeconds) {
+        *error =
+            "--envelope \"" + text + "\": the segment must start at 0 s or later and end no earlier than it starts";
+        return false;
+    }
+    setting->parameter = text.substr(0, colon);
+    setting->curve = fields[4];
+    return true;
+}
+
+} // namespace
+
+const char *HostUsage() {
+    return "usage: QuarvexHost list <plugin>\n"
+           "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
+           "       QuarvexHost help\n"
+           "\n"
+           "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
+           "<plugin> is the filter's class identifier, {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}, or the name it\n"
+           "is registered under (regsvr32 in the Wine prefix), compared without regard to case.\n"
+           "\n"
+           "list     prints the plug-in's media parameters (index, name, unit, type, range, neutral value)\n"
+           "         and its pins with the audio formats they take.\n"
+           "process  runs in.wav (8-bit or 16-bit PCM or 32-bit float, mono or stereo) through the plug-in\n"
+           "         and writes out.wav in the format the plug-in delivers (the input's for an effect).\n"
+           "\n"
+           "options of process:\n"
+           "  --param NAME_OR_INDEX=VALUE   sets a parameter before processing. VALUE is a normalised\n"
+           "                                position in the parameter's range (0..1 for this framework's\n"
+           "                                plug-ins), passed to IMediaParams::SetParam. Repeatable.\n"
+           "  --envelope NAME_OR_INDEX:START_S,END_S,START_VALUE,END_VALUE,CURVE\n"
+           "                                adds an envelope segment through IMediaParams::AddEnvelope:\n"
+           "                                times in seconds from the start of the file, normalised\n"
+           "                                values, CURVE jump, linear, square, invsquare, sine or its\n"
+           "                                code. Repeatable.\n"
+           "  --block FRAMES                frames in each buffer the source delivers (default 1024)\n"
+           "  --load-state FILE             restores the plug-in's state (IPersistStream) before the\n"
+           "                                parameters are set\n"
+           "  --save-state FILE             saves the plug-in's state (IPersistStream) after processing\n"
+           "  --timeout SECONDS             gives up when the stream has not ended (default 60)\n"
+           "\n"
+           "Exit status: 0 on success, 1 on a failure, 2 on a command-line error.\n";
+}
+
+bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::string *error) {
+    if (arguments.empty()) {
+        *error = "no command given";
+        return false;
+    }
+    const std::string &name = arguments[0];
+    if (name == "help" || name == "--help" || name == "-h" || name == "/?") {
+        command = TCommand::kHelp;
+        return true;
+    }
+    std::vector<std::string> positional;
+    for (size_t k = 1; k < arguments.size(); ++k) {
+        const std::string &argument = arguments[k];
+        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            positional.push_back(argument);
+            continue;
+        }
+        if (k + 1 >= arguments.size()) {
+            *error = argument + " needs a value";
+            return false;
+        }
+        const std::string &value = arguments[++k];
+        if (name != "process") {
+            *error = "option " + argument + " is only for process";
+            return false;
+        }
+        if (argument == "--param") {
+            params.emplace_back();
+            if (!ParseParam(value, &params.back(), error)) {
+                return false;
+            }
+        } else if (argument == "--envelope") {
+            envelopes.emplace_back();
+            if (!ParseEnvelope(value, &envelopes.back(), error)) {
+                return false;
+            }
+        } else if (argument == "--block") {
+            double frames = 0;
+            if (!ParseNumber(value, &frames) || frames < 1 || frames > 1 << 20 || frames != std::floor(frames)) {
+                *error = "--block needs a whole number of frames from 1 to 1048576, not \"" + value + "\"";
+                return false;
+            }
+            framesPerBlock = static_cast<int>(frames);
+        } else if (argument == "--timeout") {
+            if (!ParseNumber(value, &timeoutSeconds) || timeoutSeconds <= 0) {
+                *error = "--timeout needs a positive number of seconds, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--load-state") {
+            loadState = value;
+        } else if (argument == "--save-state") {
+            saveState = value;
+        } else {
+            *error = "unknown option " + argument;
+            return false;
+        }
+    }
+    const size_t expected = name == "list" ? 1 : name == "process" ? 3 : 0;
+    if (expected == 0) {
+        *error = "unknown command \"" + name + "\"";
+        return false;
+    }
+    if (positional.size() != expected) {
+        *error = name + " needs " + (expected == 1 ? "<plugin>" : "<plugin> <in.wav> <out.wav>");
+        return false;
+    }
+    command = name == "list" ? TCommand::kList : TCommand::kProcess;
+    plugin = positional[0];
+    if (command == TCommand::kProcess) {
+        input = positional[1];
+        output = positional[2];
+    }
+    return true;
+}
+
+} // namespace QuarvexHost

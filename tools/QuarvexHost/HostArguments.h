@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace QuarvexHost {
+
+// One --param: a parameter by name or index, and a normalised position.
+struct SParamSetting {
+    std::string parameter;
+    double value = 0;
+};
+
+// One --envelope: a segment of a parameter's envelope, times in seconds from the file's start.
+struct SEnvelopeSetting {
+    std::string parameter;
+    double startSeconds = 0;
+    double endSeconds = 0;
+    double startValue = 0;
+    double endValue = 0;
+    std::string curve;
+};
+
+// The host's command line.
+struct SHostArguments {
+    enum class TCommand { kHelp, kList, kProcess };
+
+    TCommand command = TCommand::kHelp;
+    std::string plugin;
+    std::string input;
+    std::string output;
+    std::vector<SParamSetting> params;
+    std::vector<SEnvelopeSetting> envelopes;
+    int framesPerBlock = 1024;
+    double timeoutSeconds = 60;
+    std::string loadState;
+    std::string saveState;
+
+    // False, with the reason in error, for a command line that does not fit the usage.
+    bool Parse(const std::vector<std::string> &arguments, std::string *error);
+};
+
+// The usage text printed by "help" and after a command-line error.
+const char *HostUsage();
+
+} // namespace QuarvexHost

@@ -1,0 +1,260 @@
+#include "QuarvexHost/HostCommands.h"
+
+#include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/GraphRunner.h"
+#include "QuarvexHost/HostArguments.h"
+#include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/PluginParameters.h"
+#include "QuarvexHost/PluginState.h"
+
+#include "Wave/WavReader.h"
+#include "Wave/WavWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace QuarvexHost {
+
+namespace {
+
+struct SReleaser {
+    void operator()(IUnknown *object) const { object->Release(); }
+};
+using TFilter = std::unique_ptr<IBaseFilter, SReleaser>;
+
+std::string Format(const char *pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string Decibels(double level) {
+    return level > 0 ? Format("%.2f dBFS", 20 * std::log10(level)) : std::string("-inf dBFS");
+}
+
+std::string DescribeLevels(const SLevels &levels) {
+    return "peak " + Format("%.6f", levels.peak) + " (" + Decibels(levels.peak) + "), RMS " +
+           Format("%.6f", levels.rms) + " (" + Decibels(levels.rms) + ")";
+}
+
+// The audio formats a pin is asked about by the list command.
+const SAudioFormat kProbedFormats[] = {
+    {1, 44100, 8, false},  {2, 44100, 8, false}, {1, 44100, 16, false},
+    {2, 44100, 16, false}, {1, 44100, 32, true}, {2, 44100, 32, true},
+};
+
+void ListPins(IBaseFilter *filter, std::ostream &out) {
+    IEnumPins *pins = nullptr;
+    if (FAILED(filter->EnumPins(&pins)) || !pins) {
+        out << "pins: none listed\n";
+        return;
+    }
+    out << "pins:\n";
+    IPin *pin = nullptr;
+    while (pins->Next(1, &pin, nullptr) == S_OK) {
+        PIN_INFO info{};
+        pin->QueryPinInfo(&info);
+        if (info.pFilter) {
+            info.pFilter->Release();
+        }
+        out << "  " << (info.dir == PINDIR_INPUT ? "input " : "output") << " \"" << ToUtf8(info.achName) << "\"\n";
+        IEnumMediaTypes *types = nullptr;
+        if (SUCCEEDED(pin->EnumMediaTypes(&types)) && types) {
+            AM_MEDIA_TYPE *type = nullptr;
+            while (types->Next(1, &type, nullptr) == S_OK) {
+                SAudioFormat format;
+                std::string reason;
+                out << "    offers "
+                    << (ReadAudioFormat(*type, &format, &reason) ? format.Describe() : "a type (" + reason + ")")
+                    << "\n";
+                DirectShowBase::DeleteMediaType(type);
+            }
+            types->Release();
+        }
+        if (info.dir == PINDIR_INPUT) {
+            for (const SAudioFormat &format : kProbedFormats) {
+                const DirectShowBase::CMediaType type = MakeAudioType(format);
+                out << "    " << (pin->QueryAccept(&type) == S_OK ? "accepts " : "refuses ") << format.Describe()
+                    << "\n";
+            }
+        }
+        pin->Release();
+    }
+    pins->Release();
+}
+
+int List(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::string error;
+    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    CPluginParameters parameters;
+    if (!filter || !parameters.Open(filter.get(), &error)) {
+        errors << "QuarvexHost: " << error << "\n";
+        return kExitFailure;
+    }
+    out << "plug-in " << arguments.plugin << "\n";
+    if (!parameters.HasMediaParams()) {
+        out << "parameters: none (no IMediaParamInfo)\n";
+    } else {
+        out << "parameters: " << parameters.Infos().size() << " (values are normalised positions)\n";
+        out << "  index  name                             unit      type   min       max       neutral\n";
+        for (const SParameterInfo &info : parameters.Infos()) {
+            char line[256];
+            std::snprintf(line, sizeof line, "  %5lu  %-31s  %-8s  %-5s  %-8.6g  %-8.6g  %.6g\n",
+                          static_cast<unsigned long>(info.index), info.name.c_str(), info.unit.c_str(),
+                          info.type.c_str(), info.minimum, info.maximum, info.neutral);
+            out << line;
+        }
+    }
+    ListPins(filter.get(), out);
+    return kExitSuccess;
+}
+
+bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t> *samples, std::string *error) {
+    Wave::CWavReader reader;
+    if (!reader.Open(path)) {
+        *error = reader.GetError();
+        return false;
+    }
+    format->channels = reader.GetChannels();
+    format->sampleRate = reader.GetSampleRate();
+    format->bitsPerSample = reader.GetBitsPerSample();
+    format->isFloat = reader.IsFloat();
+    samples->resize(static_cast<size_t>(reader.GetFramesCount()) * format->BlockAlign());
+    if (reader.ReadRaw(samples->data(), reader.GetFramesCount()) != reader.GetFramesCount() ||
+        !reader.GetError().empty()) {
+        *error = path + ": " + reader.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool WriteWave(const std::string &path, const SAudioFormat &format, const std::vector<uint8_t> &samples,
+               std::string *error) {
+    using TFormat = Wave::CWavWriter::TFormat;
+    const TFormat encoding = format.isFloat              ? TFormat::kFloat32
+                             : format.bitsPerSample == 8 ? TFormat::kPCM8
+                                                         : TFormat::kPCM16;
+    Wave::CWavWriter writer;
+    const int64_t frames = static_cast<int64_t>(samples.size()) / format.BlockAlign();
+    if (!writer.Open(path, format.channels, format.sampleRate, encoding) || !writer.WriteRaw(samples.data(), frames) ||
+        !writer.Close()) {
+        *error = writer.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool ApplySettings(const SHostArguments &arguments, CPluginParameters &parameters, std::ostream &out,
+                   std::string *error) {
+    if ((!arguments.params.empty() || !arguments.envelopes.empty()) && !parameters.HasMediaParams()) {
+        *error = "the plug-in has no media parameters (IMediaParams) to set";
+        return false;
+    }
+    for (const SParamSetting &setting : arguments.params) {
+        DWORD index = 0;
+        if (!parameters.Find(setting.parameter, &index, error) || !parameters.Set(index, setting.value, error)) {
+            return false;
+        }
+        out << "set " << parameters.Infos()[index].name << " (" << index << ") to " << Format("%.6g", setting.value)
+            << "\n";
+    }
+    for (const SEnvelopeSetting &setting : arguments.envelopes) {
+        DWORD index = 0;
+        MP_ENVELOPE_SEGMENT segment{};
+        DWORD curve = 0;
+        if (!ParseCurve(setting.curve, &curve)) {
+            *error = "unknown envelope curve \"" + setting.curve + "\" (jump, linear, square, invsquare, sine)";
+            return false;
+        }
+        segment.rtStart = std::llround(setting.startSeconds * 1e7);
+        segment.rtEnd = std::llround(setting.endSeconds * 1e7);
+        segment.valStart = static_cast<MP_DATA>(setting.startValue);
+        segment.valEnd = static_cast<MP_DATA>(setting.endValue);
+        segment.iCurve = static_cast<MP_CURVE_TYPE>(curve);
+        segment.flags = 0; // a standard segment, from its own start value
+        if (!parameters.Find(setting.parameter, &index, error) || !parameters.AddEnvelope(index, segment, error)) {
+            return false;
+        }
+        out << "envelope on " << parameters.Infos()[index].name << " (" << index
+            << "): " << Format("%.6g", setting.startValue) << " at " << Format("%.6g s", setting.startSeconds) << " to "
+            << Format("%.6g", setting.endValue) << " at " << Format("%.6g s", setting.endSeconds) << ", "
+            << CurveName(curve) << "\n";
+    }
+    return true;
+}
+
+int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::string error;
+    auto fail = [&errors, &error]() {
+        errors << "QuarvexHost: " << error << "\n";
+        return kExitFailure;
+    };
+    SAudioFormat format;
+    std::vector<uint8_t> input;
+    if (!ReadWave(arguments.input, &format, &input, &error)) {
+        return fail();
+    }
+    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    CPluginParameters parameters;
+    if (!filter || !parameters.Open(filter.get(), &error)) {
+        return fail();
+    }
+    if (!arguments.loadState.empty()) {
+        if (!CPluginState::Load(filter.get(), arguments.loadState, &error)) {
+            return fail();
+        }
+        out << "state loaded from " << arguments.loadState << "\n";
+    }
+    if (!ApplySettings(arguments, parameters, out, &error)) {
+        return fail();
+    }
+    SGraphOutput output;
+    const CGraphRunner runner(arguments.framesPerBlock, arguments.timeoutSeconds);
+    if (!runner.Run(filter.get(), format, input, &output, &error)) {
+        return fail();
+    }
+    if (!WriteWave(arguments.output, output.format, output.samples, &error)) {
+        return fail();
+    }
+    if (!arguments.saveState.empty()) {
+        if (!CPluginState::Save(filter.get(), arguments.saveState, &error)) {
+            return fail();
+        }
+        out << "state saved to " << arguments.saveState << "\n";
+    }
+    const double inFrames = static_cast<double>(input.size() / format.BlockAlign());
+    const double outFrames = static_cast<double>(output.samples.size() / output.format.BlockAlign());
+    const double duration = inFrames / format.sampleRate;
+    out << "in:  " << arguments.input << ", " << format.Describe() << ", " << static_cast<long long>(inFrames)
+        << " frames (" << Format("%.3f s", duration) << "), " << DescribeLevels(MeasureLevels(input, format)) << "\n";
+    out << "out: " << arguments.output << ", " << output.format.Describe() << ", " << static_cast<long long>(outFrames)
+        << " frames, " << DescribeLevels(MeasureLevels(output.samples, output.format)) << "\n";
+    out << "processed in " << Format("%.1f ms", output.seconds * 1000) << " with blocks of " << arguments.framesPerBlock
+        << " frames, "
+        << (output.seconds > 0 ? Format("%.1f", duration / output.seconds) + " times real time" : "instantly") << "\n";
+    return kExitSuccess;
+}
+
+} // namespace
+
+int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
+    SHostArguments parsed;
+    std::string error;
+    if (!parsed.Parse(arguments, &error)) {
+        errors << "QuarvexHost: " << error << " (QuarvexHost help shows the usage)\n";
+        return kExitUsage;
+    }
+    switch (parsed.command) {
+    case SHostArguments::TCommand::kList:
+        return List(parsed, out, errors);
+    case SHostArguments::TCommand::kProcess:
+        return Process(parsed, out, errors);
+    case SHostArguments::TCommand::kHelp:
+        break;
+    }
+    out << HostUsage();
+    return kExitSuccess;
+}
+
+} // namespace QuarvexHost

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace QuarvexHost {
+
+// Exit codes of the host.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Runs one command line of the host (the arguments after the program's name): reports go to out,
+// a one-line message per failure to errors. COM must be initialised on the calling thread.
+int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors);
+
+} // namespace QuarvexHost

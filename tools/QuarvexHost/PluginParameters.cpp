@@ -1,0 +1,195 @@
+#include "QuarvexHost/PluginParameters.h"
+
+#include "QuarvexHost/PluginLocator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace QuarvexHost {
+
+namespace {
+
+const char *TypeName(MP_TYPE type) {
+    switch (type) {
+    case MPT_INT:
+        return "int";
+    case MPT_FLOAT:
+        return "float";
+    case MPT_BOOL:
+        return "bool";
+    case MPT_ENUM:
+        return "enum";
+    default:
+        return "unknown";
+    }
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string FixedText(const WCHAR *text, size_t capacity) {
+    std::wstring copy(text, std::find(text, text + capacity, L'\0'));
+    return ToUtf8(copy.c_str());
+}
+
+const struct {
+    DWORD code;
+    const char *name;
+} kCurves[] = {{MP_CURVE_JUMP, "jump"},
+               {MP_CURVE_LINEAR, "linear"},
+               {MP_CURVE_SQUARE, "square"},
+               {MP_CURVE_INVSQUARE, "invsquare"},
+               {MP_CURVE_SINE, "sine"}};
+
+} // namespace
+
+std::string CurveName(DWORD curve) {
+    for (const auto &entry : kCurves) {
+        if (entry.code == curve) {
+            return entry.name;
+        }
+    }
+    return std::to_string(curve);
+}
+
+bool ParseCurve(const std::string &text, DWORD *curve) {
+    for (const auto &entry : kCurves) {
+        if (Lower(text) == entry.name) {
+            *curve = entry.code;
+            return true;
+        }
+    }
+    char *end = nullptr;
+    const unsigned long code = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || !std::isdigit(static_cast<unsigned char>(text[0])) || code == 0 ||
+        code > 0xFFFFFFFFul) {
+        return false;
+    }
+    *curve = static_cast<DWORD>(code);
+    return true;
+}
+
+CPluginParameters::~CPluginParameters() {
+    if (m_params) {
+        m_params->Release();
+    }
+    if (m_info) {
+        m_info->Release();
+    }
+}
+
+bool CPluginParameters::Open(IBaseFilter *filter, std::string *error) {
+    m_infos.clear();
+    if (FAILED(filter->QueryInterface(__uuidof(IMediaParamInfo), reinterpret_cast<void **>(&m_info))) || !m_info) {
+        m_info = nullptr;
+        return true;
+    }
+    if (FAILED(filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&m_params)))) {
+        m_params = nullptr;
+    }
+    DWORD count = 0;
+    HRESULT result = m_info->GetParamCount(&count);
+    if (FAILED(result)) {
+        *error = "IMediaParamInfo::GetParamCount failed: " + DescribeResult(result);
+        return false;
+    }
+    for (DWORD index = 0; index < count; ++index) {
+        MP_PARAMINFO record{};
+        result = m_info->GetParamInfo(index, &record);
+        if (FAILED(result)) {
+            *error = "IMediaParamInfo::GetParamInfo(" + std::to_string(index) + ") failed: " + DescribeResult(result);
+            return false;
+        }
+        SParameterInfo info;
+        info.index = index;
+        info.name = FixedText(record.szLabel, sizeof record.szLabel / sizeof record.szLabel[0]);
+        info.unit = FixedText(record.szUnitText, sizeof record.szUnitText / sizeof record.szUnitText[0]);
+        info.type = TypeName(record.mpType);
+        info.minimum = record.mpdMinValue;
+        info.maximum = record.mpdMaxValue;
+        info.neutral = record.mpdNeutralValue;
+        info.curves = record.mopCaps;
+        m_infos.push_back(info);
+    }
+    return true;
+}
+
+bool CPluginParameters::Find(const std::string &nameOrIndex, DWORD *index, std::string *error) const {
+    if (!nameOrIndex.empty() &&
+        std::all_of(nameOrIndex.begin(), nameOrIndex.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        const unsigned long value = std::strtoul(nameOrIndex.c_str(), nullptr, 10);
+        if (value >= m_infos.size()) {
+            *error = "parameter index " + nameOrIndex + " is out of range (the plug-in has " +
+                     std::to_string(m_infos.size()) + " parameters)";
+            return false;
+        }
+        *index = static_cast<DWORD>(value);
+        return true;
+    }
+    for (const SParameterInfo &info : m_infos) {
+        if (Lower(info.name) == Lower(nameOrIndex)) {
+            *index = info.index;
+            return true;
+        }
+    }
+    *error = "the plug-in has no parameter \"" + nameOrIndex + "\"";
+    return false;
+}
+
+bool CPluginParameters::Set(DWORD index, double value, std::string *error) {
+    if (!m_params || index >= m_infos.size()) {
+        *error = "the plug-in has no media parameter " + std::to_string(index);
+        return false;
+    }
+    const SParameterInfo &info = m_infos[index];
+    if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+        *error = "value " + std::to_string(value) + " of " + info.name + " is outside its range " +
+                 std::to_string(info.minimum) + " .. " + std::to_string(info.maximum);
+        return false;
+    }
+    const HRESULT result = m_params->SetParam(index, static_cast<MP_DATA>(value));
+    if (FAILED(result)) {
+        *error = "IMediaParams::SetParam(" + std::to_string(index) + ") failed: " + DescribeResult(result);
+        return false;
+    }
+    return true;
+}
+
+bool CPluginParameters::Get(DWORD index, double *value, std::string *error) const {
+    MP_DATA data = 0;
+    const HRESULT result = m_params ? m_params->GetParam(index, &data) : E_NOINTERFACE;
+    if (FAILED(result)) {
+        *error = "IMediaParams::GetParam(" + std::to_string(index) + ") failed: " + DescribeResult(result);
+        return false;
+    }
+    *value = data;
+    return true;
+}
+
+bool CPluginParameters::AddEnvelope(DWORD index, const MP_ENVELOPE_SEGMENT &segment, std::string *error) {
+    if (!m_params || index >= m_infos.size()) {
+        *error = "the plug-in has no media parameter " + std::to_string(index);
+        return false;
+    }
+    const SParameterInfo &info = m_infos[index];
+    for (const double value : {static_cast<double>(segment.valStart), static_cast<double>(segment.valEnd)}) {
+        if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+            *error = "envelope value " + std::to_string(value) + " of " + info.name + " is outside its range";
+            return false;
+        }
+    }
+    MP_ENVELOPE_SEGMENT copy = segment;
+    const HRESULT result = m_params->AddEnvelope(index, 1, &copy);
+    if (FAILED(result)) {
+        *error = "IMediaParams::AddEnvelope(" + std::to_string(index) + ") failed: " + DescribeResult(result);
+        return false;
+    }
+    return true;
+}
+
+} // namespace QuarvexHost

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/DirectShowBase/BaseFilter.h"
+#include "Platform/DirectShowBase/BaseOutputPin.h"
+#include "Platform/DirectShowBase/CritSec.h"
+#include "Platform/DirectShowBase/MediaType.h"
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace QuarvexHost {
+
+class CWaveSource;
+
+// The source's output pin: once running, a thread of its own delivers the samples in blocks of a
+// set number of frames, each stamped with its exact time, the first marked as a discontinuity,
+// then the end of stream.
+class CWaveSourcePin : public DirectShowBase::CBaseOutputPin {
+public:
+    CWaveSourcePin(CWaveSource *source, DirectShowBase::CCritSec *lock);
+
+    HRESULT CheckMediaType(const DirectShowBase::CMediaType *type) override;
+    HRESULT GetMediaType(int position, DirectShowBase::CMediaType *type) override;
+    HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *request) override;
+    HRESULT Run(REFERENCE_TIME start) override;
+    HRESULT Inactive() override;
+
+private:
+    void Push();
+    void Join();
+
+    CWaveSource *m_source;
+    std::thread m_thread;
+};
+
+// A push source of the host's own: it plays audio held in memory, in the file's own encoding, into
+// the graph with the given media type.
+class CWaveSource : public DirectShowBase::CBaseFilter {
+public:
+    CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock);
+
+    int GetPinCount() override { return 1; }
+    DirectShowBase::CBasePin *GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
+    IPin *OutputPin() { return &m_pin; }
+
+    const DirectShowBase::CMediaType &Type() const { return m_type; }
+    const std::vector<uint8_t> &Samples() const { return m_samples; }
+    int FramesPerBlock() const { return m_framesPerBlock; }
+
+private:
+    DirectShowBase::CCritSec m_lock;
+    DirectShowBase::CMediaType m_type;
+    std::vector<uint8_t> m_samples;
+    int m_framesPerBlock;
+    CWaveSourcePin m_pin;
+};
+
+} // namespace QuarvexHost
