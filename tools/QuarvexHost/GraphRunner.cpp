@@ -9,6 +9,7 @@
 #include <uuids.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace QuarvexHost {
 
@@ -168,7 +169,9 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
             complete = true;
         }
         if (!complete && elapsed > m_timeoutSeconds) {
-            *error = "the graph did not reach the end of the stream within " + std::to_string(m_timeoutSeconds) + " s";
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", m_timeoutSeconds);
+            *error = std::string("the graph did not reach the end of the stream within ") + seconds + " s";
             return false;
         }
     }
