@@ -16,6 +16,8 @@ function(antlr3_grammar target grammar)
     DEPENDS ${grammar} ${vocabularies}
     COMMENT "antlr3 ${name}.g")
   add_library(${target} STATIC ${gen}/${name}Lexer.c ${gen}/${name}Parser.c)
+  # the lexer and parser share static helper names: never batched into one unity source
+  set_source_files_properties(${gen}/${name}Lexer.c ${gen}/${name}Parser.c PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} SYSTEM PUBLIC ${gen})
   # generated code is full of MSVC pragmas and unused variables
   target_compile_options(${target} PRIVATE -w)

@@ -2,7 +2,8 @@
 # Sets the machine up (skipped when done) and builds everything into $WEXEL_BUILD (default: build/).
 # Every run configures again with the current library prefix, so that a build folder made before
 # a recipe change links the new libraries; a changed prefix starts the configuration afresh.
-# WEXEL_WERROR=1 (CI) makes warnings errors.
+# WEXEL_WERROR=1 (CI) makes warnings errors; WEXEL_UNITY=OFF compiles source by source instead of
+# in unity batches (both builds).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 [ "${WEXEL_SKIP_SETUP:-0}" = 1 ] || bash "$HERE/setup.sh"
@@ -16,5 +17,5 @@ if [ -n "$cached" ] && [ "$cached" != "$PREFIX" ]; then
 fi
 cmake "${fresh[@]}" -S "$WEXEL_ROOT" -B "$BUILD" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
-      -DDEPS_PREFIX="$PREFIX" -DWEXEL_WERROR="${WEXEL_WERROR:-0}" >/dev/null
+      -DDEPS_PREFIX="$PREFIX" -DWEXEL_WERROR="${WEXEL_WERROR:-0}" -DWEXEL_UNITY="${WEXEL_UNITY:-ON}" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"

@@ -11,7 +11,7 @@ source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 NATIVE=$BUILD/native
 cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-      -DWEXEL_WERROR="${WEXEL_WERROR:-0}" >/dev/null
+      -DWEXEL_WERROR="${WEXEL_WERROR:-0}" -DWEXEL_UNITY="${WEXEL_UNITY:-ON}" >/dev/null
 cmake --build "$NATIVE" -j"$JOBS"
 
 status=0

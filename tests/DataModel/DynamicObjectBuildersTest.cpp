@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+namespace DynamicObjectBuildersTest {
+
 namespace {
 
 using namespace Wexel;
@@ -196,3 +198,5 @@ TEST(DynamicObjectBuilders, TypeRecordsCarryTheirExactNamesAndIdentifiers) {
 }
 
 } // namespace
+
+} // namespace DynamicObjectBuildersTest

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ObjectInfoTest {
+
 namespace {
 
 using Wexel::DataModel::CObjectInfo;
@@ -150,3 +152,5 @@ TEST(ObjectInfo, EqualityComparesNamesAndCommentsOnly) {
 }
 
 } // namespace
+
+} // namespace ObjectInfoTest

@@ -31,6 +31,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace StaticRegistrationsTest {
+
 namespace {
 
 namespace C = Wexel::Core;
@@ -250,3 +252,5 @@ TEST(StaticRegistrations, IdentifiersInAnotherCaseAreUnknown) {
 }
 
 } // namespace
+
+} // namespace StaticRegistrationsTest

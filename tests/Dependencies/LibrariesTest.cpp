@@ -21,6 +21,8 @@
 #include "ExprLexer.h"
 #include "ExprParser.h"
 
+namespace LibrariesTest {
+
 namespace {
 
 TEST(Libraries, Tinyxml2ParsesAndPrints) {
@@ -143,3 +145,5 @@ TEST(Libraries, BoostUnorderedMap) {
 }
 
 } // namespace
+
+} // namespace LibrariesTest

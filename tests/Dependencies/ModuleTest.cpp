@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace ModuleTest {
+
 namespace {
 
 TEST(Module, StaticallyLinkedDllLoadsRunsAndUnloads) {
@@ -15,3 +17,5 @@ TEST(Module, StaticallyLinkedDllLoadsRunsAndUnloads) {
 }
 
 } // namespace
+
+} // namespace ModuleTest

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace RuntimeTest {
+
 namespace {
 
 std::string Format(const char *format, double value) {
@@ -42,3 +44,5 @@ TEST(Runtime, StdThreadRuns) {
 }
 
 } // namespace
+
+} // namespace RuntimeTest

@@ -4,6 +4,8 @@
 
 #include <random>
 
+namespace RandomGeneratorTest {
+
 using Wexel::Math::CRandomGenerator;
 
 TEST(RandomGenerator, DefaultSeedGivesThePublishedReferenceSequence) {
@@ -109,3 +111,5 @@ TEST(RandomGenerator, EmptyIntegerRangeGivesItsBoundAndStillAdvances) {
     reference.GetRandomWord();
     EXPECT_EQ(reference.GetRandomWord(), generator.GetRandomWord());
 }
+
+} // namespace RandomGeneratorTest

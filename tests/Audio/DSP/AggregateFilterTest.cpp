@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace AggregateFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CStubFilter;
 using Wexel::DataModel::Objects::CParamInfo;
@@ -540,3 +542,5 @@ TEST(AggregateFilter, WithoutAProcessInfoTheMainLayoutIsAsWideAsTheWidestSubFilt
     EXPECT_EQ(a.lastSetup.inputChannels, 2);
     EXPECT_EQ(a.lastSetup.outputChannels, 1);
 }
+
+} // namespace AggregateFilterTest

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace BaseCoreDSPFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CBlockDriver;
 using DSPTest::CGainTestFilter;
@@ -303,3 +305,5 @@ TEST(BlockProtocolTest, BlocksAllocateNothingOnceInitialized) {
     EXPECT_LT(after, DSPTest::GetAllocationsCount()) << "the counter does see allocations";
     EXPECT_EQ(16, processed) << "each run of silence: one tail block processed, one skipped";
 }
+
+} // namespace BaseCoreDSPFilterTest

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace FilterBypassManagerTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CStubFilter;
 using Wexel::Audio::MIDI::CMIDIEvent;
@@ -287,3 +289,5 @@ TEST_F(BypassManagerTest, ACopyKeepsTheStateWithScratchBuffersOfItsOwn) {
     EXPECT_EQ(copy.GetLatency(), 4);
     EXPECT_TRUE(copy.IsBypassed());
 }
+
+} // namespace FilterBypassManagerTest

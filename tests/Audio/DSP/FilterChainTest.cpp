@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace FilterChainTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CStubFilter;
 
@@ -261,3 +263,5 @@ TEST(FilterChain, TheAllocationCountSeesHeapAllocations) {
     std::unique_ptr<std::vector<float>> samples(new std::vector<float>(16));
     EXPECT_EQ(scope.GetCount(), 2u);
 }
+
+} // namespace FilterChainTest

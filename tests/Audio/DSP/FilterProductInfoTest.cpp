@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FilterProductInfoTest {
+
 namespace {
 
 using Wexel::Audio::DSP::CFilterProductInfo;
@@ -96,3 +98,5 @@ TEST(FilterProductInfo, CopyTakesTheSourceProductNameAsShortName) {
 }
 
 } // namespace
+
+} // namespace FilterProductInfoTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FilterPropertiesAdaptersTest {
+
 using namespace Wexel::Audio::DSP;
 
 namespace {
@@ -66,3 +68,5 @@ TEST_F(FilterPropertiesAdaptersTest, VariationsWindowDropsVectorsThatAreZeroInsi
     adapter.SetVariationsCount(0);
     EXPECT_EQ(0, adapter.GetVariations(kParamValues).GetCount());
 }
+
+} // namespace FilterPropertiesAdaptersTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FilterPropertiesTest {
+
 using namespace Wexel::Audio::DSP;
 using Wexel::Core::CCharString;
 using Wexel::Core::RefCountItem;
@@ -147,3 +149,5 @@ TEST(FilterPropertiesTest, RegrownEntriesStartEmptyAndClear) {
     EXPECT_EQ(nullptr, set.GetStringsValues().GetValue(1));
     EXPECT_FALSE(set.IsDirty(kStringValues));
 }
+
+} // namespace FilterPropertiesTest

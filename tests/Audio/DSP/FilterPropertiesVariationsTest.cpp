@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace FilterPropertiesVariationsTest {
+
 using namespace Wexel::Audio::DSP;
 using Wexel::Core::CCharString;
 using Wexel::Core::RefCountItem;
@@ -176,3 +178,5 @@ TEST(VariationListTest, HalveVariationsRescalesOneOrTwoVectors) {
     HalveVariations(three);
     EXPECT_EQ(V({2, 4}), Values(three[0]));
 }
+
+} // namespace FilterPropertiesVariationsTest

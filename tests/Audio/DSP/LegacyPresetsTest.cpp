@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace LegacyPresetsTest {
+
 using namespace Wexel::Audio::DSP;
 
 TEST(LegacyPresetsTest, CountsStandardPresets) {
@@ -50,3 +52,5 @@ TEST(LegacyPresetsTest, PresetsKeepTheirOwnTexts) {
     EXPECT_STREQ("later", copy.GetText());
     EXPECT_EQ(kRandomLegacyPreset, copy.GetType());
 }
+
+} // namespace LegacyPresetsTest

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace OutputDataSyncTest {
+
 using Wexel::Audio::DSP::COutputDataSync;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(OutputDataSyncTest, ATinyRateSaturatesThePeriodInsteadOfOverflowing) {
     sync.AddFrames(1 << 30);
     EXPECT_FALSE(sync.IsRefreshDue());
 }
+
+} // namespace OutputDataSyncTest

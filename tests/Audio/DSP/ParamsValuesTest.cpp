@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ParamsValuesTest {
+
 using Wexel::Audio::DSP::CParamsValues;
 
 TEST(ParamsValuesTest, ReadsZeroAndIgnoresWritesOutsideItsCount) {
@@ -75,3 +77,5 @@ TEST(ParamsValuesTest, MakeIncrementsGivesPerSampleSteps) {
     values.MakeIncrements(CParamsValues(3, three), 4);
     EXPECT_EQ(4.0, values.GetValue(0)) << "counts differ: unchanged";
 }
+
+} // namespace ParamsValuesTest

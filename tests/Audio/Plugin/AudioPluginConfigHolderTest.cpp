@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace AudioPluginConfigHolderTest {
+
 using namespace Wexel::Audio::Plugin;
 using Wexel::DataModel::Objects::CParamInfo;
 using Wexel::DataModel::Objects::IConstParamInfo;
@@ -115,3 +117,5 @@ TEST(AudioPluginConfigHolder, ThreadsCreatingOneNameAtOnceShareOneConfiguration)
         EXPECT_FALSE(fresh.GetStaticSettings()->IsInitialized()) << "round " << round;
     }
 }
+
+} // namespace AudioPluginConfigHolderTest

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace AudioPluginDefaultSettingsTest {
+
 using namespace Wexel::Audio::Plugin;
 using Wexel::DataModel::Objects::CParamInfo;
 using Wexel::DataModel::Objects::IConstParamInfo;
@@ -273,3 +275,5 @@ TEST_F(AudioPluginDefaultSettingsTest, WithoutAFilePathNothingIsReadOrWritten) {
     EXPECT_EQ(10.0, settings.GetOutputRefreshRate());
     EXPECT_FALSE(Wexel::System::FileExists("global.pref"));
 }
+
+} // namespace AudioPluginDefaultSettingsTest

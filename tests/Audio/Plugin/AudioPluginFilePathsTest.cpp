@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace AudioPluginFilePathsTest {
+
 using namespace Wexel::Audio::Plugin;
 using PluginTest::CTempFolderTest;
 using PluginTest::ShellFolder;
@@ -260,3 +262,5 @@ TEST(AudioPluginFilePaths, DevelopmentLayoutOfThisProgram) {
     EXPECT_EQ(tail, model.substr(model.size() - tail.size()));
     EXPECT_EQ(std::string(paths.GetFactorySkinsFolder()) + "default.xml", paths.GetDefaultSkinFilePath());
 }
+
+} // namespace AudioPluginFilePathsTest

@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+namespace AudioPluginFromCoreTest {
+
 using Wexel::Audio::Plugin::CAudioPluginFromCore;
 using Wexel::Audio::Plugin::CPluginDefinition;
 using Wexel::Audio::Plugin::IAudioProcessor;
@@ -301,3 +303,5 @@ TEST(AudioPluginFromCoreOwnershipTest, HandedInInternalsAndTheGUIGoWithThePlugin
 }
 
 } // namespace
+
+} // namespace AudioPluginFromCoreTest

@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace AudioPluginInternalsConcurrencyTest {
+
 namespace {
 
 using namespace PluginTest;
@@ -91,3 +93,5 @@ TEST(AudioPluginInternalsConcurrency, BlocksRunWhileStatesAreReadAndWrittenWitho
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsConcurrencyTest

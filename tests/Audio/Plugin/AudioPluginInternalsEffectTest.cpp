@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace AudioPluginInternalsEffectTest {
+
 namespace {
 
 using namespace PluginTest;
@@ -88,3 +90,5 @@ TEST(AudioPluginInternalsEffect, EveryParameterOfTheEffectTravelsThroughTheState
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsEffectTest

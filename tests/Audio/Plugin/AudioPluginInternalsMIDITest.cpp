@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+namespace AudioPluginInternalsMIDITest {
+
 namespace {
 
 using namespace PluginTest;
@@ -221,3 +223,5 @@ TEST(AudioPluginInternalsTimers, TheWatchdogWaitsForAnOutputCommandAndAPrepare) 
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsMIDITest

@@ -17,6 +17,8 @@
 template struct Wexel::Runtime::TStaticFactory<PluginTest::CTestSetting,
                                                Wexel::DataModel::Objects::IDynamicPropertyValue>;
 
+namespace AudioPluginInternalsStateTest {
+
 namespace {
 
 using namespace PluginTest;
@@ -406,3 +408,5 @@ TEST(AudioPluginInternalsState, MIDISettingsStoredForFewerParametersKeepTheRest)
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsStateTest

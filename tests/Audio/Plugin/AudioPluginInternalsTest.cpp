@@ -7,6 +7,8 @@
 
 #include <thread>
 
+namespace AudioPluginInternalsTest {
+
 namespace {
 
 using namespace PluginTest;
@@ -305,3 +307,5 @@ TEST(AudioPluginInternalsProcessing, WithoutOutputObjectsUpdateOutputsOnlyCopies
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsTest

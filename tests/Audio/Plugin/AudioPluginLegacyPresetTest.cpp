@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace AudioPluginLegacyPresetTest {
+
 using Wexel::Audio::DSP::CLegacyPreset;
 using Wexel::Audio::DSP::CLegacyPresets;
 using Wexel::Audio::DSP::CParamsValues;
@@ -124,3 +126,5 @@ TEST_F(AudioPluginLegacyPresetTest, AShorterValueListLeavesTheLaterParamsAndNoPl
     target.connected = false;
     EXPECT_FALSE(CAudioPluginLegacyPreset(&target, 0).Apply());
 }
+
+} // namespace AudioPluginLegacyPresetTest

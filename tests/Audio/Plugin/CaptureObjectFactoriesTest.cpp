@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace CaptureObjectFactoriesTest {
+
 using namespace Wexel::Audio::Plugin;
 using namespace Wexel::DataModel::Objects;
 using PluginTest::CNumberValue;
@@ -115,3 +117,5 @@ TEST(CaptureObjectFactoriesOfAFilterWithoutObjects, AreEmpty) {
 }
 
 } // namespace
+
+} // namespace CaptureObjectFactoriesTest

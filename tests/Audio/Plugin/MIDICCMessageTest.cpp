@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MIDICCMessageTest {
+
 using Wexel::Audio::Plugin::CMIDICCMessage;
 using WexelTest::CEventCounter;
 
@@ -60,3 +62,5 @@ TEST(MIDICCMessageTest, SetCopiesAllThreeAndNotifiesChangedOnceOrWhenForced) {
     EXPECT_EQ(1, changed.Take());
     EXPECT_EQ(1, set.Take());
 }
+
+} // namespace MIDICCMessageTest

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace MIDICCSettingTest {
+
 using Wexel::Audio::Plugin::CMIDICCSetting;
 using Wexel::Audio::Plugin::CopyMIDICCSettings;
 using Wexel::Audio::Plugin::IMIDICCSetting;
@@ -212,3 +214,5 @@ TEST(MIDICCSetting, CopyingValuesChangesOnlyTheSettingsBothVectorsHold) {
     EXPECT_EQ(3, shorter.GetCount());
     EXPECT_EQ(source[2], shorter[2]);
 }
+
+} // namespace MIDICCSettingTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MIDIControllerTest {
+
 using Wexel::Audio::Plugin::CMIDICCMessage;
 using Wexel::Audio::Plugin::CMIDIController;
 using Wexel::Audio::Plugin::IMIDICCSetting;
@@ -183,3 +185,5 @@ TEST_F(MIDIControllerTest, ControllerValuesSurviveTheRoundTripThroughEveryLaw) {
         }
     }
 }
+
+} // namespace MIDIControllerTest

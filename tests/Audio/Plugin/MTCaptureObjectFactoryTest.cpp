@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+namespace MTCaptureObjectFactoryTest {
+
 using namespace Wexel::Audio::Plugin;
 using namespace Wexel::DataModel::Objects;
 using PluginTest::CCountedCurve;
@@ -142,3 +144,5 @@ TEST(MTCaptureObjectFactory, ReadersNeverSeeAHalfWrittenDSPObject) {
 }
 
 } // namespace
+
+} // namespace MTCaptureObjectFactoryTest

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+namespace MTRefCountCaptureObjectFactoryTest {
+
 using namespace Wexel::Audio::Plugin;
 using namespace Wexel::DataModel::Objects;
 using PluginTest::CCountedCurve;
@@ -285,3 +287,5 @@ TEST(MTRefCountCaptureObjectFactory, ThreadsReadWriteAndHoldItemsAtOnce) {
 }
 
 } // namespace
+
+} // namespace MTRefCountCaptureObjectFactoryTest

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace PluginEditorTest {
+
 using Wexel::Audio::Plugin::CPluginEditor;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(PluginEditorTest, SizeAndItsEventAreTheGUIsAndIdleDoesNothing) {
 }
 
 } // namespace
+
+} // namespace PluginEditorTest

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace PluginParamInfosTest {
+
 using Wexel::Audio::Plugin::CPluginParamInfos;
 using Wexel::DataModel::Objects::IConstParamInfo;
 
@@ -47,3 +49,5 @@ TEST(PluginParamInfos, BypassIsAnOffOnSwitchThatStartsOff) {
 }
 
 } // namespace
+
+} // namespace PluginParamInfosTest

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace PresetsManagerTest {
+
 using Wexel::Audio::Plugin::CPresetsManager;
 using Wexel::Audio::Plugin::IAudioPluginDataPath;
 using Wexel::Audio::Plugin::IPreset;
@@ -600,3 +602,5 @@ TEST_F(PresetsManagerTest, LegacyPresetsMakeTheFactoryList) {
 }
 
 } // namespace
+
+} // namespace PresetsManagerTest

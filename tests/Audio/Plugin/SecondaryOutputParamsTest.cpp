@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SecondaryOutputParamsTest {
+
 using Wexel::Audio::Plugin::CSecondaryOutputParams;
 
 namespace {
@@ -25,3 +27,5 @@ TEST(SecondaryOutputParams, OneParameterPerRecordAtItsDefault) {
 }
 
 } // namespace
+
+} // namespace SecondaryOutputParamsTest

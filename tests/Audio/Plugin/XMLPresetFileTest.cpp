@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace XMLPresetFileTest {
+
 using Wexel::Audio::Plugin::CXMLPresetFile;
 using WexelTest::CFakePresetTarget;
 
@@ -48,3 +50,5 @@ TEST(XMLPresetFileTest, ApplySelectsTheProgramThenLoadsTheFile) {
     EXPECT_FALSE(file.Apply()) << "the load's result";
     EXPECT_EQ(2u, target.programs.size());
 }
+
+} // namespace XMLPresetFileTest

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace CharStringTest {
+
 using namespace Wexel::Core;
 
 namespace {
@@ -30,3 +32,5 @@ TEST(CharString, AdoptAndDetachHandOverTheBuffer) {
 }
 
 } // namespace
+
+} // namespace CharStringTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CircularBufferTest {
+
 using Wexel::Core::TCircularBuffer;
 
 TEST(CircularBuffer, SizeIsThePowerOfTwoAtOrAboveTheCount) {
@@ -55,3 +57,5 @@ TEST(CircularBuffer, ResizingKeepsTheWriteIndexAndCopiesAreIndependent) {
     EXPECT_EQ(6, buffer.GetWriteIndex());
     EXPECT_EQ(0.0, buffer[6]);
 }
+
+} // namespace CircularBufferTest

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace DynamicCollectionTest {
+
 using Wexel::CoreUtilities::TDynamicCollection;
 
 namespace {
@@ -65,3 +67,5 @@ TEST(DynamicCollection, AssignmentTakesTheSourceCountAndElements) {
 }
 
 } // namespace
+
+} // namespace DynamicCollectionTest

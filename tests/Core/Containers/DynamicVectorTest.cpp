@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace DynamicVectorTest {
+
 using namespace Wexel::Core;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(DynamicVector, CopiesAndArrayConstructionCopyElements) {
 }
 
 } // namespace
+
+} // namespace DynamicVectorTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FolderTest {
+
 using Wexel::Containers::Folder;
 using Wexel::Containers::IFolder;
 
@@ -29,3 +31,5 @@ TEST(FolderTest, HoldsItemsAndSubFoldersThatKeepTheirAddressWhileItGrows) {
     EXPECT_EQ(0, root.GetSubFolders().GetCount());
     EXPECT_EQ(0, root.GetItems().GetCount());
 }
+
+} // namespace FolderTest

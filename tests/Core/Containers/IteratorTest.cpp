@@ -6,6 +6,8 @@
 #include <list>
 #include <map>
 
+namespace IteratorTest {
+
 using namespace Wexel::Containers;
 
 namespace {
@@ -37,3 +39,5 @@ TEST(Iterator, WalksTheContainerAndIsSafeAtTheEnd) {
 }
 
 } // namespace
+
+} // namespace IteratorTest

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace LookupTableTest {
+
 using namespace Wexel::Core;
 using namespace LookupTableTest;
 
@@ -223,3 +225,5 @@ TEST(LookupTable, FloatTablesComputeInSinglePrecision) {
 }
 
 } // namespace
+
+} // namespace LookupTableTest

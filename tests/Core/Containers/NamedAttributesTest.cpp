@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace NamedAttributesTest {
+
 using Wexel::Containers::CNamedAttributes;
 using Wexel::Containers::IConstValueIterator;
 
@@ -142,3 +144,5 @@ TEST(NamedAttributes, ParamTypeNamesAreExactAndCaseSensitive) {
     }
     EXPECT_EQ(2, attributes.GetParamType("absent"));
 }
+
+} // namespace NamedAttributesTest

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace PathTest {
+
 using namespace Wexel::CoreUtilities;
 using Wexel::Core::CString;
 
@@ -138,3 +140,5 @@ TEST(Path, OnlyRelativePathsAreMadeAbsolute) {
     EXPECT_FALSE(IsAbsolutePath("C:a"));
     EXPECT_FALSE(IsAbsolutePath(nullptr));
 }
+
+} // namespace PathTest

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace StringTest {
+
 using Wexel::Core::CString;
 
 namespace {
@@ -301,3 +303,5 @@ TEST(String, CopiesOwnTheirBuffers) {
 }
 
 } // namespace
+
+} // namespace StringTest

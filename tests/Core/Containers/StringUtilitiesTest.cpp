@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StringUtilitiesTest {
+
 using namespace Wexel::CoreUtilities;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(CStringHash, IsFnv1aOverTheBytes) {
 }
 
 } // namespace
+
+} // namespace StringUtilitiesTest

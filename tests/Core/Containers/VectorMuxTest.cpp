@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace VectorMuxTest {
+
 using Wexel::Containers::IConstVector;
 using Wexel::Containers::TConstVectorMux;
 
@@ -52,3 +54,5 @@ TEST(VectorMux, EmptyPartsAreSkipped) {
 }
 
 } // namespace
+
+} // namespace VectorMuxTest

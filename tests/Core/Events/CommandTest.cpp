@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace CommandTest {
+
 using namespace Wexel::Core;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(ArgCommandWrapper, RunsWithItsOwnCopyOfTheArgumentAndOwnsTheCommandWhenAske
 }
 
 } // namespace
+
+} // namespace CommandTest

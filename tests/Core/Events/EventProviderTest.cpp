@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace EventProviderTest {
+
 using Wexel::Core::CEventProvider;
 using Wexel::Core::ICommand;
 using WexelTest::CLambdaCommand;
@@ -293,3 +295,5 @@ TEST(ArgEventProvider, OuterWalkGoesOnAfterANestedNotify) {
 }
 
 } // namespace
+
+} // namespace EventProviderTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ValueTest {
+
 using namespace Wexel::Core;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(Value, CaptureInterfacesCanBeImplemented) {
 }
 
 } // namespace
+
+} // namespace ValueTest

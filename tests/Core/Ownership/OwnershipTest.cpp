@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OwnershipTest {
+
 using namespace Wexel::Core;
 using OwnershipTest::CTracked;
 
@@ -46,3 +48,5 @@ TEST(Ownership, CopyWithCloneOwnsAClone) {
 }
 
 } // namespace
+
+} // namespace OwnershipTest

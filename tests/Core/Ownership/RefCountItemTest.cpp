@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace RefCountItemTest {
+
 using namespace Wexel::Core;
 using OwnershipTest::CTracked;
 
@@ -62,3 +64,5 @@ TEST(RefCountItem, MultiThreadItemIsDeletedOnceWhicheverThreadReleasesLast) {
 }
 
 } // namespace
+
+} // namespace RefCountItemTest

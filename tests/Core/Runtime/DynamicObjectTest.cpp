@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace DynamicObjectTest {
+
 namespace {
 
 class IColour {
@@ -21,18 +23,22 @@ public:
 
 } // namespace
 
-template <> const char *Wexel::Runtime::TTypeInfo<IColour>::GetTypeName() const {
+} // namespace DynamicObjectTest
+
+template <> const char *Wexel::Runtime::TTypeInfo<DynamicObjectTest::IColour>::GetTypeName() const {
     return "IColour";
 }
-template <> const char *Wexel::Runtime::TTypeInfo<IColour>::GetTypeID() const {
+template <> const char *Wexel::Runtime::TTypeInfo<DynamicObjectTest::IColour>::GetTypeID() const {
     return "{7A1E0C55-0D2B-4f10-9C3A-5B6D7E8F9A01}";
 }
-template <> const char *Wexel::Runtime::TTypeInfo<ISize>::GetTypeName() const {
+template <> const char *Wexel::Runtime::TTypeInfo<DynamicObjectTest::ISize>::GetTypeName() const {
     return "ISize";
 }
-template <> const char *Wexel::Runtime::TTypeInfo<ISize>::GetTypeID() const {
+template <> const char *Wexel::Runtime::TTypeInfo<DynamicObjectTest::ISize>::GetTypeID() const {
     return "{7A1E0C55-0D2B-4f10-9C3A-5B6D7E8F9A02}";
 }
+
+namespace DynamicObjectTest {
 
 namespace {
 
@@ -150,3 +156,5 @@ TEST(DynamicObject, ManyInterfacesBeyondTheExpectedCountStayReachable) {
 }
 
 } // namespace
+
+} // namespace DynamicObjectTest

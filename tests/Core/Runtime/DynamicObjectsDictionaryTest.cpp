@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace DynamicObjectsDictionaryTest {
+
 namespace {
 
 using namespace Wexel::Runtime;
@@ -204,3 +206,5 @@ TEST_F(DynamicObjectsDictionaryTest, ObjectAndIdentifierIteratorsWalkInStep) {
 }
 
 } // namespace
+
+} // namespace DynamicObjectsDictionaryTest

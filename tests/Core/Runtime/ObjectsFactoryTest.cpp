@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace ObjectsFactoryTest {
+
 namespace {
 
 using namespace Wexel::Runtime;
@@ -49,14 +51,18 @@ struct SPlainValue {
 
 } // namespace
 
-template <> struct Wexel::Runtime::TClassID<SPlainValue> {
+} // namespace ObjectsFactoryTest
+
+template <> struct Wexel::Runtime::TClassID<ObjectsFactoryTest::SPlainValue> {
     static const char *Get() { return "{A1B2C3D4-1111-4abc-9DEF-0000000000FF}"; }
 };
 
-template struct Wexel::Runtime::TStaticFactory<CTriangle, IShape>;
-template struct Wexel::Runtime::TStaticFactory<CSquare, IShape>;
-template struct Wexel::Runtime::TStaticFactory<CSquare>;
-template struct Wexel::Runtime::TStaticFactory<SPlainValue>;
+template struct Wexel::Runtime::TStaticFactory<ObjectsFactoryTest::CTriangle, ObjectsFactoryTest::IShape>;
+template struct Wexel::Runtime::TStaticFactory<ObjectsFactoryTest::CSquare, ObjectsFactoryTest::IShape>;
+template struct Wexel::Runtime::TStaticFactory<ObjectsFactoryTest::CSquare>;
+template struct Wexel::Runtime::TStaticFactory<ObjectsFactoryTest::SPlainValue>;
+
+namespace ObjectsFactoryTest {
 
 namespace {
 
@@ -179,3 +185,5 @@ TEST(ObjectsFactory, KeyIsClassHyphenInterface) {
 }
 
 } // namespace
+
+} // namespace ObjectsFactoryTest

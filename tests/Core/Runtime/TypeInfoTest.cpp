@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TypeInfoTest {
+
 namespace {
 
 using namespace Wexel::Runtime;
@@ -16,3 +18,5 @@ TEST(TypeInfo, DynamicObjectRecordCarriesItsNamespace) {
 }
 
 } // namespace
+
+} // namespace TypeInfoTest

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace BasicTypesTest {
+
 using namespace Wexel::Runtime;
 
 namespace {
@@ -33,3 +35,5 @@ TEST(BasicTypes, OtherPairsCreateNothing) {
 }
 
 } // namespace
+
+} // namespace BasicTypesTest

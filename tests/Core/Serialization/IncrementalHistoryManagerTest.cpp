@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+namespace IncrementalHistoryManagerTest {
+
 using Wexel::Serialization::CIncrementalHistoryManager;
 using Wexel::Serialization::IDeSerialize;
 using Wexel::Serialization::IReadDataStream;
@@ -318,3 +320,5 @@ INSTANTIATE_TEST_SUITE_P(FullAndDifferential, IncrementalHistoryManagerTest, ::t
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? "Differential" : "Full";
                          });
+
+} // namespace IncrementalHistoryManagerTest

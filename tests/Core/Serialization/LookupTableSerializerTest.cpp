@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace LookupTableSerializerTest {
+
 using namespace Wexel::Core;
 using namespace Wexel::Serialization;
 using namespace LookupTableTest;
@@ -163,3 +165,5 @@ TEST(LookupTableSerializer, EmptyTableWritesZeroRangeAndNoValues) {
 }
 
 } // namespace
+
+} // namespace LookupTableSerializerTest

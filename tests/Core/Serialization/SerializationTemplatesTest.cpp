@@ -17,6 +17,8 @@
 #include <list>
 #include <string>
 
+namespace SerializationTemplatesTest {
+
 using namespace Wexel::Serialization;
 using namespace StreamTest;
 
@@ -65,8 +67,12 @@ public:
 
 } // namespace
 
-template struct Wexel::Runtime::TStaticFactory<CCircle, IShape>;
-template struct Wexel::Runtime::TStaticFactory<CSquare, IShape>;
+} // namespace SerializationTemplatesTest
+
+template struct Wexel::Runtime::TStaticFactory<SerializationTemplatesTest::CCircle, SerializationTemplatesTest::IShape>;
+template struct Wexel::Runtime::TStaticFactory<SerializationTemplatesTest::CSquare, SerializationTemplatesTest::IShape>;
+
+namespace SerializationTemplatesTest {
 
 namespace {
 
@@ -503,3 +509,5 @@ TEST_F(SerializationTemplates, ListsOfNamedTypedPointersRoundTrip) {
 }
 
 } // namespace
+
+} // namespace SerializationTemplatesTest

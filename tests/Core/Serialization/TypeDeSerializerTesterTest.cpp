@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TypeDeSerializerTesterTest {
+
 using Wexel::Serialization::CTypeDeSerializerTester;
 using XmlTest::Document;
 using XmlTest::IWriteDataStream;
@@ -48,3 +50,5 @@ TEST(TypeDeSerializerTester, DifferentialStreamTellsContentOnlyUpdates) {
 }
 
 } // namespace
+
+} // namespace TypeDeSerializerTesterTest

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace MessageLogTest {
+
 using Wexel::Core::IMessageLog;
 using Wexel::CoreUtilities::CMemMessageLog;
 
@@ -103,3 +105,5 @@ TEST(MessageLog, PrintsTypeNameColonBlankTextAndLineEnd) {
     EXPECT_EQ("", Printed([&] { log.PrintLast(IMessageLog::kWarning); }));
     EXPECT_EQ("Error: bad colour\nMessage: plain\nInfo: done\n", Printed([&] { log.Print(); }));
 }
+
+} // namespace MessageLogTest

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace ModuleInfoTest {
+
 using Wexel::System::CModuleInfo;
 
 namespace {
@@ -18,3 +20,5 @@ TEST(ModuleInfo, FindsTheModuleContainingAnAddress) {
 }
 
 } // namespace
+
+} // namespace ModuleInfoTest

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace ModuleShutdownTest {
+
 using SystemTest::WaitLimit;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(ModuleShutdown, DllShutsItsServicesDownAndUnloadsLeavingNoThreadNorClass) {
 }
 
 } // namespace
+
+} // namespace ModuleShutdownTest

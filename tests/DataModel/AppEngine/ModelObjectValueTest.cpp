@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace ModelObjectValueTest {
+
 namespace {
 
 using namespace ModelFakes;
@@ -202,3 +204,5 @@ TEST(ModelObjectValue, AGroupHoldingItselfNeitherHangsNorOverflows) {
     EXPECT_FALSE(WriteObjectValue(stream, "loop", *model.dictionary.Find("loop")));
     EXPECT_TRUE(DeSerializeDynamicObject(CMemDataObject(), "loop", *model.dictionary.Find("loop")));
 }
+
+} // namespace ModelObjectValueTest

@@ -18,6 +18,8 @@
 template struct Wexel::Runtime::TStaticFactory<ModelFakes::CNumberProperty,
                                                Wexel::DataModel::Objects::IDynamicPropertyValue>;
 
+namespace ModelStateTest {
+
 namespace {
 
 using StreamTest::CWriter;
@@ -410,3 +412,5 @@ TEST(ModelState, PresetsRestoreTheModelFullyOrOverlayItDifferentially) {
     EXPECT_EQ(0.5, target.gain.value);
     EXPECT_EQ("untitled", target.title.value);
 }
+
+} // namespace ModelStateTest

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace DynamicParamsValuesTest {
+
 using Wexel::Audio::DSP::CDynamicParamsValues;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(DynamicParamsValues, ResizingKeepsTheValuesBelowTheNewCount) {
 }
 
 } // namespace
+
+} // namespace DynamicParamsValuesTest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace IOConfigurationTest {
+
 using namespace Wexel::Audio::DSP;
 using WexelTest::Describe;
 
@@ -136,3 +138,5 @@ TEST(BusInfo, CopyFromTakesNameCommentAndChannelsAndNotifiesOnce) {
 }
 
 } // namespace
+
+} // namespace IOConfigurationTest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ProcessInfoTest {
+
 using namespace Wexel::Audio::DSP;
 using WexelTest::Describe;
 using WexelTest::MakeSideChainProcessInfo;
@@ -244,3 +246,5 @@ TEST(ProcessInfo, MaximaRunOverTheMainLayoutAndTheAlternatives) {
 }
 
 } // namespace
+
+} // namespace ProcessInfoTest

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace FormulaBuilderTest {
+
 using namespace Wexel::Math;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(FormulaBuilders, ReadNumbersWithAFullStopWhateverTheLocale) {
 }
 
 } // namespace
+
+} // namespace FormulaBuilderTest

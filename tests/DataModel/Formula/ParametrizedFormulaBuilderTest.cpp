@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace ParametrizedFormulaBuilderTest {
+
 using namespace Wexel::Math;
 using FunctionTest::CTrackedFunction;
 
@@ -139,3 +141,5 @@ TEST(ParametrizedFormulaBuilder, DeeplyNestedCallsThatFailAreRefusedAtOnce) {
 }
 
 } // namespace
+
+} // namespace ParametrizedFormulaBuilderTest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureCurveTest {
+
 using namespace Wexel::DataModel::Objects;
 using Wexel::Math::CConstantBinaryFunction;
 using Wexel::Math::CConstantFunction;
@@ -87,3 +89,5 @@ TEST(CaptureSurface, OnlyTheHeldObjectIsNoChange) {
 }
 
 } // namespace
+
+} // namespace CaptureCurveTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureCustomPropertyTest {
+
 using namespace Wexel::DataModel::Objects;
 using WexelTest::CCaptureEventCounter;
 
@@ -57,3 +59,5 @@ TEST(CaptureCustomProperty, ChangesAreWhatTheHeldValueCallsUnequal) {
 }
 
 } // namespace
+
+} // namespace CaptureCustomPropertyTest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureLinksTest {
+
 using namespace Wexel::DataModel::Objects;
 using WexelTest::CCaptureEventCounter;
 using WexelTest::CEventCounter;
@@ -78,3 +80,5 @@ TEST(CaptureCurveLink, TheTargetKeepsItsOwnCopyOfTheSourceCurve) {
     source.SetValue(next);
     EXPECT_EQ(4.0, target.GetValue().Compute(0.5));
 }
+
+} // namespace CaptureLinksTest

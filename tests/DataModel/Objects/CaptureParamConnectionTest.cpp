@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace CaptureParamConnectionTest {
+
 using namespace Wexel::DataModel::Objects;
 using LinkTest::CParam;
 using WexelTest::CCaptureEventCounter;
@@ -206,3 +208,5 @@ TEST(ParamConnectionDetach, TheConnectionReleasesOnlyWhatItCaptured) {
         EXPECT_TRUE(context.first.IsCaptured()) << "the user's own gesture stays";
     }
 }
+
+} // namespace CaptureParamConnectionTest

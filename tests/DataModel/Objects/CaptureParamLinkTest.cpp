@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace CaptureParamLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 using LinkTest::CParam;
 using WexelTest::CCaptureEventCounter;
@@ -234,3 +236,5 @@ TEST(ParamLinkDetach, ATargetTheLinkCapturedIsReleasedWhenTheLinkLetsGo) {
         EXPECT_FALSE(context.other.IsCaptured());
     }
 }
+
+} // namespace CaptureParamLinkTest

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace CaptureParamTest {
+
 using namespace Wexel::DataModel::Objects;
 using WexelTest::CCaptureEventCounter;
 
@@ -156,3 +158,5 @@ TEST(CaptureObject, ALockIsHeldByWritesAndGesturesWithTheirListenersButNotByRead
 }
 
 } // namespace
+
+} // namespace CaptureParamTest

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+namespace CaptureParamTimerProxyTest {
+
 using namespace Wexel::DataModel::Objects;
 using LinkTest::CParam;
 using SystemTest::CRecordingTimerProvider;
@@ -246,3 +248,5 @@ TEST(ParamTimerProxyOnMessageLoop, DeliversSourceChangesOnTheLoopThread) {
     EXPECT_FALSE(proxy.IsCaptured());
     EXPECT_EQ(30.0, proxy.GetValue());
 }
+
+} // namespace CaptureParamTimerProxyTest

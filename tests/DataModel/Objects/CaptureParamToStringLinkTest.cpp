@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureParamToStringLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 using LinkTest::CParam;
 
@@ -68,3 +70,5 @@ TEST_F(ParamToStringLink, TriggerOnModifyLeavesTheTextToValueChanges) {
     source.SetValue(1.0);
     EXPECT_STREQ("1.00 Hz", target.GetValue());
 }
+
+} // namespace CaptureParamToStringLinkTest

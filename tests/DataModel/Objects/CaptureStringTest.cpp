@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace CaptureStringTest {
+
 using namespace Wexel::DataModel::Objects;
 using WexelTest::CCaptureEventCounter;
 
@@ -74,3 +76,5 @@ TEST(CaptureString, ACopyHoldsItsOwnText) {
 }
 
 } // namespace
+
+} // namespace CaptureStringTest

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace CurveInfoTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -129,3 +131,5 @@ TEST(CurveInfo, CopiesListenToTheirOwnAxes) {
 }
 
 } // namespace
+
+} // namespace CurveInfoTest

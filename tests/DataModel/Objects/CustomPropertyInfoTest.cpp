@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CustomPropertyInfoTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -95,3 +97,5 @@ TEST(CustomPropertyInfo, CopiesCarryTheFactoryAndCloneTheDefault) {
 }
 
 } // namespace
+
+} // namespace CustomPropertyInfoTest

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace EmptyDynamicPropertyValueTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -61,3 +63,5 @@ TEST(EmptyDynamicPropertyValue, EqualsEmptyValuesOnly) {
 }
 
 } // namespace
+
+} // namespace EmptyDynamicPropertyValueTest

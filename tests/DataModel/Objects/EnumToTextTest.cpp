@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace EnumToTextTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -123,3 +125,5 @@ TEST(EnumToText, SetTextsReplacesTheListAndCloneCopiesIt) {
 }
 
 } // namespace
+
+} // namespace EnumToTextTest

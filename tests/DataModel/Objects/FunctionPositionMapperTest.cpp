@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+namespace FunctionPositionMapperTest {
+
 using Wexel::DataModel::Objects::CFunctionPositionMapper;
 using Wexel::DataModel::Objects::IParamPositionMapper;
 using Wexel::Math::GetSharedNormExp3Function;
@@ -75,3 +77,5 @@ TEST(FunctionPositionMapperTest, MissingFunctionsMapLinearly) {
     EXPECT_EQ(0.25, mapper.ValueToPosition(1.0));
     EXPECT_EQ(3.0, mapper.PositionToValue(0.75));
 }
+
+} // namespace FunctionPositionMapperTest

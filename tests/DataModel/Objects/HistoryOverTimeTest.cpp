@@ -16,6 +16,8 @@
 #include <atomic>
 #include <memory>
 
+namespace HistoryOverTimeTest {
+
 using namespace Wexel::DataModel::Objects;
 using SystemTest::CRecordingTimerProvider;
 using Wexel::Math::CConstantFunction;
@@ -225,3 +227,5 @@ TEST(HistoryOverTime, SamplesOnTheMessageLoopThatDrivesIt) {
 }
 
 } // namespace
+
+} // namespace HistoryOverTimeTest

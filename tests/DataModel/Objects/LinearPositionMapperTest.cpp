@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+namespace LinearPositionMapperTest {
+
 namespace {
 
 using Wexel::DataModel::Objects::CLinearPositionMapper;
@@ -69,3 +71,5 @@ TEST(LinearPositionMapper, CloneKeepsTheRangeOfItsSource) {
 }
 
 } // namespace
+
+} // namespace LinearPositionMapperTest

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+namespace LogPositionMapperTest {
+
 using Wexel::DataModel::Objects::CLogPositionMapper;
 using Wexel::DataModel::Objects::IParamPositionMapper;
 
@@ -105,3 +107,5 @@ TEST(LogPositionMapper, CloneKeepsTheFactorOfItsSource) {
     EXPECT_NEAR(663.3249580710799, clone->PositionToValue(0.5), 1e-9);
     EXPECT_NEAR(1.0, source.ValueToPosition(2000), 1e-12);
 }
+
+} // namespace LogPositionMapperTest

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace MTCaptureParamTest {
+
 using namespace Wexel::DataModel::Objects;
 using WexelTest::CCaptureEventCounter;
 using WexelTest::CLambdaCommand;
@@ -193,3 +195,5 @@ TEST(MTCaptureParam, AListenerRemovedDuringANotificationIsNotCalledAfterTheRemov
 }
 
 } // namespace
+
+} // namespace MTCaptureParamTest

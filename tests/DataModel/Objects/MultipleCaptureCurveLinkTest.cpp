@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MultipleCaptureCurveLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 using Wexel::Math::CConstantFunction;
 
@@ -57,3 +59,5 @@ TEST_F(MultipleCurveLink, TheOperationRunsOverTheSourcesInOrderAndSkipsTheChange
     EXPECT_DOUBLE_EQ(15.0, target.GetValue().Compute(2.0));
     EXPECT_DOUBLE_EQ(20.0, f1.GetValue().Compute(2.0)) << "the changed source is not written";
 }
+
+} // namespace MultipleCaptureCurveLinkTest

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace MultipleCaptureParamLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 using LinkTest::CParam;
 using WexelTest::CCaptureEventCounter;
@@ -215,3 +217,5 @@ TEST(MultipleParamLinkDetach, ATargetCapturedByItsOwnUserStaysCapturedOnDisconne
     link.Disconnect();
     EXPECT_TRUE(target.IsCaptured());
 }
+
+} // namespace MultipleCaptureParamLinkTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MultipleCaptureStringLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 
 TEST(MultipleStringLink, JoinsTheSourceTextsWithTheSeparator) {
@@ -39,3 +41,5 @@ TEST(MultipleStringLink, AChangedSourceThatIsATargetReceivesTheJoinedText) {
     b.SetValue("C");
     EXPECT_STREQ("A,B,C", a.GetValue());
 }
+
+} // namespace MultipleCaptureStringLinkTest

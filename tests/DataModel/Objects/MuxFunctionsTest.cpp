@@ -10,6 +10,8 @@
 #include <list>
 #include <vector>
 
+namespace MuxFunctionsTest {
+
 using namespace Wexel::DataModel::Objects;
 
 namespace {
@@ -70,3 +72,5 @@ TEST(MuxFunctions, UnknownOrMiscasedNamesGiveTheMean) {
     EXPECT_EQ(&MuxFunctions::Mean, GetMuxFunction(nullptr));
     EXPECT_EQ(&MuxFunctions::Max, GetMuxFunction("max"));
 }
+
+} // namespace MuxFunctionsTest

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace NormalizedParamValueTest {
+
 using Wexel::DataModel::Objects::CLogPositionMapper;
 using Wexel::DataModel::Objects::CParamInfo;
 using Wexel::DataModel::Objects::NormalizedToParamValue;
@@ -85,3 +87,5 @@ TEST(NormalizedParamValueTest, AnEmptyRangeGivesItsMinimumAndTheUndividedDistanc
     EXPECT_NEAR(Law(12, false).Compute(0.2), ParamValueToNormalized(info, setting, 6.0), 1e-12);
     EXPECT_EQ(Law(12, false).Compute(0.0), ParamValueToNormalized(info, setting, 3.0));
 }
+
+} // namespace NormalizedParamValueTest

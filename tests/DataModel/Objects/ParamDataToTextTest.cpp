@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace ParamDataToTextTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -92,3 +94,5 @@ TEST(ParamDataToText, CopiesDescribeAFreshParameter) {
 }
 
 } // namespace
+
+} // namespace ParamDataToTextTest

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace ParamInfoTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -212,3 +214,5 @@ TEST(ParamInfo, EqualityIgnoresTheRange) {
 }
 
 } // namespace
+
+} // namespace ParamInfoTest

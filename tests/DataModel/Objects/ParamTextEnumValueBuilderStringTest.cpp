@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace ParamTextEnumValueBuilderStringTest {
+
 using namespace Wexel::DataModel::Objects;
 
 namespace {
@@ -79,3 +81,5 @@ TEST_F(EnumValueBuilder, AfterDisconnectTextsAreStoredButNothingIsInstalled) {
 }
 
 } // namespace
+
+} // namespace ParamTextEnumValueBuilderStringTest

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace ParamValueToTextTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -224,3 +226,5 @@ TEST(ParamValueToText, OffCeilingShowsItsTextAtAndAboveTheCeiling) {
 }
 
 } // namespace
+
+} // namespace ParamValueToTextTest

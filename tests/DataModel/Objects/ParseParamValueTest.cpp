@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ParseParamValueTest {
+
 namespace {
 
 using Wexel::DataModel::Objects::ParseParamValue;
@@ -39,3 +41,5 @@ TEST(ParseParamValue, NullTextReadsNothing) {
 }
 
 } // namespace
+
+} // namespace ParseParamValueTest

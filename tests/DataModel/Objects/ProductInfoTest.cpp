@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProductInfoTest {
+
 namespace {
 
 using Wexel::DataModel::Objects::CProductInfo;
@@ -88,3 +90,5 @@ TEST(ProductInfo, BuiltFromTheInterfaceKeepsTheProductName) {
 }
 
 } // namespace
+
+} // namespace ProductInfoTest

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace QuantizeParamValueTest {
+
 using Wexel::DataModel::Objects::QuantizeParamValue;
 
 namespace {
@@ -53,3 +55,5 @@ TEST(QuantizeParamValue, IntegerTypeKeepsZeroAndNaN) {
     EXPECT_TRUE(std::signbit(QuantizeParamValue(-0.0, -1, 1, Integer)));
     EXPECT_TRUE(std::isinf(QuantizeParamValue(std::numeric_limits<double>::infinity(), 0, 10, Integer)));
 }
+
+} // namespace QuantizeParamValueTest

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace RatioToTextTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -125,3 +127,5 @@ TEST(RatioToText, CloneKeepsTheFormat) {
 }
 
 } // namespace
+
+} // namespace RatioToTextTest

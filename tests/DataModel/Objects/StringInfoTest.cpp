@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StringInfoTest {
+
 namespace {
 
 using Wexel::DataModel::Objects::CStringInfo;
@@ -45,3 +47,5 @@ TEST(StringInfo, CopiesKeepTheDefaultText) {
 }
 
 } // namespace
+
+} // namespace StringInfoTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SurfaceInfoTest {
+
 namespace {
 
 using namespace Wexel::DataModel::Objects;
@@ -81,3 +83,5 @@ TEST(SurfaceInfo, CopiesCloneTheDefaultSurfaceOnlyWhenThereIsOne) {
 }
 
 } // namespace
+
+} // namespace SurfaceInfoTest

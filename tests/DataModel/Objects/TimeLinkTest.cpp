@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace TimeLinkTest {
+
 using namespace Wexel::DataModel::Objects;
 using SystemTest::CRecordingTimerProvider;
 using WexelTest::CCaptureEventCounter;
@@ -241,3 +243,5 @@ TEST(TimeLinkOnMessageLoop, TheAnimationReachesTheEndValueOnTheLoopsTicks) {
 }
 
 } // namespace
+
+} // namespace TimeLinkTest

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace ValueReadingParamTest {
+
 using namespace Wexel::DataModel::Objects;
 using Wexel::Math::CConstant;
 using Wexel::Math::CConstantFunction;
@@ -191,3 +193,5 @@ TEST(SurfaceValueParam, IsCapturedWhileAnyOfItsThreeSourcesIs) {
 }
 
 } // namespace
+
+} // namespace ValueReadingParamTest

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ConstantCompositionTest {
+
 using namespace Wexel::Math;
 using Wexel::Serialization::CTypeSerializer;
 using XmlTest::IWriteDataStream;
@@ -100,3 +102,5 @@ TEST(FunctionCompositions, DifferentialStreamKeepsTheMissingInnerMember) {
 }
 
 } // namespace
+
+} // namespace ConstantCompositionTest

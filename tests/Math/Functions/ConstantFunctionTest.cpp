@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace ConstantFunctionTest {
+
 using namespace Wexel::Math;
 
 TEST(ConstantFunction, IgnoresItsArguments) {
@@ -51,3 +53,5 @@ TEST(ConstantFunction, ClonesAndCopiesAreIndependent) {
     EXPECT_EQ(1.5, surfaceClone->Compute(0, 0));
     EXPECT_EQ(CConstantBinaryFunction(9), surface);
 }
+
+} // namespace ConstantFunctionTest

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace ConstantTest {
+
 using namespace Wexel::Math;
 
 TEST(Constant, HoldsItsValueAndClonesIndependently) {
@@ -26,3 +28,5 @@ TEST(Constant, FactoryMakesAZeroConstantAsAConstantOnly) {
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObjectByTypeName(CConstant::ClassID, IFunction::InterfaceID));
     EXPECT_EQ(nullptr, Wexel::Runtime::CreateObject(CConstant::ClassID));
 }
+
+} // namespace ConstantTest

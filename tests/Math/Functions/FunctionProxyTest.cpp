@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace FunctionProxyTest {
+
 using namespace Wexel::Math;
 using XmlTest::IWriteDataStream;
 
@@ -103,3 +105,5 @@ TEST(FunctionProxy, ValueStoredAsNullKeepsTheInnerFunction) {
 }
 
 } // namespace
+
+} // namespace FunctionProxyTest

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace FunctionStorageTest {
+
 using namespace Wexel::Math;
 using namespace Wexel::Serialization;
 using FunctionTest::SameValue;
@@ -202,3 +204,5 @@ TEST(FunctionStorage, CurvesNestedBeyondWhatADocumentHoldsAreRefusedWhenStored) 
         EXPECT_EQ(0.75, loaded->Compute(-4.0));
     }
 }
+
+} // namespace FunctionStorageTest

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace FunctionsAggregateTest {
+
 using namespace Wexel::Math;
 using FunctionTest::CTrackedFunction;
 
@@ -245,3 +247,5 @@ TEST(FunctionsAggregate, ShorterStoredListDropsTheSurplus) {
 }
 
 } // namespace
+
+} // namespace FunctionsAggregateTest

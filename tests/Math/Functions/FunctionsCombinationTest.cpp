@@ -13,6 +13,8 @@
 #include <cmath>
 #include <memory>
 
+namespace FunctionsCombinationTest {
+
 using namespace Wexel::Math;
 using FunctionTest::CTrackedFunction;
 using XmlTest::IWriteDataStream;
@@ -198,3 +200,5 @@ TEST(FunctionsCombination, OwnedMembersReplacedByAReadAreDeleted) {
 }
 
 } // namespace
+
+} // namespace FunctionsCombinationTest

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace FunctionsLibraryTest {
+
 namespace FL = Wexel::Math::FunctionsLibrary;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(FunctionsLibrary, RangeFunctionsMapIntoAndOutOfTheUnitInterval) {
     EXPECT_EQ(25.0, Wexel::Math::DenormalizeInRange(2, 5, 15));
     EXPECT_EQ(7.5, Wexel::Math::DenormalizeInRange(0.25, 10, 0));
 }
+
+} // namespace FunctionsLibraryTest

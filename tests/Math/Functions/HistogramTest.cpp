@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace HistogramTest {
+
 using CHistogram =
     Wexel::Math::THistogram<Wexel::Core::TLookupTable<float, Wexel::Core::TNearestInterpolator<float, float>>>;
 
@@ -98,3 +100,5 @@ TEST(Histogram, NewWindowKeepsTheCountsButForgetsTheValues) {
     EXPECT_EQ(4.0f, histogram.GetBinCount(Bin(-0.5f)));
     EXPECT_EQ(2.0f, histogram.GetBinCount(Bin(0.5f)));
 }
+
+} // namespace HistogramTest

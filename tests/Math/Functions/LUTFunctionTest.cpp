@@ -13,6 +13,8 @@
 #include <string>
 #include <type_traits>
 
+namespace LUTFunctionTest {
+
 using namespace Wexel::Math;
 
 namespace {
@@ -261,3 +263,5 @@ TEST(LUTFunction, HugeStoredCountIsRefusedWithoutAllocating) {
             EXPECT_EQ(-1.0, target.Compute(-1.0));
         }
 }
+
+} // namespace LUTFunctionTest

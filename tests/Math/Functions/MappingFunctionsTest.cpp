@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MappingFunctionsTest {
+
 using namespace Wexel::Math;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(MappingFunctions, MirroredLawsAreEachOthersInverse) {
         EXPECT_EQ(inverse, mirrorForward);
     }
 }
+
+} // namespace MappingFunctionsTest

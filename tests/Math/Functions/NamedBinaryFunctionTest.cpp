@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace NamedBinaryFunctionTest {
+
 using namespace Wexel::Math;
 using FunctionTest::NamedBinaryFunction;
 using FunctionTest::NamedBinaryFunctions;
@@ -83,3 +85,5 @@ TEST(NamedBinaryFunction, EveryClassIsCreatedByItsIdentifierAsABinaryFunctionOnl
     }
     EXPECT_EQ(std::size(NamedBinaryFunctions), identifiers.size());
 }
+
+} // namespace NamedBinaryFunctionTest

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace NamedFunctionTest {
+
 using namespace Wexel::Math;
 using FunctionTest::NamedFunction;
 using FunctionTest::NamedFunctions;
@@ -83,3 +85,5 @@ TEST(NamedFunction, FactoryCreatesOnlyItsOwnClass) {
     ASSERT_NE(nullptr, sin);
     EXPECT_EQ(FunctionsLibrary::Sin(1.0), sin->Compute(1.0));
 }
+
+} // namespace NamedFunctionTest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OwnershipWithCloneTypeDeSerializerTest {
+
 using namespace Wexel::Math;
 using FunctionTest::CTrackedFunction;
 using Wexel::Core::TOwnershipWithClone;
@@ -112,3 +114,5 @@ TEST(OwnershipWithCloneTypeDeSerializer, MemberStoredAsNullKeepsTheHeldObject) {
 }
 
 } // namespace
+
+} // namespace OwnershipWithCloneTypeDeSerializerTest

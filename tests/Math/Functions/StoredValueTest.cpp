@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace StoredValueTest {
+
 using namespace Wexel::Math;
 using Wexel::Serialization::CXmlDataObject;
 
@@ -60,3 +62,5 @@ TYPED_TEST(StoredValue, UnreadableValueIsTreatedAsMissing) {
     ASSERT_TRUE(document.WriteString("value", "seven"));
     ExpectOnlyAFullReadResets<TypeParam>(document);
 }
+
+} // namespace StoredValueTest

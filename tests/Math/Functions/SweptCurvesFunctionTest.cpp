@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace SweptCurvesFunctionTest {
+
 using namespace Wexel::Math;
 using FunctionTest::CTrackedFunction;
 using XmlTest::IWriteDataStream;
@@ -176,3 +178,5 @@ TEST(SweptCurvesFunction, FactoryMakesAnUnsizedHistory) {
 }
 
 } // namespace
+
+} // namespace SweptCurvesFunctionTest

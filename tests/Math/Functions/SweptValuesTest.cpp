@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace SweptValuesTest {
+
 using namespace Wexel::Math;
 using XmlTest::IWriteDataStream;
 
@@ -319,3 +321,5 @@ TEST(SweptValues, FactoryMakesAnUnsizedHistory) {
 }
 
 } // namespace
+
+} // namespace SweptValuesTest

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace HostInterfacesTest {
+
 namespace {
 
 // The table slot of a virtual member function, read from its pointer-to-member (the Itanium C++
@@ -177,3 +179,5 @@ TEST(HostInterfacesTest, RecordsHaveTheHostsLayout) {
     EXPECT_EQ(148u, sizeof(MP_PARAMINFO));
     EXPECT_EQ(32u, sizeof(MP_ENVELOPE_SEGMENT));
 }
+
+} // namespace HostInterfacesTest

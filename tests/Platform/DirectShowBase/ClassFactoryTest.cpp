@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ClassFactoryTest {
+
 using namespace DirectShowBase;
 
 namespace {
@@ -97,3 +99,5 @@ TEST(ClassFactoryTest, AggregatedObjectIsHandedOutOnlyAsItsOwnUnknown) {
 TEST(ClassFactoryTest, ModuleIsTheOneHoldingTheCode) {
     EXPECT_EQ(GetModuleHandleW(nullptr), GetModuleInstance());
 }
+
+} // namespace ClassFactoryTest

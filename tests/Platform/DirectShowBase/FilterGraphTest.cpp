@@ -9,6 +9,8 @@
 #include <uuids.h>
 #include <vfwmsgs.h>
 
+namespace FilterGraphTest {
+
 using namespace DirectShowBaseTest;
 
 extern "C" const CLSID CLSID_SampleGrabber;
@@ -322,3 +324,5 @@ TEST_F(FilterGraphTest, DownstreamPinWithoutAllocatorGetsTheSystemOne) {
     graph->RemoveFilter(grabber);
     grabber->Release();
 }
+
+} // namespace FilterGraphTest

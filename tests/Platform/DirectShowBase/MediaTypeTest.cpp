@@ -4,6 +4,8 @@
 
 #include <uuids.h>
 
+namespace MediaTypeTest {
+
 using DirectShowBase::CMediaType;
 using DirectShowBaseTest::PcmType;
 
@@ -34,3 +36,5 @@ TEST(MediaTypeTest, PartialTypesMatchOnWhatTheySpecify) {
     EXPECT_FALSE(pcm.MatchesPartial(PcmType(1, 44100, 16))) << "a given format must be the same";
     EXPECT_FALSE(pcm.IsPartiallySpecified());
 }
+
+} // namespace MediaTypeTest

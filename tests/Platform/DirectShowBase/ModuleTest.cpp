@@ -4,6 +4,8 @@
 
 #include <strmif.h>
 
+namespace ModuleTest {
+
 namespace {
 
 template <typename Function> Function Export(HMODULE module, const char *name) {
@@ -43,3 +45,5 @@ TEST(ModuleTest, RegisteredFilterDllIsCreatedThroughCOM) {
     FreeLibrary(module);
     CoUninitialize();
 }
+
+} // namespace ModuleTest

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace PersistStreamTest {
+
 using DirectShowBase::CPersistStream;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(PersistStreamTest, StreamEndingInsideTheVersionIsRefused) {
     EXPECT_EQ(VFW_E_INVALID_FILE_FORMAT, persistence.Load(stream));
     stream->Release();
 }
+
+} // namespace PersistStreamTest

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace RegistrationTest {
+
 using namespace DirectShowBase;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(RegistrationTest, MapperFindsTheFilterByItsAudioPins) {
     mapper->Release();
     EXPECT_TRUE(listed);
 }
+
+} // namespace RegistrationTest

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace AsymWaveShapingFunctionTest {
+
 using PluginsFilters::CAsymWaveShapingFunction;
 
 TEST(AsymWaveShapingFunction, MirrorsTheNegativeHalfThroughTheOrigin) {
@@ -38,3 +40,5 @@ TEST(AsymWaveShapingFunction, StoresBothHalves) {
     EXPECT_EQ(0.7, partial.Compute(0.7));
     EXPECT_DOUBLE_EQ(original.Compute(-0.7), partial.Compute(-0.7));
 }
+
+} // namespace AsymWaveShapingFunctionTest

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace DecimationStageTest {
+
 using PluginsFilters::CDecimationStage;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(DecimationStage, DeepAntiAliasedDecimationKeepsAConstant) {
             ASSERT_NEAR(0.5, output[n], 1e-6) << d << " levels, value " << n;
     }
 }
+
+} // namespace DecimationStageTest

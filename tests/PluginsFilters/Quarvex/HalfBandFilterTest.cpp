@@ -6,6 +6,8 @@
 #include <complex>
 #include <vector>
 
+namespace HalfBandFilterTest {
+
 using PluginsFilters::CHalfBandFilter;
 
 namespace {
@@ -169,3 +171,5 @@ TEST(HalfBandFilter, TinyStatesBecomeZero) {
     EXPECT_EQ(0.0, last);
     EXPECT_EQ(0.0, filter.Step(0, 1e-310));
 }
+
+} // namespace HalfBandFilterTest

@@ -6,6 +6,8 @@
 #include <complex>
 #include <vector>
 
+namespace OversamplingChainTest {
+
 using PluginsFilters::COversamplingChain;
 
 namespace {
@@ -163,3 +165,5 @@ TEST(OversamplingChain, LanesSideBySideGiveWhatTheirOwnCallsGive) {
         }
     }
 }
+
+} // namespace OversamplingChainTest

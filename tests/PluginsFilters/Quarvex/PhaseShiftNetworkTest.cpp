@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace PhaseShiftNetworkTest {
+
 using PluginsFilters::CPhaseShiftNetwork;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(PhaseShiftNetwork, ChannelsKeepTheirOwnStates) {
         EXPECT_EQ(single.ProcessSample(0, x), network.ProcessSample(0, x));
     }
 }
+
+} // namespace PhaseShiftNetworkTest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace QuarvexCoreTest {
+
 using namespace PluginsFilters;
 using DSPTest::CBlockDriver;
 using DSPTest::MakeStreams;
@@ -529,3 +531,5 @@ TEST_F(QuarvexCoreTest, ABlockBeforeTheSetUpFindsItsChannels) {
     core.UpdateOutputData();
     SUCCEED();
 }
+
+} // namespace QuarvexCoreTest

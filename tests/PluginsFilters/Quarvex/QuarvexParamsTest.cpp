@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace QuarvexParamsTest {
+
 using namespace PluginsFilters;
 using Wexel::DataModel::Objects::IConstParamInfo;
 
@@ -255,3 +257,5 @@ TEST_P(QuarvexBuilds, DescribesItselfAsTheFlexibleDistortion) {
     EXPECT_STREQ(info.GetComment(), "Flexible Distortion");
     EXPECT_EQ(info.GetCategory(), 13);
 }
+
+} // namespace QuarvexParamsTest

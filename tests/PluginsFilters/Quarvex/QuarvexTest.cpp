@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace QuarvexTest {
+
 using namespace PluginsFilters;
 using DSPTest::CBlockDriver;
 using Wexel::Audio::DSP::CDynamicAudioStreams;
@@ -562,3 +564,5 @@ TEST_P(QuarvexChain, ProcessesChangingBlocksWithoutAllocating) {
     }
     EXPECT_EQ(scope.GetCount(), 0u);
 }
+
+} // namespace QuarvexTest

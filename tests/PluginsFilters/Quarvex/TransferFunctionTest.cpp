@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+namespace TransferFunctionTest {
+
 using PluginsFilters::CAsymWaveShapingFunction;
 using PluginsFilters::CTransferFunction;
 using PluginsFilters::CWaveShapingFunction;
@@ -190,3 +192,5 @@ TEST(CurveClasses, AreCreatedByIdentifierAsFunctionsAndAsThemselves) {
     EXPECT_EQ(nullptr, CreateObjectByTypeName(ids[0], ids[1]));
     EXPECT_EQ(nullptr, CreateObjectByTypeName("{97dff935-bdcd-4e40-ae60-1457a78d9611}", IFunction::InterfaceID));
 }
+
+} // namespace TransferFunctionTest

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace WaveShapingFunctionTest {
+
 using PluginsFilters::CWaveShapingFunction;
 using Wexel::Math::IFunction;
 
@@ -192,3 +194,5 @@ TEST(WaveShapingFunction, CloneCopiesTheWholeShape) {
     for (double x : Grid())
         EXPECT_EQ(original.Evaluate(x), clone->Compute(x));
 }
+
+} // namespace WaveShapingFunctionTest

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+namespace FormulaTreeTest {
+
 using Wexel::AppEngine::CFormulaNode;
 using Wexel::AppEngine::CFormulaTree;
 
@@ -188,3 +190,5 @@ TEST(FormulaTree, RandomTextsNeverBreakTheNodeContract) {
 }
 
 } // namespace
+
+} // namespace FormulaTreeTest

@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace DXPlugProcessorTest {
+
 using DXPluginTest::CDXPluginInstance;
 using DXPluginTest::CTestSample;
 using WexelExt::DXPlugin::CDXBuffer;
@@ -298,3 +300,5 @@ TEST_F(DXPlugProcessorTest, FreeingResourcesReleasesEveryCapture) {
 }
 
 } // namespace
+
+} // namespace DXPlugProcessorTest

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace DXTransportInfoTest {
+
 using WexelExt::DXPlugin::CDXTransportInfo;
 using WexelExt::DXPlugin::IDXTransportSource;
 
@@ -224,3 +226,5 @@ TEST_F(DXTransportInfoTest, BarsFromTheMeterMapAloneFollowItsMeter) {
 }
 
 } // namespace
+
+} // namespace DXTransportInfoTest

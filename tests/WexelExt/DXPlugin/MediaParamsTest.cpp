@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace MediaParamsTest {
+
 using DXPluginTest::CDXPluginInstance;
 
 namespace {
@@ -297,3 +299,5 @@ TEST_F(MediaParamsTest, CreationNeedsTheFilterAndItsEffect) {
 }
 
 } // namespace
+
+} // namespace MediaParamsTest

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace ParamEnvelopeTest {
+
 using WexelExt::DXPlugin::CParamEnvelope;
 
 namespace {
@@ -268,3 +270,5 @@ TEST_F(ParamEnvelopeTest, ChangePointsAreTheSegmentEdgesInsideTheBlock) {
     envelope.AppendChangePoints(0, 2, kRate, rounded);
     EXPECT_EQ((std::vector<int64_t>{0, 0, 1}), rounded) << "each edge rounded to the nearest sample";
 }
+
+} // namespace ParamEnvelopeTest

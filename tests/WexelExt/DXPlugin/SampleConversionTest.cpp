@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace SampleConversionTest {
+
 using namespace WexelExt::DXPlugin;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(SampleConverterTest, BuffersGrowWithTheBlockAndAreFreed) {
     converter.Free();
     EXPECT_EQ(nullptr, converter.GetInput());
 }
+
+} // namespace SampleConversionTest

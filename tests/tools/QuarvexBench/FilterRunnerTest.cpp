@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace FilterRunnerTest {
+
 using QuarvexBench::CFilterRunner;
 using Wexel::Audio::DSP::Filters::CGain;
 using Wexel::Audio::DSP::Filters::CGainSetup;
@@ -71,3 +73,5 @@ TEST(FilterRunner, RunsTheEffectChainsWithTheirSideChainsSilent) {
             ASSERT_LE(std::fabs(sample), 1.0f);
     }
 }
+
+} // namespace FilterRunnerTest

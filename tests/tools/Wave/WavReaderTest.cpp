@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace WavReaderTest {
+
 using Wave::CWavReader;
 using Wave::CWavWriter;
 
@@ -232,3 +234,5 @@ TEST(WavWriter, RefusesLayoutsItCannotWrite) {
     EXPECT_FALSE(writer.Write(&sample, 1));
     EXPECT_FALSE(writer.Close());
 }
+
+} // namespace WavReaderTest

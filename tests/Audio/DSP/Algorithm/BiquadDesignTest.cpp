@@ -6,6 +6,8 @@
 #include <complex>
 #include <random>
 
+namespace BiquadDesignTest {
+
 using namespace Wexel::Audio::DSP::Algorithm;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(BiquadSection, RunsTheDifferenceEquationAndFlushesTinyOutputs) {
         EXPECT_EQ(y, fresh.y1);
     }
 }
+
+} // namespace BiquadDesignTest

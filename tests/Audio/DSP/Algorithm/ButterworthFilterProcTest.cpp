@@ -11,6 +11,8 @@
 #include <complex>
 #include <random>
 
+namespace ButterworthFilterProcTest {
+
 using namespace Wexel::Audio::DSP::Algorithm;
 using DSPTest::kPi;
 
@@ -279,3 +281,5 @@ TEST(ButterworthFilterProc, ChannelsRunOnTheirOwnStates) {
     proc.ProcessFrame(frame);
     EXPECT_EQ(0.0, frame[0]);
 }
+
+} // namespace ButterworthFilterProcTest

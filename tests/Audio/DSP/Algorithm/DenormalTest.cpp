@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace DenormalTest {
+
 using Wexel::Audio::DSP::Algorithm::FlushDenormal;
 
 namespace {
@@ -44,3 +46,5 @@ TEST(DenormalTest, DoublesBelowTwoToTheMinus1021BecomePositiveZero) {
         EXPECT_EQ(value, FlushDenormal(value));
     EXPECT_TRUE(std::isnan(FlushDenormal(std::numeric_limits<double>::quiet_NaN())));
 }
+
+} // namespace DenormalTest

@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+namespace FFTAnalyzerTest {
+
 using Wexel::Audio::DSP::Algorithm::CSpectrumAnalysis;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(FFTAnalyzer, AnalysisAllocatesNothing) {
     analysis.Setup(48000, N, 200, 1000, 3, 22000);
     EXPECT_EQ(0u, scope.GetCount());
 }
+
+} // namespace FFTAnalyzerTest

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace FFTTest {
+
 using Wexel::Audio::DSP::Algorithm::TFFT;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(FFT, TransformsAllocateNothing) {
     fft.RealDFT(1024, -1, a.data());
     EXPECT_EQ(0u, scope.GetCount());
 }
+
+} // namespace FFTTest

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace PeakEnvelopeProcTest {
+
 namespace {
 
 using Wexel::Audio::DSP::Algorithm::PeakEnvelopeProc;
@@ -173,3 +175,5 @@ TEST(PeakEnvelopeProc, ChannelsAreIndependentAndResetKeepsClipFlags) {
 }
 
 } // namespace
+
+} // namespace PeakEnvelopeProcTest

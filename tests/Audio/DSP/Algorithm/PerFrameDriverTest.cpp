@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace PerFrameDriverTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CViewStream;
 using DSPTest::MakeStreams;
@@ -344,3 +346,5 @@ TEST(PerFrameDriverTest, ProcessAllocatesNothing) {
     driver.Process(filter, Context(&inputs, &outputs, 64));
     EXPECT_EQ(0u, scope.GetCount());
 }
+
+} // namespace PerFrameDriverTest

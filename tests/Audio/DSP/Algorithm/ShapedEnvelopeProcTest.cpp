@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ShapedEnvelopeProcTest {
+
 using Follower = Wexel::Audio::DSP::Algorithm::ShapedEnvelopeProc<double>;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(ShapedEnvelopeProc, TracksThePeaksOfATone) {
         }
     }
 }
+
+} // namespace ShapedEnvelopeProcTest

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <memory>
 
+namespace BiquadFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using namespace Wexel::Audio::DSP::Filters;
 using DSPTest::CFilterRun;
@@ -210,3 +212,5 @@ TEST(BiquadFilter, ProcessingAllocatesNothing) {
         EXPECT_EQ(0u, scope.GetCount()) << filter->GetProductInfo().GetName();
     }
 }
+
+} // namespace BiquadFilterTest

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+namespace BrickwallLimiterTest {
+
 namespace {
 
 using namespace Wexel::Audio::DSP;
@@ -245,3 +247,5 @@ TEST(BrickwallLimiter, ProcessingAllocatesNothing) {
 }
 
 } // namespace
+
+} // namespace BrickwallLimiterTest

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace ButterworthFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using namespace Wexel::Audio::DSP::Filters;
 using DSPTest::CFilterRun;
@@ -243,3 +245,5 @@ TEST(ButterworthFilter, CloneProcessesLikeTheOriginal) {
     copy->Process(context);
     EXPECT_EQ(DSPTest::Read(a.GetAt(0)), DSPTest::Read(b.GetAt(0)));
 }
+
+} // namespace ButterworthFilterTest

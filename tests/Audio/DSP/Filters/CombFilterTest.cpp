@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+namespace CombFilterTest {
+
 using Wexel::Audio::DSP::CFilterSetup;
 using Wexel::Audio::DSP::Filters::CCombFilter;
 
@@ -356,3 +358,5 @@ TEST(CombFilter, ProcessingAllocatesNothing) {
     }
     EXPECT_EQ(0u, scope.GetCount());
 }
+
+} // namespace CombFilterTest

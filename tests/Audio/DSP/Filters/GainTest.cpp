@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace GainTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CBlockDriver;
 using DSPTest::MakeStreams;
@@ -250,3 +252,5 @@ TEST_F(GainTest, BlocksAllocateNothing) {
     m_driver->RunBlock(&streams, streams, 256);
     EXPECT_EQ(0u, scope.GetCount());
 }
+
+} // namespace GainTest

@@ -15,6 +15,8 @@
 #include <complex>
 #include <string>
 
+namespace PeakFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using namespace Wexel::Audio::DSP::Filters;
 using DSPTest::CFilterRun;
@@ -84,3 +86,5 @@ TEST(PeakFilter, GlideEndsOnTheExactDesignOfTheEndValues) {
     EXPECT_TRUE(curve.GetCoefficients() == end);
     EXPECT_EQ(1 / rate, curve.GetInvSampleRate());
 }
+
+} // namespace PeakFilterTest

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace PeakMeterTest {
+
 namespace {
 
 using namespace Wexel::Audio::DSP;
@@ -407,3 +409,5 @@ TEST_F(PeakMeter, ProcessingAllocatesNothing) {
 }
 
 } // namespace
+
+} // namespace PeakMeterTest

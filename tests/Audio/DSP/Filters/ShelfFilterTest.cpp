@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace ShelfFilterTest {
+
 using namespace Wexel::Audio::DSP;
 using namespace Wexel::Audio::DSP::Filters;
 using DSPTest::CFilterRun;
@@ -139,3 +141,5 @@ TEST(ShelfFilter, ValuesBeforeTheSampleRateAreIgnored) {
     for (float y : run.ProcessChannel(std::vector<float>(64, 0.5f)))
         ASSERT_EQ(0.0f, y);
 }
+
+} // namespace ShelfFilterTest

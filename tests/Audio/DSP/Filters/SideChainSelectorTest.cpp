@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace SideChainSelectorTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CBlockDriver;
 using DSPTest::MakeStreams;
@@ -147,3 +149,5 @@ TEST(SideChainSelectorLayoutTest, CloneKeepsTheSwitch) {
     EXPECT_EQ(0u, scope.GetCount());
     EXPECT_EQ(A, Read(outputs[1]));
 }
+
+} // namespace SideChainSelectorTest

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace SimpleDynamicsTest {
+
 namespace {
 
 using namespace Wexel::Audio::DSP;
@@ -414,3 +416,5 @@ TEST(SimpleDynamics, ProcessingAllocatesNothing) {
 }
 
 } // namespace
+
+} // namespace SimpleDynamicsTest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace SpectrumAnalyzerTest {
+
 using Wexel::Audio::DSP::CFilterSetup;
 using Wexel::Audio::DSP::Filters::CSpectrumAnalyzer;
 
@@ -373,3 +375,5 @@ TEST(SpectrumAnalyzer, CloneAnalysesLikeItsSource) {
                 << curve << " at " << f;
     EXPECT_NE(&analyzer.GetOutputCurves().GetValue(0), &copy.GetOutputCurves().GetValue(0));
 }
+
+} // namespace SpectrumAnalyzerTest

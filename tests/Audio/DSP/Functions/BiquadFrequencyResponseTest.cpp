@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 
+namespace BiquadFrequencyResponseTest {
+
 using namespace Wexel::Audio::DSP::Functions;
 using Wexel::Audio::DSP::Algorithm::BiquadCoefficients;
 using Wexel::Audio::DSP::Algorithm::BiquadState;
@@ -163,3 +165,5 @@ TEST(BiquadFrequencyResponse, ClassesAreCreatedByTheirIdentifiersAsFunctionsOnly
         EXPECT_NEAR(entry.gainAtQuarterRate, stored->Compute(11025), 1e-12);
     }
 }
+
+} // namespace BiquadFrequencyResponseTest

@@ -11,6 +11,8 @@
 #include <complex>
 #include <memory>
 
+namespace CombFilterFrequencyResponseTest {
+
 using Wexel::Audio::DSP::Functions::CCombFilterGain;
 using Wexel::Math::IFunction;
 
@@ -141,3 +143,5 @@ TEST(CombFilterFrequencyResponse, IsCreatedByItsIdentifierAndClonedWithItsValues
         EXPECT_EQ(original.Compute(f), clone->Compute(f));
     }
 }
+
+} // namespace CombFilterFrequencyResponseTest

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace FilterCascadeGainResponseTest {
+
 using namespace Wexel::Audio::DSP::Functions;
 using namespace Wexel::Audio::DSP::Algorithm;
 using Wexel::Math::IFunction;
@@ -158,3 +160,5 @@ TEST(FilterCascadeGainResponse, IsCreatedByItsIdentifierAsAFunctionOnly) {
     EXPECT_STREQ(classId, stored->GetTypeID());
     EXPECT_EQ(source.Compute(800), stored->Compute(800));
 }
+
+} // namespace FilterCascadeGainResponseTest

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace MonoQuadFrequencyResponseTest {
+
 using namespace Wexel::Audio::DSP::Functions;
 using Wexel::Audio::DSP::Algorithm::FirstOrderCoefficients;
 using Wexel::Audio::DSP::Algorithm::FirstOrderState;
@@ -106,3 +108,5 @@ TEST(MonoQuadFrequencyResponse, ClassesAreCreatedByTheirIdentifiersAsFunctionsOn
         EXPECT_EQ(created->Compute(12000), stored->Compute(12000));
     }
 }
+
+} // namespace MonoQuadFrequencyResponseTest

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace BufferMIDITargetTest {
+
 using Wexel::Audio::MIDI::CBufferMIDITarget;
 using Wexel::Audio::MIDI::CMIDIEvent;
 using Wexel::Audio::MIDI::IConstMIDIEvent;
@@ -145,3 +147,5 @@ TEST(BufferMIDITarget, ClearEmptiesTheBufferForNewEvents) {
 }
 
 } // namespace
+
+} // namespace BufferMIDITargetTest

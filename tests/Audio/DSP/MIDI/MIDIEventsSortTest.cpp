@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace MIDIEventsSortTest {
+
 using Wexel::Audio::MIDI::CMIDIEvent;
 using Wexel::Audio::MIDI::SortEventsByTime;
 
@@ -92,3 +94,5 @@ TEST(MIDIEventsSortTest, ReversedRunsAndFractionalTimes) {
     SortEventsByTime(events.data(), 2000);
     ExpectSortedAndStable(events);
 }
+
+} // namespace MIDIEventsSortTest

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace MIDIMessageTest {
+
 using namespace Wexel::Audio::MIDI;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(MIDIEvent, KeepsItsSizeWithinTheStoredBytes) {
     EXPECT_EQ(4.5, copy.GetTime());
     EXPECT_EQ(3, copy.GetData()[3]);
 }
+
+} // namespace MIDIMessageTest

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+namespace VST3ConversionsTest {
+
 using namespace Wexel::Audio;
 using Steinberg::Vst::Event;
 
@@ -170,3 +172,5 @@ TEST(VST3Conversions, ChannelCountsGiveTheirSpeakerArrangements) {
     for (const auto &c : cases)
         EXPECT_EQ(c.arrangement, VST3Host::SpeakerArrangementFromChannelCount(c.channels)) << c.channels;
 }
+
+} // namespace VST3ConversionsTest

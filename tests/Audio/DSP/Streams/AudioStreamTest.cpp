@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace AudioStreamTest {
+
 using DSPTest::Raw;
 using Wexel::Audio::DSP::CAudioStream;
 
@@ -97,3 +99,5 @@ TEST(AudioStreamTest, CopiesOfOwningStreamsOwnTheirSamplesOthersShare) {
     EXPECT_EQ(V({0, 3, 0, 0}), Raw(shared));
     EXPECT_EQ(V({1, 2}), buffer);
 }
+
+} // namespace AudioStreamTest

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace AudioStreamsTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::Fill;
 using DSPTest::Raw;
@@ -134,3 +136,5 @@ TEST(AudioStreamToStreamsTest, OneStreamAtEveryIndex) {
     CAudioStreamToStreams owner(new CAudioStream(2), true);
     EXPECT_EQ(2, owner.GetAt(0).GetSamplesCount());
 }
+
+} // namespace AudioStreamsTest

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace StreamFunctionsTest {
+
 using namespace Wexel::Audio::DSP;
 using DSPTest::CViewStream;
 using DSPTest::Fill;
@@ -288,3 +290,5 @@ TEST(FadeStreamsTest, ScalesTheSourceAlongTheRamp) {
     EXPECT_EQ(V({0, 0.5f, 1, 1.5f, 2}), Raw(out[1]));
     EXPECT_EQ(1.0f, gain);
 }
+
+} // namespace StreamFunctionsTest

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace DataBufferTest {
+
 using Wexel::Serialization::CDataBuffer;
 using Wexel::Serialization::CMemDataObject;
 using Wexel::Serialization::IDeSerialize;
@@ -400,3 +402,5 @@ TEST(DataBuffer, NestedObjectsCarryTheBuffersAttributes) {
     })));
     EXPECT_EQ(&attributes, read);
 }
+
+} // namespace DataBufferTest

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace IncrementalMemDataObjectTest {
+
 using Wexel::Serialization::CIncrementalMemDataObject;
 using Wexel::Serialization::IDeSerialize;
 using Wexel::Serialization::IReadDataStream;
@@ -398,3 +400,5 @@ TEST(IncrementalMemDataObject, ContextAttributesReachEveryNestedSnapshotAndDiffe
     EXPECT_EQ(&attributes, seen);
     EXPECT_STREQ("Undo", seen->GetValue("ApplicativeContext"));
 }
+
+} // namespace IncrementalMemDataObjectTest

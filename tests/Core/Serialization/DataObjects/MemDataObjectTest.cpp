@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace MemDataObjectTest {
+
 using Wexel::Serialization::CMemDataObject;
 using Wexel::Serialization::IDeSerialize;
 using Wexel::Serialization::IReadDataStream;
@@ -393,3 +395,5 @@ TEST(MemDataObject, ContextAttributesReachNestedObjectsAndCopies) {
     EXPECT_EQ(&context, read);
     EXPECT_EQ(&context, copy.GetAttributes());
 }
+
+} // namespace MemDataObjectTest

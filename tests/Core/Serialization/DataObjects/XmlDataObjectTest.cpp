@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+namespace XmlDataObjectTest {
+
 using namespace Wexel::Serialization;
 using namespace StreamTest;
 
@@ -757,3 +759,5 @@ TEST(XmlDataObject, LookupsFollowWritesAndRemovals) {
 }
 
 } // namespace
+
+} // namespace XmlDataObjectTest

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace SystemClipboardTest {
+
 using namespace Wexel::System;
 
 namespace {
@@ -156,3 +158,5 @@ TEST_F(ClipboardTest, AClipboardHeldElsewhereFailsEachOperationUntilReleased) {
     EXPECT_EQ("kept", DataOf(clipboard, kFormat));
     EXPECT_TRUE(OthersCanOpen());
 }
+
+} // namespace SystemClipboardTest

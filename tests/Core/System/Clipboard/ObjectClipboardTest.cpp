@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace ObjectClipboardTest {
+
 using namespace Wexel::Serialization;
 using Wexel::Core::CString;
 using Wexel::System::CClipboard;
@@ -76,7 +78,11 @@ protected:
 
 } // namespace
 
-template struct Wexel::Runtime::TStaticFactory<CClipPoint, IClipShape>;
+} // namespace ObjectClipboardTest
+
+template struct Wexel::Runtime::TStaticFactory<ObjectClipboardTest::CClipPoint, ObjectClipboardTest::IClipShape>;
+
+namespace ObjectClipboardTest {
 
 TEST(ObjectClipboardFormat, NameIsPrefixDataTypeSeparatorAndName) {
     EXPECT_EQ("_VorlinsAudio_-[PluginParamsMap]-", FormatName(nullptr, kParamsMap));
@@ -182,3 +188,5 @@ TEST_F(ObjectClipboardTest, FailedCopyStoresNothing) {
     EXPECT_FALSE(CObjectClipboard(nullptr).Copy(CClipPoint(), "x", "y"));
     EXPECT_FALSE(CObjectClipboard(nullptr).CanPaste(nullptr, nullptr));
 }
+
+} // namespace ObjectClipboardTest

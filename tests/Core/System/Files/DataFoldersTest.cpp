@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace DataFoldersTest {
+
 #undef CopyFile
 
 using namespace Wexel::System;
@@ -114,3 +116,5 @@ TEST(DataFolders, ModuleFoldersAreThoseOfTheDllNotOfTheProgram) {
     RemoveFolder(userDocuments.c_str());
     EXPECT_TRUE(DeleteFolderTree(folder.c_str()));
 }
+
+} // namespace DataFoldersTest

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace FileSystemTest {
+
 #undef CopyFile
 #undef DeleteFile
 
@@ -409,3 +411,5 @@ TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
             Sleep(10);
     }
 }
+
+} // namespace FileSystemTest

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+namespace EventTest {
+
 using Wexel::System::CEvent;
 using Wexel::System::CWaitableEvent;
 
@@ -72,3 +74,5 @@ TEST(WaitableEvent, OneSetReleasesExactlyOneWaiter) {
 }
 
 } // namespace
+
+} // namespace EventTest

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace LockTest {
+
 using Wexel::Core::CAutoLock;
 using Wexel::System::CCriticalSection;
 using Wexel::System::CEvent;
@@ -85,3 +87,5 @@ TEST(LockableBool, CarriesAValueUnderItsLock) {
 }
 
 } // namespace
+
+} // namespace LockTest

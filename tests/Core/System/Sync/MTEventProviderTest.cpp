@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace MTEventProviderTest {
+
 using Wexel::Core::ICommand;
 using Wexel::System::CEvent;
 using Wexel::System::CMTEventProvider;
@@ -88,3 +90,5 @@ TEST(MTEventProvider, ListenerMayDeleteTheProviderWhileItRuns) {
 }
 
 } // namespace
+
+} // namespace MTEventProviderTest

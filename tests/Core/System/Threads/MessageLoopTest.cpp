@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace MessageLoopTest {
+
 using namespace Wexel::System;
 using SystemTest::CallWaitsForTheHeldCommand;
 using SystemTest::CBlockingCommand;
@@ -462,3 +464,5 @@ TEST(MessageLoop, RunsInTheCallingThreadUntilStoppedFromACommand) {
 }
 
 } // namespace
+
+} // namespace MessageLoopTest

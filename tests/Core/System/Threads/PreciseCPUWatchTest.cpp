@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace PreciseCPUWatchTest {
+
 using Wexel::System::CPreciseCPUWatch;
 
 namespace {
@@ -37,3 +39,5 @@ TEST(PreciseCPUWatch, ReadsZeroUntilStartedAndAfterStopAtZero) {
 }
 
 } // namespace
+
+} // namespace PreciseCPUWatchTest

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+namespace SharedMessageLoopThreadTest {
+
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::WaitLimit;
@@ -85,3 +87,5 @@ TEST(SharedMessageLoopThread, LastHolderMayLetGoOnTheLoopThread) {
 }
 
 } // namespace
+
+} // namespace SharedMessageLoopThreadTest

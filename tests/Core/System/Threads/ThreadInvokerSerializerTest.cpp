@@ -13,6 +13,8 @@
 #include <atomic>
 #include <string>
 
+namespace ThreadInvokerSerializerTest {
+
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CQueueingInvoker;
@@ -134,3 +136,5 @@ TEST(ThreadInvokerSerializer, BatchRunsOnTheTimerThread) {
 }
 
 } // namespace
+
+} // namespace ThreadInvokerSerializerTest

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ThreadTest {
+
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
@@ -135,3 +137,5 @@ TEST(Thread, CallbackResultIsTheExitCodeAndThreadKnowsItself) {
 }
 
 } // namespace
+
+} // namespace ThreadTest

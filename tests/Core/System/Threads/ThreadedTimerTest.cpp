@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ThreadedTimerTest {
+
 using namespace Wexel::System;
 using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
@@ -135,3 +137,5 @@ TEST(ThreadedTimer, TimersTornDownWhileTickingLeaveNothingBehind) {
 }
 
 } // namespace
+
+} // namespace ThreadedTimerTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TimerCommandAdapterTest {
+
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CRecordingTimerProvider;
@@ -65,3 +67,5 @@ TEST(TimerCommandAdapter, RefreshTimeReplacesTheTickAndTeardownRemovesIt) {
 }
 
 } // namespace
+
+} // namespace TimerCommandAdapterTest

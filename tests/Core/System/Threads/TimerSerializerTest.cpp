@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace TimerSerializerTest {
+
 using namespace Wexel::System;
 using SystemTest::CLambdaCommand;
 using SystemTest::CRecordingTimerProvider;
@@ -165,3 +167,5 @@ TEST(TimerSerializer, DisablingRemovesTheTickAndNotifies) {
 }
 
 } // namespace
+
+} // namespace TimerSerializerTest

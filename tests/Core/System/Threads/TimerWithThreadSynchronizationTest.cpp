@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+namespace TimerWithThreadSynchronizationTest {
+
 using namespace Wexel::System;
 using SystemTest::CallWaitsForTheHeldCommand;
 using SystemTest::CBlockingCommand;
@@ -138,3 +140,5 @@ TEST_F(TimerWithThreadSynchronizationTest, TickMayRemoveTimersWhileItRuns) {
 }
 
 } // namespace
+
+} // namespace TimerWithThreadSynchronizationTest

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ObjectAdaptersTest {
+
 using Wexel::GUI::CObjectAdapters;
 using Wexel::GUI::IObjectAdapter;
 
@@ -53,3 +55,5 @@ TEST(ObjectAdapters, RemoveTakesEveryEntryOfTheAdapter) {
 }
 
 } // namespace
+
+} // namespace ObjectAdaptersTest

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace Win32ThreadInvokerTest {
+
 using SystemTest::CBlockingCommand;
 using SystemTest::CLambdaCommand;
 using SystemTest::CTrackedCommand;
@@ -329,3 +331,5 @@ TEST(Win32ThreadInvoker, RequestHandlerIgnoresForeignMessages) {
 }
 
 } // namespace
+
+} // namespace Win32ThreadInvokerTest

@@ -9,11 +9,11 @@ namespace Wexel::Audio::DSP {
 
 namespace {
 
-int32_t InputsOf(const IIOConfiguration *configuration) {
+int32_t InputCountOf(const IIOConfiguration *configuration) {
     return configuration ? configuration->GetInputs().GetCount() : 0;
 }
 
-int32_t OutputsOf(const IIOConfiguration *configuration) {
+int32_t OutputCountOf(const IIOConfiguration *configuration) {
     return configuration ? configuration->GetOutputs().GetCount() : 0;
 }
 
@@ -32,12 +32,12 @@ CFilterChain::CFilterChain(const CFilterChain &other)
 void CFilterChain::Initialize(double sampleRate, const CFilterSetup &setup) {
     CAggregateFilter::Initialize(sampleRate, setup);
     const IIOConfiguration *current = GetCurrentIOConfiguration();
-    const int32_t in = InputsOf(current);
-    const int32_t out = OutputsOf(current);
+    const int32_t in = InputCountOf(current);
+    const int32_t out = OutputCountOf(current);
     int32_t widest = 0;
     for (int32_t j = 0; j < GetItemsCount(); ++j) {
         const IIOConfiguration *stage = StageConfiguration(GetItem(j));
-        widest = std::max({widest, InputsOf(stage), OutputsOf(stage)});
+        widest = std::max({widest, InputCountOf(stage), OutputCountOf(stage)});
     }
     m_lanesCount = std::max({widest, in, out});
     m_inputLanes.SetCount(m_lanesCount);
@@ -68,7 +68,7 @@ int32_t CFilterChain::GetTailLength() const {
 }
 
 int32_t CFilterChain::GetStageChannelCount(int32_t stage) const {
-    return std::min(OutputsOf(StageConfiguration(GetItem(stage))), GetOutputChannelsCount());
+    return std::min(OutputCountOf(StageConfiguration(GetItem(stage))), GetOutputChannelsCount());
 }
 
 void CFilterChain::PrepareBuffers(int32_t n) {
@@ -101,8 +101,8 @@ void CFilterChain::ProcessStage(int32_t stage, const CProcessContext &context) {
     const IIOConfiguration *configuration = StageConfiguration(item);
     CProcessContext stageContext = context;
     stageContext.changes = MapStageChanges(stage, context);
-    m_inputLanes.Show(InputsOf(configuration));
-    m_outputLanes.Show(OutputsOf(configuration));
+    m_inputLanes.Show(InputCountOf(configuration));
+    m_outputLanes.Show(OutputCountOf(configuration));
     stageContext.inputs = &m_inputLanes;
     stageContext.outputs = &m_outputLanes;
     item.Process(stageContext);
@@ -117,8 +117,8 @@ void CFilterChain::CarryForward(int32_t stage, int32_t n) {
 
 void CFilterChain::Process(const CProcessContext &context) {
     const IIOConfiguration *current = GetCurrentIOConfiguration();
-    const int32_t in = InputsOf(current);
-    const int32_t out = OutputsOf(current);
+    const int32_t in = InputCountOf(current);
+    const int32_t out = OutputCountOf(current);
     const int32_t n = context.samplesCount;
     PrepareBuffers(n);
     for (int32_t k = 0; k < m_lanesCount; ++k) {
@@ -145,7 +145,7 @@ void CFilterChain::Process(const CProcessContext &context) {
 }
 
 bool CFilterChain::ProcessSilence(const CProcessContext &context) {
-    const int32_t out = OutputsOf(GetCurrentIOConfiguration());
+    const int32_t out = OutputCountOf(GetCurrentIOConfiguration());
     const int32_t n = context.samplesCount;
     PrepareBuffers(n);
     for (int32_t k = 0; k < m_lanesCount; ++k)
@@ -159,7 +159,7 @@ bool CFilterChain::ProcessSilence(const CProcessContext &context) {
         CFilterItem &item = GetItem(j);
         CProcessContext stageContext = context;
         stageContext.changes = MapStageChanges(j, context);
-        m_outputLanes.Show(OutputsOf(StageConfiguration(item)));
+        m_outputLanes.Show(OutputCountOf(StageConfiguration(item)));
         stageContext.outputs = &m_outputLanes;
         produced = item.ProcessSilence(stageContext);
         m_outputLanes.Show(m_lanesCount);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kRefreshPeriodMs = 100;
 constexpr int kProgramChangePeriodMs = 50;
-constexpr int kWatchdogPeriodMs = 50;
 
 template <class Factories, class F> void ForEachFactory(Factories &factories, F &&function) {
     for (int i = 0; i < factories.GetCount(); ++i)

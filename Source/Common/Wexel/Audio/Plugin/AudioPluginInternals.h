@@ -237,6 +237,8 @@ private:
     Core::TCommand<CAudioPluginInternalsBase> m_refreshTimer{this, &CAudioPluginInternalsBase::OnRefreshTimer};
     Core::TCommand<CAudioPluginInternalsBase> m_programChangeTimer{this,
                                                                    &CAudioPluginInternalsBase::OnProgramChangeTimer};
+    // The watchdog timer's period on the worker thread.
+    static constexpr int kWatchdogPeriodMs = 50;
     Core::TCommand<CAudioPluginInternalsBase> m_watchdogTimer{this, &CAudioPluginInternalsBase::OnWatchdog};
     bool m_hasRefreshTimer = false;
     bool m_hasProgramChangeTimer = false;

@@ -8,7 +8,6 @@ namespace Wexel::Audio::Plugin {
 
 namespace {
 
-constexpr int kWatchdogPeriodMs = 50;
 // Idle time after which the host counts as stopped and the outputs are refreshed by the watchdog.
 constexpr int kIdleTimeMs = 1500;
 constexpr int kBankSelectMSB = 0;

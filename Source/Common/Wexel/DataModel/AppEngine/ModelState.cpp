@@ -35,7 +35,7 @@ const char kCountSuffix[] = ".count";
 const std::size_t kCountSuffixLength = sizeof kCountSuffix - 1;
 
 // Groups nested deeper than this are not followed: a group that holds itself must not recurse without end.
-const int kMaxGroupDepth = 64;
+const int kMaxStateGroupDepth = 64;
 
 template <class Record> void SortByName(std::list<Record> &list) {
     list.sort([](const Record &a, const Record &b) { return std::strcmp(a.GetName(), b.GetName()) < 0; });
@@ -140,7 +140,7 @@ void CModelState::StoreAt(const IConstDynamicObjectsDictionary &dictionary, int 
         if (const auto *group = GetInterface<DataModel::IConstObjectsGroup>(object)) {
             m_groups.emplace_back();
             m_groups.back().SetName(id);
-            if (depth < kMaxGroupDepth)
+            if (depth < kMaxStateGroupDepth)
                 m_groups.back().GetValue().StoreAt(group->GetObjects(), depth + 1);
         }
     });

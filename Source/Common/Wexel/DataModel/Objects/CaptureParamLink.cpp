@@ -11,7 +11,7 @@ namespace Wexel::DataModel::Objects {
 namespace {
 
 // A NaN on either side is no difference.
-bool Differs(double a, double b) {
+bool LinkedValueDiffers(double a, double b) {
     return a < b || a > b;
 }
 
@@ -82,7 +82,7 @@ void CCaptureParamLink::Update() {
     if (!m_source)
         return;
     const double value = m_source->GetValue();
-    if ((!IsTriggerOnModify() || Differs(value, m_lastSourceValue)) && m_target) {
+    if ((!IsTriggerOnModify() || LinkedValueDiffers(value, m_lastSourceValue)) && m_target) {
         if (m_diff)
             m_target->SetValue(m_target->GetValue() + Map(value) - Map(m_lastSourceValue));
         else

@@ -7,7 +7,7 @@ namespace Wexel::DataModel::Objects {
 namespace {
 
 // A NaN on either side is no difference.
-bool Differs(double a, double b) {
+bool ProxiedValueDiffers(double a, double b) {
     return a < b || a > b;
 }
 
@@ -63,7 +63,7 @@ void CConstCaptureParamTimerProxy::Update() {
         return;
     m_valueDirty = false;
     const double value = m_source->GetValue();
-    const bool changed = Differs(value, m_value);
+    const bool changed = ProxiedValueDiffers(value, m_value);
     m_value = value;
     if (changed || !m_pollAlways)
         m_valueChanged.Notify();
@@ -83,7 +83,7 @@ void CCaptureParamTimerProxy::SetValue(double value) {
     m_writableSource->SetValue(value);
     m_value = m_writableSource->GetValue();
     m_valueDirty = false;
-    if (Differs(value, old) || Differs(m_value, old) || wasDirty)
+    if (ProxiedValueDiffers(value, old) || ProxiedValueDiffers(m_value, old) || wasDirty)
         m_valueChanged.Notify();
 }
 

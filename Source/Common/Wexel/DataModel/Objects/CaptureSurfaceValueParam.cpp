@@ -6,7 +6,7 @@
 namespace Wexel::DataModel::Objects {
 
 namespace {
-enum { SurfaceSlot, XSlot, YSlot };
+enum { SurfaceSlot, SurfaceXSlot, SurfaceYSlot };
 }
 
 CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(const IConstCaptureSurface *surface,
@@ -30,12 +30,12 @@ void CCaptureSurfaceValueParam::ConnectSurface(const IConstCaptureSurface *surfa
 }
 
 void CCaptureSurfaceValueParam::ConnectXParam(const IConstCaptureParam *xParam) {
-    Follow(XSlot, xParam);
+    Follow(SurfaceXSlot, xParam);
     m_xParam = xParam;
 }
 
 void CCaptureSurfaceValueParam::ConnectYParam(const IConstCaptureParam *yParam) {
-    Follow(YSlot, yParam);
+    Follow(SurfaceYSlot, yParam);
     m_yParam = yParam;
 }
 

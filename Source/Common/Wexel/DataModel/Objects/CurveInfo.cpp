@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
 
 #include <initializer_list>
@@ -8,8 +9,6 @@ namespace Wexel::DataModel::Objects {
 
 namespace {
 
-constexpr int RealType = 2;
-
 Math::IFunction *CloneOf(const Math::IFunction *function) {
     return function ? function->Clone() : nullptr;
 }
@@ -17,7 +16,7 @@ Math::IFunction *CloneOf(const Math::IFunction *function) {
 } // namespace
 
 CCurveInfo::CCurveInfo(const char *name, const char *comment)
-    : CObjectInfo(name, comment), m_x(RealType, 0, 0, 0, "", "", ""), m_y(RealType, 0, 0, 0, "", "", ""),
+    : CObjectInfo(name, comment), m_x(ParamType::Real, 0, 0, 0, "", "", ""), m_y(ParamType::Real, 0, 0, 0, "", "", ""),
       m_axisChanged(this, &CCurveInfo::OnAxisChanged) {
     ListenToAxes(true);
 }

@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/Objects/EnumToText.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/ParseParamValue.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace Wexel::DataModel::Objects {
 
 namespace {
-
-constexpr int IntegerType = 1;
 
 Core::CString UpperCase(const char *text) {
     Core::CString upper(text);
@@ -60,7 +59,7 @@ bool CEnumToText::FromText(const char *text, double *value) const {
             return true;
         }
     }
-    return ParseParamValue(text, value, IntegerType);
+    return ParseParamValue(text, value, ParamType::Integer);
 }
 
 } // namespace Wexel::DataModel::Objects

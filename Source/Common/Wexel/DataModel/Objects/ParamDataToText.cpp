@@ -1,20 +1,17 @@
 #include "Wexel/DataModel/Objects/ParamDataToText.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/ParseParamValue.h"
 
 namespace Wexel::DataModel::Objects {
 
-namespace {
-
-constexpr int RealType = 2;
-
-} // namespace
+namespace {} // namespace
 
 CParamDataToText::CParamDataToText(const char *format, bool unitPrefixes, const char *textTemplate)
-    : CParamValueToText(format, unitPrefixes, textTemplate), m_param(RealType, 0, 0, 0, "", "", "") {}
+    : CParamValueToText(format, unitPrefixes, textTemplate), m_param(ParamType::Real, 0, 0, 0, "", "", "") {}
 
 CParamDataToText::CParamDataToText(const CParamDataToText &other)
-    : IParamValueToText(), CParamValueToText(other), m_param(RealType, 0, 0, 0, "", "", "") {}
+    : IParamValueToText(), CParamValueToText(other), m_param(ParamType::Real, 0, 0, 0, "", "", "") {}
 
 void CParamDataToText::SetParamInfo(const IConstParamInfo &param) {
     m_param.CopyFrom(param);

@@ -13,7 +13,7 @@ IParamValueToText *NewDefaultValueToText(int type) {
 }
 
 // A NaN is never a change.
-bool Differs(double a, double b) {
+bool SettingDiffers(double a, double b) {
     return a < b || a > b;
 }
 
@@ -86,21 +86,21 @@ void CParamInfo::SetUnit(const char *unit) {
 }
 
 void CParamInfo::SetMin(double value) {
-    if (!Differs(value, m_min))
+    if (!SettingDiffers(value, m_min))
         return;
     SetMinQuietly(value);
     NotifyInfoChanged();
 }
 
 void CParamInfo::SetDefault(double value) {
-    if (!Differs(value, m_default))
+    if (!SettingDiffers(value, m_default))
         return;
     SetDefaultQuietly(value);
     NotifyInfoChanged();
 }
 
 void CParamInfo::SetMax(double value) {
-    if (!Differs(value, m_max))
+    if (!SettingDiffers(value, m_max))
         return;
     SetMaxQuietly(value);
     NotifyInfoChanged();

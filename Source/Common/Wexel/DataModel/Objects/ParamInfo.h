@@ -11,6 +11,14 @@ namespace Wexel::DataModel::Objects {
 class IParamValueToText;
 class IParamPositionMapper;
 
+// The parameter types that GetType answers.
+namespace ParamType {
+constexpr int Boolean = 0;
+constexpr int Integer = 1;
+constexpr int Real = 2;
+constexpr int Trigger = 3;
+} // namespace ParamType
+
 // The description of a parameter: its type, unit, range, default value and how its value is
 // shown as text and mapped to a normalised position. Types: 0 boolean, 1 integer (also
 // enumerations), 2 real, 3 trigger (a two-state command); any other number behaves as real.

@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/ParseParamValue.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace Wexel::DataModel::Objects {
 
 namespace {
 
-constexpr int RealType = 2;
 constexpr int FormattedNumberSize = 512;
 
 // Halves round up; below 1 the truncated logarithm keeps one digit fewer than the magnitude
@@ -194,7 +194,7 @@ void CParamValueToText::ToText(double value, char **text) const {
 }
 
 bool CParamValueToText::FromText(const char *text, double *value) const {
-    return ParseParamValue(text, value, RealType);
+    return ParseParamValue(text, value, ParamType::Real);
 }
 
 CParamValueToTextWithOffThreshold::CParamValueToTextWithOffThreshold(double threshold, const char *format,

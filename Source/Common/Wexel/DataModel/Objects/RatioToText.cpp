@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/Objects/RatioToText.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/DataModel/Objects/ParseParamValue.h"
 
@@ -10,7 +11,6 @@ namespace Wexel::DataModel::Objects {
 
 namespace {
 
-constexpr int RealType = 2;
 constexpr const char *InfiniteRatio = "oo:1";
 
 } // namespace
@@ -53,7 +53,7 @@ bool CRatioToText::FromText(const char *text, double *value) const {
         *value = b / a;
         return true;
     }
-    return ParseParamValue(text, value, RealType);
+    return ParseParamValue(text, value, ParamType::Real);
 }
 
 } // namespace Wexel::DataModel::Objects

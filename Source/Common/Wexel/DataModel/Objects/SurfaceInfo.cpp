@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/Objects/SurfaceInfo.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
 
 #include <initializer_list>
@@ -8,8 +9,6 @@ namespace Wexel::DataModel::Objects {
 
 namespace {
 
-constexpr int RealType = 2;
-
 Math::IBinaryFunction *CloneOf(const Math::IBinaryFunction *function) {
     return function ? function->Clone() : nullptr;
 }
@@ -17,8 +16,8 @@ Math::IBinaryFunction *CloneOf(const Math::IBinaryFunction *function) {
 } // namespace
 
 CSurfaceInfo::CSurfaceInfo(const char *name, const char *comment)
-    : CObjectInfo(name, comment), m_x(RealType, 0, 0, 0, "", "", ""), m_y(RealType, 0, 0, 0, "", "", ""),
-      m_z(RealType, 0, 0, 0, "", "", ""), m_axisChanged(this, &CSurfaceInfo::OnAxisChanged) {
+    : CObjectInfo(name, comment), m_x(ParamType::Real, 0, 0, 0, "", "", ""), m_y(ParamType::Real, 0, 0, 0, "", "", ""),
+      m_z(ParamType::Real, 0, 0, 0, "", "", ""), m_axisChanged(this, &CSurfaceInfo::OnAxisChanged) {
     ListenToAxes(true);
 }
 

@@ -10,7 +10,7 @@ namespace Wexel::Audio::DSP::Algorithm {
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586476925286766559;
+constexpr double WindowTwoPi = 6.283185307179586476925286766559;
 const double Ln10 = std::log(10.0);
 
 // The per-frame coefficient that closes 20 dB of the gap to a steady input over the given time:
@@ -43,7 +43,7 @@ void TFFTAnalyzer<TSample, TFrame, TTable>::Setup(double sampleRate, int windowL
         if (m_window.GetCount() != N) {
             m_window.SetSize(N, m_shrinkStorage);
             for (int j = 0; j < N; ++j)
-                m_window[j] = static_cast<TFrame>(N > 1 ? 0.5 - 0.5 * std::cos(TwoPi * j / (N - 1)) : 1.0);
+                m_window[j] = static_cast<TFrame>(N > 1 ? 0.5 - 0.5 * std::cos(WindowTwoPi * j / (N - 1)) : 1.0);
             m_windowCount = N;
         }
         sizeChanged = N != oldLength;

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/DSP/Filters/BrickwallLimiter.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Core/Containers/LookupTable.h"
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
@@ -10,15 +11,14 @@ namespace Wexel::Audio::DSP::Filters {
 
 namespace {
 
+namespace ParamType = DataModel::Objects::ParamType;
 using DataModel::Objects::CParamInfo;
 
-constexpr int RealType = 2;
-
-const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
+const CBaseCoreDSPFilter::CParamInfoCollection &LimiterParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
         CBaseCoreDSPFilter::CParamInfoCollection collection;
-        collection.Add(CParamInfo(RealType, 0, 5000, 800, "Decay Time", "ms", ""));
-        collection.Add(CParamInfo(RealType, 0, 30, 0, "Knee", "dB", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 5000, 800, "Decay Time", "ms", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 30, 0, "Knee", "dB", ""));
         return collection;
     }();
     return infos;
@@ -27,7 +27,7 @@ const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
 const CBaseCoreDSPFilter::CParamInfoCollection &OutputParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
         CBaseCoreDSPFilter::CParamInfoCollection collection;
-        collection.Add(CParamInfo(RealType, -60, 0, 0, "Attenuation", "dB", ""));
+        collection.Add(CParamInfo(ParamType::Real, -60, 0, 0, "Attenuation", "dB", ""));
         return collection;
     }();
     return infos;
@@ -50,7 +50,7 @@ CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiterSetup &setup)
     // The table is built here rather than at the first output refresh, which runs under the
     // processing lock.
     GainTodB(1.0);
-    SetInputParamInfos(InputParamInfos());
+    SetInputParamInfos(LimiterParamInfos());
     if (setup.secondaryOutputs)
         m_secondaryOutputParamInfos.Assign(OutputParamInfos());
     else

@@ -21,8 +21,8 @@ namespace {
 
 using DataModel::Objects::CParamInfo;
 
-enum { kFrequency, kSlope, kParamsCount };
-enum { kGainCurve, kGainDbCurve, kCurvesCount };
+enum { kButterworthFrequency, kButterworthSlope, kButterworthParamsCount };
+enum { kButterworthGainCurve, kButterworthGainDbCurve, kButterworthCurvesCount };
 
 // "0;6;12;...": 6 dB per octave per order.
 std::string SlopeTexts(int maxOrder) {
@@ -40,7 +40,7 @@ std::string SlopeTexts(int maxOrder) {
 CButterworthFilter::CButterworthFilter(const CButterworthFilterSetup &setup, EPassBand band)
     : m_driver({setup.channelsCount, setup.channelsCount, 0}), m_processInfo(setup.channelsCount, setup.channelsCount),
       m_proc(setup.channelsCount, setup.maxOrder), m_maxOrder(setup.maxOrder), m_band(band), m_gainDbResponse(2, 0),
-      m_curvesDirty(kCurvesCount) {
+      m_curvesDirty(kButterworthCurvesCount) {
     const double defaultFrequency = band == EPassBand::Low ? 22000 : 20;
     m_inputParamInfos.Add(CParamInfo(2, 20, 22000, defaultFrequency, "Frequency", "Hz", "", NewFrequencyText(),
                                      new DataModel::Objects::CLogPositionMapper(2, 20, 22000)));
@@ -64,27 +64,27 @@ CButterworthFilter::CButterworthFilter(const CButterworthFilter &other)
 }
 
 void CButterworthFilter::WireCurves() {
-    m_curves.SetCount(kCurvesCount);
-    m_curves.SetPointer(kGainCurve, &m_gainResponse);
-    m_curves.SetPointer(kGainDbCurve, &m_gainDbResponse);
+    m_curves.SetCount(kButterworthCurvesCount);
+    m_curves.SetPointer(kButterworthGainCurve, &m_gainResponse);
+    m_curves.SetPointer(kButterworthGainDbCurve, &m_gainDbResponse);
     m_gainDbResponse.SetFunction(0, &m_gainResponse);
     m_gainDbResponse.SetFunction(1, Math::GetSharedTodBFunction());
-    for (int i = 0; i < kCurvesCount; ++i)
+    for (int i = 0; i < kButterworthCurvesCount; ++i)
         m_curvesDirty[i].SetDirty();
 }
 
 void CButterworthFilter::SetupRamp(const CConstParamValues &increments, int element) {
-    if (element <= 0 || element >= kRampElements || increments.GetCount() != kParamsCount)
+    if (element <= 0 || element >= kRampElements || increments.GetCount() != kButterworthParamsCount)
         return;
-    m_ramp[element].w = increments.GetValue(kFrequency) * m_angleFactor;
-    m_ramp[element].s = increments.GetValue(kSlope);
+    m_ramp[element].w = increments.GetValue(kButterworthFrequency) * m_angleFactor;
+    m_ramp[element].s = increments.GetValue(kButterworthSlope);
 }
 
 void CButterworthFilter::OnInputParamsChanged(const CConstParamValues &values) {
-    if (GetSampleRate() == 0 || values.GetCount() != kParamsCount)
+    if (GetSampleRate() == 0 || values.GetCount() != kButterworthParamsCount)
         return;
-    m_ramp[0].w = values.GetValue(kFrequency) * m_angleFactor;
-    m_ramp[0].s = values.GetValue(kSlope);
+    m_ramp[0].w = values.GetValue(kButterworthFrequency) * m_angleFactor;
+    m_ramp[0].s = values.GetValue(kButterworthSlope);
     Design();
 }
 
@@ -103,8 +103,8 @@ void CButterworthFilter::UpdateOutputData() {
     m_curvesChanged = false;
     m_gainResponse.SetSampleRate(GetSampleRate());
     if (m_gainResponse.UpdateFrom(m_proc)) {
-        m_curvesDirty[kGainCurve].SetDirty();
-        m_curvesDirty[kGainDbCurve].SetDirty();
+        m_curvesDirty[kButterworthGainCurve].SetDirty();
+        m_curvesDirty[kButterworthGainDbCurve].SetDirty();
     }
 }
 

@@ -16,27 +16,27 @@ namespace Wexel::Audio::DSP::Filters {
 
 namespace {
 
+namespace ParamType = DataModel::Objects::ParamType;
 using DataModel::Objects::CCurveInfo;
 using DataModel::Objects::CLogPositionMapper;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CParamValueToText;
 
-constexpr int Real = 2;
 // The lowest frequency, which also sizes the delay lines.
 constexpr double MinFrequency = 20.0;
 constexpr double MaxFrequency = 22000.0;
 
-const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
+const CBaseCoreDSPFilter::CParamInfoCollection &CombParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
         CParamValueToText *frequencyText = new CParamValueToText("%.2f", true, "{value}");
         frequencyText->SetSignificantDigits(3);
         frequencyText->SetDropTrailingZeros(true);
         frequencyText->SetAddSpaceAfterValue(true);
         CBaseCoreDSPFilter::CParamInfoCollection collection;
-        collection.Add(CParamInfo(Real, MinFrequency, MaxFrequency, MinFrequency, "Freq", "Hz", "", frequencyText,
-                                  new CLogPositionMapper(2, MinFrequency, MaxFrequency)));
-        collection.Add(
-            CParamInfo(Real, -100, 100, 0, "Mix", "%", "", new CParamValueToText("%+.0f", false, "{value}")));
+        collection.Add(CParamInfo(ParamType::Real, MinFrequency, MaxFrequency, MinFrequency, "Freq", "Hz", "",
+                                  frequencyText, new CLogPositionMapper(2, MinFrequency, MaxFrequency)));
+        collection.Add(CParamInfo(ParamType::Real, -100, 100, 0, "Mix", "%", "",
+                                  new CParamValueToText("%+.0f", false, "{value}")));
         return collection;
     }();
     return infos;
@@ -44,12 +44,13 @@ const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
 
 const CBaseCoreDSPFilter::CCurveInfoCollection &OutputCurveInfos() {
     static const CBaseCoreDSPFilter::CCurveInfoCollection infos = [] {
-        const CParamInfo frequency(Real, MinFrequency, MaxFrequency, MinFrequency, "Frequency", "Hz", "");
+        const CParamInfo frequency(ParamType::Real, MinFrequency, MaxFrequency, MinFrequency, "Frequency", "Hz", "");
         CBaseCoreDSPFilter::CCurveInfoCollection collection;
         collection.Add(CCurveInfo("Frequency Response (Gain)", "", frequency,
-                                  CParamInfo(Real, 0, 2, Math::FunctionsLibrary::FromdB(0), "Gain", "", ""), nullptr));
+                                  CParamInfo(ParamType::Real, 0, 2, Math::FunctionsLibrary::FromdB(0), "Gain", "", ""),
+                                  nullptr));
         collection.Add(CCurveInfo("Frequency Response (Gain dB)", "", frequency,
-                                  CParamInfo(Real, -40, 40, 0, "Gain", "dB", ""), nullptr));
+                                  CParamInfo(ParamType::Real, -40, 40, 0, "Gain", "dB", ""), nullptr));
         return collection;
     }();
     return infos;
@@ -69,7 +70,7 @@ CCombFilter::CCombFilter(const CCombFilterSetup &setup)
     : m_processInfo(std::max(setup.channelsCount, 0), std::max(setup.channelsCount, 0)),
       m_driver(DriverSetup(std::max(setup.channelsCount, 0))), m_responseDb(2, 0), m_curvesDirty(2) {
     m_lines.SetSize(std::max(setup.channelsCount, 0), true);
-    SetInputParamInfos(InputParamInfos());
+    SetInputParamInfos(CombParamInfos());
     SetOutputCurveInfos(OutputCurveInfos());
     BindCurves();
 }

@@ -21,14 +21,14 @@ using DataModel::Objects::CParamValueToText;
 using Math::FunctionsLibrary::FromdB;
 
 constexpr int kRealParam = 2;
-constexpr int kCurvesCount = 2;
+constexpr int kGainCurvesCount = 2;
 
 const CCurveInfo *GetCurveInfos() {
     static const CParamInfo frequency(kRealParam, 20.0, 22000.0, 20.0, "Frequency", "Hz", "");
     // The values are linear factors, shown on a decibel scale.
     static const CParamInfo gain(kRealParam, FromdB(-40.0), FromdB(40.0), FromdB(0.0), "Gain", "dB", "");
     static const CParamInfo phase(kRealParam, 0.0, 1.0, 0.0, "Phase", nullptr, "");
-    static const CCurveInfo curves[kCurvesCount] = {
+    static const CCurveInfo curves[kGainCurvesCount] = {
         CCurveInfo("Frequency Response (Gain)", "", frequency, gain, nullptr),
         CCurveInfo("Frequency Response (Phase)", "", frequency, phase, nullptr),
     };
@@ -39,11 +39,11 @@ const CCurveInfo *GetCurveInfos() {
 
 CGain::CGain(const CGainSetup &setup)
     : m_driver({setup.channelsCount, setup.channelsCount, 0}), m_gainResponse(1.0), m_phaseResponse(0.0),
-      m_curvesDirty(kCurvesCount), m_processInfo(setup.channelsCount, setup.channelsCount) {
+      m_curvesDirty(kGainCurvesCount), m_processInfo(setup.channelsCount, setup.channelsCount) {
     m_inputParamInfos.Add(CParamInfo(kRealParam, setup.minGainDb, setup.maxGainDb, 0.0, "Gain", "dB", "",
                                      new CParamValueToText(setup.valueFormat.GetCString(), false, "{value}")));
     const CCurveInfo *curves = GetCurveInfos();
-    for (int i = 0; i < kCurvesCount; ++i)
+    for (int i = 0; i < kGainCurvesCount; ++i)
         m_outputCurveInfos.Add(curves[i]);
     PointCurves();
 }
@@ -51,7 +51,7 @@ CGain::CGain(const CGainSetup &setup)
 CGain::CGain(const CGain &other)
     : IFilter(), CBaseCoreDSPFilter(other), m_driver(other.m_driver), m_gain(other.m_gain),
       m_gainStep(other.m_gainStep), m_gainResponse(other.m_gainResponse), m_phaseResponse(0.0),
-      m_curvesDirty(kCurvesCount), m_processInfo(other.m_processInfo) {
+      m_curvesDirty(kGainCurvesCount), m_processInfo(other.m_processInfo) {
     PointCurves();
 }
 
@@ -146,7 +146,7 @@ void CGain::AdvanceRamp(int element) {
 }
 
 void CGain::PointCurves() {
-    m_curves.SetCount(kCurvesCount);
+    m_curves.SetCount(kGainCurvesCount);
     m_curves.SetPointer(0, &m_gainResponse);
     m_curves.SetPointer(1, &m_phaseResponse);
 }

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/DSP/Filters/PeakMeter.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
@@ -16,26 +17,24 @@ namespace Wexel::Audio::DSP::Filters {
 
 namespace {
 
+namespace ParamType = DataModel::Objects::ParamType;
 using DataModel::Objects::CEnumToText;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CParamValueToText;
 
-constexpr int BooleanType = 0;
-constexpr int RealType = 2;
-constexpr int TriggerType = 3;
-
-const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
+const CBaseCoreDSPFilter::CParamInfoCollection &MeterParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
         auto time = [] { return new CParamValueToText("%.0f", false, "{value}"); };
         CBaseCoreDSPFilter::CParamInfoCollection collection;
-        collection.Add(CParamInfo(RealType, 0, 1000, 0, "Attack", "ms", "", time()));
-        collection.Add(CParamInfo(RealType, 0, 500, 0, "Hold", "ms", "", time()));
-        collection.Add(CParamInfo(RealType, 0, 3000, 400, "Release", "ms", "", time()));
-        collection.Add(CParamInfo(RealType, 0, 3000, 1500, "Meter Hold", "ms", "", time()));
-        collection.Add(CParamInfo(RealType, 0, 60, 15, "Hold Reset Speed", "dB/s", "", time()));
-        collection.Add(CParamInfo(TriggerType, 0, 1, 0, "Clip Reset", "", "Resets the Clip Memory when value changes"));
+        collection.Add(CParamInfo(ParamType::Real, 0, 1000, 0, "Attack", "ms", "", time()));
+        collection.Add(CParamInfo(ParamType::Real, 0, 500, 0, "Hold", "ms", "", time()));
+        collection.Add(CParamInfo(ParamType::Real, 0, 3000, 400, "Release", "ms", "", time()));
+        collection.Add(CParamInfo(ParamType::Real, 0, 3000, 1500, "Meter Hold", "ms", "", time()));
+        collection.Add(CParamInfo(ParamType::Real, 0, 60, 15, "Hold Reset Speed", "dB/s", "", time()));
         collection.Add(
-            CParamInfo(TriggerType, 0, 1, 0, "Max Peak Reset", "", "Resets the Max Value Memory when value changes"));
+            CParamInfo(ParamType::Trigger, 0, 1, 0, "Clip Reset", "", "Resets the Clip Memory when value changes"));
+        collection.Add(CParamInfo(ParamType::Trigger, 0, 1, 0, "Max Peak Reset", "",
+                                  "Resets the Max Value Memory when value changes"));
         return collection;
     }();
     return infos;
@@ -45,10 +44,10 @@ const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
 void AddOutputParamInfos(CBaseCoreDSPFilter::CParamInfoCollection &infos, const CPeakMeterSetup &setup) {
     auto level = [] { return new CParamValueToText("%+.1f", false, "{value}"); };
     const CParamInfo templates[] = {
-        CParamInfo(RealType, setup.minDb, setup.maxDb, setup.minDb, "Peak", "dB", "", level()),
-        CParamInfo(RealType, setup.minDb, setup.maxDb, setup.minDb, "Peak Hold", "dB", "", level()),
-        CParamInfo(RealType, setup.minDb, setup.maxPeakMaxDb, setup.minDb, "Peak Max", "dB", "", level()),
-        CParamInfo(BooleanType, 0, 1, 0, "Clipped", "", "", new CEnumToText("No Clip;Clip", 0)),
+        CParamInfo(ParamType::Real, setup.minDb, setup.maxDb, setup.minDb, "Peak", "dB", "", level()),
+        CParamInfo(ParamType::Real, setup.minDb, setup.maxDb, setup.minDb, "Peak Hold", "dB", "", level()),
+        CParamInfo(ParamType::Real, setup.minDb, setup.maxPeakMaxDb, setup.minDb, "Peak Max", "dB", "", level()),
+        CParamInfo(ParamType::Boolean, 0, 1, 0, "Clipped", "", "", new CEnumToText("No Clip;Clip", 0)),
     };
     for (int c = 0; c < setup.channelsCount; ++c) {
         for (const CParamInfo &info : templates) {
@@ -76,7 +75,7 @@ CPeakMeter::CPeakMeter(const CPeakMeterSetup &setup)
       m_outputValues(std::max(setup.channelsCount, 0) * kOutputsPerChannel) {
     m_main.SetChannelsCount(setup.channelsCount);
     m_hold.SetChannelsCount(setup.channelsCount);
-    SetInputParamInfos(InputParamInfos());
+    SetInputParamInfos(MeterParamInfos());
     AddOutputParamInfos(setup.secondaryOutputs ? m_secondaryOutputParamInfos : m_outputParamInfos, setup);
 }
 

@@ -15,10 +15,10 @@ using DataModel::Objects::CLogPositionMapper;
 using DataModel::Objects::CParamInfo;
 using Math::FunctionsLibrary::FromdB;
 
-enum { kFrequency, kGain, kParamsCount };
+enum { kShelfFrequency, kShelfGain, kShelfParamsCount };
 
-const CParamInfo (&ShelfParamInfos())[kParamsCount] {
-    static const CParamInfo infos[kParamsCount] = {
+const CParamInfo (&ShelfParamInfos())[kShelfParamsCount] {
+    static const CParamInfo infos[kShelfParamsCount] = {
         CParamInfo(2, 10, 22000, 500, "Frequency", "Hz", "", NewFrequencyText(), new CLogPositionMapper(2, 10, 22000)),
         CParamInfo(2, -40, 40, 0, "Gain", "dB", "", NewGainText()),
     };
@@ -33,17 +33,17 @@ CShelfFilter::CShelfFilter(int channelsCount, FDesign design) : CBiquadFilter(ch
 }
 
 void CShelfFilter::SetupRamp(const CConstParamValues &increments, int element) {
-    if (element <= 0 || element >= kRampElements || increments.GetCount() != kParamsCount)
+    if (element <= 0 || element >= kRampElements || increments.GetCount() != kShelfParamsCount)
         return;
-    m_ramp[element].w = increments.GetValue(kFrequency) * Algorithm::kTwoPi * GetInvSampleRate();
-    m_ramp[element].g = FromdB(increments.GetValue(kGain) * 0.25);
+    m_ramp[element].w = increments.GetValue(kShelfFrequency) * Algorithm::kTwoPi * GetInvSampleRate();
+    m_ramp[element].g = FromdB(increments.GetValue(kShelfGain) * 0.25);
 }
 
 void CShelfFilter::OnInputParamsChanged(const CConstParamValues &values) {
-    if (GetSampleRate() == 0 || values.GetCount() != kParamsCount)
+    if (GetSampleRate() == 0 || values.GetCount() != kShelfParamsCount)
         return;
-    m_ramp[0].w = values.GetValue(kFrequency) * Algorithm::kTwoPi * GetInvSampleRate();
-    m_ramp[0].g = FromdB(values.GetValue(kGain) * 0.25);
+    m_ramp[0].w = values.GetValue(kShelfFrequency) * Algorithm::kTwoPi * GetInvSampleRate();
+    m_ramp[0].g = FromdB(values.GetValue(kShelfGain) * 0.25);
     Design();
 }
 

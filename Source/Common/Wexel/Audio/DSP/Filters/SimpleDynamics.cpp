@@ -1,5 +1,6 @@
 #include "Wexel/Audio/DSP/Filters/SimpleDynamics.h"
 
+#include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/FunctionPositionMapper.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 #include "Wexel/DataModel/Objects/RatioToText.h"
@@ -13,15 +14,14 @@ namespace Wexel::Audio::DSP::Filters {
 
 namespace {
 
+namespace ParamType = DataModel::Objects::ParamType;
 using DataModel::Objects::CFunctionPositionMapper;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CParamValueToText;
 using DataModel::Objects::CRatioToText;
 
-constexpr int RealType = 2;
-
 const CParamInfo &AttenuationInfo() {
-    static const CParamInfo info(RealType, -60, 0, 0, "Attenuation", "dB", "");
+    static const CParamInfo info(ParamType::Real, -60, 0, 0, "Attenuation", "dB", "");
     return info;
 }
 
@@ -31,7 +31,7 @@ CParamValueToText *NumberText() {
 
 // A time in ms sits at ln(1 + ms) / ln(1001) of the travel.
 CFunctionPositionMapper *TimeLaw() {
-    return new CFunctionPositionMapper(RealType, 0, 1000, Math::GetSharedNormExp3Function()->Clone(),
+    return new CFunctionPositionMapper(ParamType::Real, 0, 1000, Math::GetSharedNormExp3Function()->Clone(),
                                        Math::GetSharedNormLog3Function()->Clone());
 }
 
@@ -42,11 +42,12 @@ CSimpleDynamics::MakeInputParamInfos(double minThreshold, double maxThreshold, d
                                      double maxRatio, double defaultRatio, const char *ratioFormat,
                                      DataModel::Objects::IParamPositionMapper *ratioMapper) {
     CParamInfoCollection infos;
-    infos.Add(CParamInfo(RealType, minThreshold, maxThreshold, defaultThreshold, "Threshold", "dB", "", NumberText()));
-    infos.Add(CParamInfo(RealType, minRatio, maxRatio, defaultRatio, "Ratio", "", "", new CRatioToText(ratioFormat),
-                         ratioMapper));
-    infos.Add(CParamInfo(RealType, 0, 1000, 10, "Attack", "ms", "", NumberText(), TimeLaw()));
-    infos.Add(CParamInfo(RealType, 0, 1000, 400, "Release", "ms", "", NumberText(), TimeLaw()));
+    infos.Add(
+        CParamInfo(ParamType::Real, minThreshold, maxThreshold, defaultThreshold, "Threshold", "dB", "", NumberText()));
+    infos.Add(CParamInfo(ParamType::Real, minRatio, maxRatio, defaultRatio, "Ratio", "", "",
+                         new CRatioToText(ratioFormat), ratioMapper));
+    infos.Add(CParamInfo(ParamType::Real, 0, 1000, 10, "Attack", "ms", "", NumberText(), TimeLaw()));
+    infos.Add(CParamInfo(ParamType::Real, 0, 1000, 400, "Release", "ms", "", NumberText(), TimeLaw()));
     return infos;
 }
 

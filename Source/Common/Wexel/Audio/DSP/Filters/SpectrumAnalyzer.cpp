@@ -17,28 +17,27 @@ namespace Wexel::Audio::DSP::Filters {
 
 namespace {
 
+namespace ParamType = DataModel::Objects::ParamType;
 using DataModel::Objects::CCurveInfo;
 using DataModel::Objects::CParamInfo;
 
-constexpr int Integer = 1;
-constexpr int Real = 2;
 // Every analysis covers the audible range, whatever the curves' axes show.
 constexpr double TopFrequency = 22000.0;
 constexpr double Floor = -200.0;
 constexpr int LowestPrecision = 1;
 constexpr int HighestPrecision = 10;
 
-const CBaseCoreDSPFilter::CParamInfoCollection &InputParamInfos() {
+const CBaseCoreDSPFilter::CParamInfoCollection &AnalyzerParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
         CBaseCoreDSPFilter::CParamInfoCollection collection;
-        collection.Add(CParamInfo(Integer, LowestPrecision, HighestPrecision, 7, "Precision", "",
+        collection.Add(CParamInfo(ParamType::Integer, LowestPrecision, HighestPrecision, 7, "Precision", "",
                                   "Precision of the audio to frequencies transform."));
-        collection.Add(CParamInfo(Real, 0, 200, 100, "Speed", "%", ""));
-        collection.Add(CParamInfo(Real, 0, 5000, 0, "Attack", "ms", ""));
-        collection.Add(CParamInfo(Real, 0, 5000, 300, "Release", "ms", ""));
-        collection.Add(CParamInfo(Real, 0, 60, 0, "Peak Reset", "dB/s", ""));
-        collection.Add(CParamInfo(Real, -120, 0, -120, "Abs Threshold", "dB", ""));
-        collection.Add(CParamInfo(Real, 0, 100, 0, "Rel Threshold", "%", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 200, 100, "Speed", "%", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 5000, 0, "Attack", "ms", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 5000, 300, "Release", "ms", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 60, 0, "Peak Reset", "dB/s", ""));
+        collection.Add(CParamInfo(ParamType::Real, -120, 0, -120, "Abs Threshold", "dB", ""));
+        collection.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Rel Threshold", "%", ""));
         return collection;
     }();
     return infos;
@@ -88,10 +87,11 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const Settings &settings)
         m_analyses.SetSize(m_channelsCount, false);
     }
 
-    SetInputParamInfos(InputParamInfos());
-    const CParamInfo level(Real, m_minGain, 0, m_minGain, "Gain", "dB", "");
-    const CParamInfo instantFrequency(Real, m_minFrequency, m_maxFrequency, m_minFrequency, "Frequency", "Hz", "");
-    const CParamInfo maxFrequency(Real, 10, 22000, 10, "Frequency", "Hz", "");
+    SetInputParamInfos(AnalyzerParamInfos());
+    const CParamInfo level(ParamType::Real, m_minGain, 0, m_minGain, "Gain", "dB", "");
+    const CParamInfo instantFrequency(ParamType::Real, m_minFrequency, m_maxFrequency, m_minFrequency, "Frequency",
+                                      "Hz", "");
+    const CParamInfo maxFrequency(ParamType::Real, 10, 22000, 10, "Frequency", "Hz", "");
     for (int c = 0; c < m_channelsCount; ++c) {
         char instantName[48] = "Instant Spectrum";
         char maxName[48] = "Max Spectrum";
