@@ -24,8 +24,7 @@ using Wexel::DataModel::Objects::CEnumToText;
 using Wexel::DataModel::Objects::CParamInfo;
 namespace Filters = Wexel::Audio::DSP::Filters;
 
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
+namespace ParamType = Wexel::DataModel::Objects::ParamType;
 constexpr int kStages = 24;
 
 // Values of "Side Chain": where the core's follower taps the signal.
@@ -92,8 +91,8 @@ CProcessInfo MakeProcessInfo(int n) {
 }
 
 CCurveInfo EqualiserCurveInfo() {
-    const CParamInfo x(kReal, 20.0, 22000.0, 0.0, "Freq", "Hz", "");
-    const CParamInfo y(kReal, -40.0, 40.0, 0.0, "Gain", "dB", "");
+    const CParamInfo x(ParamType::Real, 20.0, 22000.0, 0.0, "Freq", "Hz", "");
+    const CParamInfo y(ParamType::Real, -40.0, 40.0, 0.0, "Gain", "dB", "");
     return CCurveInfo("Input EQ", "", x, y, nullptr);
 }
 
@@ -183,7 +182,7 @@ void CQuarvex::Setup() {
     AddFilter(&m_inputMeter, false);
     exposeMeter();
 
-    const int32_t source = AddInputParam(CParamInfo(kInteger, 0.0, 4.0, 0.0, "Side Chain", nullptr, "",
+    const int32_t source = AddInputParam(CParamInfo(ParamType::Integer, 0.0, 4.0, 0.0, "Side Chain", nullptr, "",
                                                     new CEnumToText("Input;Gate;Comp;Preamp;External", 0)));
     addSelector(m_selector1, true, source, &TapsExternal);
     addSelector(m_selector2, false, source, &TapsInput);

@@ -28,9 +28,7 @@ using Wexel::DataModel::Objects::IParamValueToText;
 using CParamInfoCollection = Wexel::Audio::DSP::TInfoCollection<CParamInfo, Wexel::DataModel::Objects::IConstParamInfo>;
 using CCurveInfoCollection = Wexel::Audio::DSP::TInfoCollection<CCurveInfo, Wexel::DataModel::Objects::IConstCurveInfo>;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
+namespace ParamType = Wexel::DataModel::Objects::ParamType;
 
 IParamValueToText *Number(const char *format) {
     return new CParamValueToText(format, false, "{value}");
@@ -58,27 +56,27 @@ std::string BitDepthTexts() {
 
 // Fine steps at short times: the time follows NormExp3 of the position.
 IParamPositionMapper *TimeMapper(double max) {
-    return new CFunctionPositionMapper(kReal, 0.0, max, Wexel::Math::GetSharedNormExp3Function()->Clone(),
+    return new CFunctionPositionMapper(ParamType::Real, 0.0, max, Wexel::Math::GetSharedNormExp3Function()->Clone(),
                                        Wexel::Math::GetSharedNormLog3Function()->Clone());
 }
 
 void AddCurvePoint(CParamInfoCollection &infos, const char *name, double min, double max, double defaultValue) {
-    infos.Add(CParamInfo(kReal, min, max, defaultValue, name, nullptr, ""));
+    infos.Add(CParamInfo(ParamType::Real, min, max, defaultValue, name, nullptr, ""));
 }
 
 CParamInfoCollection MakeParamInfos() {
     CParamInfoCollection infos;
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Dyn Range", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kReal, 0, 500, 5, "Dyn Attack", "ms", "", Number("%.1f"), TimeMapper(500)));
-    infos.Add(CParamInfo(kReal, 0, 5000, 1000, "Dyn Release", "ms", "", Number("%.1f"), TimeMapper(5000)));
-    infos.Add(CParamInfo(kReal, -100, 100, 0, "Dyn Attack Shape", "%", "", Number("%+.0f")));
-    infos.Add(CParamInfo(kReal, -100, 100, 0, "Dyn Release Shape", "%", "", Number("%+.0f")));
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Dyn Threshold", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kReal, 0, 100, 100, "Dyn Ceiling", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kInteger, 0, 2, 0, "Oversample", nullptr, "", List("None;2x;4x")));
-    infos.Add(CParamInfo(kReal, 20, 22000, 20, "Shift Freq", "Hz", "", Frequency(),
-                         new CLogPositionMapper(kReal, 20, 22000)));
-    infos.Add(CParamInfo(kInteger, 0, 100, 0, "Shift Amount", nullptr, ""));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Dyn Range", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 500, 5, "Dyn Attack", "ms", "", Number("%.1f"), TimeMapper(500)));
+    infos.Add(CParamInfo(ParamType::Real, 0, 5000, 1000, "Dyn Release", "ms", "", Number("%.1f"), TimeMapper(5000)));
+    infos.Add(CParamInfo(ParamType::Real, -100, 100, 0, "Dyn Attack Shape", "%", "", Number("%+.0f")));
+    infos.Add(CParamInfo(ParamType::Real, -100, 100, 0, "Dyn Release Shape", "%", "", Number("%+.0f")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Dyn Threshold", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 100, "Dyn Ceiling", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Integer, 0, 2, 0, "Oversample", nullptr, "", List("None;2x;4x")));
+    infos.Add(CParamInfo(ParamType::Real, 20, 22000, 20, "Shift Freq", "Hz", "", Frequency(),
+                         new CLogPositionMapper(ParamType::Real, 20, 22000)));
+    infos.Add(CParamInfo(ParamType::Integer, 0, 100, 0, "Shift Amount", nullptr, ""));
     AddCurvePoint(infos, "X+ Down", 0, 1, 0);
     AddCurvePoint(infos, "Y+ Down", 0, 1, 0);
     AddCurvePoint(infos, "X+ Up", 0, 1, 1);
@@ -89,28 +87,29 @@ CParamInfoCollection MakeParamInfos() {
     AddCurvePoint(infos, "X- Up", -1, 0, -1);
     AddCurvePoint(infos, "Y- Up", -1, 0, -1);
     AddCurvePoint(infos, "Y- Max", -1, 0, -1);
-    infos.Add(CParamInfo(kBoolean, 0, 1, 1, "Symmetric", nullptr, "", List("No;Yes")));
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Smooth", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Rectify", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kInteger, 1, 32, 32, "Bit Depth", nullptr, "", List(BitDepthTexts().c_str(), 1)));
-    infos.Add(CParamInfo(kReal, 0, 100, 100, "Shape Mix", "%", "", Number("%.0f")));
-    infos.Add(CParamInfo(kReal, 0, 11, 0, "Drive", nullptr, "", Number("%.1f")));
-    infos.Add(CParamInfo(kInteger, 0, 8, 0, "Decimation", nullptr, "", List("None;2x;4x;8x;16x;32x;64x;128x;256x")));
-    infos.Add(
-        CParamInfo(kInteger, 0, 6, 0, "Anti Alias", nullptr, "", List("None;Weak;Light;Normal;Medium;Strong;Full")));
-    infos.Add(CParamInfo(kReal, 0, 100, 100, "Mix", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Boolean, 0, 1, 1, "Symmetric", nullptr, "", List("No;Yes")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Smooth", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Rectify", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Integer, 1, 32, 32, "Bit Depth", nullptr, "", List(BitDepthTexts().c_str(), 1)));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 100, "Shape Mix", "%", "", Number("%.0f")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 11, 0, "Drive", nullptr, "", Number("%.1f")));
+    infos.Add(CParamInfo(ParamType::Integer, 0, 8, 0, "Decimation", nullptr, "",
+                         List("None;2x;4x;8x;16x;32x;64x;128x;256x")));
+    infos.Add(CParamInfo(ParamType::Integer, 0, 6, 0, "Anti Alias", nullptr, "",
+                         List("None;Weak;Light;Normal;Medium;Strong;Full")));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 100, "Mix", "%", "", Number("%.0f")));
     return infos;
 }
 
 CParamInfoCollection MakeOutputInfos() {
     CParamInfoCollection infos;
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Dyn Level", "%", ""));
-    infos.Add(CParamInfo(kReal, 0, 100, 0, "Dist Level", "%", ""));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Dyn Level", "%", ""));
+    infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Dist Level", "%", ""));
     return infos;
 }
 
 CParamInfo Axis(const char *name, double min, double max, const char *unit = nullptr) {
-    return CParamInfo(kReal, min, max, 0, name, unit, "");
+    return CParamInfo(ParamType::Real, min, max, 0, name, unit, "");
 }
 
 CCurveInfoCollection MakeCurveInfos() {

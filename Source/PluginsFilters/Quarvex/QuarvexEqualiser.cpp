@@ -13,10 +13,10 @@ using Wexel::DataModel::Objects::CParamInfo;
 using Wexel::DataModel::Objects::CParamValueToText;
 namespace Filters = Wexel::Audio::DSP::Filters;
 
-constexpr int kReal = 2;
-constexpr int kStages = 11;
+namespace ParamType = Wexel::DataModel::Objects::ParamType;
+constexpr int kEqualiserStages = 11;
 
-Filters::CGainSetup GainSetup(int n) {
+Filters::CGainSetup EqualiserGainSetup(int n) {
     Filters::CGainSetup setup;
     setup.channelsCount = n;
     setup.minGainDb = -40.0;
@@ -53,14 +53,14 @@ CParamValueToText *FrequencyText() {
 
 // The equalisers show every frequency over the audible range on a logarithmic scale.
 CParamInfo FrequencyInfo(const char *name, double defaultValue) {
-    return CParamInfo(kReal, 20.0, 22000.0, defaultValue, name, "Hz", "", FrequencyText(),
-                      new CLogPositionMapper(kReal, 20.0, 22000.0));
+    return CParamInfo(ParamType::Real, 20.0, 22000.0, defaultValue, name, "Hz", "", FrequencyText(),
+                      new CLogPositionMapper(ParamType::Real, 20.0, 22000.0));
 }
 
 // Wider than the peak filter's own range.
 CParamInfo BandwidthInfo(const char *name) {
-    return CParamInfo(kReal, 0.01, 10.0, 1.0, name, "Oct", "", FrequencyText(),
-                      new CLogPositionMapper(kReal, 0.01, 10.0));
+    return CParamInfo(ParamType::Real, 0.01, 10.0, 1.0, name, "Oct", "", FrequencyText(),
+                      new CLogPositionMapper(ParamType::Real, 0.01, 10.0));
 }
 
 bool IsNotZero(double value) {
@@ -70,7 +70,7 @@ bool IsNotZero(double value) {
 } // namespace
 
 CQuarvexEqualiser::CQuarvexEqualiser(int channelsCount)
-    : CFilterChain(kStages), m_gain(GainSetup(channelsCount)), m_lowCut(CutSetup(channelsCount)),
+    : CFilterChain(kEqualiserStages), m_gain(EqualiserGainSetup(channelsCount)), m_lowCut(CutSetup(channelsCount)),
       m_lowShelf(channelsCount), m_peak1(channelsCount), m_peak2(channelsCount), m_peak3(channelsCount),
       m_highShelf(channelsCount), m_highCut(CutSetup(channelsCount)), m_comb(Filters::CCombFilterSetup{channelsCount}),
       m_analyzer(AnalyzerSettings(channelsCount)),
@@ -79,9 +79,10 @@ CQuarvexEqualiser::CQuarvexEqualiser(int channelsCount)
 }
 
 CQuarvexEqualiser::CQuarvexEqualiser(const CQuarvexEqualiser &other)
-    : IFilter(), CFilterChain(kStages), m_gain(other.m_gain), m_lowCut(other.m_lowCut), m_lowShelf(other.m_lowShelf),
-      m_peak1(other.m_peak1), m_peak2(other.m_peak2), m_peak3(other.m_peak3), m_highShelf(other.m_highShelf),
-      m_highCut(other.m_highCut), m_comb(other.m_comb), m_analyzer(other.m_analyzer), m_meter(other.m_meter) {
+    : IFilter(), CFilterChain(kEqualiserStages), m_gain(other.m_gain), m_lowCut(other.m_lowCut),
+      m_lowShelf(other.m_lowShelf), m_peak1(other.m_peak1), m_peak2(other.m_peak2), m_peak3(other.m_peak3),
+      m_highShelf(other.m_highShelf), m_highCut(other.m_highCut), m_comb(other.m_comb), m_analyzer(other.m_analyzer),
+      m_meter(other.m_meter) {
     Setup();
 }
 
