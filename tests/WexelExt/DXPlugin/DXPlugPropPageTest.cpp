@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace DXPlugPropPageTest {
+
 using WexelExt::DXPlugin::CDXPlugPropPage;
 
 namespace {
@@ -308,3 +310,5 @@ TEST_F(PropPageTest, NewObjectsReplaceTheEditorAndItsSubscriptions) {
 }
 
 } // namespace
+
+} // namespace DXPlugPropPageTest

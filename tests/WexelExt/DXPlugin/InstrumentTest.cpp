@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace InstrumentTest {
+
 using WexelExt::DXPlugin::CInstrument;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(InstrumentTest, ReferenceCountsStayExactAcrossThreads) {
 }
 
 } // namespace
+
+} // namespace InstrumentTest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace RegistrationTest {
+
 using namespace WexelExt::DXPlugin;
 using DirectShowBase::CFactoryTemplate;
 
@@ -147,3 +149,5 @@ TEST_F(PluginRegistrationTest, HostKeysThatCannotBeWrittenAreReported) {
 TEST_F(PluginRegistrationTest, DeletingAMissingKeyTreeGivesItsError) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, DeleteKeyTree(HKEY_CLASSES_ROOT, "DXPlugins\\{no such key}"));
 }
+
+} // namespace RegistrationTest

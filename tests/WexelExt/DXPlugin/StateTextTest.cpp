@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace StateTextTest {
+
 using namespace WexelExt::DXPlugin;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(StateText, NullArgumentsAreRefused) {
 }
 
 } // namespace
+
+} // namespace StateTextTest

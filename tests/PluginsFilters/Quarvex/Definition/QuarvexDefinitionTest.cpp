@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace QuarvexDefinitionTest {
+
 using namespace PluginsFilters;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(QuarvexDefinition, CreatesTheChainForTheBuildsChannels) {
 }
 
 } // namespace
+
+} // namespace QuarvexDefinitionTest
