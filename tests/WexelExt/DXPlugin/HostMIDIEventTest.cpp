@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HostMIDIEventTest {
+
 using WexelExt::DXPlugin::ToHostEvent;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(HostMIDIEvent, TypeDataOfEachKind) {
 }
 
 } // namespace
+
+} // namespace HostMIDIEventTest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace HostCommandsTest {
+
 namespace {
 
 using Wave::CWavWriter;
@@ -394,3 +396,5 @@ TEST(HostProgram, ExitCodeTellsSuccessFromFailure) {
         EXPECT_EQ(c.exit, exit) << line;
     }
 }
+
+} // namespace HostCommandsTest
