@@ -25,14 +25,31 @@ CSectionResponse Evaluate(const Algorithm::BiquadCoefficients<double> &c, double
     return {c.b0 + c.b1 * c1 + c.b2 * c2, c.b1 * s1 + c.b2 * s2, 1 - c.c1 * c1 - c.c2 * c2, -(c.c1 * s1 + c.c2 * s2)};
 }
 
-} // namespace
-
+// The phase of a complex number in turns, in [0, 1); 0 for 0.
 double PhaseTurns(double re, double im) {
     const double r = std::sqrt(re * re + im * im);
     if (r == 0)
         return 0;
     const double t = std::acos(re / r) * kInvTwoPi;
     return im >= 0 ? t : 1 - t;
+}
+
+} // namespace
+
+double SectionGain(const Algorithm::BiquadCoefficients<double> &coefficients, double x, double invSampleRate) {
+    double f = x * invSampleRate;
+    if (f > 0.5)
+        f = 0.5;
+    const CSectionResponse h = Evaluate(coefficients, f);
+    return std::sqrt(h.reN * h.reN + h.imN * h.imN) * (1 / std::sqrt(h.reD * h.reD + h.imD * h.imD));
+}
+
+double SectionPhaseShift(const Algorithm::BiquadCoefficients<double> &coefficients, double x, double invSampleRate) {
+    const double f = x * invSampleRate;
+    if (f > 0.5)
+        return 0;
+    const CSectionResponse h = Evaluate(coefficients, f);
+    return PhaseTurns(h.reN, h.imN) - PhaseTurns(h.reD, h.imD);
 }
 
 bool CBiquadFrequencyResponse::UpdateCoefficients(const Algorithm::BiquadCoefficients<double> &coefficients) {
@@ -62,19 +79,11 @@ bool CBiquadFrequencyResponse::DeSerializeFrom(const Serialization::IReadDataStr
 }
 
 double CBiquadGain::Compute(double x) const {
-    double f = x * m_invSampleRate;
-    if (f > 0.5)
-        f = 0.5;
-    const CSectionResponse h = Evaluate(m_coefficients, f);
-    return std::sqrt(h.reN * h.reN + h.imN * h.imN) * (1 / std::sqrt(h.reD * h.reD + h.imD * h.imD));
+    return SectionGain(m_coefficients, x, m_invSampleRate);
 }
 
 double CBiquadPhaseShift::Compute(double x) const {
-    const double f = x * m_invSampleRate;
-    if (f > 0.5)
-        return 0;
-    const CSectionResponse h = Evaluate(m_coefficients, f);
-    return PhaseTurns(h.reN, h.imN) - PhaseTurns(h.reD, h.imD);
+    return SectionPhaseShift(m_coefficients, x, m_invSampleRate);
 }
 
 } // namespace Wexel::Audio::DSP::Functions

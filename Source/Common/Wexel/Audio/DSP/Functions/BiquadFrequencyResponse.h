@@ -5,8 +5,12 @@
 
 namespace Wexel::Audio::DSP::Functions {
 
-// The phase of a complex number in turns, in [0, 1); 0 for 0.
-double PhaseTurns(double re, double im);
+// The magnitude (linear) of a section's response at the frequency x in hertz, given the inverse
+// sample rate; above half the sample rate, that of half the sample rate.
+double SectionGain(const Algorithm::BiquadCoefficients<double> &coefficients, double x, double invSampleRate);
+// The phase lag in turns of a section's response at the frequency x in hertz, in (-1, 1), not
+// wrapped; 0 above half the sample rate.
+double SectionPhaseShift(const Algorithm::BiquadCoefficients<double> &coefficients, double x, double invSampleRate);
 
 // The frequency response of one second-order section as the equalisers run it
 // (Algorithm::BiquadCoefficients), plotted over a frequency in hertz: the base of the magnitude

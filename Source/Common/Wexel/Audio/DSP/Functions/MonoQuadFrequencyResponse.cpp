@@ -1,14 +1,24 @@
 #include "Wexel/Audio/DSP/Functions/MonoQuadFrequencyResponse.h"
 
-#include "Wexel/Audio/DSP/Algorithm/BiquadDesign.h"
 #include "Wexel/Audio/DSP/Functions/BiquadFrequencyResponse.h"
 #include "Wexel/Audio/DSP/Functions/StoredCoefficient.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 
-#include <cmath>
-
 namespace Wexel::Audio::DSP::Functions {
+
+namespace {
+
+// The stage as a section whose second-order coefficients are 0, which leaves its response exact.
+Algorithm::BiquadCoefficients<double> AsSection(const Algorithm::FirstOrderCoefficients<double> &stage) {
+    Algorithm::BiquadCoefficients<double> section;
+    section.b0 = stage.b0;
+    section.b1 = stage.b1;
+    section.c1 = stage.c1;
+    return section;
+}
+
+} // namespace
 
 bool CMonoQuadFrequencyResponse::UpdateCoefficients(const Algorithm::FirstOrderCoefficients<double> &coefficients) {
     if (coefficients == m_coefficients)
@@ -33,25 +43,11 @@ bool CMonoQuadFrequencyResponse::DeSerializeFrom(const Serialization::IReadDataS
 }
 
 double CMonoQuadGain::Compute(double x) const {
-    double f = x * m_invSampleRate;
-    if (f > 0.5)
-        f = 0.5;
-    const double w = Algorithm::kTwoPi * f;
-    const double cs = std::cos(w), sn = std::sin(w);
-    const Algorithm::FirstOrderCoefficients<double> &c = m_coefficients;
-    const double reN = c.b0 + c.b1 * cs, imN = c.b1 * sn;
-    const double reD = 1 - c.c1 * cs, imD = c.c1 * sn;
-    return std::sqrt(imN * imN + reN * reN) * (1 / std::sqrt(imD * imD + reD * reD));
+    return SectionGain(AsSection(m_coefficients), x, m_invSampleRate);
 }
 
 double CMonoQuadPhaseShift::Compute(double x) const {
-    const double f = x * m_invSampleRate;
-    if (f > 0.5)
-        return 0;
-    const double w = Algorithm::kTwoPi * f;
-    const double cs = std::cos(w), sn = std::sin(w);
-    const Algorithm::FirstOrderCoefficients<double> &c = m_coefficients;
-    return PhaseTurns(c.b0 + c.b1 * cs, c.b1 * sn) - PhaseTurns(1 - c.c1 * cs, -c.c1 * sn);
+    return SectionPhaseShift(AsSection(m_coefficients), x, m_invSampleRate);
 }
 
 } // namespace Wexel::Audio::DSP::Functions
