@@ -41,15 +41,7 @@ public:
         driver.ApplyNow();
     }
 
-    std::vector<Samples> Run(const std::vector<Samples> &channels) {
-        CDynamicAudioStreams streams = DSPTest::MakeStreams(channels);
-        const int32_t n = static_cast<int32_t>(channels[0].size());
-        driver.RunBlock(&streams, streams, n);
-        std::vector<Samples> outputs;
-        for (int c = 0; c < streams.GetCount(); ++c)
-            outputs.push_back(DSPTest::Read(streams[c], n));
-        return outputs;
-    }
+    std::vector<Samples> Run(const std::vector<Samples> &channels) { return driver.RunInPlace(channels); }
     Samples Run(const Samples &mono) { return Run(std::vector<Samples>{mono})[0]; }
 
     double Attenuation() {

@@ -63,15 +63,7 @@ public:
     }
 
     // One block through the filter in place; returns the channels' outputs.
-    std::vector<Samples> Run(const std::vector<Samples> &channels) {
-        CDynamicAudioStreams streams = DSPTest::MakeStreams(channels);
-        const int32_t n = static_cast<int32_t>(channels[0].size());
-        driver.RunBlock(&streams, streams, n);
-        std::vector<Samples> outputs;
-        for (int c = 0; c < streams.GetCount(); ++c)
-            outputs.push_back(DSPTest::Read(streams[c], n));
-        return outputs;
-    }
+    std::vector<Samples> Run(const std::vector<Samples> &channels) { return driver.RunInPlace(channels); }
     Samples Run(const Samples &mono) { return Run(std::vector<Samples>{mono})[0]; }
     // The same through Process even when the input is silent (the block protocol would skip it).
     std::vector<Samples> Process(const std::vector<Samples> &channels) {

@@ -5,11 +5,16 @@
 // within 1e-10 goes through ProcessSilence. Values applied outside processing go straight to
 // SetInputValues.
 
+#include "Audio/DSP/Support/TestStreams.h"
+
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace DSPTest {
 
@@ -67,6 +72,18 @@ public:
         if (changed)
             m_changes.SwapProperties();
         return processed;
+    }
+
+    // One block through the filter in place over the channels given; returns what a reader sees
+    // of each output.
+    std::vector<std::vector<float>> RunInPlace(const std::vector<std::vector<float>> &channels) {
+        Wexel::Audio::DSP::CDynamicAudioStreams streams = MakeStreams(channels);
+        const int32_t n = static_cast<int32_t>(channels[0].size());
+        RunBlock(&streams, streams, n);
+        std::vector<std::vector<float>> outputs;
+        for (int c = 0; c < streams.GetCount(); ++c)
+            outputs.push_back(Read(streams[c], n));
+        return outputs;
     }
 
     CFilterPropertiesVariations &GetChanges() { return m_changes; }
