@@ -1,5 +1,6 @@
 #include "PluginsFilters/Quarvex/QuarvexCoreInfos.h"
 
+#include "Wexel/Audio/DSP/Filters/EqualiserParamTexts.h"
 #include "Wexel/Audio/DSP/InfoCollection.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
@@ -38,14 +39,6 @@ IParamValueToText *List(const char *texts, int firstValue = 0) {
     return new CEnumToText(texts, firstValue);
 }
 
-IParamValueToText *Frequency() {
-    CParamValueToText *text = new CParamValueToText("%.2f", true, "{value}");
-    text->SetSignificantDigits(3);
-    text->SetDropTrailingZeros(true);
-    text->SetAddSpaceAfterValue(true);
-    return text;
-}
-
 // "1 bit;2 bits;...;31 bits;Off", from value 1.
 std::string BitDepthTexts() {
     std::string texts = "1 bit";
@@ -74,7 +67,8 @@ CParamInfoCollection MakeParamInfos() {
     infos.Add(CParamInfo(ParamType::Real, 0, 100, 0, "Dyn Threshold", "%", "", Number("%.0f")));
     infos.Add(CParamInfo(ParamType::Real, 0, 100, 100, "Dyn Ceiling", "%", "", Number("%.0f")));
     infos.Add(CParamInfo(ParamType::Integer, 0, 2, 0, "Oversample", nullptr, "", List("None;2x;4x")));
-    infos.Add(CParamInfo(ParamType::Real, 20, 22000, 20, "Shift Freq", "Hz", "", Frequency(),
+    infos.Add(CParamInfo(ParamType::Real, 20, 22000, 20, "Shift Freq", "Hz", "",
+                         Wexel::Audio::DSP::Filters::NewFrequencyText(),
                          new CLogPositionMapper(ParamType::Real, 20, 22000)));
     infos.Add(CParamInfo(ParamType::Integer, 0, 100, 0, "Shift Amount", nullptr, ""));
     AddCurvePoint(infos, "X+ Down", 0, 1, 0);

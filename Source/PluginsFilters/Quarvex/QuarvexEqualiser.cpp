@@ -1,8 +1,8 @@
 #include "PluginsFilters/Quarvex/QuarvexEqualiser.h"
 
+#include "Wexel/Audio/DSP/Filters/EqualiserParamTexts.h"
 #include "Wexel/DataModel/Objects/LogPositionMapper.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
-#include "Wexel/DataModel/Objects/ParamValueToText.h"
 
 namespace PluginsFilters {
 
@@ -10,7 +10,6 @@ namespace {
 
 using Wexel::DataModel::Objects::CLogPositionMapper;
 using Wexel::DataModel::Objects::CParamInfo;
-using Wexel::DataModel::Objects::CParamValueToText;
 namespace Filters = Wexel::Audio::DSP::Filters;
 
 namespace ParamType = Wexel::DataModel::Objects::ParamType;
@@ -43,23 +42,15 @@ Filters::CSpectrumAnalyzer::Settings AnalyzerSettings(int n) {
     return settings;
 }
 
-CParamValueToText *FrequencyText() {
-    CParamValueToText *text = new CParamValueToText("%.2f", true, "{value}");
-    text->SetSignificantDigits(3);
-    text->SetDropTrailingZeros(true);
-    text->SetAddSpaceAfterValue(true);
-    return text;
-}
-
 // The equalisers show every frequency over the audible range on a logarithmic scale.
 CParamInfo FrequencyInfo(const char *name, double defaultValue) {
-    return CParamInfo(ParamType::Real, 20.0, 22000.0, defaultValue, name, "Hz", "", FrequencyText(),
+    return CParamInfo(ParamType::Real, 20.0, 22000.0, defaultValue, name, "Hz", "", Filters::NewFrequencyText(),
                       new CLogPositionMapper(ParamType::Real, 20.0, 22000.0));
 }
 
 // Wider than the peak filter's own range.
 CParamInfo BandwidthInfo(const char *name) {
-    return CParamInfo(ParamType::Real, 0.01, 10.0, 1.0, name, "Oct", "", FrequencyText(),
+    return CParamInfo(ParamType::Real, 0.01, 10.0, 1.0, name, "Oct", "", Filters::NewFrequencyText(),
                       new CLogPositionMapper(ParamType::Real, 0.01, 10.0));
 }
 

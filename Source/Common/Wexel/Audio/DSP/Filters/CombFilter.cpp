@@ -1,6 +1,7 @@
 #include "Wexel/Audio/DSP/Filters/CombFilter.h"
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/Filters/EqualiserParamTexts.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/LogPositionMapper.h"
@@ -28,13 +29,9 @@ constexpr double MaxFrequency = 22000.0;
 
 const CBaseCoreDSPFilter::CParamInfoCollection &CombParamInfos() {
     static const CBaseCoreDSPFilter::CParamInfoCollection infos = [] {
-        CParamValueToText *frequencyText = new CParamValueToText("%.2f", true, "{value}");
-        frequencyText->SetSignificantDigits(3);
-        frequencyText->SetDropTrailingZeros(true);
-        frequencyText->SetAddSpaceAfterValue(true);
         CBaseCoreDSPFilter::CParamInfoCollection collection;
         collection.Add(CParamInfo(ParamType::Real, MinFrequency, MaxFrequency, MinFrequency, "Freq", "Hz", "",
-                                  frequencyText, new CLogPositionMapper(2, MinFrequency, MaxFrequency)));
+                                  NewFrequencyText(), new CLogPositionMapper(2, MinFrequency, MaxFrequency)));
         collection.Add(CParamInfo(ParamType::Real, -100, 100, 0, "Mix", "%", "",
                                   new CParamValueToText("%+.0f", false, "{value}")));
         return collection;
