@@ -41,6 +41,19 @@ bool HasOutputs(const DSP::IFilter &dsp) {
     return configuration && configuration->GetOutputs().GetCount() > 0;
 }
 
+// The index of the first of the DSP's I/O configurations whose main channel counts match, or -1.
+template <typename TMatch> int FindIOConfiguration(const DSP::IProcessInfo &info, TMatch matches) {
+    const Wexel::Containers::IVector<DSP::IIOConfiguration> &configurations = info.GetIOConfigurations();
+    for (int i = 0; i < configurations.GetCount(); ++i) {
+        int inputs = 0;
+        int outputs = 0;
+        DSP::GetMainIOChannelCounts(configurations.GetAt(i), inputs, outputs);
+        if (matches(inputs, outputs))
+            return i;
+    }
+    return -1;
+}
+
 // The bytes from the segment's start to the end of its sample's buffer.
 size_t OutputRoom(const CDXBuffer &buffer) {
     const long size = buffer.sample ? buffer.sample->GetSize() : 0;
@@ -67,18 +80,14 @@ CDXPlugProcessor::CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition
     : m_internals(definition),
       m_inputAdapters(m_internals.GetInputParamInfos(), &m_internals.GetMIDIController().GetInputSettings(), 0),
       m_outputAdapters(m_internals.GetOutputParamInfos(), &m_internals.GetMIDIController().GetOutputSettings(),
-                       m_internals.GetInputParamInfos().GetCount()) {
-    m_constructed = true;
-}
+                       m_internals.GetInputParamInfos().GetCount()) {}
 
 CDXPlugProcessor::CDXPlugProcessor(const Wexel::Audio::Plugin::CPluginDefinition &definition,
                                    Wexel::Audio::Plugin::CAudioPluginInternals::IStaticSettings &staticSettings)
     : m_internals(definition, staticSettings),
       m_inputAdapters(m_internals.GetInputParamInfos(), &m_internals.GetMIDIController().GetInputSettings(), 0),
       m_outputAdapters(m_internals.GetOutputParamInfos(), &m_internals.GetMIDIController().GetOutputSettings(),
-                       m_internals.GetInputParamInfos().GetCount()) {
-    m_constructed = true;
-}
+                       m_internals.GetInputParamInfos().GetCount()) {}
 
 CDXPlugProcessor::~CDXPlugProcessor() {
     m_converter.Free();
@@ -113,14 +122,9 @@ HRESULT CDXPlugProcessor::IsValidOutputFormat(const WAVEFORMATEX *format) {
     if (!info)
         return kTypeNotAccepted;
     const int channels = format->nChannels;
-    const Wexel::Containers::IVector<DSP::IIOConfiguration> &configurations = info->GetIOConfigurations();
-    for (int i = 0; i < configurations.GetCount(); ++i) {
-        int inputs = 0;
-        int outputs = 0;
-        DSP::GetMainIOChannelCounts(configurations.GetAt(i), inputs, outputs);
-        if (inputs == channels || outputs == channels)
-            return S_OK;
-    }
+    if (FindIOConfiguration(
+            *info, [channels](int inputs, int outputs) { return inputs == channels || outputs == channels; }) >= 0)
+        return S_OK;
     int count = info->GetOutputs().GetCount();
     if (count == 0)
         count = info->GetInputs().GetCount();
@@ -139,18 +143,13 @@ HRESULT CDXPlugProcessor::AdjustOutputFormat(const WAVEFORMATEX *, WAVEFORMATEX 
 
 HRESULT CDXPlugProcessor::AllocateResources() {
     DSP::IFilter *dsp = m_internals.GetDSP();
-    int configurationIndex = -1;
-    if (dsp)
-        if (const DSP::IProcessInfo *info = dsp->GetProcessInfo()) {
-            const Wexel::Containers::IVector<DSP::IIOConfiguration> &configurations = info->GetIOConfigurations();
-            for (int i = 0; i < configurations.GetCount() && configurationIndex < 0; ++i) {
-                int inputs = 0;
-                int outputs = 0;
-                DSP::GetMainIOChannelCounts(configurations.GetAt(i), inputs, outputs);
-                if (inputs == m_inputFormat.nChannels && outputs == m_outputFormat.nChannels)
-                    configurationIndex = i;
-            }
-        }
+    const DSP::IProcessInfo *info = dsp ? dsp->GetProcessInfo() : nullptr;
+    const int configurationIndex =
+        info ? FindIOConfiguration(*info,
+                                   [this](int inputs, int outputs) {
+                                       return inputs == m_inputFormat.nChannels && outputs == m_outputFormat.nChannels;
+                                   })
+             : -1;
     DSP::CFilterSetup setup;
     setup.resetInputValues = false;
     setup.maxBlockSize = -1;
@@ -249,7 +248,7 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
     const int outputChannels = std::min<int>(m_outputFormat.nChannels, 2);
     const size_t outputCount = static_cast<size_t>(outputChannels) * static_cast<size_t>(std::max(frames, 0));
     const size_t inputCount = static_cast<size_t>(inputChannels) * static_cast<size_t>(std::max(frames, 0));
-    const bool inPlace = m_constructed && SameFormat(m_inputFormat, m_outputFormat);
+    const bool inPlace = SameFormat(m_inputFormat, m_outputFormat);
     m_converter.ConvertInput(inputBytes, m_inputFormat.wBitsPerSample, inputCount, outputBytes,
                              m_outputFormat.wBitsPerSample, outputCount, inPlace);
     const float *floatInput = m_converter.GetInput();

@@ -77,7 +77,6 @@ private:
     WAVEFORMATEX m_inputFormat{};
     WAVEFORMATEX m_outputFormat{};
     CMediaParams *m_mediaParams = nullptr;
-    bool m_constructed = false;
     Wexel::Audio::Plugin::CAudioPluginInternals m_internals;
     Wexel::Audio::DSP::CAudioStream m_inputStreams[2];
     Wexel::Audio::DSP::CAudioStream m_outputStreams[2];
