@@ -56,9 +56,7 @@ void MarkAll(DSP::CFilterProperties &set) {
 } // namespace
 
 bool CAudioPluginInternalsBase::Prepare(double sampleRate, const DSP::CFilterSetup &setup) {
-    m_processed = true;
-    m_processingLock.Lock();
-    m_processingLock.value = true;
+    LockProcessing();
 
     m_sampleRate.SetValue(sampleRate);
     m_maxBlockSize.SetValue(setup.maxBlockSize < 1 ? 0.0 : static_cast<double>(setup.maxBlockSize));
@@ -92,8 +90,7 @@ bool CAudioPluginInternalsBase::Prepare(double sampleRate, const DSP::CFilterSet
     ResetOutputCCCache();
 
     m_prepared = true;
-    m_processingLock.Unlock();
-    m_processed = true;
+    UnlockProcessing();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/DSP/LegacyPresets.h"
+#include "Wexel/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
 #include "Wexel/Audio/Plugin/InputObjectsSerializer.h"
 #include "Wexel/Audio/Plugin/InputParamsSerializer.h"
@@ -46,6 +47,37 @@ public:
 private:
     Containers::IVector<IMIDICCSetting> &m_settings;
 };
+
+// Writes whether one direction's MIDI settings follow the defaults and, when they do not, the
+// settings themselves.
+bool WriteCCSettings(Serialization::IWriteDataStream &stream, const char *defaultName, const char *settingsName,
+                     bool isDefault, const Containers::IConstVector<IMIDICCSetting> &settings) {
+    bool ok = stream.WriteBool(defaultName, isDefault);
+    if (!isDefault) {
+        const CConstSettingsVector vector(settings);
+        ok = stream.WriteObject(settingsName,
+                                Serialization::TVectorSerializer<CConstSettingsVector>(vector, "setting")) &&
+             ok;
+    }
+    return ok;
+}
+
+// Reads what WriteCCSettings wrote (a missing flag keeps the current one), then fills the settings
+// from the defaults or from the stream.
+template <class Flag, class LoadDefaults>
+void ReadCCSettings(const Serialization::IReadDataStream &stream, const char *defaultName, const char *settingsName,
+                    Flag &isDefault, CMIDICCSettings &settings, LoadDefaults &&loadDefaults) {
+    bool value = isDefault.GetValue();
+    stream.ReadBool(defaultName, &value);
+    isDefault.SetValue(value);
+    if (value) {
+        loadDefaults(settings);
+    } else {
+        CSettingsVector vector(settings);
+        Serialization::TVectorDeSerializer<CSettingsVector> reader(vector, "setting");
+        stream.ReadObject(settingsName, reader);
+    }
+}
 
 // Streams of the undo history carry this context; only they hold the current preset's path.
 template <class Stream> bool IsUndoStream(const Stream &stream) {
@@ -104,22 +136,12 @@ bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream &stre
         if (IsUndoStream(stream))
             stream.WriteString("currentPresetFilePath", GetCurrentPresetPath().GetCString());
     }
-    const bool inputDefault = m_defaultInputCC.GetValue();
-    ok = stream.WriteBool("MIDIInputDefault", inputDefault) && ok;
-    if (!inputDefault) {
-        const CConstSettingsVector settings(m_midiController.GetInputSettings());
-        ok = stream.WriteObject("MIDIInputSettings",
-                                Serialization::TVectorSerializer<CConstSettingsVector>(settings, "setting")) &&
-             ok;
-    }
-    const bool outputDefault = m_defaultOutputCC.GetValue();
-    ok = stream.WriteBool("MIDIOutputDefault", outputDefault) && ok;
-    if (!outputDefault) {
-        const CConstSettingsVector settings(m_midiController.GetOutputSettings());
-        ok = stream.WriteObject("MIDIOutputSettings",
-                                Serialization::TVectorSerializer<CConstSettingsVector>(settings, "setting")) &&
-             ok;
-    }
+    ok = WriteCCSettings(stream, "MIDIInputDefault", "MIDIInputSettings", m_defaultInputCC.GetValue(),
+                         m_midiController.GetInputSettings()) &&
+         ok;
+    ok = WriteCCSettings(stream, "MIDIOutputDefault", "MIDIOutputSettings", m_defaultOutputCC.GetValue(),
+                         m_midiController.GetOutputSettings()) &&
+         ok;
     if (m_inputParams)
         ok = stream.WriteObject("inputParams", CInputParamsSerializer(*m_inputParams)) && ok;
     ok = stream.WriteObject("inputStrings", CInputStringsSerializer(m_inputStrings)) && ok;
@@ -176,26 +198,12 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &
     }
     NotifyPresetsChanged();
 
-    bool inputDefault = m_defaultInputCC.GetValue();
-    stream.ReadBool("MIDIInputDefault", &inputDefault);
-    m_defaultInputCC.SetValue(inputDefault);
-    if (inputDefault) {
-        GetDefaultSettings().GetInputCCSettings(m_midiController.GetInputSettings());
-    } else {
-        CSettingsVector settings(m_midiController.GetInputSettings());
-        Serialization::TVectorDeSerializer<CSettingsVector> reader(settings, "setting");
-        stream.ReadObject("MIDIInputSettings", reader);
-    }
-    bool outputDefault = m_defaultOutputCC.GetValue();
-    stream.ReadBool("MIDIOutputDefault", &outputDefault);
-    m_defaultOutputCC.SetValue(outputDefault);
-    if (outputDefault) {
-        GetDefaultSettings().GetOutputCCSettings(m_midiController.GetOutputSettings());
-    } else {
-        CSettingsVector settings(m_midiController.GetOutputSettings());
-        Serialization::TVectorDeSerializer<CSettingsVector> reader(settings, "setting");
-        stream.ReadObject("MIDIOutputSettings", reader);
-    }
+    ReadCCSettings(stream, "MIDIInputDefault", "MIDIInputSettings", m_defaultInputCC,
+                   m_midiController.GetInputSettings(),
+                   [this](CMIDICCSettings &settings) { GetDefaultSettings().GetInputCCSettings(settings); });
+    ReadCCSettings(stream, "MIDIOutputDefault", "MIDIOutputSettings", m_defaultOutputCC,
+                   m_midiController.GetOutputSettings(),
+                   [this](CMIDICCSettings &settings) { GetDefaultSettings().GetOutputCCSettings(settings); });
 
     if (m_inputParams) {
         CInputParamsSerializer params(*m_inputParams);

@@ -263,13 +263,7 @@ bool CPresetsManager::SavePresetFile(const char *path) {
         m_currentPresetPath = path;
     }
     Serialization::CXmlDataObject document(kPresetRoot, kPresetDocumentMode);
-    bool saved = false;
-    if (IsStatePersisted()) {
-        if (WriteState(document))
-            saved = document.SaveToFile(path);
-    } else {
-        saved = document.SaveToFile(path);
-    }
+    const bool saved = (!IsStatePersisted() || WriteState(document)) && document.SaveToFile(path);
     if (!saved) {
         Core::CAutoLock lock(m_presetsLock);
         m_currentPresetName = previousName;
