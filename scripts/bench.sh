@@ -42,7 +42,7 @@ TYPICAL=(
 FILTER=${BENCH_FILTER:-chain}
 case $FILTER in
     chain) STEREO=(--filter stereo "${TYPICAL[@]}"); MONO=(--filter mono --channel 0 "${TYPICAL[@]}") ;;
-    # the distortion core alone, before the chain exists
+    # the distortion core alone
     core) CORE=(--set "X+ Down=0.2" --set "Y+ Down=0.4" --set "X+ Up=0.6" --set "Y+ Up=0.8"
                 --set "Smooth=30" --set "Drive=5")
           STEREO=(--filter core "${CORE[@]}"); MONO=(--filter core-mono --channel 0 "${CORE[@]}") ;;
