@@ -1,0 +1,220 @@
+#include "WexelExt/DXPlugin/DXPlug.h"
+
+#include "WexelExt/DXPlugin/Instrument.h"
+#include "WexelExt/DXPlugin/MediaParams.h"
+#include "WexelExt/DXPlugin/Registration.h"
+
+#include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Audio/Plugin/PluginDefinition.h"
+#include "Wexel/Audio/Plugin/PluginGUI.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
+
+#include <new>
+
+namespace WexelExt {
+namespace DXPlugin {
+
+namespace {
+
+const double kCreationSampleRate = 44100.0;
+const int kMIDIEventCapacity = 2048;
+
+template <typename T> void ReleaseAndClear(T *&pointer) {
+    if (pointer) {
+        pointer->Release();
+        pointer = nullptr;
+    }
+}
+
+} // namespace
+
+DirectShowBase::CUnknown *CDXPlug::CreateInstance(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
+                                                  Wexel::Audio::Plugin::CPluginDefinition &definition) {
+    if (!definition.dsp) {
+        delete definition.gui;
+        definition.gui = nullptr;
+        return nullptr;
+    }
+    Wexel::Audio::DSP::CFilterSetup setup;
+    setup.resetInputValues = true;
+    setup.maxBlockSize = -1;
+    setup.maxChangeOrder = 2;
+    setup.ioConfigurationIndex = -1;
+    setup.inputChannels = -1;
+    setup.outputChannels = -1;
+    definition.dsp->Initialize(kCreationSampleRate, setup);
+    CDXPlug *plug = new (std::nothrow) CDXPlug(outer, result, module, definition);
+    if (!plug) {
+        delete definition.dsp;
+        delete definition.gui;
+        definition.dsp = nullptr;
+        definition.gui = nullptr;
+        return nullptr;
+    }
+    return plug;
+}
+
+CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
+                 const Wexel::Audio::Plugin::CPluginDefinition &definition)
+    : CDXPlugProcessor(definition), CBaseFilter(nullptr, outer, this, *module.filterSetup->clsid),
+      CPersistStream(outer, result), m_inputPin(this, result), m_outputPin(this, result), m_module(module),
+      m_pageClassID(module.pageClassID ? *module.pageClassID : GUID_NULL), m_transportInfo(*this) {
+    GetMIDIEvents().SetSize(kMIDIEventCapacity, false);
+    GetMIDIEvents().SetSize(0, false);
+    if (SUCCEEDED(*result)) {
+        CMediaParams *mediaParams = nullptr;
+        *result = CMediaParams::Create(&mediaParams, static_cast<IBaseFilter *>(this), GetInternals().GetDSP(),
+                                       &GetInputAdapters(), &GetOutputAdapters());
+        if (SUCCEEDED(*result)) {
+            CDXPlugProcessor::Connect(mediaParams);
+            m_mfxEnabled = AreSoftSynthKeysRegistered(module.templates, module.templateCount);
+        }
+    }
+    m_instrument = new (std::nothrow) CInstrument("Default");
+    if (!m_instrument) {
+        *result = E_OUTOFMEMORY;
+    } else {
+        m_instrument->AddRef();
+        if (SUCCEEDED(*result)) {
+            *result = Initialize();
+        }
+    }
+}
+
+CDXPlug::~CDXPlug() {
+    if (!GetInternals().IsShutDown()) {
+        GetInternals().Shutdown();
+    }
+    CMediaParams *mediaParams = GetMediaParams();
+    if (mediaParams) {
+        mediaParams->Release();
+    }
+    ReleaseAndClear(m_instrument);
+    ReleaseHostServices();
+}
+
+void CDXPlug::ReleaseHostServices() {
+    ReleaseAndClear(m_eventSink);
+    ReleaseAndClear(m_timeConverter);
+    ReleaseAndClear(m_tempoMap);
+    ReleaseAndClear(m_meterMap);
+}
+
+HRESULT CDXPlug::NonDelegatingQueryInterface(REFIID id, void **result) {
+    if (!result) {
+        return E_POINTER;
+    }
+    // The filter offers no dispatch interface.
+    if (IsEqualIID(id, IID_IDispatch)) {
+        *result = nullptr;
+        return E_NOINTERFACE;
+    }
+    if (IsEqualIID(id, IID_ISpecifyPropertyPages)) {
+        return DirectShowBase::GetInterface(static_cast<ISpecifyPropertyPages *>(this), result);
+    }
+    if (IsEqualIID(id, IID_IPersistStream)) {
+        return DirectShowBase::GetInterface(static_cast<IPersistStream *>(this), result);
+    }
+    if (IsEqualIID(id, IID_IDXCustomData)) {
+        return DirectShowBase::GetInterface(static_cast<IDXCustomData *>(this), result);
+    }
+    if (IsEqualIID(id, IID_IStaticFilterPreset)) {
+        return DirectShowBase::GetInterface(static_cast<IStaticFilterPreset *>(this), result);
+    }
+    if (m_mfxEnabled && IsEqualIID(id, IID_IMfxInputPort)) {
+        return DirectShowBase::GetInterface(static_cast<IMfxInputPort *>(this), result);
+    }
+    if (m_mfxEnabled && IsEqualIID(id, IID_IMfxSoftSynth)) {
+        return DirectShowBase::GetInterface(static_cast<IMfxSoftSynth *>(this), result);
+    }
+    if (CMediaParams *mediaParams = GetMediaParams()) {
+        if (IsEqualIID(id, __uuidof(IMediaParams))) {
+            return DirectShowBase::GetInterface(static_cast<IMediaParams *>(mediaParams), result);
+        }
+        if (IsEqualIID(id, IID_IMediaParamInfo)) {
+            return DirectShowBase::GetInterface(static_cast<IMediaParamInfo *>(mediaParams), result);
+        }
+        if (IsEqualIID(id, IID_IMediaParamsSetUICallback)) {
+            return DirectShowBase::GetInterface(static_cast<IMediaParamsSetUICallback *>(mediaParams), result);
+        }
+        if (IsEqualIID(id, IID_IMediaParamsUICallback)) {
+            return DirectShowBase::GetInterface(static_cast<IMediaParamsUICallback *>(mediaParams), result);
+        }
+    }
+    return CBaseFilter::NonDelegatingQueryInterface(id, result);
+}
+
+DirectShowBase::CBasePin *CDXPlug::GetPin(int index) {
+    switch (index) {
+    case 0:
+        return &m_inputPin;
+    case 1:
+        return &m_outputPin;
+    default:
+        return nullptr;
+    }
+}
+
+HRESULT CDXPlug::GetClassID(CLSID *clsid) {
+    return CBaseFilter::GetClassID(clsid);
+}
+
+HRESULT CDXPlug::Stop() {
+    DirectShowBase::CAutoLock lock(this);
+    if (IsStopped()) {
+        return S_OK;
+    }
+    const HRESULT result = CBaseFilter::Stop();
+    return SUCCEEDED(result) ? FreeResources() : result;
+}
+
+HRESULT CDXPlug::Pause() {
+    DirectShowBase::CAutoLock lock(this);
+    if (GetCurrentState() == State_Paused) {
+        return S_OK;
+    }
+    const bool wasStopped = IsStopped();
+    m_samplePosition = 0;
+    const HRESULT result = CBaseFilter::Pause();
+    if (!m_inputPin.IsConnected()) {
+        m_inputPin.EndOfStream();
+    }
+    return wasStopped && SUCCEEDED(result) ? AllocateResources() : result;
+}
+
+HRESULT CDXPlug::Run(REFERENCE_TIME start) {
+    DirectShowBase::CAutoLock lock(this);
+    const HRESULT result = CBaseFilter::Run(start);
+    if (!m_inputPin.IsConnected()) {
+        m_inputPin.EndOfStream();
+    }
+    return result;
+}
+
+HRESULT CDXPlug::GetPages(CAUUID *pages) {
+    if (!pages) {
+        return E_POINTER;
+    }
+    pages->cElems = 1;
+    pages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) {
+        return E_OUTOFMEMORY;
+    }
+    pages->pElems[0] = m_pageClassID;
+    return S_OK;
+}
+
+Wexel::Audio::Plugin::IPluginGUIConnections *CDXPlug::GetGUIConnections() {
+    return &GetInternals().GetGUIConnections();
+}
+
+Wexel::Audio::Plugin::IPluginGUI *CDXPlug::GetPluginGUI() {
+    return GetInternals().GetGUI();
+}
+
+int64_t CDXPlug::GetSongPosition() const {
+    return m_transportStart + m_processedSamples - m_loopCorrection;
+}
+
+} // namespace DXPlugin
+} // namespace WexelExt

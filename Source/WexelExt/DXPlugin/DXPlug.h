@@ -1,0 +1,163 @@
+#pragma once
+
+#include "WexelExt/DXPlugin/DXPlugInputPin.h"
+#include "WexelExt/DXPlugin/DXPlugOutputPin.h"
+#include "WexelExt/DXPlugin/DXPlugProcessor.h"
+#include "WexelExt/DXPlugin/DXTransportInfo.h"
+
+#include "Platform/DXiHost/DXCustomData.h"
+#include "Platform/DXiHost/MfxSoftSynth.h"
+#include "Platform/DXiHost/StaticFilterPreset.h"
+#include "Platform/DirectShowBase/BaseFilter.h"
+#include "Platform/DirectShowBase/ClassFactory.h"
+#include "Platform/DirectShowBase/PersistStream.h"
+
+#include <ocidl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Wexel::Audio::Plugin {
+struct CPluginDefinition;
+}
+
+namespace WexelExt {
+namespace DXPlugin {
+
+class CInstrument;
+
+// What a plug-in module tells each filter it creates: the filter's registration record (its first
+// field is the filter's class identifier), the class identifier of its property page, and the
+// module's factory templates (whose soft-synth keys decide whether MIDI input is offered).
+struct CDXPlugModule {
+    const DirectShowBase::CFilterRegistration *filterSetup = nullptr;
+    const CLSID *pageClassID = nullptr;
+    const DirectShowBase::CFactoryTemplate *templates = nullptr;
+    int templateCount = 0;
+};
+
+// One plug-in instance as a DirectX host sees it: an audio transform filter with the pins "Input"
+// and "Output" around the processor, answering the media-parameter interfaces through its media
+// parameters, stream persistence and host presets, the MFX soft-synth and input-port interfaces
+// (while the module is registered as a soft synth), a property page and the custom data through
+// which that page reaches the editor. The processor's critical section is the filter lock.
+class CDXPlug : public CDXPlugProcessor,
+                public IMfxInputPort,
+                public DirectShowBase::CBaseFilter,
+                public ISpecifyPropertyPages,
+                public DirectShowBase::CPersistStream,
+                public IStaticFilterPreset,
+                public IMfxSoftSynth,
+                public IDXCustomData,
+                private IDXTransportSource {
+public:
+    // The creation routine behind the module's filter template, from a definition the module
+    // filled: the DSP is set up for 44100 Hz and the filter built around it. Null (result left
+    // alone) without a DSP or when the filter cannot be allocated; the definition's objects are
+    // the filter's or are deleted.
+    static DirectShowBase::CUnknown *CreateInstance(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
+                                                    Wexel::Audio::Plugin::CPluginDefinition &definition);
+
+    CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
+            const Wexel::Audio::Plugin::CPluginDefinition &definition);
+    CDXPlug(const CDXPlug &) = delete;
+    CDXPlug &operator=(const CDXPlug &) = delete;
+    ~CDXPlug() override;
+
+    DIRECTSHOWBASE_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID id, void **result) override;
+
+    // CBaseFilter
+    int GetPinCount() override { return 2; }
+    DirectShowBase::CBasePin *GetPin(int index) override;
+    const DirectShowBase::CFilterRegistration *GetSetupData() override { return m_module.filterSetup; }
+    // IBaseFilter and IPersistStream alike.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID *clsid) override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE Pause() override;
+    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
+
+    // ISpecifyPropertyPages
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID *pages) override;
+
+    // CPersistStream: the state text of the internals.
+    int SizeMax() override;
+    HRESULT WriteToStream(IStream *stream) override;
+    HRESULT ReadFromStream(IStream *stream) override;
+
+    // IStaticFilterPreset
+    HRESULT STDMETHODCALLTYPE GetPresetCount(int *count) override;
+    HRESULT STDMETHODCALLTYPE GetPresetName(int index, WCHAR *name, int capacity) override;
+    HRESULT STDMETHODCALLTYPE SetPreset(int index) override;
+
+    // IMfxSoftSynth
+    HRESULT STDMETHODCALLTYPE Connect(IUnknown *context) override;
+    HRESULT STDMETHODCALLTYPE Disconnect() override;
+    HRESULT STDMETHODCALLTYPE OnStart(LONG ticks) override;
+    HRESULT STDMETHODCALLTYPE OnLoop(LONG fromTicks, LONG toTicks) override;
+    HRESULT STDMETHODCALLTYPE OnStop(LONG ticks) override;
+    HRESULT STDMETHODCALLTYPE OnEvents(LONG unused1, LONG unused2, LONG unused3, IMfxEventQueue *queue) override;
+    HRESULT STDMETHODCALLTYPE OnInput(LONG ticks, IMfxDataQueue *queue) override;
+    HRESULT STDMETHODCALLTYPE GetArray(LONG **values, int *count) override;
+    HRESULT STDMETHODCALLTYPE PatchQuery1(int bank, int patch) override;
+    HRESULT STDMETHODCALLTYPE PatchQuery2(int bank, int patch) override;
+    HRESULT STDMETHODCALLTYPE GetPatchNames(int bank, IMfxNameList **names) override;
+    HRESULT STDMETHODCALLTYPE GetNoteNames(int bank, int patch, IMfxNameList **names) override;
+    HRESULT STDMETHODCALLTYPE GetControllerNames(IMfxNameList **names) override;
+    HRESULT STDMETHODCALLTYPE GetRPNNames(IMfxNameList **names) override;
+    HRESULT STDMETHODCALLTYPE GetNRPNNames(IMfxNameList **names) override;
+
+    // IMfxInputPort
+    HRESULT STDMETHODCALLTYPE SetOutputPort(IMfxEventSink *port) override;
+    HRESULT STDMETHODCALLTYPE GetOutputPort(IMfxEventSink **port) override;
+
+    // IDXCustomData
+    Wexel::Audio::Plugin::IPluginGUIConnections *STDMETHODCALLTYPE GetGUIConnections() override;
+    Wexel::Audio::Plugin::IPluginGUI *STDMETHODCALLTYPE GetPluginGUI() override;
+
+    // CDXi: what the filter supplies.
+    Wexel::Audio::DSP::ITransportInfo *GetTransportInfo() override { return &m_transportInfo; }
+    Wexel::Audio::MIDI::IMIDITarget *GetMIDIOutputTarget() override;
+    void OnOutputValueChanged(int index, double value) override;
+
+    // Hands the queued controller events that fall into the block starting at the sample position
+    // over to the internals; called by reception under the filter lock.
+    void ProcessPendingCCEvents(int64_t position, LONG frames);
+
+    CDXPlugInputPin &GetInputPin() { return m_inputPin; }
+    CDXPlugOutputPin &GetOutputPin() { return m_outputPin; }
+    int64_t GetSamplePosition() const { return m_samplePosition; }
+    void SetSamplePosition(int64_t position) { m_samplePosition = position; }
+    bool IsMFXEnabled() const { return m_mfxEnabled; }
+
+private:
+    // IDXTransportSource
+    IMfxTempoMap *GetTempoMap() const override { return m_tempoMap; }
+    IMfxMeterMap *GetMeterMap() const override { return m_meterMap; }
+    IMfxTimeConverter *GetTimeConverter() const override { return m_timeConverter; }
+    int64_t GetSongPosition() const override;
+    int GetFilterState() const override { return static_cast<int>(GetCurrentState()); }
+    uint32_t GetSampleRate() const override { return GetInputFormat()->nSamplesPerSec; }
+
+    void ReleaseHostServices();
+
+    CDXPlugInputPin m_inputPin;
+    CDXPlugOutputPin m_outputPin;
+    int64_t m_samplePosition = 0;
+    CDXPlugModule m_module;
+    CLSID m_pageClassID = GUID_NULL;
+    IMfxEventSink *m_eventSink = nullptr;
+    IMfxTempoMap *m_tempoMap = nullptr;
+    IMfxMeterMap *m_meterMap = nullptr;
+    IMfxTimeConverter *m_timeConverter = nullptr;
+    int64_t m_transportStart = 0;
+    int64_t m_loopCorrection = 0;
+    int64_t m_processedSamples = 0;
+    std::vector<MfxData> m_pendingEvents;
+    CInstrument *m_instrument = nullptr;
+    bool m_mfxEnabled = true;
+    CDXTransportInfo m_transportInfo;
+};
+
+} // namespace DXPlugin
+} // namespace WexelExt
