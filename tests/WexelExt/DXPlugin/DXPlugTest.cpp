@@ -1,8 +1,10 @@
 #include "WexelExt/DXPlugin/DXPlug.h"
 
+#include "WexelExt/DXPlugin/MediaParams.h"
 #include "WexelExt/DXPlugin/Registration.h"
 
 #include "Audio/DSP/Support/StubFilter.h"
+#include "Wexel/Audio/DSP/TransportInfo.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,27 @@ public:
     int frees = 0;
 };
 
+// Fails to allocate its resources.
+class CFailingPlug : public DXPlugin::CDXPlug {
+public:
+    using CDXPlug::CDXPlug;
+
+    HRESULT AllocateResources() override { return E_OUTOFMEMORY; }
+};
+
+// An outer object aggregating the filter, counting the references it is given.
+class CCountingOuter : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **result) override {
+        *result = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refCount; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refCount; }
+
+    ULONG refCount = 1;
+};
+
 Wexel::Audio::Plugin::CPluginDefinition StubDefinition() {
     Wexel::Audio::Plugin::CPluginDefinition definition;
     definition.dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
@@ -87,6 +110,10 @@ public:
 template <class T = DXPlugin::CDXPlug> T *NewPlug(HRESULT &result, bool withTemplates = false) {
     result = S_OK;
     return new T(nullptr, &result, Module(withTemplates), StubDefinition());
+}
+
+IUnknown *Own(DXPlugin::CDXPlug *plug) {
+    return plug->GetNonDelegatingUnknown();
 }
 
 HRESULT Query(IUnknown *unknown, REFIID id, IUnknown **result) {
@@ -120,10 +147,11 @@ TEST(DXPlug, HasTwoPinsInEveryState) {
         EXPECT_EQ(&plug->GetOutputPin(), plug->GetPin(1));
         EXPECT_EQ(nullptr, plug->GetPin(2));
         EXPECT_EQ(nullptr, plug->GetPin(-1));
-        if (step == 0)
+        if (step == 0) {
             EXPECT_EQ(S_OK, plug->Pause());
-        else if (step == 1)
+        } else if (step == 1) {
             EXPECT_EQ(S_OK, plug->Run(0));
+        }
     }
     EXPECT_STREQ(L"Input", plug->GetInputPin().Name());
     EXPECT_STREQ(L"Output", plug->GetOutputPin().Name());
@@ -136,6 +164,183 @@ TEST(DXPlug, AnswersNoDispatchInterface) {
     IUnknown *answer = reinterpret_cast<IUnknown *>(1);
     EXPECT_EQ(E_NOINTERFACE, Query(static_cast<IBaseFilter *>(plug.plug), IID_IDispatch, &answer));
     EXPECT_EQ(nullptr, answer);
+}
+
+TEST(DXPlug, CreationInitialisesTheDSPAt44100AndBuildsTheFilter) {
+    Wexel::Audio::Plugin::CPluginDefinition definition;
+    auto *dsp = new DSPTest::CStubFilter(2, 2, {"Gain"});
+    definition.dsp = dsp;
+    HRESULT result = S_OK;
+    DirectShowBase::CUnknown *created = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, Module(), definition);
+    ASSERT_NE(nullptr, created);
+    created->NonDelegatingAddRef();
+    EXPECT_EQ(S_OK, result);
+    EXPECT_EQ(44100.0, dsp->lastSampleRate);
+    EXPECT_TRUE(dsp->lastSetup.resetInputValues);
+    EXPECT_EQ(-1, dsp->lastSetup.maxBlockSize);
+    EXPECT_EQ(2, dsp->lastSetup.maxChangeOrder);
+    EXPECT_EQ(-1, dsp->lastSetup.ioConfigurationIndex);
+    EXPECT_EQ(-1, dsp->lastSetup.inputChannels);
+    EXPECT_EQ(-1, dsp->lastSetup.outputChannels);
+    created->NonDelegatingRelease();
+}
+
+TEST(DXPlug, CreationWithoutDSPGivesNothingAndLeavesTheResultAlone) {
+    Wexel::Audio::Plugin::CPluginDefinition definition;
+    HRESULT result = S_FALSE;
+    EXPECT_EQ(nullptr, DXPlugin::CDXPlug::CreateInstance(nullptr, &result, Module(), definition));
+    EXPECT_EQ(S_FALSE, result);
+}
+
+TEST(DXPlug, AnswersItsInterfacesInItsOwnParts) {
+    HRESULT result = S_OK;
+    CHeld<DXPlugin::CDXPlug> plug(NewPlug(result));
+    DXPlugin::CDXPlug *p = plug.plug;
+    DXPlugin::CMediaParams *mediaParams = p->GetMediaParams();
+    const struct {
+        const IID *id;
+        void *expected;
+    } cases[] = {
+        {&IID_ISpecifyPropertyPages, static_cast<ISpecifyPropertyPages *>(p)},
+        {&IID_IPersistStream, static_cast<IPersistStream *>(p)},
+        {&IID_IDXCustomData, static_cast<IDXCustomData *>(p)},
+        {&IID_IStaticFilterPreset, static_cast<IStaticFilterPreset *>(p)},
+        {&IID_IMfxInputPort, static_cast<IMfxInputPort *>(p)},
+        {&IID_IMfxSoftSynth, static_cast<IMfxSoftSynth *>(p)},
+        {&__uuidof(IMediaParams), static_cast<IMediaParams *>(mediaParams)},
+        {&IID_IMediaParamInfo, static_cast<IMediaParamInfo *>(mediaParams)},
+        {&IID_IMediaParamsSetUICallback, static_cast<IMediaParamsSetUICallback *>(mediaParams)},
+        {&IID_IMediaParamsUICallback, static_cast<IMediaParamsUICallback *>(mediaParams)},
+        {&IID_IBaseFilter, static_cast<IBaseFilter *>(p)},
+        {&IID_IMediaFilter, static_cast<IMediaFilter *>(p)},
+        {&IID_IAMovieSetup, static_cast<IAMovieSetup *>(p)},
+        {&IID_IUnknown, Own(p)},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(Text(*entry.id));
+        IUnknown *answer = nullptr;
+        ASSERT_EQ(S_OK, Query(Own(p), *entry.id, &answer));
+        EXPECT_EQ(entry.expected, answer);
+        answer->Release();
+    }
+    IUnknown *answer = nullptr;
+    EXPECT_EQ(E_NOINTERFACE, Query(Own(p), IID_IClassFactory, &answer));
+    EXPECT_EQ(E_POINTER, Own(p)->QueryInterface(IID_IBaseFilter, nullptr));
+}
+
+TEST(DXPlug, MediaParamsLeadBackToTheFilter) {
+    HRESULT result = S_OK;
+    CHeld<DXPlugin::CDXPlug> plug(NewPlug(result));
+    IMediaParams *mediaParams = nullptr;
+    ASSERT_EQ(S_OK, Own(plug.plug)->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&mediaParams)));
+    IUnknown *filter = nullptr;
+    ASSERT_EQ(S_OK, Query(mediaParams, IID_IBaseFilter, &filter));
+    EXPECT_EQ(static_cast<IBaseFilter *>(plug.plug), filter);
+    filter->Release();
+    mediaParams->Release();
+}
+
+TEST(DXPlug, OffersMIDIInputOnlyWhileItsSoftSynthKeyExists) {
+    DXPlugin::DeleteHostKeys(HKEY_CLASSES_ROOT, kFilterClassID);
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered" : "not registered");
+        if (registered) {
+            ASSERT_EQ(S_OK, DXPlugin::WriteHostKeys(HKEY_CLASSES_ROOT, kFilterClassID, L"Wexel Test Plug"));
+        }
+        HRESULT result = S_OK;
+        CHeld<DXPlugin::CDXPlug> plug(NewPlug(result, true));
+        EXPECT_EQ(registered, plug->IsMFXEnabled());
+        for (const IID *id : {&IID_IMfxInputPort, &IID_IMfxSoftSynth}) {
+            IUnknown *answer = nullptr;
+            EXPECT_EQ(registered ? S_OK : E_NOINTERFACE, Query(Own(plug.plug), *id, &answer));
+            if (answer)
+                answer->Release();
+        }
+    }
+    DXPlugin::DeleteHostKeys(HKEY_CLASSES_ROOT, kFilterClassID);
+}
+
+TEST(DXPlug, ForwardsItsInterfacesToTheOuterObject) {
+    CCountingOuter outer;
+    HRESULT result = S_OK;
+    auto *plug = new DXPlugin::CDXPlug(&outer, &result, Module(), StubDefinition());
+    plug->NonDelegatingAddRef();
+    ASSERT_EQ(S_OK, result);
+    IBaseFilter *filter = plug;
+    filter->AddRef();
+    static_cast<IPersistStream *>(plug)->AddRef();
+    EXPECT_EQ(3u, outer.refCount);
+    filter->Release();
+    static_cast<IPersistStream *>(plug)->Release();
+    EXPECT_EQ(1u, outer.refCount);
+    plug->NonDelegatingRelease();
+}
+
+TEST(DXPlug, NamesTheBuildsClassesAndSetup) {
+    HRESULT result = S_OK;
+    CHeld<DXPlugin::CDXPlug> plug(NewPlug(result));
+    CLSID clsid = GUID_NULL;
+    EXPECT_EQ(S_OK, static_cast<IBaseFilter *>(plug.plug)->GetClassID(&clsid));
+    EXPECT_EQ(kFilterClassID, clsid);
+    clsid = GUID_NULL;
+    EXPECT_EQ(S_OK, static_cast<IPersistStream *>(plug.plug)->GetClassID(&clsid));
+    EXPECT_EQ(kFilterClassID, clsid);
+    EXPECT_EQ(E_POINTER, static_cast<IPersistStream *>(plug.plug)->GetClassID(nullptr));
+    EXPECT_EQ(&kSetup, plug->GetSetupData());
+
+    CAUUID pages{};
+    ASSERT_EQ(S_OK, plug->GetPages(&pages));
+    ASSERT_EQ(1u, pages.cElems);
+    EXPECT_EQ(kPageClassID, pages.pElems[0]);
+    CoTaskMemFree(pages.pElems);
+    EXPECT_EQ(E_POINTER, plug->GetPages(nullptr));
+}
+
+TEST(DXPlug, HandsTheInternalsGUITableAndEditorToThePage) {
+    HRESULT result = S_OK;
+    CHeld<DXPlugin::CDXPlug> plug(NewPlug(result));
+    IDXCustomData *data = plug.plug;
+    EXPECT_EQ(&plug->GetInternals().GetGUIConnections(), data->GetGUIConnections());
+    EXPECT_EQ(nullptr, data->GetPluginGUI());
+}
+
+TEST(DXPlug, AllocatesOnceWhenPausedTwiceAndFreesOnceWhenStoppedTwice) {
+    HRESULT result = S_OK;
+    CHeld<CCountingPlug> plug(NewPlug<CCountingPlug>(result));
+    EXPECT_EQ(S_OK, plug->Pause());
+    EXPECT_EQ(S_OK, plug->Pause());
+    EXPECT_EQ(1, plug->allocations);
+    EXPECT_EQ(S_OK, plug->Run(0));
+    EXPECT_EQ(S_OK, plug->Pause());
+    EXPECT_EQ(1, plug->allocations);
+    EXPECT_EQ(S_OK, plug->Stop());
+    EXPECT_EQ(S_OK, plug->Stop());
+    EXPECT_EQ(1, plug->frees);
+    EXPECT_EQ(S_OK, plug->Run(0));
+    EXPECT_EQ(2, plug->allocations);
+    EXPECT_EQ(State_Running, plug->GetCurrentState());
+    EXPECT_EQ(S_OK, plug->Stop());
+    EXPECT_EQ(2, plug->frees);
+}
+
+TEST(DXPlug, TransportFollowsTheFilterState) {
+    HRESULT result = S_OK;
+    CHeld<DXPlugin::CDXPlug> plug(NewPlug(result));
+    Wexel::Audio::DSP::ITransportInfo *transport = plug->GetTransportInfo();
+    ASSERT_NE(nullptr, transport);
+    EXPECT_FALSE(transport->IsPlaying());
+    EXPECT_EQ(S_OK, plug->Run(0));
+    EXPECT_TRUE(transport->IsPlaying());
+    EXPECT_EQ(0, transport->GetSamplePosition());
+    EXPECT_EQ(0.0, transport->GetTempo());
+    EXPECT_EQ(S_OK, plug->Stop());
+    EXPECT_FALSE(transport->IsPlaying());
+}
+
+TEST(DXPlug, RunReportsAStartThatFailed) {
+    HRESULT result = S_OK;
+    CHeld<CFailingPlug> plug(NewPlug<CFailingPlug>(result));
+    EXPECT_EQ(E_OUTOFMEMORY, plug->Run(0));
 }
 
 } // namespace DXPlugTest

@@ -1,0 +1,253 @@
+// The two plug-in DLLs as hosts meet them: registered by regsvr32, loaded by COM, their class
+// objects, their filters' interfaces and state changes.
+#include "Platform/DXiHost/DXCustomData.h"
+#include "Platform/DXiHost/MediaParams.h"
+#include "Platform/DXiHost/MfxSoftSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ocidl.h>
+#include <strmif.h>
+
+#include <algorithm>
+#include <string>
+
+namespace QuarvexDXModuleTest {
+
+namespace {
+
+// One deliverable: its file, name and class identifiers.
+struct SBuild {
+    const char *dll;
+    const char *name;
+    const char *filter;
+    const char *page;
+    int channels;
+};
+
+const SBuild kBuilds[] = {
+    {QUARVEX_DX_STEREO, "Vorlin's Quarvex", "{BB462EB7-4D89-4866-A4F8-A0340435C754}",
+     "{742F9057-545E-4FA6-B685-9B5F797D73B1}", 2},
+    {QUARVEX_DX_MONO, "Vorlin's Quarvex (Mono)", "{D5529495-C8C9-45E8-9712-41D583138775}",
+     "{2AE80BE6-6228-48D4-BDF2-CEAE64AD882E}", 1},
+};
+
+// The category of the filter mapper's ordinary filters.
+const char *kMapperInstances = "CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\";
+
+std::string WindowsPath(const char *path) {
+    std::string windows = std::string("Z:") + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+CLSID ClassID(const char *text) {
+    CLSID clsid = GUID_NULL;
+    const std::wstring wide(text, text + std::char_traits<char>::length(text));
+    CLSIDFromString(wide.c_str(), &clsid);
+    return clsid;
+}
+
+// regsvr32's exit code, or -1 when it could not be run.
+int Regsvr32(const std::string &options, const char *dll) {
+    std::string line = "regsvr32.exe " + options + " \"" + WindowsPath(dll) + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    DWORD exit = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &exit);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exit);
+}
+
+bool KeyExists(const std::string &key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+// A string value's text, "<missing>" when there is none.
+std::string Value(const std::string &key, const char *name) {
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, value, &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return "<missing>";
+    return std::string(value);
+}
+
+void CreateKey(const std::string &key) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &handle, nullptr));
+    RegCloseKey(handle);
+}
+
+template <class T> T Export(HMODULE module, const char *name) {
+    return reinterpret_cast<T>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+}
+
+template <class T> T *QueryAs(IUnknown *unknown, REFIID id, HRESULT *result = nullptr) {
+    void *answer = nullptr;
+    const HRESULT code = unknown->QueryInterface(id, &answer);
+    if (result)
+        *result = code;
+    return static_cast<T *>(answer);
+}
+
+// One build, registered for the whole fixture as regsvr32 does it, with COM running.
+class QuarvexDXModule : public ::testing::TestWithParam<SBuild> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        ASSERT_EQ(0, Regsvr32("/s", GetParam().dll));
+    }
+    void TearDown() override {
+        CoFreeUnusedLibraries();
+        CoUninitialize();
+        Regsvr32("/s /u", GetParam().dll);
+    }
+
+    IBaseFilter *NewFilter() {
+        IBaseFilter *filter = nullptr;
+        EXPECT_EQ(S_OK, CoCreateInstance(ClassID(GetParam().filter), nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                         reinterpret_cast<void **>(&filter)));
+        return filter;
+    }
+};
+
+} // namespace
+
+TEST_P(QuarvexDXModule, RegistersWhereHostsLookAndUnregistersEverything) {
+    const SBuild &build = GetParam();
+    const std::string filter = build.filter;
+    EXPECT_EQ(build.name, Value("CLSID\\" + filter, nullptr));
+    EXPECT_EQ("Both", Value("CLSID\\" + filter + "\\InprocServer32", "ThreadingModel"));
+    EXPECT_TRUE(KeyExists("CLSID\\" + std::string(build.page) + "\\InprocServer32"));
+    EXPECT_TRUE(KeyExists(kMapperInstances + filter));
+    for (const char *root : {"DXPlugins\\", "MfxSoftSynths\\"}) {
+        SCOPED_TRACE(root);
+        EXPECT_EQ(build.name, Value(root + filter, "Description"));
+        EXPECT_EQ("", Value(root + filter, "HelpFilePath"));
+        EXPECT_EQ("", Value(root + filter, "HelpFileTopic"));
+        EXPECT_FALSE(KeyExists(root + std::string(build.page)));
+        CreateKey(root + filter + "\\Host\\Settings");
+    }
+
+    ASSERT_EQ(0, Regsvr32("/s /u", build.dll));
+    for (const std::string &key : {"CLSID\\" + filter, "CLSID\\" + std::string(build.page), kMapperInstances + filter,
+                                   "DXPlugins\\" + filter, "MfxSoftSynths\\" + filter})
+        EXPECT_FALSE(KeyExists(key)) << key;
+}
+
+TEST_P(QuarvexDXModule, ServesClassObjectsForItsTwoClassesOnly) {
+    HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
+    ASSERT_NE(nullptr, module);
+    auto getClassObject = Export<HRESULT(__stdcall *)(REFCLSID, REFIID, void **)>(module, "DllGetClassObject");
+    auto canUnloadNow = Export<HRESULT(__stdcall *)()>(module, "DllCanUnloadNow");
+    ASSERT_NE(nullptr, getClassObject);
+    ASSERT_NE(nullptr, canUnloadNow);
+    for (const char *clsid : {GetParam().filter, GetParam().page}) {
+        IClassFactory *factory = nullptr;
+        ASSERT_EQ(S_OK, getClassObject(ClassID(clsid), IID_IClassFactory, reinterpret_cast<void **>(&factory)));
+        EXPECT_EQ(S_FALSE, canUnloadNow());
+        factory->Release();
+    }
+    void *answer = nullptr;
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IUnknown, IID_IClassFactory, &answer));
+    EXPECT_EQ(E_NOINTERFACE, getClassObject(ClassID(GetParam().filter), IID_IBaseFilter, &answer));
+
+    IClassFactory *factory = nullptr;
+    ASSERT_EQ(S_OK, getClassObject(ClassID(GetParam().filter), IID_IClassFactory, reinterpret_cast<void **>(&factory)));
+    IBaseFilter *filter = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void **>(&filter)));
+    factory->Release();
+    EXPECT_EQ(S_FALSE, canUnloadNow());
+    filter->Release();
+    EXPECT_EQ(S_OK, canUnloadNow());
+    FreeLibrary(module);
+}
+
+TEST_P(QuarvexDXModule, FilterAnswersTheHostsInterfaces) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    for (const IID *id : {&IID_IMediaFilter, &IID_IPersistStream, &IID_ISpecifyPropertyPages, &IID_IDXCustomData,
+                          &__uuidof(IMediaParams), &IID_IMediaParamInfo, &IID_IMfxSoftSynth, &IID_IMfxInputPort}) {
+        HRESULT result = E_FAIL;
+        IUnknown *answer = QueryAs<IUnknown>(filter, *id, &result);
+        EXPECT_EQ(S_OK, result);
+        if (answer)
+            answer->Release();
+    }
+    HRESULT result = S_OK;
+    EXPECT_EQ(nullptr, QueryAs<IUnknown>(filter, IID_IDispatch, &result));
+    EXPECT_EQ(E_NOINTERFACE, result);
+
+    CLSID clsid = GUID_NULL;
+    EXPECT_EQ(S_OK, filter->GetClassID(&clsid));
+    EXPECT_EQ(ClassID(GetParam().filter), clsid);
+    ISpecifyPropertyPages *pages = QueryAs<ISpecifyPropertyPages>(filter, IID_ISpecifyPropertyPages);
+    CAUUID list{};
+    ASSERT_EQ(S_OK, pages->GetPages(&list));
+    ASSERT_EQ(1u, list.cElems);
+    EXPECT_EQ(ClassID(GetParam().page), list.pElems[0]);
+    CoTaskMemFree(list.pElems);
+    pages->Release();
+
+    IMediaParamInfo *info = QueryAs<IMediaParamInfo>(filter, IID_IMediaParamInfo);
+    DWORD count = 0;
+    EXPECT_EQ(S_OK, info->GetParamCount(&count));
+    EXPECT_GT(count, 80u);
+    MP_PARAMINFO first{};
+    EXPECT_EQ(S_OK, info->GetParamInfo(0, &first));
+    EXPECT_STREQ(L"Bypass", first.szLabel);
+    info->Release();
+    filter->Release();
+}
+
+TEST_P(QuarvexDXModule, FilterHidesMIDIInputWithoutItsSoftSynthKey) {
+    const std::string key = "MfxSoftSynths\\" + std::string(GetParam().filter);
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str()));
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    for (const IID *id : {&IID_IMfxSoftSynth, &IID_IMfxInputPort}) {
+        HRESULT result = S_OK;
+        EXPECT_EQ(nullptr, QueryAs<IUnknown>(filter, *id, &result));
+        EXPECT_EQ(E_NOINTERFACE, result);
+    }
+    filter->Release();
+}
+
+TEST_P(QuarvexDXModule, FilterPausesRunsAndStops) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    FILTER_STATE state = State_Running;
+    EXPECT_EQ(S_OK, filter->GetState(0, &state));
+    EXPECT_EQ(State_Stopped, state);
+    EXPECT_EQ(S_OK, filter->Pause());
+    EXPECT_EQ(S_OK, filter->Run(0));
+    EXPECT_EQ(S_OK, filter->GetState(0, &state));
+    EXPECT_EQ(State_Running, state);
+    EXPECT_EQ(S_OK, filter->Pause());
+    EXPECT_EQ(S_OK, filter->Stop());
+    EXPECT_EQ(S_OK, filter->Stop());
+    EXPECT_EQ(S_OK, filter->GetState(0, &state));
+    EXPECT_EQ(State_Stopped, state);
+    filter->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),
+                         [](const ::testing::TestParamInfo<SBuild> &info) {
+                             return std::string(info.param.channels == 2 ? "Stereo" : "Mono");
+                         });
+
+} // namespace QuarvexDXModuleTest
