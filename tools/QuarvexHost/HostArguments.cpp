@@ -67,6 +67,7 @@ bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::stri
 const char *HostUsage() {
     return "usage: QuarvexHost list <plugin>\n"
            "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
+           "       QuarvexHost create <plugin> [--count N]\n"
            "       QuarvexHost help\n"
            "\n"
            "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
@@ -77,6 +78,8 @@ const char *HostUsage() {
            "         and its pins with the audio formats they take.\n"
            "process  runs in.wav (8-bit or 16-bit PCM or 32-bit float, mono or stereo) through the plug-in\n"
            "         and writes out.wav in the format the plug-in delivers (the input's for an effect).\n"
+           "create   creates and releases the plug-in N times (default 20, --count N) and prints how long\n"
+           "         the first creation took (it loads the DLL) and the median and fastest of the others.\n"
            "\n"
            "options of process:\n"
            "  --param NAME_OR_INDEX=VALUE   sets a parameter before processing. VALUE is a normalised\n"
@@ -118,6 +121,15 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             return false;
         }
         const std::string &value = arguments[++k];
+        if (name == "create" && argument == "--count") {
+            double count = 0;
+            if (!ParseNumber(value, &count) || count < 1 || count > 10000 || count != std::floor(count)) {
+                *error = "--count needs a whole number from 1 to 10000, not \"" + value + "\"";
+                return false;
+            }
+            instances = static_cast<int>(count);
+            continue;
+        }
         if (name != "process") {
             *error = "option " + argument + " is only for process";
             return false;
@@ -153,7 +165,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             return false;
         }
     }
-    const size_t expected = name == "list" ? 1 : name == "process" ? 3 : 0;
+    const size_t expected = name == "list" || name == "create" ? 1 : name == "process" ? 3 : 0;
     if (expected == 0) {
         *error = "unknown command \"" + name + "\"";
         return false;
@@ -162,7 +174,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         *error = name + " needs " + (expected == 1 ? "<plugin>" : "<plugin> <in.wav> <out.wav>");
         return false;
     }
-    command = name == "list" ? TCommand::kList : TCommand::kProcess;
+    command = name == "list" ? TCommand::kList : name == "create" ? TCommand::kCreate : TCommand::kProcess;
     plugin = positional[0];
     if (command == TCommand::kProcess) {
         input = positional[1];

@@ -23,7 +23,7 @@ struct SEnvelopeSetting {
 
 // The host's command line.
 struct SHostArguments {
-    enum class TCommand { kHelp, kList, kProcess };
+    enum class TCommand { kHelp, kList, kProcess, kCreate };
 
     TCommand command = TCommand::kHelp;
     std::string plugin;
@@ -35,6 +35,8 @@ struct SHostArguments {
     double timeoutSeconds = 60;
     std::string loadState;
     std::string saveState;
+    // Instances that create makes one after the other.
+    int instances = 20;
 
     // False, with the reason in error, for a command line that does not fit the usage.
     bool Parse(const std::vector<std::string> &arguments, std::string *error);

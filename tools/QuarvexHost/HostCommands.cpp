@@ -10,6 +10,7 @@
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -236,6 +237,35 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     return kExitSuccess;
 }
 
+// Times each creation and release of the plug-in; the first one loads its DLL.
+int Create(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::vector<double> milliseconds;
+    for (int k = 0; k < arguments.instances; ++k) {
+        std::string error;
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+        QueryPerformanceCounter(&end);
+        if (!filter) {
+            errors << "QuarvexHost: " << error << "\n";
+            return kExitFailure;
+        }
+        milliseconds.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                               static_cast<double>(frequency.QuadPart));
+    }
+    out << "created " << arguments.plugin << " " << milliseconds.size() << " times: first "
+        << Format("%.2f ms", milliseconds[0]);
+    std::vector<double> others(milliseconds.begin() + 1, milliseconds.end());
+    if (!others.empty()) {
+        std::sort(others.begin(), others.end());
+        out << ", then median " << Format("%.2f ms", others[others.size() / 2]) << ", fastest "
+            << Format("%.2f ms", others.front());
+    }
+    out << "\n";
+    return kExitSuccess;
+}
+
 } // namespace
 
 int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
@@ -250,6 +280,8 @@ int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::o
         return List(parsed, out, errors);
     case SHostArguments::TCommand::kProcess:
         return Process(parsed, out, errors);
+    case SHostArguments::TCommand::kCreate:
+        return Create(parsed, out, errors);
     case SHostArguments::TCommand::kHelp:
         break;
     }

@@ -299,6 +299,14 @@ TEST(HostList, ShowsParametersPinsAndFormats) {
     EXPECT_NE(std::string::npos, result.out.find("  output \"Output\"\n")) << result.out;
 }
 
+TEST(HostCreate, TimesEachCreation) {
+    const SResult result = Host({"create", "wexel scaling test effect", "--count", "3"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_EQ(0, result.out.rfind("created wexel scaling test effect 3 times: first ", 0)) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" ms, then median ")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" ms, fastest ")) << result.out;
+}
+
 // Bad input of every kind ends with a one-line message and a non-zero exit code.
 TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
     const std::string wave = [] {
@@ -329,6 +337,8 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         {{"process", clsid, "a", "b", "--envelope", "Gain:1,0,0,1,linear"}, 2, "end no earlier than it starts"},
         {{"process", clsid, "a", "b", "--frobnicate", "1"}, 2, "unknown option --frobnicate"},
         {{"list", clsid, "--param", "Gain=1"}, 2, "only for process"},
+        {{"create", clsid, "--count", "0"}, 2, "--count needs a whole number"},
+        {{"create", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 1, "cannot create the plug-in"},
         {{"process", clsid, "host-missing.wav", "host-out.wav"}, 1, "cannot open host-missing.wav"},
         {{"process", clsid, "host-truncated.wav", "host-out.wav"},
          1,
