@@ -1,0 +1,72 @@
+#include "WexelExt/DXPlugin/BlockSegment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+namespace BlockSegmentTest {
+
+using WexelExt::DXPlugin::CBlockSegment;
+using WexelExt::DXPlugin::ForEachBlockSegment;
+
+namespace {
+
+// (position, first frame, frames) of each piece.
+using CPieces = std::vector<std::tuple<int64_t, LONG, LONG>>;
+
+CPieces Pieces(int64_t position, LONG frames, const std::vector<int64_t> &points) {
+    CPieces pieces;
+    EXPECT_EQ(S_OK, ForEachBlockSegment(position, frames, points, [&](const CBlockSegment &piece) {
+                  pieces.emplace_back(piece.position, piece.firstFrame, piece.frames);
+                  return S_OK;
+              }));
+    return pieces;
+}
+
+} // namespace
+
+TEST(BlockSegmentTest, BlocksAreCutAtTheChangePointsInsideThem) {
+    struct CCase {
+        const char *name;
+        std::vector<int64_t> points;
+        CPieces pieces;
+    };
+    const int64_t p = 1000;
+    const CCase cases[] = {
+        {"no point", {}, {{p, 0, 256}}},
+        {"a point at the start cuts nothing", {p, p + 100}, {{p, 0, 100}, {p + 100, 100, 156}}},
+        {"repeated points cut once",
+         {p + 100, p + 100, p + 200},
+         {{p, 0, 100}, {p + 100, 100, 100}, {p + 200, 200, 56}}},
+        {"points outside the block", {p - 5, p + 256, p + 300}, {{p, 0, 256}}},
+        {"the last frame alone", {p + 255}, {{p, 0, 255}, {p + 255, 255, 1}}},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.pieces, Pieces(p, 256, c.points));
+    }
+}
+
+TEST(BlockSegmentTest, EmptyBlockHasNoPiece) {
+    EXPECT_TRUE(Pieces(10, 0, {10, 11}).empty());
+}
+
+TEST(BlockSegmentTest, FirstFailureStopsTheCuttingAndIsReturned) {
+    int calls = 0;
+    const HRESULT result = ForEachBlockSegment(0, 300, {100, 200}, [&](const CBlockSegment &piece) {
+        ++calls;
+        return piece.position == 100 ? E_FAIL : S_OK;
+    });
+    EXPECT_EQ(E_FAIL, result);
+    EXPECT_EQ(2, calls);
+}
+
+TEST(BlockSegmentTest, ResultIsThatOfTheLastPiece) {
+    EXPECT_EQ(S_FALSE, ForEachBlockSegment(0, 300, {100}, [](const CBlockSegment &piece) {
+                  return piece.position == 100 ? S_FALSE : S_OK;
+              }));
+}
+
+} // namespace BlockSegmentTest
