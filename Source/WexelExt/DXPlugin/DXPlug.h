@@ -124,6 +124,12 @@ public:
     // over to the internals; called by reception under the filter lock.
     void ProcessPendingCCEvents(int64_t position, LONG frames);
 
+    // Reception, under the filter lock: one media sample processed between the automation's change
+    // points and delivered downstream, and at the end of the input the effect's tail rendered and
+    // the end of the stream delivered once.
+    HRESULT ReceiveSample(IMediaSample *sample);
+    HRESULT RenderTail();
+
     CDXPlugInputPin &GetInputPin() { return m_inputPin; }
     CDXPlugOutputPin &GetOutputPin() { return m_outputPin; }
     int64_t GetSamplePosition() const { return m_samplePosition; }
@@ -157,6 +163,7 @@ private:
     CInstrument *m_instrument = nullptr;
     bool m_mfxEnabled = true;
     CDXTransportInfo m_transportInfo;
+    std::vector<int64_t> m_changePoints;
 };
 
 } // namespace DXPlugin

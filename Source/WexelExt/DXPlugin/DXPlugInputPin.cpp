@@ -1,16 +1,106 @@
 #include "WexelExt/DXPlugin/DXPlugInputPin.h"
 
 #include "WexelExt/DXPlugin/AudioMediaType.h"
+#include "WexelExt/DXPlugin/CheckGuard.h"
 #include "WexelExt/DXPlugin/DXPlug.h"
+#include "WexelExt/DXPlugin/MediaParams.h"
+
+#include <vfwmsgs.h>
 
 namespace WexelExt {
 namespace DXPlugin {
 
 CDXPlugInputPin::CDXPlugInputPin(CDXPlug *filter, HRESULT *result)
-    : CBaseInputPin(L"Input pin", filter, filter, result, L"Input"), m_plug(filter) {}
+    : CBaseInputPin(nullptr, filter, filter, result, L"Input"), m_plug(filter) {}
 
 HRESULT CDXPlugInputPin::CheckMediaType(const DirectShowBase::CMediaType *type) {
-    return CheckAudioMediaType(*m_plug, PINDIR_INPUT, type);
+    DirectShowBase::CAutoLock lock(m_lock);
+    if (m_checking)
+        return S_OK;
+    CCheckGuard guard(m_checking);
+    HRESULT result = CheckAudioMediaType(*m_plug, PINDIR_INPUT, type);
+    if (FAILED(result))
+        return result;
+    CDXPlugOutputPin &output = m_plug->GetOutputPin();
+    if (output.IsConnected() && FAILED(CheckAudioTransform(*m_plug, type, &output.CurrentMediaType())))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return S_OK;
+}
+
+HRESULT CDXPlugInputPin::SetMediaType(const DirectShowBase::CMediaType *type) {
+    HRESULT result = CBaseInputPin::SetMediaType(type);
+    if (FAILED(result))
+        return result;
+    DirectShowBase::CAutoLock lock(m_lock);
+    result = CheckAudioMediaType(*m_plug, PINDIR_INPUT, type);
+    if (SUCCEEDED(result)) {
+        const auto &format = *reinterpret_cast<const WAVEFORMATEX *>(type->Format());
+        m_plug->SetInputFormat(format);
+        m_plug->GetMediaParams()->SetSampleRate(static_cast<int>(format.nSamplesPerSec));
+    }
+    return result;
+}
+
+HRESULT CDXPlugInputPin::CompleteConnect(IPin *receivePin) {
+    HRESULT result = CBaseInputPin::CompleteConnect(receivePin);
+    if (FAILED(result))
+        return result;
+    CDXPlugOutputPin &output = m_plug->GetOutputPin();
+    if (!output.IsConnected())
+        return S_OK;
+    result = CheckAudioTransform(*m_plug, &CurrentMediaType(), &output.CurrentMediaType());
+    if (FAILED(result))
+        return m_plug->ReconnectPin(&output, nullptr);
+    return result;
+}
+
+HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
+    DirectShowBase::CAutoLock lock(m_lock);
+    const HRESULT result = CBaseInputPin::Receive(sample);
+    if (result != S_OK)
+        return result;
+    return m_plug->ReceiveSample(sample);
+}
+
+HRESULT CDXPlugInputPin::EndOfStream() {
+    DirectShowBase::CAutoLock lock(m_lock);
+    const HRESULT result = CBaseInputPin::EndOfStream();
+    if (result != S_OK)
+        return result;
+    return m_plug->RenderTail();
+}
+
+HRESULT CDXPlugInputPin::BeginFlush() {
+    DirectShowBase::CAutoLock lock(m_lock);
+    CDXPlugOutputPin &output = m_plug->GetOutputPin();
+    if (output.IsConnected()) {
+        const HRESULT result = output.DeliverBeginFlush();
+        if (FAILED(result))
+            return result;
+    }
+    return CBaseInputPin::BeginFlush();
+}
+
+HRESULT CDXPlugInputPin::EndFlush() {
+    DirectShowBase::CAutoLock lock(m_lock);
+    CDXPlugOutputPin &output = m_plug->GetOutputPin();
+    if (output.IsConnected()) {
+        const HRESULT result = output.DeliverEndFlush();
+        if (FAILED(result))
+            return result;
+    }
+    return CBaseInputPin::EndFlush();
+}
+
+HRESULT CDXPlugInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
+    DirectShowBase::CAutoLock lock(m_lock);
+    CDXPlugOutputPin &output = m_plug->GetOutputPin();
+    if (output.IsConnected()) {
+        const HRESULT result = output.DeliverNewSegment(start, stop, rate);
+        if (FAILED(result))
+            return result;
+    }
+    return CBaseInputPin::NewSegment(start, stop, rate);
 }
 
 } // namespace DXPlugin

@@ -1,22 +1,38 @@
 #pragma once
 
+#include "WexelExt/DXPlugin/DXBuffer.h"
+
 #include "Platform/DirectShowBase/BaseInputPin.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace WexelExt {
 namespace DXPlugin {
 
 class CDXPlug;
 
-// The filter's input pin "Input": it takes the audio types the processor accepts and hands each
-// received media sample to the filter's processing.
+// The filter's input pin "Input": it accepts the audio types the processor can take, keeps the
+// filter's input format, and runs the reception of each media sample under the filter lock: the
+// sample is cut at the automation's change points, processed segment by segment and delivered
+// downstream. End of stream renders the effect's tail; flushes and new segments pass downstream.
 class CDXPlugInputPin : public DirectShowBase::CBaseInputPin {
 public:
     CDXPlugInputPin(CDXPlug *filter, HRESULT *result);
 
     HRESULT CheckMediaType(const DirectShowBase::CMediaType *type) override;
+    HRESULT SetMediaType(const DirectShowBase::CMediaType *type) override;
+    HRESULT CompleteConnect(IPin *receivePin) override;
 
-protected:
+    HRESULT STDMETHODCALLTYPE Receive(IMediaSample *sample) override;
+    HRESULT STDMETHODCALLTYPE EndOfStream() override;
+    HRESULT STDMETHODCALLTYPE BeginFlush() override;
+    HRESULT STDMETHODCALLTYPE EndFlush() override;
+    HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+private:
     CDXPlug *m_plug;
+    LONG m_checking = 0;
 };
 
 } // namespace DXPlugin

@@ -248,7 +248,7 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
     const int outputChannels = std::min<int>(m_outputFormat.nChannels, 2);
     const size_t outputCount = static_cast<size_t>(outputChannels) * static_cast<size_t>(std::max(frames, 0));
     const size_t inputCount = static_cast<size_t>(inputChannels) * static_cast<size_t>(std::max(frames, 0));
-    const bool inPlace = SameFormat(m_inputFormat, m_outputFormat);
+    const bool inPlace = ProcessesInPlace();
     m_converter.ConvertInput(inputBytes, m_inputFormat.wBitsPerSample, inputCount, outputBytes,
                              m_outputFormat.wBitsPerSample, outputCount, inPlace);
     const float *floatInput = m_converter.GetInput();
@@ -311,6 +311,10 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
     m_midiEvents.SetSize(0, false);
     m_internals.UnlockProcessing();
     return result;
+}
+
+bool CDXPlugProcessor::ProcessesInPlace() const {
+    return SameFormat(m_inputFormat, m_outputFormat);
 }
 
 void CDXPlugProcessor::PublishOutputValues(bool processing) {

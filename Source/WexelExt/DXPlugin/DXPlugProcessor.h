@@ -59,6 +59,9 @@ public:
     // Every DSP output value into its output adapter, as the host's value.
     void RefreshOutputAdapters();
 
+    // True when input and output formats are one: the input sample is then processed in place and
+    // passed on itself.
+    bool ProcessesInPlace() const;
     // Written by the pins when a connection is made.
     void SetInputFormat(const WAVEFORMATEX &format) { m_inputFormat = format; }
     void SetOutputFormat(const WAVEFORMATEX &format) { m_outputFormat = format; }

@@ -1,0 +1,268 @@
+#include "WexelExt/DXPlugin/DXPlug.h"
+
+#include "WexelExt/DXPlugin/MediaParams.h"
+#include "Support/DXPluginTestSupport.h"
+#include "Support/PlugRig.h"
+
+#include <gtest/gtest.h>
+
+#include <vfwmsgs.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace DXPlugReceptionTest {
+
+using DXPluginTest::CPlugRig;
+using DXPluginTest::CTestSample;
+using Segment = DXPluginTest::CRecordingPlug::CSegment;
+
+namespace {
+
+const REFERENCE_TIME kSecond = 10000000;
+
+// Interleaved stereo float frames with distinct values.
+std::vector<float> Frames(int frames, float scale = 1.0f / 1024) {
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = scale * static_cast<float>(i % 1000 + 1);
+    return samples;
+}
+
+// The reference time that the automation maps to a sample position at 44100 Hz.
+REFERENCE_TIME TimeOfFrame(int64_t frame) {
+    return (frame * kSecond + 44099) / 44100;
+}
+
+class DXPlugReceptionTest : public testing::Test {
+protected:
+    std::vector<Segment> SegmentsWithInput() const {
+        std::vector<Segment> withInput;
+        for (const Segment &segment : rig.plug->segments)
+            if (segment.hasInput)
+                withInput.push_back(segment);
+        return withInput;
+    }
+
+    CPlugRig rig;
+};
+
+} // namespace
+
+TEST_F(DXPlugReceptionTest, EqualFormatsDeliverTheReceivedSampleItself) {
+    rig.Start();
+    const std::vector<float> input = Frames(256);
+    IMediaSample *sample = rig.upstream->NewSample(input.data(), static_cast<long>(input.size() * 4));
+    ASSERT_NE(nullptr, sample);
+    EXPECT_EQ(S_OK, rig.Input().Receive(sample));
+    ASSERT_EQ(1u, rig.downstream->received.size());
+    EXPECT_EQ(sample, rig.downstream->received[0].sample);
+    sample->Release();
+    EXPECT_EQ(input, std::vector<float>(rig.downstream->As<float>(), rig.downstream->As<float>() + input.size()));
+}
+
+TEST_F(DXPlugReceptionTest, OtherOutputFormatGetsAConvertedCopy) {
+    CPlugRig pcm(2, 16);
+    pcm.Start(32);
+    const std::vector<short> input = {-32768, 32767, 0, 100, -100, 16384};
+    EXPECT_EQ(S_OK, pcm.Send(input));
+    ASSERT_EQ(1u, pcm.downstream->received.size());
+    ASSERT_EQ(input.size() * sizeof(float), pcm.downstream->bytes.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        EXPECT_EQ(static_cast<float>(input[i]) * (1.0f / 32767.0f), pcm.downstream->As<float>()[i]) << i;
+}
+
+TEST_F(DXPlugReceptionTest, SampleIsProcessedInPiecesBetweenEnvelopeChangePoints) {
+    rig.Start();
+    // Segments of the gain from 0 to frame 100 and from frame 100 on: change points at the
+    // block's first frame (no piece of its own) and at frame 100.
+    MP_ENVELOPE_SEGMENT segments[2] = {{0, TimeOfFrame(100), 0.2f, 0.4f, MP_CURVE_LINEAR, 0},
+                                       {TimeOfFrame(100), 10 * kSecond, 0.4f, 0.6f, MP_CURVE_LINEAR, 0}};
+    ASSERT_EQ(S_OK, rig.plug->GetMediaParams()->AddEnvelope(1, 2, segments));
+    EXPECT_EQ(S_OK, rig.Send(Frames(256)));
+    const std::vector<Segment> pieces = SegmentsWithInput();
+    ASSERT_EQ(2u, pieces.size());
+    EXPECT_EQ(0, pieces[0].position);
+    EXPECT_EQ(100, pieces[0].frames);
+    EXPECT_EQ(0u, pieces[0].inputOffset);
+    EXPECT_EQ(100, pieces[1].position);
+    EXPECT_EQ(156, pieces[1].frames);
+    EXPECT_EQ(100u * 8, pieces[1].inputOffset);
+    EXPECT_EQ(1u, rig.downstream->received.size());
+    EXPECT_EQ(256u * 8, rig.downstream->bytes.size());
+}
+
+TEST_F(DXPlugReceptionTest, CopiedPiecesLandAtTheirOffsetInTheDeliveryBuffer) {
+    CPlugRig pcm(2, 16);
+    pcm.Start(32);
+    MP_ENVELOPE_SEGMENT segment = {TimeOfFrame(10), 10 * kSecond, 0.2f, 0.4f, MP_CURVE_LINEAR, 0};
+    ASSERT_EQ(S_OK, pcm.plug->GetMediaParams()->AddEnvelope(1, 1, &segment));
+    std::vector<short> input(64 * 2);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<short>(i * 100);
+    EXPECT_EQ(S_OK, pcm.Send(input));
+    ASSERT_EQ(2u, pcm.plug->segments.size());
+    EXPECT_EQ(10u * 4, pcm.plug->segments[1].inputOffset);
+    EXPECT_EQ(10u * 8, pcm.plug->segments[1].outputOffset);
+    for (size_t i = 0; i < input.size(); ++i)
+        EXPECT_EQ(static_cast<float>(input[i]) * (1.0f / 32767.0f), pcm.downstream->As<float>()[i]) << i;
+}
+
+TEST_F(DXPlugReceptionTest, DiscontinuityResynchronisesThePositionFromItsTime) {
+    rig.Start();
+    REFERENCE_TIME oneSecond = kSecond;
+    EXPECT_EQ(S_OK, rig.Send(Frames(64), &oneSecond, true));
+    REFERENCE_TIME later = 5 * kSecond;
+    EXPECT_EQ(S_OK, rig.Send(Frames(64), &later, false));
+    REFERENCE_TIME half = kSecond / 2 + 1;
+    EXPECT_EQ(S_OK, rig.Send(Frames(64), &half, true));
+    const std::vector<Segment> pieces = SegmentsWithInput();
+    ASSERT_EQ(3u, pieces.size());
+    EXPECT_EQ(44100, pieces[0].position);
+    EXPECT_EQ(44164, pieces[1].position) << "a sample that is no discontinuity runs on";
+    EXPECT_EQ(22050, pieces[2].position);
+    ASSERT_EQ(3u, rig.downstream->received.size());
+    EXPECT_TRUE(rig.downstream->received[0].discontinuity);
+    EXPECT_EQ(kSecond, rig.downstream->received[0].start);
+}
+
+TEST_F(DXPlugReceptionTest, CopyCarriesTheDiscontinuitysTimeAndNoTimeOtherwise) {
+    CPlugRig pcm(2, 16);
+    pcm.Start(32);
+    REFERENCE_TIME start = 2 * kSecond;
+    EXPECT_EQ(S_OK, pcm.Send(std::vector<short>(64), &start, true));
+    EXPECT_EQ(S_OK, pcm.Send(std::vector<short>(64), &start, false));
+    ASSERT_EQ(2u, pcm.downstream->received.size());
+    EXPECT_TRUE(pcm.downstream->received[0].timed);
+    EXPECT_EQ(2 * kSecond, pcm.downstream->received[0].start);
+    EXPECT_TRUE(pcm.downstream->received[0].discontinuity);
+    EXPECT_FALSE(pcm.downstream->received[1].timed);
+}
+
+TEST_F(DXPlugReceptionTest, SampleLargerThanADeliveryBufferIsSpreadOverSeveralNeverPastTheirEnd) {
+    CPlugRig pcm(2, 16, 44100, 100);
+    pcm.Start(32);
+    // A host's sample of its own, larger than the allocator's buffers the output was sized for.
+    CTestSample big(250 * 4);
+    auto *words = big.As<short>();
+    for (int i = 0; i < 500; ++i)
+        words[i] = static_cast<short>(i * 50);
+    EXPECT_EQ(S_OK, pcm.Input().Receive(&big));
+    ASSERT_EQ(3u, pcm.downstream->received.size());
+    EXPECT_EQ(100 * 8, pcm.downstream->received[0].length);
+    EXPECT_EQ(100 * 8, pcm.downstream->received[1].length);
+    EXPECT_EQ(50 * 8, pcm.downstream->received[2].length);
+    ASSERT_EQ(500u, pcm.downstream->CountOf<float>());
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(static_cast<float>(words[i]) * (1.0f / 32767.0f), pcm.downstream->As<float>()[i]) << i;
+    EXPECT_EQ(1u, big.refCount);
+}
+
+TEST_F(DXPlugReceptionTest, ProcessingFailureIsReturnedAndNothingIsDelivered) {
+    rig.Start();
+    rig.plug->processFailure = E_OUTOFMEMORY;
+    EXPECT_EQ(E_OUTOFMEMORY, rig.Send(Frames(64)));
+    EXPECT_TRUE(rig.downstream->received.empty());
+}
+
+TEST_F(DXPlugReceptionTest, DeliveryResultGoesBackUpstream) {
+    rig.Start();
+    for (HRESULT answer : {S_FALSE, E_FAIL, S_OK}) {
+        rig.downstream->receiveResult = answer;
+        EXPECT_EQ(answer, rig.Send(Frames(64)));
+    }
+    EXPECT_EQ(3u, rig.downstream->received.size());
+}
+
+TEST_F(DXPlugReceptionTest, SamplesAreRefusedWhileStoppedOrFlushing) {
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    ASSERT_EQ(S_OK, rig.ConnectOutput(rig.inputType));
+    CTestSample sample(64 * 8);
+    EXPECT_EQ(VFW_E_WRONG_STATE, rig.Input().Receive(&sample));
+    rig.downstream->Pause();
+    rig.plug->Pause();
+    rig.upstream->Pause();
+    ASSERT_EQ(S_OK, rig.plug->GetInputPin().BeginFlush());
+    EXPECT_EQ(S_FALSE, rig.Input().Receive(&sample));
+    EXPECT_EQ(S_OK, rig.plug->GetInputPin().EndFlush());
+    EXPECT_EQ(S_OK, rig.Input().Receive(&sample));
+    EXPECT_EQ(1u, rig.plug->segments.size());
+    EXPECT_EQ(1u, rig.downstream->received.size());
+    EXPECT_EQ(E_POINTER, rig.Input().Receive(nullptr));
+}
+
+TEST_F(DXPlugReceptionTest, EndOfStreamRendersTheTailThenEndsTheStreamOnce) {
+    rig.dsp->tail = 300;
+    rig.dsp->producesOnSilence = true;
+    rig.Start();
+    EXPECT_EQ(S_OK, rig.Send(Frames(256)));
+    EXPECT_EQ(S_OK, rig.plug->GetInputPin().EndOfStream());
+    // The tail runs in blocks of a delivery buffer (256 frames) until 300 frames without signal
+    // have passed: one block of tail, then the end of the stream.
+    EXPECT_EQ((std::vector<char>{'r', 'r', 'e'}), rig.downstream->events);
+    const std::vector<Segment> &segments = rig.plug->segments;
+    ASSERT_EQ(3u, segments.size());
+    EXPECT_FALSE(segments[1].hasInput);
+    EXPECT_EQ(256, segments[1].position);
+    EXPECT_EQ(512, segments[2].position);
+}
+
+TEST_F(DXPlugReceptionTest, EndOfStreamWithTheTailOverDeliversNoAudioAndEndsOnce) {
+    rig.dsp->tail = -1;
+    rig.Start();
+    EXPECT_EQ(S_OK, rig.plug->GetInputPin().EndOfStream());
+    EXPECT_EQ((std::vector<char>{'e'}), rig.downstream->events);
+}
+
+TEST_F(DXPlugReceptionTest, EndOfStreamEndsTheStreamOnceWhenProcessingFailsOrDownstreamWantsNoMore) {
+    rig.dsp->tail = 100000;
+    rig.Start();
+    rig.downstream->receiveResult = S_FALSE;
+    EXPECT_EQ(S_FALSE, rig.plug->GetInputPin().EndOfStream());
+    EXPECT_EQ((std::vector<char>{'r', 'e'}), rig.downstream->events);
+    rig.downstream->events.clear();
+    rig.plug->processFailure = E_FAIL;
+    EXPECT_EQ(E_FAIL, rig.plug->GetInputPin().EndOfStream());
+    EXPECT_EQ((std::vector<char>{'e'}), rig.downstream->events);
+}
+
+TEST_F(DXPlugReceptionTest, EndOfStreamWithTheOutputUnconnectedDeliversNothing) {
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    rig.plug->Pause();
+    EXPECT_EQ(E_UNEXPECTED, rig.plug->GetInputPin().EndOfStream());
+    EXPECT_TRUE(rig.plug->segments.empty());
+}
+
+TEST_F(DXPlugReceptionTest, FlushesAndNewSegmentsPassDownstreamFirst) {
+    rig.Start();
+    DirectShowBase::CBaseInputPin &input = rig.plug->GetInputPin();
+    EXPECT_EQ(S_OK, input.NewSegment(3 * kSecond, 4 * kSecond, 1.0));
+    EXPECT_EQ(3 * kSecond, rig.downstream->segmentStart);
+    EXPECT_EQ(3 * kSecond, input.CurrentStartTime());
+    EXPECT_EQ(S_OK, input.BeginFlush());
+    EXPECT_TRUE(input.IsFlushing());
+    EXPECT_EQ(S_OK, input.EndFlush());
+    EXPECT_FALSE(input.IsFlushing());
+    EXPECT_EQ((std::vector<char>{'s', 'b', 'f'}), rig.downstream->events);
+}
+
+TEST_F(DXPlugReceptionTest, FlushThatDownstreamRefusesLeavesThePinAsItWas) {
+    rig.Start();
+    rig.downstream->flushResult = E_FAIL;
+    DirectShowBase::CBaseInputPin &input = rig.plug->GetInputPin();
+    EXPECT_EQ(E_FAIL, input.BeginFlush());
+    EXPECT_FALSE(input.IsFlushing());
+}
+
+TEST_F(DXPlugReceptionTest, FlushesWithTheOutputUnconnectedAreThePinsOwn) {
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    DirectShowBase::CBaseInputPin &input = rig.plug->GetInputPin();
+    EXPECT_EQ(S_OK, input.BeginFlush());
+    EXPECT_TRUE(input.IsFlushing());
+    EXPECT_EQ(S_OK, input.EndFlush());
+    EXPECT_EQ(S_OK, input.NewSegment(kSecond, 2 * kSecond, 1.0));
+    EXPECT_EQ(kSecond, input.CurrentStartTime());
+}
+
+} // namespace DXPlugReceptionTest
