@@ -157,6 +157,18 @@ inline WAVEFORMATEX Format(int channels, int bits, int rate = 44100) {
     return format;
 }
 
+// The stub filter with the parameters above. Every plug-in instance built on the process-wide
+// plug-in settings must describe the same parameters: those settings take the first instance's.
+constexpr const char *kLongParamName = "A parameter whose name runs past the field";
+
+inline DSPTest::CStubFilter *NewStubEffect() {
+    auto *dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
+    dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
+    dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, kLongParamName, "", ""));
+    dsp->AddOutputParam("Level");
+    return dsp;
+}
+
 // One plug-in instance: the stub filter, the processor owning it, the media parameters connected
 // the way the filter connects them, and a host callback.
 class CDXPluginInstance {
@@ -169,15 +181,12 @@ public:
     static constexpr DWORD kLong = 4;
     static constexpr DWORD kLevel = 5;
     static constexpr DWORD kCount = 6;
-    static constexpr const char *kLongName = "A parameter whose name runs past the field";
+    static constexpr const char *kLongName = kLongParamName;
 
     // Around the stub filter, or around the effect given (owned from now on; dsp is then null).
     explicit CDXPluginInstance(Wexel::Audio::DSP::IFilter *effect = nullptr) {
         if (!effect) {
-            dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
-            dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
-            dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, kLongName, "", ""));
-            dsp->AddOutputParam("Level");
+            dsp = NewStubEffect();
             effect = dsp;
         }
         Wexel::Audio::Plugin::CPluginDefinition definition;

@@ -1,5 +1,7 @@
 #include "PlugRig.h"
 
+#include "DXPluginTestSupport.h"
+
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
 #include <uuids.h>
@@ -39,8 +41,7 @@ HRESULT CRecordingPlug::Process(int64_t position, WexelExt::DXPlugin::CDXBuffer 
 }
 
 CPlugRig::CPlugRig(int channels, int bits, int rate, long upstreamFrames)
-    : channels(channels), bits(bits), rate(rate), inputType(AudioType(channels, bits, rate)),
-      dsp(new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"})) {
+    : channels(channels), bits(bits), rate(rate), inputType(AudioType(channels, bits, rate)), dsp(NewStubEffect()) {
     Wexel::Audio::Plugin::CPluginDefinition definition;
     definition.dsp = dsp;
     HRESULT result = S_OK;

@@ -1,6 +1,6 @@
 #pragma once
-// The plug-in filter around the stub DSP (two channels, parameters "Gain" and "Mix", a tail and
-// gain of the test's choosing) between an upstream and a downstream filter, without a graph. The
+// The plug-in filter around the stub DSP of the plug-in tests (two channels, a tail of the test's
+// choosing) between an upstream and a downstream filter, without a graph. The
 // filter records each segment it processes and can be told to fail processing.
 
 #include "PinPeers.h"
