@@ -3,7 +3,8 @@
 # $WEXEL_BUILD/bench, makes a 60 s stereo 44.1 kHz float test signal, then times sox's comparable
 # chain and our own runs on it, each the best of $BENCH_RUNS (default 3), and prints for each its
 # time, its multiple of real time and sox's time divided by ours. Needs sox (scripts/setup.sh
-# installs it). BENCH_CPU=7 pins the timed runs to core 7 (the build is not pinned).
+# installs it). BENCH_CPU=7 pins the timed runs to core 7 (the build is not pinned). Last, the
+# stereo DLL in the project's host under Wine on the same file, and the time to create an instance.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
@@ -89,3 +90,41 @@ report "stereo $FILTER" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "
 report "stereo $FILTER, 4x oversampling" \
     $(best_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")
 report "mono $FILTER (left channel)" $(best_of "$BENCH" process "$INPUT" "$WORK/mono.wav" "${MONO[@]}")
+
+# The stereo DLL as a host runs it: registered in the project's Wine prefix and driven by the
+# project's host (cross-built, scripts/build.sh) in the system's filter graph on the same file, at
+# the effect's default setting, next to the same setting in process. The host times the graph's
+# run alone (no Wine start, no file reading or writing), including the effect's tail that the
+# filter renders after the end of the stream; its multiple of real time counts the file's 60 s.
+# Then the graph's own cost through a stand-in effect, and the time to create an instance (the
+# median of 50 creations after the first, which loads the DLL).
+bash "$HERE/build.sh" >/dev/null
+source "$HERE/env.sh"
+CROSS=${WEXEL_BUILD:-$ROOT/build}
+STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
+winpath() { echo "Z:${1//\//\\}"; }
+wine_quiet() { LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+wine_quiet regsvr32 /s "$(winpath "$CROSS/VL Quarvex DX.dll")"
+report "stereo $FILTER, default setting" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo-default.wav")
+# host_figure <name> <plugin>: the best graph time of $RUNS runs of the plug-in in the host.
+host_figure() {
+    local name=$1 plugin=$2 best="" ms pin=() r seconds
+    [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
+    for ((r = 0; r < RUNS; ++r)); do
+        ms=$(wine_quiet "${pin[@]}" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$INPUT")" \
+                 "$(winpath "$WORK/host.wav")" --block 512 --timeout 600 |
+             sed -n 's/^processed in \([0-9.]*\) ms.*/\1/p')
+        [ -n "$ms" ] || { echo "bench: $name failed in the host" >&2; exit 1; }
+        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
+    done
+    seconds=$(echo "scale=3; $best / 1000" | bc)
+    printf '%-34s %6.3f s wall                 %6.1fx real time\n' "$name" "$seconds" \
+        "$(echo "scale=3; $SECONDS_OF_AUDIO / $seconds" | bc)"
+}
+host_figure "stereo DLL in QuarvexHost (Wine)" "$STEREO_CLSID"
+# The graph's own cost: the same run through the tests' stand-in effect, which only scales.
+wine_quiet regsvr32 /s "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
+host_figure "stand-in effect in QuarvexHost" "wexel scaling test effect"
+wine_quiet regsvr32 /s /u "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
+wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
+    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: under 20 ms)/'

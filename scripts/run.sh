@@ -1,5 +1,49 @@
 #!/bin/bash
-# The main job: sets the machine up (skipped when done) and builds every library and program.
+# The main job: sets the machine up (skipped when done), builds every library and program,
+# registers both plug-in DLLs with regsvr32 in the project's Wine prefix, and runs the demo: a
+# short generated test signal through the stereo DLL in the project's host (tools/QuarvexHost),
+# with a distorting setting. The processed file is $WEXEL_BUILD/demo/demo-out.wav (default
+# build/demo); the host prints the parameters it set, peak and RMS in and out, and the multiple
+# of real time. DEMO_SECONDS sets the signal's length (default 5).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 bash "$HERE/build.sh"
+source "$HERE/env.sh"
+BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
+DEMO=$BUILD/demo
+SECONDS_OF_AUDIO=${DEMO_SECONDS:-5}
+STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
+mkdir -p "$DEMO"
+
+# Wine's paths of our files: the Unix root is drive Z:.
+winpath() { echo "Z:${1//\//\\}"; }
+# Wine's own complaints about the missing sound card are left out; the programs' messages stay.
+wine_quiet() { "$WINE" "$@" 2> >(grep -v '^ALSA lib' >&2) </dev/null; }
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    echo ">> creating the Wine prefix $WINEPREFIX"
+    "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
+    "$WINESERVER" -w
+fi
+
+for dll in "VL Quarvex DX.dll" "VL Quarvex DX(Mono).dll"; do
+    if ! wine_quiet regsvr32 /s "$(winpath "$BUILD/$dll")"; then
+        echo "run: registering $dll failed" >&2
+        exit 1
+    fi
+    echo ">> registered $dll in $WINEPREFIX"
+done
+
+echo ">> generating ${SECONDS_OF_AUDIO} s of a stereo 44.1 kHz float test signal"
+wine_quiet "$BUILD/tools/QuarvexBench.exe" generate "$(winpath "$DEMO/demo-in.wav")" --seconds "$SECONDS_OF_AUDIO"
+
+# Drive well up on a curve off the diagonal: audibly distorted; the output gain pulled down a
+# little and the limiter (on by default) keep the result within full scale.
+echo ">> processing it through the stereo DLL (Vorlin's Quarvex, $STEREO_CLSID)"
+wine_quiet "$BUILD/tools/QuarvexHost.exe" process "$STEREO_CLSID" \
+    "$(winpath "$DEMO/demo-in.wav")" "$(winpath "$DEMO/demo-out.wav")" \
+    --param "Drive=0.8" --param "X+ Down=0.2" --param "Y+ Down=0.5" --param "X- Down=0.8" --param "Y- Down=0.5" \
+    --param "Out Gain=0.4" | tr -d '\r'
+echo ">> the processed signal: $DEMO/demo-out.wav (after the input's ${SECONDS_OF_AUDIO} s, the effect's tail:"
+echo "   the time its meters take to fall, rendered as silence; the output's levels count it too)"
