@@ -1,11 +1,6 @@
 #pragma once
 
-#include "WexelExt/DXPlugin/DXBuffer.h"
-
 #include "Platform/DirectShowBase/BaseInputPin.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace WexelExt {
 namespace DXPlugin {
