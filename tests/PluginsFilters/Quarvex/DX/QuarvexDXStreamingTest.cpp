@@ -1,0 +1,307 @@
+// Audio through the two plug-in DLLs in graphs of the system's filter graph manager, against the
+// effect's chain run in this process by the wrapper's processor block by block, as the filter's
+// pins drive it: float output equal sample for sample, and 16-bit and 8-bit output the exact
+// conversion of the chain's float output.
+#include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
+#include "Platform/DXiHost/MediaParams.h"
+#include "PluginsFilters/Quarvex/Quarvex.h"
+#include "QuarvexHost/GraphRunner.h"
+#include "WexelExt/DXPlugin/DXBuffer.h"
+#include "WexelExt/DXPlugin/DXPlugProcessor.h"
+#include "WexelExt/DXPlugin/MediaParams.h"
+#include "WexelExt/DXPlugin/Support/DXPluginTestSupport.h"
+
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/PluginDefinition.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <strmif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuarvexDXStreamingTest {
+
+namespace {
+
+using QuarvexHost::SAudioFormat;
+
+const int kRate = 44100;
+const int kFramesPerBlock = 1000;
+const double kTwoPi = 6.283185307179586;
+// Single-precision 1/32767 and 1/127, the wrapper's integer input scales.
+const float kFrom16 = 1.0f / 32767.0f;
+const float kFrom8 = 1.0f / 127.0f;
+
+struct SBuild {
+    const char *dll;
+    const char *filter;
+    int channels;
+};
+
+const SBuild kBuilds[] = {
+    {QUARVEX_DX_STEREO, "{BB462EB7-4D89-4866-A4F8-A0340435C754}", 2},
+    {QUARVEX_DX_MONO, "{D5529495-C8C9-45E8-9712-41D583138775}", 1},
+};
+
+std::string WindowsPath(const char *path) {
+    std::string windows = std::string("Z:") + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+// A new filter from the build's DLL, through its class object; null when that fails.
+IBaseFilter *NewFilter(const SBuild &build) {
+    HMODULE module = LoadLibraryA(WindowsPath(build.dll).c_str());
+    if (!module)
+        return nullptr;
+    using TGetClassObject = HRESULT(__stdcall *)(REFCLSID, REFIID, void **);
+    auto getClassObject =
+        reinterpret_cast<TGetClassObject>(reinterpret_cast<void *>(GetProcAddress(module, "DllGetClassObject")));
+    CLSID clsid = GUID_NULL;
+    const std::string text = build.filter;
+    CLSIDFromString(std::wstring(text.begin(), text.end()).c_str(), &clsid);
+    IClassFactory *factory = nullptr;
+    if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
+        return nullptr;
+    IBaseFilter *filter = nullptr;
+    factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void **>(&filter));
+    factory->Release();
+    return filter;
+}
+
+// A distorting test signal: two tones and a swept level, louder than full scale at times, then
+// a stretch of silence.
+std::vector<float> Signal(int channels, int frames) {
+    std::vector<float> samples(static_cast<size_t>(frames) * channels, 0.0f);
+    const int sounding = frames * 3 / 4;
+    for (int i = 0; i < sounding; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double level = 1.3 * i / sounding;
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i) * channels + c] = static_cast<float>(
+                level * (0.7 * std::sin(kTwoPi * (220.0 + 110.0 * c) * t) + 0.3 * std::sin(kTwoPi * 3150.0 * t)));
+    }
+    return samples;
+}
+
+// Sets the effect's bit depth to a few bits through the host-automation interfaces, so that the effect
+// changes the sound audibly; false when the parameter is not found.
+bool CrushBitDepth(IMediaParamInfo &info, IMediaParams &params) {
+    DWORD count = 0;
+    info.GetParamCount(&count);
+    for (DWORD i = 0; i < count; ++i) {
+        MP_PARAMINFO param{};
+        if (SUCCEEDED(info.GetParamInfo(i, &param)) && std::wcscmp(param.szLabel, L"Bit Depth") == 0)
+            return params.SetParam(i, 0.1f) == S_OK;
+    }
+    return false;
+}
+
+// The processor of this process around the effect's chain, completed as the filter completes it.
+class CChainProcessor : public WexelExt::DXPlugin::CDXPlugProcessor {
+public:
+    using CDXPlugProcessor::CDXPlugProcessor;
+
+    Wexel::Audio::DSP::ITransportInfo *GetTransportInfo() override { return nullptr; }
+    Wexel::Audio::MIDI::IMIDITarget *GetMIDIOutputTarget() override { return nullptr; }
+    void OnOutputValueChanged(int, double) override {}
+};
+
+// The chain's float output for float input, run as the filter's pins run it: blocks of the
+// source's size processed in place, then the tail in blocks of a delivery buffer until the
+// processor reports it over.
+std::vector<float> ChainOutput(int channels, const std::vector<float> &input) {
+    Wexel::Audio::Plugin::CPluginDefinition definition;
+    definition.dsp = channels == 2 ? new PluginsFilters::CStereoQuarvex() : new PluginsFilters::CQuarvex(channels);
+    definition.productInfo = &PluginsFilters::GetPluginProductInfo();
+    definition.packageInfo = &PluginsFilters::GetPluginPackageInfo();
+    definition.outputRefreshRate = PluginsFilters::GetOutputRefreshRate();
+    PluginsFilters::GetPluginSettings(definition.settings);
+    Wexel::Audio::DSP::CFilterSetup setup;
+    setup.resetInputValues = true;
+    setup.maxBlockSize = -1;
+    setup.maxChangeOrder = 2;
+    setup.ioConfigurationIndex = -1;
+    setup.inputChannels = -1;
+    setup.outputChannels = -1;
+    definition.dsp->Initialize(kRate, setup);
+
+    DXPluginTest::CTestOuter outer;
+    auto processor = std::make_unique<CChainProcessor>(definition);
+    WexelExt::DXPlugin::CMediaParams *params = nullptr;
+    EXPECT_EQ(S_OK,
+              WexelExt::DXPlugin::CMediaParams::Create(&params, &outer, definition.dsp, &processor->GetInputAdapters(),
+                                                       &processor->GetOutputAdapters()));
+    outer.mediaParams = params;
+    processor->Connect(params);
+    processor->Initialize();
+    EXPECT_TRUE(CrushBitDepth(*params, *params));
+    const WAVEFORMATEX format = DXPluginTest::Format(channels, 32, kRate);
+    processor->SetInputFormat(format);
+    processor->SetOutputFormat(format);
+    params->SetSampleRate(kRate);
+    EXPECT_EQ(S_OK, processor->AllocateResources());
+
+    std::vector<float> output;
+    const int frames = static_cast<int>(input.size()) / channels;
+    int64_t position = 0;
+    for (int first = 0; first < frames; first += kFramesPerBlock) {
+        const int count = std::min(kFramesPerBlock, frames - first);
+        DXPluginTest::CTestSample sample(static_cast<size_t>(count) * format.nBlockAlign);
+        std::memcpy(sample.data.data(), input.data() + static_cast<size_t>(first) * channels, sample.data.size());
+        WexelExt::DXPlugin::CDXBuffer block;
+        block.frames = count;
+        block.sample = &sample;
+        params->UpdateValuesAt(position);
+        EXPECT_EQ(S_OK, processor->Process(position, &block, &block));
+        processor->PublishOutputValues(true);
+        output.insert(output.end(), sample.As<float>(), sample.As<float>() + count * channels);
+        position += count;
+    }
+    for (;;) {
+        DXPluginTest::CTestSample sample(static_cast<size_t>(kFramesPerBlock) * format.nBlockAlign);
+        WexelExt::DXPlugin::CDXBuffer block;
+        block.frames = kFramesPerBlock;
+        block.sample = &sample;
+        block.flag = 1;
+        const HRESULT result = processor->Process(position, nullptr, &block);
+        EXPECT_TRUE(result == S_OK || result == S_FALSE);
+        if (result != S_OK)
+            break;
+        output.insert(output.end(), sample.As<float>(), sample.As<float>() + kFramesPerBlock * channels);
+        position += kFramesPerBlock;
+    }
+    processor->FreeResources();
+    params->SetUICallback(nullptr);
+    processor.reset();
+    params->Release();
+    return output;
+}
+
+float Limited(float x) {
+    return x > 1.0f ? 1.0f : (x >= -1.0f ? x : -1.0f);
+}
+
+class QuarvexDXStreaming : public testing::TestWithParam<SBuild> {
+protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
+    void TearDown() override { CoUninitialize(); }
+
+    // The DLL's output for the input in the format, run in a graph.
+    QuarvexHost::SGraphOutput Play(const SAudioFormat &format, const std::vector<uint8_t> &input) {
+        QuarvexHost::SGraphOutput output;
+        IBaseFilter *filter = NewFilter(GetParam());
+        EXPECT_NE(nullptr, filter);
+        if (!filter)
+            return output;
+        IMediaParamInfo *info = nullptr;
+        IMediaParams *params = nullptr;
+        filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info));
+        filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params));
+        EXPECT_TRUE(info && params && CrushBitDepth(*info, *params));
+        if (info)
+            info->Release();
+        if (params)
+            params->Release();
+        std::string error;
+        EXPECT_TRUE(QuarvexHost::CGraphRunner(kFramesPerBlock, 60).Run(filter, format, input, &output, &error))
+            << error;
+        filter->Release();
+        EXPECT_TRUE(output.format == format) << output.format.Describe();
+        return output;
+    }
+    SAudioFormat Format(int bits) const {
+        SAudioFormat format;
+        format.channels = GetParam().channels;
+        format.sampleRate = kRate;
+        format.bitsPerSample = bits;
+        format.isFloat = bits == 32;
+        return format;
+    }
+};
+
+} // namespace
+
+TEST_P(QuarvexDXStreaming, FloatOutputIsTheChainsSampleForSample) {
+    const int channels = GetParam().channels;
+    const std::vector<float> input = Signal(channels, 20500);
+    std::vector<uint8_t> bytes(input.size() * sizeof(float));
+    std::memcpy(bytes.data(), input.data(), bytes.size());
+    const QuarvexHost::SGraphOutput played = Play(Format(32), bytes);
+    const std::vector<float> expected = ChainOutput(channels, input);
+    ASSERT_GE(expected.size(), input.size()) << "the tail follows the input";
+    ASSERT_EQ(expected.size() * sizeof(float), played.samples.size());
+    std::vector<float> output(expected.size());
+    std::memcpy(output.data(), played.samples.data(), played.samples.size());
+    size_t differences = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        differences += output[i] != expected[i];
+    EXPECT_EQ(0u, differences) << "of " << expected.size();
+    EXPECT_GT(*std::max_element(output.begin(), output.end()), 0.1f) << "the effect lets sound through";
+    size_t changed = 0;
+    for (size_t i = 0; i < input.size(); ++i)
+        changed += output[i] != input[i];
+    EXPECT_GT(changed, input.size() / 2) << "the bit depth reduction changes the sound";
+}
+
+TEST_P(QuarvexDXStreaming, SixteenBitOutputIsTheExactConversionOfTheChainsFloatOutput) {
+    const int channels = GetParam().channels;
+    const std::vector<float> signal = Signal(channels, 20500);
+    std::vector<int16_t> input(signal.size());
+    for (size_t i = 0; i < signal.size(); ++i)
+        input[i] = static_cast<int16_t>(std::lround(std::clamp(signal[i], -1.0f, 1.0f) * 32767.0f));
+    input[1] = -32768;
+    std::vector<uint8_t> bytes(input.size() * 2);
+    std::memcpy(bytes.data(), input.data(), bytes.size());
+    const QuarvexHost::SGraphOutput played = Play(Format(16), bytes);
+
+    std::vector<float> asFloat(input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        asFloat[i] = static_cast<float>(input[i]) * kFrom16;
+    const std::vector<float> expected = ChainOutput(channels, asFloat);
+    ASSERT_EQ(expected.size() * 2, played.samples.size());
+    size_t differences = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        int16_t sample;
+        std::memcpy(&sample, played.samples.data() + 2 * i, 2);
+        differences += sample != static_cast<int16_t>(Limited(expected[i]) * 32767.0f);
+    }
+    EXPECT_EQ(0u, differences) << "of " << expected.size();
+}
+
+TEST_P(QuarvexDXStreaming, EightBitOutputIsTheExactConversionOfTheChainsFloatOutput) {
+    const int channels = GetParam().channels;
+    const std::vector<float> signal = Signal(channels, 20500);
+    std::vector<uint8_t> input(signal.size());
+    for (size_t i = 0; i < signal.size(); ++i)
+        input[i] = static_cast<uint8_t>(128 + std::lround(std::clamp(signal[i], -1.0f, 1.0f) * 127.0f));
+    input[1] = 0;
+    const QuarvexHost::SGraphOutput played = Play(Format(8), input);
+
+    std::vector<float> asFloat(input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        asFloat[i] = static_cast<float>(input[i] - 128) * kFrom8;
+    const std::vector<float> expected = ChainOutput(channels, asFloat);
+    ASSERT_EQ(expected.size(), played.samples.size());
+    size_t differences = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        differences += played.samples[i] != static_cast<uint8_t>(static_cast<int>(Limited(expected[i]) * 127.0f) + 128);
+    EXPECT_EQ(0u, differences) << "of " << expected.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXStreaming, testing::ValuesIn(kBuilds),
+                         [](const testing::TestParamInfo<SBuild> &info) {
+                             return info.param.channels == 2 ? std::string("Stereo") : std::string("Mono");
+                         });
+
+} // namespace QuarvexDXStreamingTest
