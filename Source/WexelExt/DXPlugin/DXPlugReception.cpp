@@ -45,10 +45,11 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
         return E_UNEXPECTED;
     const bool inPlace = ProcessesInPlace();
 
+    const bool discontinuity = sample->IsDiscontinuity() == S_OK;
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
     bool timed = false;
-    if (sample->IsDiscontinuity() == S_OK) {
+    if (discontinuity) {
         const HRESULT times = sample->GetTime(&start, &stop);
         timed = times == S_OK || times == VFW_S_NO_STOP_TIME;
         if (timed)
@@ -72,11 +73,12 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
         return result;
 
     const bool syncPoint = sample->IsSyncPoint() == S_OK;
-    const bool discontinuity = sample->IsDiscontinuity() == S_OK;
     const bool preroll = sample->IsPreroll() == S_OK;
     // In place the sample itself goes downstream; otherwise as many delivery buffers as the
-    // frames need, each filled and delivered before the next is taken.
+    // frames need, each filled and delivered before the next is taken. A processor that produces
+    // nothing ends the stream there.
     LONG done = 0;
+    bool ended = false;
     do {
         CDXBuffer output;
         LONG chunk = frames;
@@ -112,6 +114,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
         }
         if (result == S_FALSE) {
             result = m_outputPin.DeliverEndOfStream();
+            ended = true;
         } else {
             FinishForDelivery(target, chunk, outputAlign);
             result = m_outputPin.Deliver(target.sample);
@@ -121,7 +124,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
         m_samplePosition += chunk;
         m_processedSamples += chunk;
         done += chunk;
-    } while (result == S_OK && done < frames);
+    } while (!ended && result == S_OK && done < frames);
     PublishOutputValues(true);
     return result;
 }

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace DXPlugReceptionTest {
 
+using DXPluginTest::CFlaggedSample;
 using DXPluginTest::CPlugRig;
 using DXPluginTest::CTestSample;
 using Segment = DXPluginTest::CRecordingPlug::CSegment;
@@ -225,6 +227,30 @@ TEST_F(DXPlugReceptionTest, EndOfStreamEndsTheStreamOnceWhenProcessingFailsOrDow
     rig.plug->processFailure = E_FAIL;
     EXPECT_EQ(E_FAIL, rig.plug->GetInputPin().EndOfStream());
     EXPECT_EQ((std::vector<char>{'e'}), rig.downstream->events);
+}
+
+TEST_F(DXPlugReceptionTest, EndOfStreamIsRefusedWhileStoppedOrFlushing) {
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    ASSERT_EQ(S_OK, rig.ConnectOutput(rig.inputType));
+    DirectShowBase::CBaseInputPin &input = rig.plug->GetInputPin();
+    EXPECT_EQ(VFW_E_WRONG_STATE, input.EndOfStream());
+    rig.downstream->Pause();
+    rig.plug->Pause();
+    ASSERT_EQ(S_OK, input.BeginFlush());
+    EXPECT_EQ(S_FALSE, input.EndOfStream());
+    EXPECT_EQ((std::vector<char>{'b'}), rig.downstream->events);
+    EXPECT_TRUE(rig.plug->segments.empty());
+}
+
+TEST_F(DXPlugReceptionTest, HostsFlaggedSampleIsProcessedAsItIsAndKeepsItsFlag) {
+    rig.Start();
+    const std::vector<float> input = Frames(64);
+    CFlaggedSample sample(input.size() * sizeof(float));
+    std::memcpy(sample.data.data(), input.data(), sample.data.size());
+    sample.flag = 1;
+    EXPECT_EQ(S_OK, rig.Input().Receive(&sample));
+    EXPECT_EQ(1u, sample.flag);
+    EXPECT_EQ(input, std::vector<float>(rig.downstream->As<float>(), rig.downstream->As<float>() + input.size()));
 }
 
 TEST_F(DXPlugReceptionTest, EndOfStreamWithTheOutputUnconnectedDeliversNothing) {

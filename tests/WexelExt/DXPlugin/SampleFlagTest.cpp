@@ -1,49 +1,19 @@
 #include "WexelExt/DXPlugin/SampleFlag.h"
 
-#include "Platform/DXiHost/SampleFlag.h"
 #include "Support/DXPluginTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace SampleFlagTest {
 
+using DXPluginTest::CFlaggedSample;
 using DXPluginTest::CTestSample;
 using WexelExt::DXPlugin::ReadSampleFlag;
 using WexelExt::DXPlugin::WriteSampleFlag;
 
-namespace {
-
-// A host's sample that keeps the flag.
-class CFlaggedSample : public CTestSample, public IHostSampleFlag {
-public:
-    CFlaggedSample() : CTestSample(16) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
-        if (IsEqualIID(iid, IID_IHostSampleFlag)) {
-            *out = static_cast<IHostSampleFlag *>(this);
-            AddRef();
-            return S_OK;
-        }
-        return CTestSample::QueryInterface(iid, out);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return CTestSample::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return CTestSample::Release(); }
-    HRESULT STDMETHODCALLTYPE GetFlag(DWORD *value) override {
-        *value = flag;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetFlag(DWORD value) override {
-        flag = value;
-        return S_OK;
-    }
-
-    DWORD flag = 7;
-};
-
-} // namespace
-
 TEST(SampleFlagTest, FlagIsReadAndWrittenThroughTheHostsInterface) {
-    CFlaggedSample sample;
+    CFlaggedSample sample(16);
+    sample.flag = 7;
     EXPECT_EQ(7u, ReadSampleFlag(&sample));
     WriteSampleFlag(&sample, 1);
     EXPECT_EQ(1u, sample.flag);

@@ -8,6 +8,8 @@
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
 
+#include "Platform/DXiHost/SampleFlag.h"
+
 #include "Audio/DSP/Support/StubFilter.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
@@ -64,6 +66,33 @@ public:
 
     std::vector<BYTE> data;
     ULONG refCount = 1;
+};
+
+// A host's media sample that keeps the host's 32-bit flag.
+class CFlaggedSample : public CTestSample, public IHostSampleFlag {
+public:
+    explicit CFlaggedSample(size_t bytes) : CTestSample(bytes) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
+        if (out && IsEqualIID(iid, IID_IHostSampleFlag)) {
+            *out = static_cast<IHostSampleFlag *>(this);
+            AddRef();
+            return S_OK;
+        }
+        return CTestSample::QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return CTestSample::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return CTestSample::Release(); }
+    HRESULT STDMETHODCALLTYPE GetFlag(DWORD *value) override {
+        *value = flag;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetFlag(DWORD value) override {
+        flag = value;
+        return S_OK;
+    }
+
+    DWORD flag = 0;
 };
 
 // The host's user-interface callback, recording each call as (kind, indices, values).
