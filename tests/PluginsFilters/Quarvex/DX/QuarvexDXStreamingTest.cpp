@@ -6,6 +6,7 @@
 #include "Platform/DXiHost/MediaParams.h"
 #include "PluginsFilters/Quarvex/Quarvex.h"
 #include "QuarvexHost/GraphRunner.h"
+#include "WexelExt/DXPlugin/BlockSegment.h"
 #include "WexelExt/DXPlugin/DXBuffer.h"
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
@@ -94,17 +95,33 @@ std::vector<float> Signal(int channels, int frames) {
     return samples;
 }
 
-// Sets the effect's bit depth to a few bits through the host-automation interfaces, so that the effect
-// changes the sound audibly; false when the parameter is not found.
-bool CrushBitDepth(IMediaParamInfo &info, IMediaParams &params) {
+// The index of the parameter with the label, or -1.
+int ParamIndex(IMediaParamInfo &info, const wchar_t *label) {
     DWORD count = 0;
     info.GetParamCount(&count);
     for (DWORD i = 0; i < count; ++i) {
         MP_PARAMINFO param{};
-        if (SUCCEEDED(info.GetParamInfo(i, &param)) && std::wcscmp(param.szLabel, L"Bit Depth") == 0)
-            return params.SetParam(i, 0.1f) == S_OK;
+        if (SUCCEEDED(info.GetParamInfo(i, &param)) && std::wcscmp(param.szLabel, label) == 0)
+            return static_cast<int>(i);
     }
-    return false;
+    return -1;
+}
+
+// What the host sets before playing, through the host-automation interfaces: the effect's bit
+// depth down to a few bits, so that the effect changes the sound audibly, and when automated, an
+// envelope of the dry/wet mix whose segments start and end inside blocks. False when a parameter
+// is missing or refuses.
+bool SetUpAutomation(IMediaParamInfo &info, IMediaParams &params, bool automated) {
+    const int bitDepth = ParamIndex(info, L"Bit Depth");
+    const int mix = ParamIndex(info, L"Mix");
+    if (bitDepth < 0 || mix < 0 || params.SetParam(static_cast<DWORD>(bitDepth), 0.1f) != S_OK)
+        return false;
+    if (!automated)
+        return true;
+    const REFERENCE_TIME second = 10000000;
+    MP_ENVELOPE_SEGMENT segments[] = {{second / 20, second / 5, 1.0f, 0.2f, MP_CURVE_LINEAR, 0},
+                                      {second / 5, second / 3, 0.2f, 0.8f, MP_CURVE_SQUARE, 0}};
+    return params.AddEnvelope(static_cast<DWORD>(mix), 2, segments) == S_OK;
 }
 
 // The processor of this process around the effect's chain, completed as the filter completes it.
@@ -118,9 +135,9 @@ public:
 };
 
 // The chain's float output for float input, run as the filter's pins run it: blocks of the
-// source's size processed in place, then the tail in blocks of a delivery buffer until the
-// processor reports it over.
-std::vector<float> ChainOutput(int channels, const std::vector<float> &input) {
+// source's size processed in place, in pieces between the envelopes' change points, then the tail
+// in blocks of a delivery buffer until the processor reports it over.
+std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bool automated = false) {
     Wexel::Audio::Plugin::CPluginDefinition definition;
     definition.dsp = channels == 2 ? new PluginsFilters::CStereoQuarvex() : new PluginsFilters::CQuarvex(channels);
     definition.productInfo = &PluginsFilters::GetPluginProductInfo();
@@ -145,7 +162,7 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input) {
     outer.mediaParams = params;
     processor->Connect(params);
     processor->Initialize();
-    EXPECT_TRUE(CrushBitDepth(*params, *params));
+    EXPECT_TRUE(SetUpAutomation(*params, *params, automated));
     const WAVEFORMATEX format = DXPluginTest::Format(channels, 32, kRate);
     processor->SetInputFormat(format);
     processor->SetOutputFormat(format);
@@ -160,10 +177,16 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input) {
         DXPluginTest::CTestSample sample(static_cast<size_t>(count) * format.nBlockAlign);
         std::memcpy(sample.data.data(), input.data() + static_cast<size_t>(first) * channels, sample.data.size());
         WexelExt::DXPlugin::CDXBuffer block;
-        block.frames = count;
         block.sample = &sample;
-        params->UpdateValuesAt(position);
-        EXPECT_EQ(S_OK, processor->Process(position, &block, &block));
+        std::vector<int64_t> points;
+        params->GetEnvelopeChangePoints(position, position + count, points);
+        EXPECT_EQ(S_OK, WexelExt::DXPlugin::ForEachBlockSegment(
+                            position, count, points, [&](const WexelExt::DXPlugin::CBlockSegment &piece) {
+                                params->UpdateValuesAt(piece.position);
+                                block.frames = piece.frames;
+                                block.byteOffset = static_cast<DWORD>(piece.firstFrame) * format.nBlockAlign;
+                                return processor->Process(piece.position, &block, &block);
+                            }));
         processor->PublishOutputValues(true);
         output.insert(output.end(), sample.As<float>(), sample.As<float>() + count * channels);
         position += count;
@@ -198,7 +221,8 @@ protected:
     void TearDown() override { CoUninitialize(); }
 
     // The DLL's output for the input in the format, run in a graph.
-    QuarvexHost::SGraphOutput Play(const SAudioFormat &format, const std::vector<uint8_t> &input) {
+    QuarvexHost::SGraphOutput Play(const SAudioFormat &format, const std::vector<uint8_t> &input,
+                                   bool automated = false) {
         QuarvexHost::SGraphOutput output;
         IBaseFilter *filter = NewFilter(GetParam());
         EXPECT_NE(nullptr, filter);
@@ -208,7 +232,7 @@ protected:
         IMediaParams *params = nullptr;
         filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info));
         filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params));
-        EXPECT_TRUE(info && params && CrushBitDepth(*info, *params));
+        EXPECT_TRUE(info && params && SetUpAutomation(*info, *params, automated));
         if (info)
             info->Release();
         if (params)
@@ -252,6 +276,23 @@ TEST_P(QuarvexDXStreaming, FloatOutputIsTheChainsSampleForSample) {
     for (size_t i = 0; i < input.size(); ++i)
         changed += output[i] != input[i];
     EXPECT_GT(changed, input.size() / 2) << "the bit depth reduction changes the sound";
+}
+
+TEST_P(QuarvexDXStreaming, AutomatedFloatOutputIsTheChainsSampleForSample) {
+    const int channels = GetParam().channels;
+    const std::vector<float> input = Signal(channels, 20500);
+    std::vector<uint8_t> bytes(input.size() * sizeof(float));
+    std::memcpy(bytes.data(), input.data(), bytes.size());
+    const QuarvexHost::SGraphOutput played = Play(Format(32), bytes, true);
+    const std::vector<float> expected = ChainOutput(channels, input, true);
+    ASSERT_EQ(expected.size() * sizeof(float), played.samples.size());
+    std::vector<float> output(expected.size());
+    std::memcpy(output.data(), played.samples.data(), played.samples.size());
+    size_t differences = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        differences += output[i] != expected[i];
+    EXPECT_EQ(0u, differences) << "of " << expected.size();
+    EXPECT_NE(ChainOutput(channels, input), expected) << "the envelope moves the mix";
 }
 
 TEST_P(QuarvexDXStreaming, SixteenBitOutputIsTheExactConversionOfTheChainsFloatOutput) {
