@@ -25,6 +25,21 @@ LONG CDXTransportInfo::SamplesToTicks(const IDXTransportSource &source, int64_t 
     return tempoMap->MsecsToTicks(static_cast<LONG>(samples * 1000 / static_cast<int64_t>(rate)));
 }
 
+int64_t CDXTransportInfo::TicksToSamples(const IDXTransportSource &source, LONG ticks) {
+    if (IMfxTimeConverter *converter = source.GetTimeConverter()) {
+        MfxTime time{};
+        time.format = MfxTimeTicks;
+        time.ticks = ticks;
+        if (FAILED(converter->ConvertTime(&time, MfxTimeSamples)))
+            return 0;
+        return time.samples;
+    }
+    IMfxTempoMap *tempoMap = source.GetTempoMap();
+    if (!tempoMap)
+        return 0;
+    return static_cast<int64_t>(tempoMap->TicksToMsecs(ticks)) * static_cast<int64_t>(source.GetSampleRate()) / 1000;
+}
+
 bool CDXTransportInfo::Convert(MfxTime &time, LONG format) const {
     IMfxTimeConverter *converter = m_source.GetTimeConverter();
     if (!converter)

@@ -49,6 +49,9 @@ public:
     // A sample position in host ticks: through the time converter, else through the tempo map
     // from whole milliseconds, else 0.
     static LONG SamplesToTicks(const IDXTransportSource &source, int64_t samples);
+    // A host tick time in samples: through the time converter, else through the tempo map's
+    // milliseconds at the source's sample rate, else 0.
+    static int64_t TicksToSamples(const IDXTransportSource &source, LONG ticks);
 
 private:
     // The song position converted by the time converter into format; false without one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace DXTransportInfoTest {
@@ -75,14 +76,17 @@ public:
     int exponentValue = 2;
 };
 
-// One sample is one tick; seconds at 48000 samples; SMPTE at frame-rate code 3 with the sample
+// One sample is one tick, both ways; seconds at 48000 samples; SMPTE at frame-rate code 3 with the sample
 // count as offset.
 class CFakeTimeConverter : public TStackObject<IMfxTimeConverter> {
 public:
     HRESULT STDMETHODCALLTYPE ConvertTime(MfxTime *time, LONG format) override {
-        const LONGLONG samples = time->samples;
+        const LONGLONG samples = time->format == MfxTimeTicks ? time->ticks : time->samples;
         time->format = format;
         switch (format) {
+        case MfxTimeSamples:
+            time->samples = samples;
+            return S_OK;
         case MfxTimeSeconds:
             time->seconds = samples / 48000.0;
             return S_OK;
@@ -222,6 +226,33 @@ TEST_F(DXTransportInfoTest, BarsFromTheMeterMapAloneFollowItsMeter) {
         source.position = static_cast<int64_t>(c.ticks) * 441 / 10;
         EXPECT_DOUBLE_EQ(c.ticks / 960.0, transport.GetQuarterNotePosition()) << c.ticks;
         EXPECT_DOUBLE_EQ(c.barStart, transport.GetBarStartPosition()) << c.ticks;
+    }
+}
+
+TEST_F(DXTransportInfoTest, TicksAndSamplesConvertThroughTheConverterElseTheTempoMap) {
+    struct CCase {
+        const char *services;
+        uint32_t rate;
+        LONG ticks;
+        int64_t samples;
+        int64_t samplesOfTicks;
+        LONG ticksOfSamples;
+    };
+    // The tempo map's ticks are milliseconds; the converter's are samples; both truncate toward zero.
+    const CCase cases[] = {
+        {"", 44100, 480, 480, 0, 0},         {"converter", 44100, 480, 96000, 480, 96000},
+        {"converter", 0, -5, -7, -5, -7},    {"tempo", 44100, 1000, 44100, 44100, 1000},
+        {"tempo", 44100, 1, 44099, 44, 999}, {"tempo", 44100, -1, -44099, -44, -999},
+        {"tempo", 0, 1000, 44100, 0, 0},     {"tempo+converter", 44100, 1000, 44100, 1000, 44100},
+    };
+    for (const CCase &c : cases) {
+        const std::string services = c.services;
+        source.tempoMap = services.find("tempo") != std::string::npos ? &tempoMap : nullptr;
+        source.converter = services.find("converter") != std::string::npos ? &converter : nullptr;
+        source.rate = c.rate;
+        EXPECT_EQ(c.samplesOfTicks, CDXTransportInfo::TicksToSamples(source, c.ticks)) << c.services << " " << c.ticks;
+        EXPECT_EQ(c.ticksOfSamples, CDXTransportInfo::SamplesToTicks(source, c.samples))
+            << c.services << " " << c.samples;
     }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/DXiHost/MfxEvents.h"
+#include "Wexel/Audio/DSP/MIDI/MIDITarget.h"
+
+#include <cstdint>
+
+namespace WexelExt {
+namespace DXPlugin {
+
+class IDXTransportSource;
+
+// The DSP's MIDI output towards a soft-synth host: each event becomes a host event record, timed
+// in host ticks, and goes to the host's event sink with the filter's input port as its sender.
+// The filter places it on the song's time line before every block; the DSP times its events in
+// samples from the block's start.
+class CDXMIDITarget : public Wexel::Audio::MIDI::IMIDITarget {
+public:
+    // The clock converts samples to ticks (null: every tick time is 0).
+    CDXMIDITarget(IMfxInputPort *sourcePort, const IDXTransportSource *clock)
+        : m_sourcePort(sourcePort), m_clock(clock) {}
+    CDXMIDITarget(const CDXMIDITarget &) = delete;
+    CDXMIDITarget &operator=(const CDXMIDITarget &) = delete;
+
+    // For the block that starts blockStart samples into the song; the sink is borrowed (null: no
+    // event is taken).
+    void SetBlock(IMfxEventSink *sink, int64_t blockStart);
+    IMfxEventSink *GetEventSink() const { return m_sink; }
+    // The block's start in host ticks.
+    LONG GetBlockTime() const { return m_blockTime; }
+
+    // False without a sink, for an event without data, or when the sink refuses it.
+    bool AddEvent(const Wexel::Audio::MIDI::IConstMIDIEvent &event) override;
+    // Stops at the first event not taken.
+    bool AddEvents(const Wexel::Containers::IConstVector<Wexel::Audio::MIDI::IConstMIDIEvent> &events) override;
+
+private:
+    // An event's time, in samples from the block's start, in host ticks.
+    LONG ToTicks(double offset) const;
+
+    IMfxEventSink *m_sink = nullptr;
+    IMfxInputPort *m_sourcePort;
+    const IDXTransportSource *m_clock;
+    int64_t m_blockStart = 0;
+    LONG m_blockTime = 0;
+};
+
+} // namespace DXPlugin
+} // namespace WexelExt
