@@ -1,9 +1,11 @@
 #pragma once
 
+#include "WexelExt/DXPlugin/DXMIDITarget.h"
 #include "WexelExt/DXPlugin/DXPlugInputPin.h"
 #include "WexelExt/DXPlugin/DXPlugOutputPin.h"
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/DXTransportInfo.h"
+#include "WexelExt/DXPlugin/PendingControllerQueue.h"
 
 #include "Platform/DXiHost/DXCustomData.h"
 #include "Platform/DXiHost/MfxSoftSynth.h"
@@ -11,6 +13,7 @@
 #include "Platform/DirectShowBase/BaseFilter.h"
 #include "Platform/DirectShowBase/ClassFactory.h"
 #include "Platform/DirectShowBase/PersistStream.h"
+#include "Wexel/Audio/Plugin/MIDICCMessage.h"
 
 #include <ocidl.h>
 
@@ -120,9 +123,12 @@ public:
     Wexel::Audio::MIDI::IMIDITarget *GetMIDIOutputTarget() override;
     void OnOutputValueChanged(int index, double value) override;
 
-    // Hands the queued controller events that fall into the block starting at the sample position
-    // over to the internals; called by reception under the filter lock.
-    void ProcessPendingCCEvents(int64_t position, LONG frames);
+    // Hands the queued controller events that fall into the next block of frames over to the
+    // internals and the DSP's events; called by reception before each block.
+    void ProcessPendingCCEvents(LONG frames);
+    // Samples received since the host's transport start; reception adds each block's frames.
+    int64_t GetProcessedSamples() const { return m_processedSamples; }
+    void AddProcessedSamples(LONG frames) { m_processedSamples += frames; }
 
     // Reception, under the filter lock: one media sample processed between the automation's change
     // points and delivered downstream, and at the end of the input the effect's tail rendered and
@@ -146,6 +152,9 @@ private:
     uint32_t GetSampleRate() const override { return GetInputFormat()->nSamplesPerSec; }
 
     void ReleaseHostServices();
+    // Host ticks as samples, and as a position in the count of processed samples.
+    int64_t TicksToSamples(LONG ticks) const;
+    int64_t GetSamplePositionOfTicks(LONG ticks) const;
 
     CDXPlugInputPin m_inputPin;
     CDXPlugOutputPin m_outputPin;
@@ -159,11 +168,15 @@ private:
     int64_t m_transportStart = 0;
     int64_t m_loopCorrection = 0;
     int64_t m_processedSamples = 0;
-    std::vector<MfxData> m_pendingEvents;
+    CPendingControllerQueue m_pendingEvents;
     CInstrument *m_instrument = nullptr;
     bool m_mfxEnabled = true;
     CDXTransportInfo m_transportInfo;
     std::vector<int64_t> m_changePoints;
+    CDXMIDITarget m_midiTarget{this, this};
+    // The frames of the block whose controller events are being handed over; 0 between blocks.
+    LONG m_blockFrames = 0;
+    Wexel::Audio::Plugin::CMIDICCMessage m_ccMessage;
 };
 
 } // namespace DXPlugin

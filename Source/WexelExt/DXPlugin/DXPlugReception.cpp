@@ -58,7 +58,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
     // A sample claiming more data than its buffer holds is taken for its buffer.
     const LONG length = std::min(sample->GetActualDataLength(), sample->GetSize());
     const LONG frames = std::max<LONG>(length, 0) / inputAlign;
-    ProcessPendingCCEvents(m_samplePosition, frames);
+    ProcessPendingCCEvents(frames);
 
     CDXBuffer input;
     input.frames = frames;
@@ -146,7 +146,7 @@ HRESULT CDXPlug::RenderTail() {
         const LONG frames = output.frames;
         HRESULT last = VFW_E_BUFFER_OVERFLOW;
         if (frames > 0) {
-            ProcessPendingCCEvents(m_samplePosition, frames);
+            ProcessPendingCCEvents(frames);
             last = Process(m_samplePosition, nullptr, &output);
         }
         if (last == S_OK) {

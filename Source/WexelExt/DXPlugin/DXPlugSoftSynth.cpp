@@ -1,83 +1,209 @@
 #include "WexelExt/DXPlugin/DXPlug.h"
 
+#include "WexelExt/DXPlugin/HostMIDIEvent.h"
+#include "WexelExt/DXPlugin/Instrument.h"
+
+#include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
+
+#include <algorithm>
+
 namespace WexelExt {
 namespace DXPlugin {
 
-HRESULT CDXPlug::Connect(IUnknown *) {
-    return E_NOTIMPL;
+namespace {
+
+// The events the DSP sees in one block; the internals see every one.
+const int kMaxBlockEvents = 2048;
+
+template <typename T> void QueryService(IUnknown &context, const IID &id, T *&service) {
+    if (FAILED(context.QueryInterface(id, reinterpret_cast<void **>(&service))))
+        service = nullptr;
+}
+
+} // namespace
+
+int64_t CDXPlug::TicksToSamples(LONG ticks) const {
+    return CDXTransportInfo::TicksToSamples(*this, ticks);
+}
+
+int64_t CDXPlug::GetSamplePositionOfTicks(LONG ticks) const {
+    return TicksToSamples(ticks) + m_loopCorrection - m_transportStart;
+}
+
+HRESULT CDXPlug::Connect(IUnknown *context) {
+    DirectShowBase::CAutoLock lock(this);
+    if (!context)
+        return E_POINTER;
+    ReleaseHostServices();
+    QueryService(*context, IID_IMfxEventSink, m_eventSink);
+    QueryService(*context, IID_IMfxTempoMap, m_tempoMap);
+    QueryService(*context, IID_IMfxMeterMap, m_meterMap);
+    QueryService(*context, IID_IMfxTimeConverter, m_timeConverter);
+    return S_OK;
 }
 
 HRESULT CDXPlug::Disconnect() {
-    return E_NOTIMPL;
+    DirectShowBase::CAutoLock lock(this);
+    ReleaseHostServices();
+    return S_OK;
 }
 
-HRESULT CDXPlug::OnStart(LONG) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::OnStart(LONG ticks) {
+    DirectShowBase::CAutoLock lock(this);
+    m_transportStart = TicksToSamples(ticks);
+    m_loopCorrection = 0;
+    m_processedSamples = 0;
+    return S_OK;
 }
 
-HRESULT CDXPlug::OnLoop(LONG, LONG) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::OnLoop(LONG fromTicks, LONG toTicks) {
+    DirectShowBase::CAutoLock lock(this);
+    m_loopCorrection += TicksToSamples(toTicks) - TicksToSamples(fromTicks);
+    return S_OK;
 }
 
 HRESULT CDXPlug::OnStop(LONG) {
-    return E_NOTIMPL;
+    DirectShowBase::CAutoLock lock(this);
+    return S_OK;
 }
 
-HRESULT CDXPlug::OnEvents(LONG, LONG, LONG, IMfxEventQueue *) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::OnEvents(LONG, LONG, LONG, IMfxEventQueue *queue) {
+    DirectShowBase::CAutoLock lock(this);
+    if (!queue)
+        return E_POINTER;
+    return m_pendingEvents.Append(*queue);
 }
 
-HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *) {
-    return E_NOTIMPL;
+// Each item goes to the DSP's events of the next block, timed from that block's start, and to the
+// internals' MIDI handling. Items handed over by ProcessPendingCCEvents fall inside its block;
+// items the host sends for immediate input between blocks take the next block's start.
+HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *queue) {
+    DirectShowBase::CAutoLock lock(this);
+    if (!queue)
+        return E_POINTER;
+    int count = 0;
+    HRESULT result = queue->GetCount(&count);
+    if (FAILED(result))
+        return result;
+    const int64_t lastOffset = std::max<int64_t>(m_blockFrames - 1, 0);
+    CMIDIEvents &events = GetMIDIEvents();
+    bool controlChange = false;
+    for (int i = 0; i < count; ++i) {
+        MfxData item{};
+        result = queue->GetAt(i, &item);
+        if (FAILED(result))
+            break;
+        Wexel::Audio::MIDI::CMIDIEvent event;
+        event.SetSize(3);
+        event.GetData()[0] = item.status;
+        event.GetData()[1] = item.data1;
+        event.GetData()[2] = item.data2;
+        const int64_t offset = GetSamplePositionOfTicks(item.time) - m_processedSamples;
+        event.SetTime(static_cast<double>(std::clamp<int64_t>(offset, 0, lastOffset)));
+        const int size = events.GetCount();
+        if (size < kMaxBlockEvents) {
+            events.SetSize(size + 1, false);
+            events[size] = event;
+        }
+        controlChange = GetInternals().HandleMIDIEvent(event, m_ccMessage) || controlChange;
+    }
+    // Once, forced: MIDI learn sees the last control change even when it repeats the one before.
+    if (controlChange)
+        GetInternals().GetMIDIController().GetLastMessage().Set(m_ccMessage, true);
+    return FAILED(result) ? result : S_OK;
 }
 
-HRESULT CDXPlug::GetArray(LONG **, int *) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetArray(LONG **values, int *count) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetArray(values, count);
 }
 
-HRESULT CDXPlug::PatchQuery1(int, int) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::PatchQuery1(int bank, int patch) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->PatchQuery1(bank, patch);
 }
 
-HRESULT CDXPlug::PatchQuery2(int, int) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::PatchQuery2(int bank, int patch) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->PatchQuery2(bank, patch);
 }
 
-HRESULT CDXPlug::GetPatchNames(int, IMfxNameList **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetPatchNames(int bank, IMfxNameList **names) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetPatchNames(bank, names);
 }
 
-HRESULT CDXPlug::GetNoteNames(int, int, IMfxNameList **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetNoteNames(int bank, int patch, IMfxNameList **names) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetNoteNames(bank, patch, names);
 }
 
-HRESULT CDXPlug::GetControllerNames(IMfxNameList **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetControllerNames(IMfxNameList **names) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetControllerNames(names);
 }
 
-HRESULT CDXPlug::GetRPNNames(IMfxNameList **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetRPNNames(IMfxNameList **names) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetRPNNames(names);
 }
 
-HRESULT CDXPlug::GetNRPNNames(IMfxNameList **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetNRPNNames(IMfxNameList **names) {
+    DirectShowBase::CAutoLock lock(this);
+    return m_instrument->GetNRPNNames(names);
 }
 
-HRESULT CDXPlug::SetOutputPort(IMfxEventSink *) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::SetOutputPort(IMfxEventSink *port) {
+    DirectShowBase::CAutoLock lock(this);
+    if (port)
+        port->AddRef();
+    if (m_eventSink)
+        m_eventSink->Release();
+    m_eventSink = port;
+    return S_OK;
 }
 
-HRESULT CDXPlug::GetOutputPort(IMfxEventSink **) {
-    return E_NOTIMPL;
+HRESULT CDXPlug::GetOutputPort(IMfxEventSink **port) {
+    DirectShowBase::CAutoLock lock(this);
+    if (!port)
+        return E_POINTER;
+    *port = m_eventSink;
+    if (!m_eventSink)
+        return S_FALSE;
+    m_eventSink->AddRef();
+    return S_OK;
 }
 
-void CDXPlug::ProcessPendingCCEvents(int64_t, LONG) {}
+void CDXPlug::ProcessPendingCCEvents(LONG frames) {
+    DirectShowBase::CAutoLock lock(this);
+    const int64_t blockStart = m_processedSamples;
+    CMfxDataQueue &due = m_pendingEvents.TakeDue(blockStart, blockStart + frames,
+                                                 [this](LONG ticks) { return GetSamplePositionOfTicks(ticks); });
+    if (due.IsEmpty())
+        return;
+    m_blockFrames = frames;
+    OnInput(-1, &due);
+    m_blockFrames = 0;
+}
 
 Wexel::Audio::MIDI::IMIDITarget *CDXPlug::GetMIDIOutputTarget() {
-    return nullptr;
+    if (!m_eventSink)
+        return nullptr;
+    m_midiTarget.SetBlock(m_eventSink, GetSongPosition());
+    return &m_midiTarget;
 }
 
-void CDXPlug::OnOutputValueChanged(int, double) {}
+void CDXPlug::OnOutputValueChanged(int index, double) {
+    if (!m_eventSink)
+        return;
+    Wexel::Audio::MIDI::CMIDIEvent event;
+    if (!GetInternals().GetOutputMIDIEvent(index, event) || event.GetSize() < 1)
+        return;
+    const unsigned char *data = event.GetData();
+    const MfxEvent record = ToHostEvent(data[0], event.GetSize() > 1 ? data[1] : 0, event.GetSize() > 2 ? data[2] : 0,
+                                        CDXTransportInfo::SamplesToTicks(*this, GetSongPosition()));
+    m_eventSink->OnEvent(static_cast<IMfxInputPort *>(this), record);
+}
 
 } // namespace DXPlugin
 } // namespace WexelExt
