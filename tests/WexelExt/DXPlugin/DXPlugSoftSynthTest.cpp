@@ -3,6 +3,7 @@
 #include "Audio/DSP/Support/StubFilter.h"
 #include "Support/DXPluginTestSupport.h"
 #include "Support/MfxHostFakes.h"
+#include "Support/PlugRig.h"
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
@@ -281,6 +282,37 @@ TEST_F(DXPlugSoftSynthTest, InstrumentQueriesAnswerWithTheInstrumentsNames) {
     EXPECT_EQ(E_INVALIDARG, plug->GetPatchNames(16384, &list));
     EXPECT_EQ(S_FALSE, plug->GetNoteNames(3, 200, &list));
     list->Release();
+}
+
+// Through reception: the controller reaches the DSP in the block that holds its time, and the
+// DSP's MIDI output stands at the block's place on the host's time line.
+TEST(DXPlugSoftSynthReception, AQueuedControllerReachesTheDSPInItsBlock) {
+    CRecordingEventSink sink;
+    CFakeTimeConverter converter;
+    CFakeConnectContext context;
+    CPlugRig rig;
+    context.eventSink = &sink;
+    context.timeConverter = &converter;
+    ASSERT_EQ(S_OK, rig.plug->Connect(&context));
+    rig.Start();
+    ASSERT_EQ(S_OK, rig.plug->OnStart(0));
+    CFakeEventQueue host;
+    host.Controller(30, 0, kGainController, 127);
+    ASSERT_EQ(S_OK, rig.plug->OnEvents(0, 0, 0, &host));
+
+    const std::vector<float> silence(256 * 2, 0.0f);
+    const std::vector<float> signal(256 * 2, 0.25f);
+    ASSERT_EQ(S_OK, rig.Send(signal));
+    EXPECT_EQ(0, rig.dsp->midiEventsSeen);
+    ASSERT_EQ(S_OK, rig.Send(signal));
+    EXPECT_EQ(1, rig.dsp->midiEventsSeen);
+    ASSERT_NE(nullptr, rig.dsp->lastMidiOutput);
+    ASSERT_TRUE(rig.dsp->lastMidiOutput->AddEvent(CMIDIEvent()));
+    EXPECT_EQ(25, sink.events.back().time) << "the block of samples 256 to 511 starts at tick 25";
+    ASSERT_EQ(S_OK, rig.Send(silence));
+    EXPECT_EQ(1, rig.dsp->midiEventsSeen);
+    rig.Stop();
+    ASSERT_EQ(S_OK, rig.plug->Disconnect());
 }
 
 } // namespace
