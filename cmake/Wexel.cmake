@@ -89,7 +89,7 @@ function(wexel_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Test code is compiled without optimisation: it is half the translation units and runs briefly,
   # while the libraries it calls keep their optimisation. This halves the sanitizer build's cost.
-  target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS} -O0)
+  target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS} -O0 ${WEXEL_TEST_DEBUG})
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
