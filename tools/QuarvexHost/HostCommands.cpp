@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace QuarvexHost {
 
@@ -231,6 +233,14 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
         << " frames (" << Format("%.3f s", duration) << "), " << DescribeLevels(MeasureLevels(input, format)) << "\n";
     out << "out: " << arguments.output << ", " << output.format.Describe() << ", " << static_cast<long long>(outFrames)
         << " frames, " << DescribeLevels(MeasureLevels(output.samples, output.format)) << "\n";
+    // An effect's tail runs on past the input's end: the levels over the input's length as well.
+    if (outFrames > inFrames && output.format.sampleRate == format.sampleRate) {
+        const std::vector<uint8_t> head(output.samples.begin(),
+                                        output.samples.begin() +
+                                            static_cast<std::ptrdiff_t>(inFrames) * output.format.BlockAlign());
+        out << "out over the input's " << static_cast<long long>(inFrames)
+            << " frames: " << DescribeLevels(MeasureLevels(head, output.format)) << "\n";
+    }
     out << "processed in " << Format("%.1f ms", output.seconds * 1000) << " with blocks of " << arguments.framesPerBlock
         << " frames, "
         << (output.seconds > 0 ? Format("%.1f", duration / output.seconds) + " times real time" : "instantly") << "\n";

@@ -4,6 +4,9 @@
 #include "Platform/DXiHost/MediaParams.h"
 #include "Platform/DXiHost/MfxSoftSynth.h"
 
+#include "Wave/WavReader.h"
+#include "Wave/WavWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,7 +14,11 @@
 #include <strmif.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace QuarvexDXModuleTest {
 
@@ -25,6 +32,10 @@ struct SBuild {
     const char *page;
     int channels;
 };
+
+void PrintTo(const SBuild &build, std::ostream *out) {
+    *out << build.name;
+}
 
 const SBuild kBuilds[] = {
     {QUARVEX_DX_STEREO, "Vorlin's Quarvex", "{BB462EB7-4D89-4866-A4F8-A0340435C754}",
@@ -49,20 +60,54 @@ CLSID ClassID(const char *text) {
     return clsid;
 }
 
-// regsvr32's exit code, or -1 when it could not be run.
-int Regsvr32(const std::string &options, const char *dll) {
-    std::string line = "regsvr32.exe " + options + " \"" + WindowsPath(dll) + "\"";
+// A program's exit code, or -1 when it could not be run; its standard output goes to the file when
+// one is named.
+int RunProgram(std::string line, const char *outputFile = nullptr) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE output = INVALID_HANDLE_VALUE;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    if (outputFile) {
+        output = CreateFileA(outputFile, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+        if (output == INVALID_HANDLE_VALUE)
+            return -1;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, outputFile ? TRUE : FALSE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    if (!started)
         return -1;
     DWORD exit = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &exit);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return static_cast<int>(exit);
+}
+
+int Regsvr32(const std::string &options, const char *dll) {
+    return RunProgram("regsvr32.exe " + options + " \"" + WindowsPath(dll) + "\"");
+}
+
+std::string ReadText(const char *path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<float> ReadSamples(const char *path, int *channels) {
+    Wave::CWavReader reader;
+    if (!reader.Open(path))
+        return {};
+    *channels = reader.GetChannels();
+    std::vector<float> samples(static_cast<size_t>(reader.GetFramesCount() * reader.GetChannels()));
+    reader.Read(samples.data(), reader.GetFramesCount());
+    return samples;
 }
 
 bool KeyExists(const std::string &key) {
@@ -243,6 +288,46 @@ TEST_P(QuarvexDXModule, FilterPausesRunsAndStops) {
     EXPECT_EQ(S_OK, filter->GetState(0, &state));
     EXPECT_EQ(State_Stopped, state);
     filter->Release();
+}
+
+// The demo's road: a sine through the DLL in the project's host, with the drive up on a curve off
+// the diagonal, comes out distorted, followed by the effect's tail.
+TEST_P(QuarvexDXModule, DistortsASignalInTheProjectsHost) {
+    const SBuild &build = GetParam();
+    const int frames = 8820;
+    std::vector<float> sine(static_cast<size_t>(frames * build.channels));
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < build.channels; ++c)
+            sine[static_cast<size_t>(i * build.channels + c)] =
+                0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 441.0 * i / 44100.0));
+    Wave::CWavWriter writer;
+    ASSERT_TRUE(writer.Open("dx-in.wav", build.channels, 44100, Wave::CWavWriter::TFormat::kFloat32));
+    ASSERT_TRUE(writer.Write(sine.data(), frames));
+    ASSERT_TRUE(writer.Close());
+
+    const std::string line = "\"" + WindowsPath(QUARVEX_HOST_PROGRAM) + "\" process " + build.filter +
+                             " dx-in.wav dx-out.wav --block 441 --param Drive=0.8 --param \"X+ Down=0.2\" --param "
+                             "\"Y+ Down=0.5\" --param \"X- Down=0.8\" --param \"Y- Down=0.5\"";
+    ASSERT_EQ(0, RunProgram(line, "dx-report.txt")) << line;
+    const std::string report = ReadText("dx-report.txt");
+    EXPECT_NE(std::string::npos, report.find("set Drive (60) to 0.8")) << report;
+    EXPECT_NE(std::string::npos, report.find("out over the input's 8820 frames: peak ")) << report;
+
+    int channels = 0;
+    const std::vector<float> out = ReadSamples("dx-out.wav", &channels);
+    ASSERT_EQ(build.channels, channels);
+    ASSERT_GT(out.size(), sine.size());
+    // Over the input's length: loud, and bent away from the sine (the least-squares fit of the sine
+    // leaves a large residual).
+    double sineOut = 0, sineSine = 0, outOut = 0;
+    for (size_t k = sine.size() / 2; k < sine.size(); ++k) {
+        sineOut += static_cast<double>(sine[k]) * out[k];
+        sineSine += static_cast<double>(sine[k]) * sine[k];
+        outOut += static_cast<double>(out[k]) * out[k];
+    }
+    EXPECT_GT(outOut, 0.01 * sineSine);
+    const double residual = outOut - sineOut * sineOut / sineSine;
+    EXPECT_GT(residual, 0.05 * outOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),
