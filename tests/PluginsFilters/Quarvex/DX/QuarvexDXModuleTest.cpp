@@ -149,17 +149,25 @@ template <class T> T *QueryAs(IUnknown *unknown, REFIID id, HRESULT *result = nu
     return static_cast<T *>(answer);
 }
 
-// One build, registered for the whole fixture as regsvr32 does it, with COM running.
+// Both builds registered for the whole suite as regsvr32 does it (a test that removes some of it
+// registers again), with COM running in each test.
 class QuarvexDXModule : public ::testing::TestWithParam<SBuild> {
 protected:
+    static void SetUpTestSuite() {
+        for (const SBuild &build : kBuilds)
+            Regsvr32("/s", build.dll);
+    }
+    static void TearDownTestSuite() {
+        for (const SBuild &build : kBuilds)
+            Regsvr32("/s /u", build.dll);
+    }
     void SetUp() override {
+        ASSERT_TRUE(KeyExists("CLSID\\" + std::string(GetParam().filter) + "\\InprocServer32"));
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_EQ(0, Regsvr32("/s", GetParam().dll));
     }
     void TearDown() override {
         CoFreeUnusedLibraries();
         CoUninitialize();
-        Regsvr32("/s /u", GetParam().dll);
     }
 
     IBaseFilter *NewFilter() {
@@ -192,6 +200,7 @@ TEST_P(QuarvexDXModule, RegistersWhereHostsLookAndUnregistersEverything) {
     for (const std::string &key : {"CLSID\\" + filter, "CLSID\\" + std::string(build.page), kMapperInstances + filter,
                                    "DXPlugins\\" + filter, "MfxSoftSynths\\" + filter})
         EXPECT_FALSE(KeyExists(key)) << key;
+    EXPECT_EQ(0, Regsvr32("/s", build.dll));
 }
 
 TEST_P(QuarvexDXModule, ServesClassObjectsForItsTwoClassesOnly) {
@@ -270,6 +279,7 @@ TEST_P(QuarvexDXModule, FilterHidesMIDIInputWithoutItsSoftSynthKey) {
         EXPECT_EQ(E_NOINTERFACE, result);
     }
     filter->Release();
+    EXPECT_EQ(0, Regsvr32("/s", GetParam().dll));
 }
 
 TEST_P(QuarvexDXModule, FilterPausesRunsAndStops) {
