@@ -347,4 +347,74 @@ TEST(PerFrameDriverTest, ProcessAllocatesNothing) {
     EXPECT_EQ(0u, scope.GetCount());
 }
 
+// A ramp filter with a steady-block routine that adds 100 instead of running the frame routine, or
+// declines the block.
+class CSteadyFilter : public CRampFilter {
+public:
+    explicit CSteadyFilter(bool accept) : CRampFilter(1), m_accept(accept) {}
+
+    bool ProcessSteadyBlock(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block) {
+        ++steadyCalls;
+        if (!m_accept)
+            return false;
+        double frame[1];
+        Wexel::Audio::DSP::Algorithm::RunFrameBlock<double, 1, 1>(block, frame, [](double *f) { f[0] += 100.0; });
+        return true;
+    }
+
+    int steadyCalls = 0;
+
+private:
+    bool m_accept;
+};
+
+TEST(PerFrameDriverTest, BlocksWithoutARampGoToTheSteadyBlockRoutineUnlessItDeclines) {
+    struct Case {
+        bool accept;
+        bool ramp;
+        float expected;
+        int steadyCalls;
+    };
+    // The frame routine gives 2x + 1 with the start values.
+    const Case cases[] = {{true, false, 102.0f, 1}, {true, true, 5.0f, 0}, {false, false, 5.0f, 1}};
+    for (const Case &c : cases) {
+        PerFrameDriver<double> driver({1, 1, 0});
+        CSteadyFilter filter(c.accept);
+        filter.ramp[0][0] = 2.0;
+        filter.ramp[0][1] = 1.0;
+        CChanges changes(2.0, 1.0, 3.0, 1.0, 1);
+        auto inputs = MakeStreams({{2.0f}});
+        auto outputs = MakeStreams({V(1)});
+        driver.Process(filter, Context(&inputs, &outputs, 1, c.ramp ? &changes.Get() : nullptr));
+        EXPECT_EQ(V({c.expected}), Raw(outputs[0])) << c.accept << c.ramp;
+        EXPECT_EQ(c.steadyCalls, filter.steadyCalls) << c.accept << c.ramp;
+    }
+}
+
+TEST(PerFrameDriverTest, RunFrameBlockZeroesTheExtraOutputsAndFlushesWhatItWrites) {
+    auto inputs = MakeStreams({{1.0f, 2.0f, 3.0f}});
+    auto outputs = MakeStreams({V(3, 9.0f), V(3, 9.0f)});
+    std::vector<Wexel::Audio::DSP::Algorithm::CFrameChannel<const float>> inputChannels = {
+        {inputs[0].GetConstSamples(), inputs[0].GetStride()}};
+    std::vector<Wexel::Audio::DSP::Algorithm::CFrameChannel<float>> outputChannels = {
+        {outputs[0].GetSamples(), outputs[0].GetStride()}, {outputs[1].GetSamples(), outputs[1].GetStride()}};
+    const Wexel::Audio::DSP::Algorithm::CFrameBlock block{inputChannels.data(), outputChannels.data(), 1, 2, 3};
+    std::vector<double> seen;
+    int after = 0;
+    double frame[2];
+    Wexel::Audio::DSP::Algorithm::RunFrameBlock<double, -1, -1>(
+        block, frame,
+        [&seen](double *f) {
+            seen.push_back(f[1]);
+            f[1] = f[0] * 1e-300;
+            f[0] = -f[0];
+        },
+        [&after](int f) { after += f; });
+    EXPECT_EQ(std::vector<double>(3, 0.0), seen);
+    EXPECT_EQ(V({-1.0f, -2.0f, -3.0f}), Raw(outputs[0]));
+    for (float value : Raw(outputs[1]))
+        EXPECT_EQ(0u, Bits(value));
+    EXPECT_EQ(0 + 1 + 2, after);
+}
+
 } // namespace PerFrameDriverTest

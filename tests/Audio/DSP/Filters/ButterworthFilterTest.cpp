@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ButterworthFilterTest {
 
@@ -244,6 +246,41 @@ TEST(ButterworthFilter, CloneProcessesLikeTheOriginal) {
     context.outputs = &b;
     copy->Process(context);
     EXPECT_EQ(DSPTest::Read(a.GetAt(0)), DSPTest::Read(b.GetAt(0)));
+}
+
+// One channel, and two side by side, run their blocks without changes in locals for cascades of up
+// to four sections; three channels, and longer cascades, run every block frame by frame. Outputs
+// agree bit for bit through glides of the slope across fractional orders (blended last sections
+// and first-order stages), jumps, blocks of odd lengths, denormal inputs and decaying states.
+TEST(ButterworthFilter, SteadyBlocksGiveTheFrameByFrameResultBitForBit) {
+    const std::vector<DSPTest::SScriptStep> script = {
+        {kFrequency, 2000.0, false, 1000},
+        {kSlope, 1.0, false, 513},
+        {kSlope, 4.0, true, 700},
+        {-1, 0, false, 3},
+        {kSlope, 3.0, true, 301},
+        {-1, 0, false, 999},
+        {kSlope, 7.0, false, 2000},
+        {kSlope, 8.0, false, 2000},
+        {kSlope, 12.0, false, 2000},
+        {kSlope, 2.0, false, 20000},
+        {kFrequency, 6000.0, true, 4000},
+        {-1, 0, false, 30000},
+        {kSlope, 0.0, false, 500},
+        {kSlope, 5.0, true, 100},
+        {-1, 0, false, 100},
+    };
+    for (bool lowPass : {true, false}) {
+        SCOPED_TRACE(lowPass ? "low-pass" : "high-pass");
+        const auto one = Make(lowPass, 1), two = Make(lowPass, 2), three = Make(lowPass, 3);
+        const CSignals reference = DSPTest::RunScript(*three, 3, script);
+        const CSignals mono = DSPTest::RunScript(*one, 1, script);
+        const CSignals stereo = DSPTest::RunScript(*two, 2, script);
+        ASSERT_EQ(reference[0].size(), mono[0].size());
+        EXPECT_EQ(0, std::memcmp(reference[0].data(), mono[0].data(), mono[0].size() * sizeof(float)));
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(0, std::memcmp(reference[c].data(), stereo[c].data(), stereo[c].size() * sizeof(float))) << c;
+    }
 }
 
 } // namespace ButterworthFilterTest

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 namespace DSPTest {
@@ -100,6 +101,51 @@ inline std::vector<float> Tone(double frequency, double sampleRate, int samples,
     for (int n = 0; n < samples; ++n)
         tone[n] = static_cast<float>(std::sin(2 * 3.141592653589793 * frequency * (n + start) / sampleRate));
     return tone;
+}
+
+// One step of a scripted run: a parameter change (param < 0: none), applied at once or gliding
+// across the block, then a block of `samples` samples.
+struct SScriptStep {
+    int param;
+    double value;
+    bool glide;
+    int samples;
+};
+
+// The test signal of channel c at sample n for comparing processing paths bit for bit: a tone
+// and a pseudo-random part of its own per channel, with denormal and negative-zero samples, and a
+// silent stretch in which the filters' states decay through the flush threshold.
+inline float PathSignal(int c, int n) {
+    if (n % 1000 == 999)
+        return c % 2 ? -0.0f : 1e-40f;
+    if (n >= 30000 && n < 60000)
+        return 0.0f;
+    const uint32_t noise = static_cast<uint32_t>(n + 7919 * c) * 2654435761u;
+    return static_cast<float>(0.6 * std::sin(0.01 * (c + 1) * n) + 0.3 * (noise / 4294967296.0 - 0.5));
+}
+
+// Runs the script on a filter of `channels` channels at 44.1 kHz and returns every channel's output.
+inline CSignals RunScript(IFilter &filter, int channels, const std::vector<SScriptStep> &script) {
+    CFilterRun run(filter, 44100);
+    CSignals output(channels);
+    int start = 0;
+    for (const SScriptStep &step : script) {
+        if (step.param >= 0) {
+            if (step.glide)
+                run.Glide(step.param, step.value);
+            else
+                run.Set(step.param, step.value);
+        }
+        CSignals input(channels, std::vector<float>(step.samples));
+        for (int c = 0; c < channels; ++c)
+            for (int n = 0; n < step.samples; ++n)
+                input[c][n] = PathSignal(c, start + n);
+        const CSignals block = run.Process(input);
+        for (int c = 0; c < channels; ++c)
+            output[c].insert(output[c].end(), block[c].begin(), block[c].end());
+        start += step.samples;
+    }
+    return output;
 }
 
 } // namespace DSPTest

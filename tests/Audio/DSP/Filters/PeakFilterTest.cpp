@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace PeakFilterTest {
 
@@ -85,6 +87,24 @@ TEST(PeakFilter, GlideEndsOnTheExactDesignOfTheEndValues) {
     const auto &curve = dynamic_cast<const Functions::CBiquadGain &>(filter.GetOutputCurves().GetValue(0));
     EXPECT_TRUE(curve.GetCoefficients() == end);
     EXPECT_EQ(1 / rate, curve.GetInvSampleRate());
+}
+
+// One channel, and two side by side, run their blocks without changes in locals; three channels
+// run every block frame by frame. Their outputs agree bit for bit through glides and jumps of the
+// parameters, blocks of odd lengths, denormal inputs and states decaying into the flush range.
+TEST(PeakFilter, SteadyBlocksGiveTheFrameByFrameResultBitForBit) {
+    const std::vector<DSPTest::SScriptStep> script = {
+        {2, 9.0, false, 4096}, {0, 3000.0, true, 511},  {-1, 0, false, 1},  {1, 0.2, false, 777}, {2, -30.0, true, 64},
+        {-1, 0, false, 25000}, {0, 80.0, false, 30000}, {2, 12.0, true, 3}, {-1, 0, false, 4000},
+    };
+    CPeakFilter one(1), two(2), three(3);
+    const CSignals reference = DSPTest::RunScript(three, 3, script);
+    const CSignals mono = DSPTest::RunScript(one, 1, script);
+    const CSignals stereo = DSPTest::RunScript(two, 2, script);
+    ASSERT_EQ(reference[0].size(), mono[0].size());
+    EXPECT_EQ(0, std::memcmp(reference[0].data(), mono[0].data(), mono[0].size() * sizeof(float)));
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(0, std::memcmp(reference[c].data(), stereo[c].data(), stereo[c].size() * sizeof(float))) << c;
 }
 
 } // namespace PeakFilterTest

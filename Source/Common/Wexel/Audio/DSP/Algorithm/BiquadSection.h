@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -52,6 +53,30 @@ template <class T> inline T RunFirstOrder(const FirstOrderCoefficients<T> &c, Fi
     s.x1 = x;
     s.y1 = y;
     return y;
+}
+
+// Two channels of a section side by side (RunBiquad and RunFirstOrder on DoublePairs): the
+// coefficients in both lanes, the channels' delay lines joined lane by lane and split back.
+inline BiquadCoefficients<DoublePair> BroadcastPair(const BiquadCoefficients<double> &c) {
+    return {c.b0, c.b1, c.b2, c.c1, c.c2};
+}
+inline FirstOrderCoefficients<DoublePair> BroadcastPair(const FirstOrderCoefficients<double> &c) {
+    return {c.b0, c.b1, c.c1};
+}
+inline BiquadState<DoublePair> JoinPair(const BiquadState<double> &low, const BiquadState<double> &high) {
+    return {{low.x1, high.x1}, {low.x2, high.x2}, {low.y1, high.y1}, {low.y2, high.y2}};
+}
+inline FirstOrderState<DoublePair> JoinPair(const FirstOrderState<double> &low, const FirstOrderState<double> &high) {
+    return {{low.x1, high.x1}, {low.y1, high.y1}};
+}
+inline void SplitPair(const BiquadState<DoublePair> &s, BiquadState<double> &low, BiquadState<double> &high) {
+    low = {s.x1.Low(), s.x2.Low(), s.y1.Low(), s.y2.Low()};
+    high = {s.x1.High(), s.x2.High(), s.y1.High(), s.y2.High()};
+}
+inline void SplitPair(const FirstOrderState<DoublePair> &s, FirstOrderState<double> &low,
+                      FirstOrderState<double> &high) {
+    low = {s.x1.Low(), s.y1.Low()};
+    high = {s.x1.High(), s.y1.High()};
 }
 
 template <class T> inline bool operator==(const BiquadCoefficients<T> &a, const BiquadCoefficients<T> &b) {

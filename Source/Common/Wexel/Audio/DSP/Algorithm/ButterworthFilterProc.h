@@ -1,7 +1,12 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/BiquadFiltersCascadeProc.h"
+#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/PerFrameDriver.h"
 #include "Wexel/Core/Containers/DynamicVector.h"
+
+#include <array>
+#include <type_traits>
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -83,7 +88,135 @@ public:
             frame[i] = ProcessSample(i, frame[i]);
     }
 
+    // A block without parameter changes through the cascade, as ProcessFrame would run it frame by
+    // frame (through RunFrameBlock), with the coefficients and delay lines in locals: one channel,
+    // or two side by side in one register. False, with nothing run, for other channel layouts and
+    // for cascades of more than MaxSteadySections sections.
+    bool ProcessSteadyBlock(const CFrameBlock &block) {
+        if constexpr (std::is_same_v<T, double>) {
+            const int channels = m_channels.GetCount();
+            if (block.inputsCount != channels || block.outputsCount != channels)
+                return false;
+            if (channels == 1)
+                return DispatchSteady<double>(block);
+            if (channels == 2)
+                return DispatchSteady<DoublePair>(block);
+        }
+        static_cast<void>(block);
+        return false;
+    }
+
+    static constexpr int MaxSteadySections = 4;
+
 private:
+    // The cascade's shape as Base::Process runs it, fixed at compile time: Count sections, the last
+    // one blended with the dry value when LastWeighted, then the first-order stage blended when
+    // FirstOrder. V is double for one channel, DoublePair for two.
+    template <class V, int Count, bool LastWeighted, bool FirstOrder> struct SSteadyCascade {
+        std::array<BiquadCoefficients<V>, Count> sections;
+        std::array<BiquadState<V>, Count> states;
+        FirstOrderCoefficients<V> firstOrder;
+        FirstOrderState<V> firstOrderState;
+        V lastWeight, lastRest, firstOrderWeight, firstOrderRest;
+
+        V Step(V x) {
+            constexpr int full = LastWeighted ? Count - 1 : Count;
+            for (int j = 0; j < full; ++j)
+                x = RunBiquad(sections[j], states[j], x);
+            if constexpr (LastWeighted)
+                x = RunBiquad(sections[Count - 1], states[Count - 1], lastWeight * x) + lastRest * x;
+            if constexpr (FirstOrder)
+                x = RunFirstOrder(firstOrder, firstOrderState, firstOrderWeight * x) + firstOrderRest * x;
+            return x;
+        }
+    };
+
+    template <class V> bool DispatchSteady(const CFrameBlock &block) {
+        const int count = Base::GetSectionsCount();
+        const bool lastWeighted = Base::GetLastSectionWeight() != 0 && count > 0;
+        const bool firstOrder = Base::GetFirstOrderWeight() != 0;
+        switch (count) {
+        case 0:
+            return DispatchSteady<V, 0>(block, false, firstOrder);
+        case 1:
+            return DispatchSteady<V, 1>(block, lastWeighted, firstOrder);
+        case 2:
+            return DispatchSteady<V, 2>(block, lastWeighted, firstOrder);
+        case 3:
+            return DispatchSteady<V, 3>(block, lastWeighted, firstOrder);
+        case 4:
+            return DispatchSteady<V, 4>(block, lastWeighted, firstOrder);
+        default:
+            return false;
+        }
+    }
+    template <class V, int Count> bool DispatchSteady(const CFrameBlock &block, bool lastWeighted, bool firstOrder) {
+        if (lastWeighted) {
+            if constexpr (Count > 0) {
+                if (firstOrder)
+                    RunSteady<V, Count, true, true>(block);
+                else
+                    RunSteady<V, Count, true, false>(block);
+            }
+        } else if (firstOrder) {
+            RunSteady<V, Count, false, true>(block);
+        } else {
+            RunSteady<V, Count, false, false>(block);
+        }
+        return true;
+    }
+
+    template <class V, int Count, bool LastWeighted, bool FirstOrder> void RunSteady(const CFrameBlock &block) {
+        constexpr bool Pair = std::is_same_v<V, DoublePair>;
+        ChannelState &low = m_channels[0];
+        ChannelState &high = m_channels[Pair ? 1 : 0];
+        SSteadyCascade<V, Count, LastWeighted, FirstOrder> cascade;
+        for (int j = 0; j < Count; ++j) {
+            if constexpr (Pair) {
+                cascade.sections[j] = BroadcastPair(Base::GetSection(j));
+                cascade.states[j] = JoinPair(low.sections[j], high.sections[j]);
+            } else {
+                cascade.sections[j] = Base::GetSection(j);
+                cascade.states[j] = low.sections[j];
+            }
+        }
+        if constexpr (Pair) {
+            cascade.firstOrder = BroadcastPair(Base::GetFirstOrder());
+            cascade.firstOrderState = JoinPair(low.firstOrder, high.firstOrder);
+        } else {
+            cascade.firstOrder = Base::GetFirstOrder();
+            cascade.firstOrderState = low.firstOrder;
+        }
+        const T lastWeight = Base::GetLastSectionWeight();
+        const T firstOrderWeight = Base::GetFirstOrderWeight();
+        cascade.lastWeight = lastWeight;
+        cascade.lastRest = 1 - lastWeight;
+        cascade.firstOrderWeight = firstOrderWeight;
+        cascade.firstOrderRest = 1 - firstOrderWeight;
+
+        T frame[2];
+        RunFrameBlock<T, Pair ? 2 : 1, Pair ? 2 : 1>(block, frame, [&cascade](T *f) {
+            if constexpr (Pair) {
+                const DoublePair y = cascade.Step(DoublePair(f[0], f[1]));
+                f[0] = y.Low();
+                f[1] = y.High();
+            } else {
+                f[0] = cascade.Step(f[0]);
+            }
+        });
+
+        for (int j = 0; j < Count; ++j) {
+            if constexpr (Pair)
+                SplitPair(cascade.states[j], low.sections[j], high.sections[j]);
+            else
+                low.sections[j] = cascade.states[j];
+        }
+        if constexpr (Pair)
+            SplitPair(cascade.firstOrderState, low.firstOrder, high.firstOrder);
+        else
+            low.firstOrder = cascade.firstOrderState;
+    }
+
     struct ChannelState {
         // At least sectionsCount states; those above it keep room for higher orders.
         Core::TDynamicVector<BiquadState<T>, Core::CStepGrowthStrategy, Core::TMemoryCopier> sections;

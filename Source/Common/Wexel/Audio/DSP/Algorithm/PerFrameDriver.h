@@ -13,6 +13,70 @@
 
 namespace Wexel::Audio::DSP::Algorithm {
 
+// Where one channel of a block lies: its first sample and the distance between samples.
+template <class T> struct CFrameChannel {
+    T *samples = nullptr;
+    int stride = 0;
+};
+
+// The channels of one block as the per-frame driver hands them to a filter's steady-block routine.
+struct CFrameBlock {
+    const CFrameChannel<const float> *inputs = nullptr;
+    const CFrameChannel<float> *outputs = nullptr;
+    int inputsCount = 0;
+    int outputsCount = 0;
+    int samplesCount = 0;
+};
+
+// Runs step(frame) on every frame of a block as the per-frame driver runs a filter's ProcessFrame:
+// the inputs are read into frame (entries from the inputs up to the outputs set to 0), step works
+// on it in place and the outputs are written from it, a double's flushed to +0.0 when its float has
+// all exponent bits zero; after(f) follows frame f. Inputs and Outputs are the block's channel
+// counts, or -1 to read them from the block; frame holds at least the larger count. The filters'
+// steady-block routines run their loops through it, with their states in locals.
+template <class Sample, int Inputs, int Outputs, class Step, class After>
+void RunFrameBlock(const CFrameBlock &block, Sample *frame, Step &&step, After &&after) {
+    const int inputs = Inputs >= 0 ? Inputs : block.inputsCount;
+    const int outputs = Outputs >= 0 ? Outputs : block.outputsCount;
+    constexpr int Kept = Inputs >= 0 ? Inputs : 1;
+    constexpr int KeptOutputs = Outputs >= 0 ? Outputs : 1;
+    // Copies of the channel tables, so that they stay in registers.
+    CFrameChannel<const float> keptInputs[Kept];
+    CFrameChannel<float> keptOutputs[KeptOutputs];
+    const CFrameChannel<const float> *in = block.inputs;
+    const CFrameChannel<float> *out = block.outputs;
+    if constexpr (Inputs >= 0) {
+        for (int i = 0; i < Inputs; ++i)
+            keptInputs[i] = block.inputs[i];
+        in = keptInputs;
+    }
+    if constexpr (Outputs >= 0) {
+        for (int j = 0; j < Outputs; ++j)
+            keptOutputs[j] = block.outputs[j];
+        out = keptOutputs;
+    }
+    for (int f = 0; f < block.samplesCount; ++f) {
+        const std::ptrdiff_t offset = f;
+        for (int i = 0; i < inputs; ++i)
+            frame[i] = static_cast<Sample>(in[i].samples[offset * in[i].stride]);
+        for (int i = inputs; i < outputs; ++i)
+            frame[i] = Sample(0);
+        step(frame);
+        for (int j = 0; j < outputs; ++j) {
+            if constexpr (std::is_same_v<Sample, float>)
+                out[j].samples[offset * out[j].stride] = frame[j];
+            else
+                out[j].samples[offset * out[j].stride] = FlushDenormal(static_cast<float>(frame[j]));
+        }
+        after(f);
+    }
+}
+
+template <class Sample, int Inputs, int Outputs, class Step>
+void RunFrameBlock(const CFrameBlock &block, Sample *frame, Step &&step) {
+    RunFrameBlock<Sample, Inputs, Outputs>(block, frame, step, [](int) {});
+}
+
 // How a per-frame driver is built.
 struct CPerFrameDriverSetup {
     // Channels read into each frame.
@@ -34,6 +98,9 @@ struct CPerFrameDriverSetup {
 //   void AdvanceRamp(int element): moves ramp element `element` by element `element + 1`.
 //   void UpdateDerivedValues() (optional): recomputes what depends on ramp element 0; a filter
 //     with nothing to derive leaves it out.
+//   bool ProcessSteadyBlock(const CFrameBlock &block) (optional): a block without a ramp, processed
+//     exactly as ProcessFrame would process it frame by frame (through RunFrameBlock), with the
+//     filter's state kept in locals; or false, with nothing changed, to leave it to ProcessFrame.
 // A filter that keeps these private declares the driver a friend. The block's exact values reach
 // the filter through its SetInputValues, at the block's start and again at its end.
 // The double-precision driver flushes each output sample whose exponent bits are all zero to +0.0;
@@ -89,22 +156,18 @@ public:
             IAudioStream &stream = context.outputs->GetAt(j);
             m_outputs[j] = {stream.GetSamples(), stream.GetStride()};
         }
+        const CFrameBlock block{m_inputs.data(), m_outputs.data(), m_inputsCount, m_outputsCount, context.samplesCount};
 
         if (rampOrders > 0)
-            RunFrames<true>(filter, context.samplesCount, rampOrders);
-        else
-            RunFrames<false>(filter, context.samplesCount, 0);
+            RunFrames<true>(filter, block, rampOrders);
+        else if (!ProcessSteadyBlock(filter, block, 0))
+            RunFrames<false>(filter, block, 0);
 
         if (context.changes != nullptr)
             filter.SetInputValues(context.changes->GetEndProperties());
     }
 
 private:
-    template <class T> struct TChannel {
-        T *samples = nullptr;
-        int stride = 0;
-    };
-
     // Chosen when the filter has derived values; a member, so that a friend filter's private
     // routine is found too.
     template <class Filter>
@@ -113,70 +176,49 @@ private:
     }
     template <class Filter> static void UpdateDerivedValues(Filter &, long) {}
 
-    // The common layouts run with their channel counts known at compile time, so that the
-    // channel tables and the frame's copies stay in registers.
-    template <bool Ramping, class Filter> void RunFrames(Filter &filter, int samplesCount, int rampOrders) {
+    template <class Filter>
+    static auto ProcessSteadyBlock(Filter &filter, const CFrameBlock &block, int)
+        -> decltype(bool(filter.ProcessSteadyBlock(block))) {
+        return filter.ProcessSteadyBlock(block);
+    }
+    template <class Filter> static bool ProcessSteadyBlock(Filter &, const CFrameBlock &, long) { return false; }
+
+    // The common layouts run with their channel counts known at compile time.
+    template <bool Ramping, class Filter> void RunFrames(Filter &filter, const CFrameBlock &block, int rampOrders) {
         const int inputs = m_inputsCount;
         const int outputs = m_outputsCount;
         if (inputs == 1 && outputs == 1)
-            RunFrames<Ramping, 1, 1>(filter, samplesCount, rampOrders);
+            RunFrames<Ramping, 1, 1>(filter, block, rampOrders);
         else if (inputs == 2 && outputs == 2)
-            RunFrames<Ramping, 2, 2>(filter, samplesCount, rampOrders);
+            RunFrames<Ramping, 2, 2>(filter, block, rampOrders);
         else if (inputs == 2 && outputs == 1)
-            RunFrames<Ramping, 2, 1>(filter, samplesCount, rampOrders);
+            RunFrames<Ramping, 2, 1>(filter, block, rampOrders);
         else if (inputs == 4 && outputs == 2)
-            RunFrames<Ramping, 4, 2>(filter, samplesCount, rampOrders);
+            RunFrames<Ramping, 4, 2>(filter, block, rampOrders);
         else
-            RunFrames<Ramping, -1, -1>(filter, samplesCount, rampOrders);
+            RunFrames<Ramping, -1, -1>(filter, block, rampOrders);
     }
 
     // Inputs and Outputs are the channel counts, or -1 for the counts of the set-up.
     template <bool Ramping, int Inputs, int Outputs, class Filter>
-    void RunFrames(Filter &filter, int samplesCount, int rampOrders) {
-        Sample *frame = m_frame.data();
-        const int inputs = Inputs >= 0 ? Inputs : m_inputsCount;
-        const int outputs = Outputs >= 0 ? Outputs : m_outputsCount;
-        constexpr int Kept = Inputs >= 0 ? Inputs : 1;
-        constexpr int KeptOutputs = Outputs >= 0 ? Outputs : 1;
-        TChannel<const float> keptInputs[Kept];
-        TChannel<float> keptOutputs[KeptOutputs];
-        const TChannel<const float> *in = m_inputs.data();
-        const TChannel<float> *out = m_outputs.data();
-        if constexpr (Inputs >= 0) {
-            for (int i = 0; i < Inputs; ++i)
-                keptInputs[i] = m_inputs[i];
-            in = keptInputs;
-        }
-        if constexpr (Outputs >= 0) {
-            for (int j = 0; j < Outputs; ++j)
-                keptOutputs[j] = m_outputs[j];
-            out = keptOutputs;
-        }
-        for (int f = 0; f < samplesCount; ++f) {
-            const std::ptrdiff_t offset = f;
-            for (int i = 0; i < inputs; ++i)
-                frame[i] = static_cast<Sample>(in[i].samples[offset * in[i].stride]);
-            for (int i = inputs; i < outputs; ++i)
-                frame[i] = Sample(0);
-            filter.ProcessFrame(frame);
-            for (int j = 0; j < outputs; ++j) {
-                if constexpr (std::is_same_v<Sample, float>)
-                    out[j].samples[offset * out[j].stride] = frame[j];
-                else
-                    out[j].samples[offset * out[j].stride] = FlushDenormal(static_cast<float>(frame[j]));
-            }
-            if constexpr (Ramping) {
+    void RunFrames(Filter &filter, const CFrameBlock &block, int rampOrders) {
+        const auto step = [&filter](Sample *frame) { filter.ProcessFrame(frame); };
+        if constexpr (Ramping) {
+            RunFrameBlock<Sample, Inputs, Outputs>(block, m_frame.data(), step, [&](int f) {
                 for (int k = rampOrders - 1; k >= 0; --k)
                     filter.AdvanceRamp(k);
                 if ((f & m_updateMask) == 0)
                     UpdateDerivedValues(filter, 0);
-            }
+            });
+        } else {
+            static_cast<void>(rampOrders);
+            RunFrameBlock<Sample, Inputs, Outputs>(block, m_frame.data(), step);
         }
     }
 
     std::vector<Sample> m_frame;
-    std::vector<TChannel<const float>> m_inputs;
-    std::vector<TChannel<float>> m_outputs;
+    std::vector<CFrameChannel<const float>> m_inputs;
+    std::vector<CFrameChannel<float>> m_outputs;
     int m_updateMask;
     int m_inputsCount = 0;
     int m_outputsCount = 0;

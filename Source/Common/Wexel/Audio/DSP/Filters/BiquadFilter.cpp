@@ -53,6 +53,33 @@ void CBiquadFilter::UpdateOutputData() {
         m_curvesDirty[kPhaseCurve].SetDirty();
 }
 
+bool CBiquadFilter::ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
+    const int channels = m_states.GetCount();
+    if (block.inputsCount != channels || block.outputsCount != channels)
+        return false;
+    double frame[2];
+    if (channels == 1) {
+        const Algorithm::BiquadCoefficients<double> c = m_coefficients;
+        Algorithm::BiquadState<double> state = m_states[0];
+        Algorithm::RunFrameBlock<double, 1, 1>(block, frame,
+                                               [&](double *f) { f[0] = Algorithm::RunBiquad(c, state, f[0]); });
+        m_states[0] = state;
+        return true;
+    }
+    if (channels == 2) {
+        const Algorithm::BiquadCoefficients<Algorithm::DoublePair> c = Algorithm::BroadcastPair(m_coefficients);
+        Algorithm::BiquadState<Algorithm::DoublePair> state = Algorithm::JoinPair(m_states[0], m_states[1]);
+        Algorithm::RunFrameBlock<double, 2, 2>(block, frame, [&](double *f) {
+            const Algorithm::DoublePair y = Algorithm::RunBiquad(c, state, Algorithm::DoublePair(f[0], f[1]));
+            f[0] = y.Low();
+            f[1] = y.High();
+        });
+        Algorithm::SplitPair(state, m_states[0], m_states[1]);
+        return true;
+    }
+    return false;
+}
+
 void CBiquadFilter::OnSkipSamples(int32_t samplesCount) {
     if (samplesCount > 0)
         ClearStates();

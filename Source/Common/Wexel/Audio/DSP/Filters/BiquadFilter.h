@@ -35,6 +35,9 @@ protected:
         for (int i = 0; i < count; ++i)
             frame[i] = Algorithm::RunBiquad(m_coefficients, states[i], frame[i]);
     }
+    // The per-frame driver's steady-block routine: one or two channels (side by side in one
+    // register) with the delay lines in locals.
+    bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block);
 
     explicit CBiquadFilter(int channelsCount);
     // A copy brings its curves up to a design its source has not shown yet at its own next refresh.

@@ -51,6 +51,7 @@ private:
     // The per-frame driver's side: the cascade's frame step and the glide of the corner angle and
     // the slope, both added, with a new design after every frame of it.
     void ProcessFrame(double *frame) { m_proc.ProcessFrame(frame); }
+    bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) { return m_proc.ProcessSteadyBlock(block); }
     void SetupRamp(const CConstParamValues &increments, int element);
     void AdvanceRamp(int element) {
         if (element < 0 || element + 1 >= kRampElements)
