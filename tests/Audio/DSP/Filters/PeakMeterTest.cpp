@@ -220,6 +220,68 @@ TEST(PeakMeterChannels, EachChannelReadsAsAMeterOfItsOwnBesideSilentOnes) {
     }
 }
 
+// Two channels run their main followers side by side in one register; a single channel runs them
+// with branches. Both give the same levels bit for bit, with and without a hold (attack, hold,
+// release, meter hold, reset speed in the table), through clipping, denormal and zero samples, long
+// releases and blocks of odd lengths.
+TEST(PeakMeterChannels, TwoChannelsSideBySideReadAsEachChannelAlone) {
+    const double settings[][5] = {
+        {0, 0, 400, 1500, 15}, {5, 0, 50, 0, 60}, {0, 20, 30, 100, 0}, {3, 7, 10, 3, 30}, {1000, 500, 3000, 0, 1},
+    };
+    const int blocks[] = {100, 1, 333, 64, 7, 512, 2000};
+    for (const auto &values : settings) {
+        SCOPED_TRACE(testing::Message() << values[0] << " " << values[1] << " " << values[2]);
+        CFilterSetup setup;
+        setup.resetInputValues = true;
+        CPeakMeter pair(MakeSetup(2));
+        DSPTest::CBlockDriver pairDriver(pair);
+        pairDriver.Initialize(1000, setup);
+        std::vector<std::unique_ptr<CPeakMeter>> singles;
+        std::vector<std::unique_ptr<DSPTest::CBlockDriver>> singleDrivers;
+        for (int i = 0; i < 2; ++i) {
+            singles.push_back(std::make_unique<CPeakMeter>(MakeSetup(1)));
+            singleDrivers.push_back(std::make_unique<DSPTest::CBlockDriver>(*singles.back()));
+            singleDrivers.back()->Initialize(1000, setup);
+        }
+        for (int p = CPeakMeter::kAttack; p <= CPeakMeter::kHoldResetSpeed; ++p) {
+            pairDriver.SetParam(p, values[p]);
+            for (auto &driver : singleDrivers)
+                driver->SetParam(p, values[p]);
+        }
+        pairDriver.ApplyNow();
+        for (auto &driver : singleDrivers)
+            driver->ApplyNow();
+        int start = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int n : blocks) {
+                std::vector<float> signals[2] = {std::vector<float>(n), std::vector<float>(n)};
+                for (int k = 0; k < n; ++k) {
+                    const int t = start + k;
+                    signals[0][k] = t % 900 > 600
+                                        ? 0.0f
+                                        : static_cast<float>(1.3 * std::sin(0.37 * t) * std::exp(-0.003 * (t % 900)));
+                    signals[1][k] =
+                        t % 97 == 0 ? 1e-40f : static_cast<float>(std::cos(0.011 * t) * (t % 50 < 10 ? 0.9 : 0.1));
+                }
+                start += n;
+                CDynamicAudioStreams outputs(0);
+                CDynamicAudioStreams both = DSPTest::MakeStreams({signals[0], signals[1]});
+                pairDriver.RunBlock(&both, outputs, n);
+                pair.UpdateOutputParams();
+                for (int i = 0; i < 2; ++i) {
+                    CDynamicAudioStreams single = DSPTest::MakeStreams({signals[i]});
+                    singleDrivers[i]->RunBlock(&single, outputs, n);
+                    singles[i]->UpdateOutputParams();
+                    for (int k = 0; k < CPeakMeter::kOutputsPerChannel; ++k)
+                        ASSERT_EQ(singles[i]->GetOutputParamsValues().GetValue(k),
+                                  pair.GetOutputParamsValues().GetValue(i * CPeakMeter::kOutputsPerChannel + k))
+                            << i << " " << k << " " << start;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PeakMeter, LevelsAreLimitedToTheirRanges) {
     Start(1, {{CPeakMeter::kRelease, 0}, {CPeakMeter::kMeterHold, 0}, {CPeakMeter::kHoldResetSpeed, 0}});
     FeedRepeated(100.0f, 1);

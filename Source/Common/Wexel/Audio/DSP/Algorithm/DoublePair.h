@@ -32,11 +32,17 @@ public:
     friend DoublePair operator-(DoublePair a, DoublePair b);
     friend DoublePair operator*(DoublePair a, DoublePair b);
 
-    // The mask of a == b lane by lane (false where either is NaN).
+    // The masks of a == b and a < b lane by lane (false where either is NaN).
     friend DoublePair Equal(DoublePair a, DoublePair b);
+    friend DoublePair Less(DoublePair a, DoublePair b);
     friend DoublePair And(DoublePair a, DoublePair b);
     // ~mask & b.
     friend DoublePair AndNot(DoublePair mask, DoublePair b);
+    friend DoublePair Or(DoublePair a, DoublePair b);
+    // mask ? a : b lane by lane.
+    friend DoublePair Select(DoublePair mask, DoublePair a, DoublePair b) { return Or(And(mask, a), AndNot(mask, b)); }
+    // a > b ? a : b lane by lane, as the scalar expression gives it (b where either is NaN).
+    friend DoublePair MaxOf(DoublePair a, DoublePair b);
     // Some lane of a mask is set.
     friend bool AnyLane(DoublePair mask);
 
@@ -71,8 +77,17 @@ inline DoublePair operator*(DoublePair a, DoublePair b) {
 inline DoublePair Equal(DoublePair a, DoublePair b) {
     return DoublePair(_mm_cmpeq_pd(a.m_value, b.m_value));
 }
+inline DoublePair Less(DoublePair a, DoublePair b) {
+    return DoublePair(_mm_cmplt_pd(a.m_value, b.m_value));
+}
 inline DoublePair And(DoublePair a, DoublePair b) {
     return DoublePair(_mm_and_pd(a.m_value, b.m_value));
+}
+inline DoublePair Or(DoublePair a, DoublePair b) {
+    return DoublePair(_mm_or_pd(a.m_value, b.m_value));
+}
+inline DoublePair MaxOf(DoublePair a, DoublePair b) {
+    return DoublePair(_mm_max_pd(a.m_value, b.m_value));
 }
 inline DoublePair AndNot(DoublePair mask, DoublePair b) {
     return DoublePair(_mm_andnot_pd(mask.m_value, b.m_value));
@@ -130,9 +145,19 @@ inline DoublePair operator*(DoublePair a, DoublePair b) {
 inline DoublePair Equal(DoublePair a, DoublePair b) {
     return DoublePair::Lanes(a, b, [](double x, double y) { return DoublePair::Mask(x == y); });
 }
+inline DoublePair Less(DoublePair a, DoublePair b) {
+    return DoublePair::Lanes(a, b, [](double x, double y) { return DoublePair::Mask(x < y); });
+}
 inline DoublePair And(DoublePair a, DoublePair b) {
     return DoublePair::Lanes(
         a, b, [](double x, double y) { return DoublePair::FromBits(DoublePair::Bits(x) & DoublePair::Bits(y)); });
+}
+inline DoublePair Or(DoublePair a, DoublePair b) {
+    return DoublePair::Lanes(
+        a, b, [](double x, double y) { return DoublePair::FromBits(DoublePair::Bits(x) | DoublePair::Bits(y)); });
+}
+inline DoublePair MaxOf(DoublePair a, DoublePair b) {
+    return DoublePair::Lanes(a, b, [](double x, double y) { return x > y ? x : y; });
 }
 inline DoublePair AndNot(DoublePair mask, DoublePair b) {
     return DoublePair::Lanes(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,63 @@ public:
         channel.holdCounter = rising ? 0 : channel.holdCounter + (holding ? 1 : 0);
         channel.clipped |= x > 1.0;
     }
+
+    // Two channels stepped side by side in the lanes of DoublePairs, each exactly as Step steps it,
+    // with the parameters and states in locals while a block runs; the hold counters run as
+    // doubles, which hold every int32_t exactly. Both moves are computed and one is selected, so
+    // that no branch depends on the signal. Without MayHold (see MayHold) the hold test is left out.
+    template <bool MayHold> class TPairStepper {
+    public:
+        TPairStepper(const PeakEnvelopeProc &follower, const SChannel &low, const SChannel &high)
+            : m_attackCoef(follower.m_attackCoef), m_releaseCoef(follower.m_releaseCoef),
+              m_holdSamples(static_cast<double>(follower.m_holdSamples)), m_envelope(low.envelope, high.envelope),
+              m_holdCounter(low.holdCounter, high.holdCounter),
+              m_clipped(low.clipped ? -1.0 : 0.0, high.clipped ? -1.0 : 0.0) {}
+
+        void Step(DoublePair x) {
+            const DoublePair distance = m_envelope - x;
+            const DoublePair attacked = distance * m_attackCoef + x;
+            const DoublePair released = distance * m_releaseCoef + x;
+            const DoublePair rising = Less(m_envelope, x);
+            DoublePair moved = Select(rising, attacked, released);
+            if constexpr (MayHold) {
+                const DoublePair holding = AndNot(rising, Less(m_holdCounter, m_holdSamples));
+                moved = Select(holding, m_envelope, moved);
+                m_holdCounter = AndNot(rising, m_holdCounter + And(holding, m_one));
+            } else {
+                m_holdCounter = AndNot(rising, m_holdCounter);
+            }
+            m_envelope = FlushDenormal(moved);
+            m_clipped = Or(m_clipped, Less(m_one, x));
+        }
+        DoublePair GetEnvelope() const { return m_envelope; }
+
+        void StoreLow(SChannel &channel) const {
+            Store(channel, m_envelope.Low(), m_holdCounter.Low(), m_clipped.Low());
+        }
+        void StoreHigh(SChannel &channel) const {
+            Store(channel, m_envelope.High(), m_holdCounter.High(), m_clipped.High());
+        }
+
+    private:
+        // clipped is a lane of a mask: set when not 0.
+        static void Store(SChannel &channel, double envelope, double holdCounter, double clipped) {
+            channel.envelope = envelope;
+            channel.holdCounter = static_cast<int32_t>(holdCounter);
+            channel.clipped = clipped != 0.0;
+        }
+
+        DoublePair m_attackCoef;
+        DoublePair m_releaseCoef;
+        DoublePair m_holdSamples;
+        DoublePair m_one{1.0};
+        DoublePair m_envelope;
+        DoublePair m_holdCounter;
+        DoublePair m_clipped;
+    };
+    // A channel may hold: a hold is set, or its counter lies below 0. Otherwise it never holds, as
+    // its counter only returns to 0 or stays.
+    bool MayHold(const SChannel &channel) const { return m_holdSamples > 0 || channel.holdCounter < 0; }
 
     // Envelopes and hold counters to 0; clip flags stay.
     void Reset();

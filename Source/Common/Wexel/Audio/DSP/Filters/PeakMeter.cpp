@@ -207,42 +207,61 @@ void CPeakMeter::ProcessCore(const CProcessContext &context) {
 }
 
 void CPeakMeter::RunChannels(const CProcessContext &context, int first, int second, int32_t n) {
+    if (first == second)
+        RunChannel(context, first, n);
+    else if (m_main.MayHold(m_main.GetChannel(first)) || m_main.MayHold(m_main.GetChannel(second)))
+        RunPair<true>(context, first, second, n);
+    else
+        RunPair<false>(context, first, second, n);
+}
+
+void CPeakMeter::RunChannel(const CProcessContext &context, int c, int32_t n) {
     // The states are worked on in locals, which the compiler keeps in registers.
-    const int channels[2] = {first, second};
-    const int count = first == second ? 1 : 2;
-    const float *samples[2] = {};
-    std::ptrdiff_t strides[2] = {};
-    Algorithm::PeakEnvelopeProc::SChannel main[2];
-    Algorithm::PeakEnvelopeProc::SChannel hold[2];
-    double maxEnvelope[2] = {};
-    for (int i = 0; i < count; ++i) {
-        const IAudioStream &stream = context.inputs->GetAt(channels[i]);
-        samples[i] = stream.GetConstSamples();
-        strides[i] = stream.GetStride();
-        main[i] = m_main.GetChannel(channels[i]);
-        hold[i] = m_hold.GetChannel(channels[i]);
-        maxEnvelope[i] = m_maxEnvelopes[channels[i]];
+    const IAudioStream &stream = context.inputs->GetAt(c);
+    const float *samples = stream.GetConstSamples();
+    const std::ptrdiff_t stride = stream.GetStride();
+    Algorithm::PeakEnvelopeProc::SChannel main = m_main.GetChannel(c);
+    Algorithm::PeakEnvelopeProc::SChannel hold = m_hold.GetChannel(c);
+    double maxEnvelope = m_maxEnvelopes[c];
+    for (int32_t k = 0; k < n; ++k) {
+        m_main.Step(main, std::fabs(static_cast<double>(samples[k * stride])));
+        maxEnvelope = main.envelope > maxEnvelope ? main.envelope : maxEnvelope;
+        m_hold.Step(hold, main.envelope);
     }
-    if (count == 2) {
-        for (int32_t k = 0; k < n; ++k) {
-            for (int i = 0; i < 2; ++i) {
-                m_main.Step(main[i], std::fabs(static_cast<double>(samples[i][k * strides[i]])));
-                maxEnvelope[i] = main[i].envelope > maxEnvelope[i] ? main[i].envelope : maxEnvelope[i];
-                m_hold.Step(hold[i], main[i].envelope);
-            }
-        }
-    } else {
-        for (int32_t k = 0; k < n; ++k) {
-            m_main.Step(main[0], std::fabs(static_cast<double>(samples[0][k * strides[0]])));
-            maxEnvelope[0] = main[0].envelope > maxEnvelope[0] ? main[0].envelope : maxEnvelope[0];
-            m_hold.Step(hold[0], main[0].envelope);
-        }
+    m_main.GetChannel(c) = main;
+    m_hold.GetChannel(c) = hold;
+    m_maxEnvelopes[c] = maxEnvelope;
+}
+
+template <bool MayHold> void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, int32_t n) {
+    // The main followers of the two channels run in the lanes of one register, without a branch
+    // on the signal, which rises above the envelope at random; the held peaks, which seldom rise,
+    // run on their own with branches that the processor predicts.
+    const IAudioStream &low = context.inputs->GetAt(first);
+    const IAudioStream &high = context.inputs->GetAt(second);
+    const float *lowSamples = low.GetConstSamples();
+    const float *highSamples = high.GetConstSamples();
+    const std::ptrdiff_t lowStride = low.GetStride();
+    const std::ptrdiff_t highStride = high.GetStride();
+    Algorithm::PeakEnvelopeProc::TPairStepper<MayHold> main(m_main, m_main.GetChannel(first),
+                                                            m_main.GetChannel(second));
+    Algorithm::PeakEnvelopeProc::SChannel lowHold = m_hold.GetChannel(first);
+    Algorithm::PeakEnvelopeProc::SChannel highHold = m_hold.GetChannel(second);
+    Algorithm::DoublePair maxEnvelope(m_maxEnvelopes[first], m_maxEnvelopes[second]);
+    for (int32_t k = 0; k < n; ++k) {
+        main.Step(Algorithm::DoublePair(std::fabs(static_cast<double>(lowSamples[k * lowStride])),
+                                        std::fabs(static_cast<double>(highSamples[k * highStride]))));
+        const Algorithm::DoublePair envelope = main.GetEnvelope();
+        maxEnvelope = MaxOf(envelope, maxEnvelope);
+        m_hold.Step(lowHold, envelope.Low());
+        m_hold.Step(highHold, envelope.High());
     }
-    for (int i = 0; i < count; ++i) {
-        m_main.GetChannel(channels[i]) = main[i];
-        m_hold.GetChannel(channels[i]) = hold[i];
-        m_maxEnvelopes[channels[i]] = maxEnvelope[i];
-    }
+    main.StoreLow(m_main.GetChannel(first));
+    main.StoreHigh(m_main.GetChannel(second));
+    m_hold.GetChannel(first) = lowHold;
+    m_hold.GetChannel(second) = highHold;
+    m_maxEnvelopes[first] = maxEnvelope.Low();
+    m_maxEnvelopes[second] = maxEnvelope.High();
 }
 
 } // namespace Wexel::Audio::DSP::Filters
