@@ -1,3 +1,4 @@
+#include "Audio/DSP/Filters/FilterRun.h"
 #include "Audio/DSP/Support/AllocationCounter.h"
 #include "Audio/DSP/Support/BlockDriver.h"
 #include "Audio/DSP/Support/TestStreams.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -239,5 +241,36 @@ TEST(BrickwallLimiter, ProcessingAllocatesNothing) {
 }
 
 } // namespace
+
+// One and two channels run blocks without changes with the followers in locals; three channels run
+// every block frame by frame, the channels beyond the compared ones silent so that they leave the
+// linked level alone. Outputs agree bit for bit through glides and jumps of the decay and the knee
+// and blocks of odd lengths, the signal driven into the limiter.
+TEST(BrickwallLimiterPaths, SteadyBlocksGiveTheFrameByFrameResultBitForBit) {
+    using Wexel::Audio::DSP::Filters::CBrickwallLimiter;
+    const std::vector<DSPTest::SScriptStep> script = {
+        {CBrickwallLimiter::kKnee, 6.0, false, 4096},
+        {CBrickwallLimiter::kDecayTime, 30.0, true, 511},
+        {-1, 0, false, 1},
+        {CBrickwallLimiter::kKnee, 0.0, false, 777},
+        {CBrickwallLimiter::kKnee, 12.0, true, 64},
+        {-1, 0, false, 25000},
+        {CBrickwallLimiter::kDecayTime, 500.0, false, 30000},
+        {-1, 0, false, 4000},
+    };
+    auto make = [](int channels) {
+        Wexel::Audio::DSP::Filters::CBrickwallLimiterSetup setup;
+        setup.channelsCount = channels;
+        return std::make_unique<CBrickwallLimiter>(setup);
+    };
+    const DSPTest::CSignals reference = DSPTest::RunScript(*make(3), 3, script, 1);
+    const DSPTest::CSignals reference2 = DSPTest::RunScript(*make(3), 3, script, 2);
+    const DSPTest::CSignals mono = DSPTest::RunScript(*make(1), 1, script);
+    const DSPTest::CSignals stereo = DSPTest::RunScript(*make(2), 2, script);
+    ASSERT_EQ(reference[0].size(), mono[0].size());
+    EXPECT_EQ(0, std::memcmp(reference[0].data(), mono[0].data(), mono[0].size() * sizeof(float)));
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(0, std::memcmp(reference2[c].data(), stereo[c].data(), stereo[c].size() * sizeof(float))) << c;
+}
 
 } // namespace BrickwallLimiterTest

@@ -124,8 +124,9 @@ inline float PathSignal(int c, int n) {
     return static_cast<float>(0.6 * std::sin(0.01 * (c + 1) * n) + 0.3 * (noise / 4294967296.0 - 0.5));
 }
 
-// Runs the script on a filter of `channels` channels at 44.1 kHz and returns every channel's output.
-inline CSignals RunScript(IFilter &filter, int channels, const std::vector<SScriptStep> &script) {
+// Runs the script on a filter of `channels` channels at 44.1 kHz and returns every channel's output;
+// channels from `signals` on (all by default) get zeros.
+inline CSignals RunScript(IFilter &filter, int channels, const std::vector<SScriptStep> &script, int signals = -1) {
     CFilterRun run(filter, 44100);
     CSignals output(channels);
     int start = 0;
@@ -139,7 +140,7 @@ inline CSignals RunScript(IFilter &filter, int channels, const std::vector<SScri
         CSignals input(channels, std::vector<float>(step.samples));
         for (int c = 0; c < channels; ++c)
             for (int n = 0; n < step.samples; ++n)
-                input[c][n] = PathSignal(c, start + n);
+                input[c][n] = signals < 0 || c < signals ? PathSignal(c, start + n) : 0.0f;
         const CSignals block = run.Process(input);
         for (int c = 0; c < channels; ++c)
             output[c].insert(output[c].end(), block[c].begin(), block[c].end());

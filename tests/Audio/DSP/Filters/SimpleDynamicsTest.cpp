@@ -1,3 +1,4 @@
+#include "Audio/DSP/Filters/FilterRun.h"
 #include "Audio/DSP/Filters/FilterTestSupport.h"
 #include "Audio/DSP/Support/AllocationCounter.h"
 #include "Audio/DSP/Support/BlockDriver.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,5 +410,39 @@ TEST(SimpleDynamics, ProcessingAllocatesNothing) {
 }
 
 } // namespace
+
+// One and two channels run blocks without changes with the followers in locals; three channels run
+// every block frame by frame, the channels beyond the compared ones silent so that they leave the
+// linked level alone. The gate's and the compressor's outputs agree bit for bit through glides and
+// jumps of every parameter and blocks of odd lengths.
+TEST(SimpleDynamicsPaths, SteadyBlocksGiveTheFrameByFrameResultBitForBit) {
+    const std::vector<DSPTest::SScriptStep> script = {
+        {CSimpleDynamics::kThreshold, -20.0, false, 4096},
+        {CSimpleDynamics::kRatio, 0.5, true, 511},
+        {-1, 0, false, 1},
+        {CSimpleDynamics::kAttack, 3.0, false, 777},
+        {CSimpleDynamics::kRelease, 40.0, true, 64},
+        {-1, 0, false, 25000},
+        {CSimpleDynamics::kThreshold, -45.0, true, 3},
+        {CSimpleDynamics::kRatio, 0.9, false, 30000},
+        {-1, 0, false, 4000},
+    };
+    for (bool gate : {true, false}) {
+        SCOPED_TRACE(gate ? "gate" : "compressor");
+        auto make = [gate](int channels) -> std::unique_ptr<CSimpleDynamics> {
+            if (gate)
+                return std::make_unique<CSimpleGate>(CSimpleDynamicsSetup{channels});
+            return std::make_unique<CSimpleCompressor>(CSimpleDynamicsSetup{channels});
+        };
+        const DSPTest::CSignals reference = DSPTest::RunScript(*make(3), 3, script, 1);
+        const DSPTest::CSignals reference2 = DSPTest::RunScript(*make(3), 3, script, 2);
+        const DSPTest::CSignals mono = DSPTest::RunScript(*make(1), 1, script);
+        const DSPTest::CSignals stereo = DSPTest::RunScript(*make(2), 2, script);
+        ASSERT_EQ(reference[0].size(), mono[0].size());
+        EXPECT_EQ(0, std::memcmp(reference[0].data(), mono[0].data(), mono[0].size() * sizeof(float)));
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(0, std::memcmp(reference2[c].data(), stereo[c].data(), stereo[c].size() * sizeof(float))) << c;
+    }
+}
 
 } // namespace SimpleDynamicsTest

@@ -2,6 +2,9 @@
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 #include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/PerFrameDriver.h"
+
+#include <cmath>
 
 #include <cstdint>
 #include <vector>
@@ -97,6 +100,32 @@ public:
     // A channel may hold: a hold is set, or its counter lies below 0. Otherwise it never holds, as
     // its counter only returns to 0 or stays.
     bool MayHold(const SChannel &channel) const { return m_holdSamples > 0 || channel.holdCounter < 0; }
+
+    // The dynamics filters' frame routine over a block (through RunFrameBlock) of Channels channels,
+    // the followers' states in locals: each channel's follower steps on its sample's magnitude, and
+    // gainLaw(the largest envelope) multiplies every channel, flushed. Returns the last frame's
+    // gain, `gain` for an empty block.
+    template <int Channels, class GainLaw>
+    double RunLinkedBlock(const CFrameBlock &block, const GainLaw &gainLaw, double gain) {
+        SChannel states[Channels];
+        for (int c = 0; c < Channels; ++c)
+            states[c] = m_channels[c];
+        double frame[Channels];
+        RunFrameBlock<double, Channels, Channels>(block, frame, [&](double *f) {
+            double linked = 0.0;
+            for (int c = 0; c < Channels; ++c) {
+                Step(states[c], std::fabs(f[c]));
+                if (states[c].envelope > linked)
+                    linked = states[c].envelope;
+            }
+            gain = gainLaw(linked);
+            for (int c = 0; c < Channels; ++c)
+                f[c] = FlushDenormal(f[c] * gain);
+        });
+        for (int c = 0; c < Channels; ++c)
+            m_channels[c] = states[c];
+        return gain;
+    }
 
     // Envelopes and hold counters to 0; clip flags stay.
     void Reset();

@@ -89,6 +89,21 @@ private:
         for (int c = 0; c < channels; ++c)
             frame[c] = Algorithm::FlushDenormal(frame[c] * gain);
     }
+    // A block without a ramp on one or two channels, the followers' states in locals.
+    bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
+        const int channels = m_follower.GetChannelsCount();
+        if (block.inputsCount != channels || block.outputsCount != channels)
+            return false;
+        const double kneeStart = m_kneeStart;
+        const auto law = [kneeStart](double level) { return Gain(level, kneeStart); };
+        if (channels == 1)
+            m_gain = m_follower.RunLinkedBlock<1>(block, law, m_gain);
+        else if (channels == 2)
+            m_gain = m_follower.RunLinkedBlock<2>(block, law, m_gain);
+        else
+            return false;
+        return true;
+    }
     void SetupRamp(const CConstParamValues &increments, int element);
     void AdvanceRamp(int element) {
         if (element + 1 >= RampElementsCount)

@@ -23,9 +23,10 @@ private:
 
     static const CParamInfoCollection &InputParamInfos();
 
-    void ProcessFrame(double *frame) {
-        const double level = FollowFrame(frame);
-        ApplyGain(frame, level > m_threshold ? std::pow(level / m_threshold, m_exponent) : 1.0);
+    double GainFor(double level) const { return level > m_threshold ? std::pow(level / m_threshold, m_exponent) : 1.0; }
+    void ProcessFrame(double *frame) { ApplyGain(frame, GainFor(FollowFrame(frame))); }
+    bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
+        return ProcessSteadyFollowed(block, [this](double level) { return GainFor(level); });
     }
 };
 

@@ -87,6 +87,20 @@ protected:
         }
         return linked;
     }
+    // A block without a ramp on one or two channels, as the derived class's frame routine with the
+    // gain law gainLaw(level) runs it, with the followers' states in locals; false otherwise.
+    template <class GainLaw> bool ProcessSteadyFollowed(const Algorithm::CFrameBlock &block, const GainLaw &gainLaw) {
+        const int channels = m_follower.GetChannelsCount();
+        if (block.inputsCount != channels || block.outputsCount != channels)
+            return false;
+        if (channels == 1)
+            m_gain = m_follower.RunLinkedBlock<1>(block, gainLaw, m_gain);
+        else if (channels == 2)
+            m_gain = m_follower.RunLinkedBlock<2>(block, gainLaw, m_gain);
+        else
+            return false;
+        return true;
+    }
     void ApplyGain(double *frame, double gain) {
         m_gain = gain;
         const int channels = m_follower.GetChannelsCount();

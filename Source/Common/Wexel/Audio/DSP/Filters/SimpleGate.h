@@ -23,9 +23,12 @@ private:
 
     static const CParamInfoCollection &InputParamInfos();
 
-    void ProcessFrame(double *frame) {
-        const double level = FollowFrame(frame);
-        ApplyGain(frame, level >= m_threshold ? 1.0 : std::pow(level / m_threshold, m_exponent));
+    double GainFor(double level) const {
+        return level >= m_threshold ? 1.0 : std::pow(level / m_threshold, m_exponent);
+    }
+    void ProcessFrame(double *frame) { ApplyGain(frame, GainFor(FollowFrame(frame))); }
+    bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
+        return ProcessSteadyFollowed(block, [this](double level) { return GainFor(level); });
     }
 };
 
