@@ -103,7 +103,13 @@ source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
 winpath() { echo "Z:${1//\//\\}"; }
-wine_quiet() { LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+# wine_quiet [taskset -c N] <program> <args...>: the program under Wine, its output without carriage
+# returns; a pinning prefix goes before Wine, which would take it for a Windows program.
+wine_quiet() {
+    local pin=()
+    [ "${1:-}" != taskset ] || { pin=("$1" "$2" "$3"); shift 3; }
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "${pin[@]}" "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'
+}
 wine_quiet regsvr32 /s "$(winpath "$CROSS/VL Quarvex DX.dll")"
 report "stereo $FILTER, default setting" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo-default.wav")
 # host_figure <name> <plugin>: the best graph time of $RUNS runs of the plug-in in the host.
@@ -113,7 +119,7 @@ host_figure() {
     for ((r = 0; r < RUNS; ++r)); do
         ms=$(wine_quiet "${pin[@]}" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$INPUT")" \
                  "$(winpath "$WORK/host.wav")" --block 512 --timeout 600 |
-             sed -n 's/^processed in \([0-9.]*\) ms.*/\1/p')
+             sed -n 's/^processed in \([0-9.]*\) ms.*/\1/p') || true
         [ -n "$ms" ] || { echo "bench: $name failed in the host" >&2; exit 1; }
         if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
     done
