@@ -55,17 +55,19 @@ function(wexel_library name)
   endif()
 endfunction()
 
-# wexel_tests(<name> DIRECTORIES <dirs>... [EXCLUDE <dirs>...] [DEPENDS <targets>...]
-#             [KEEP_ALL <libraries>...] [SHARDS <n>] [PORTABLE [UNDER_WINE <files>...]])
-# One GoogleTest program of every source under the folders, run by CTest as <n> entries
-# <name>.0 ... (GoogleTest's sharding; cross-built programs run under Wine, where each start costs
-# about a quarter of a core-second). A failing entry's output names the failed tests.
+# wexel_tests(<name> [DIRECTORIES <dirs>...] [SOURCES <files>...] [EXCLUDE <dirs or files>...]
+#             [DEPENDS <targets>...] [KEEP_ALL <libraries>...] [SHARDS <n>]
+#             [PORTABLE [UNDER_WINE <files>...]])
+# One GoogleTest program of every source under the folders and of the sources named, run by CTest as
+# <n> entries <name>.0 ... (GoogleTest's sharding; cross-built programs run under Wine, where each
+# start costs about a quarter of a core-second). A failing entry's output names the failed tests.
 # A PORTABLE program (the tests of a portable library) is built from every source natively, where
 # it runs under the sanitizers; cross-built, only from the sources named after UNDER_WINE, the
 # tests of what may behave differently on Windows, and not at all when there are none.
 function(wexel_tests name)
-  cmake_parse_arguments(ARG "PORTABLE" "SHARDS" "DIRECTORIES;EXCLUDE;DEPENDS;KEEP_ALL;UNDER_WINE" ${ARGN})
+  cmake_parse_arguments(ARG "PORTABLE" "SHARDS" "DIRECTORIES;SOURCES;EXCLUDE;DEPENDS;KEEP_ALL;UNDER_WINE" ${ARGN})
   wexel_glob(sources "*.cpp" DIRECTORIES ${ARG_DIRECTORIES} EXCLUDE ${ARG_EXCLUDE})
+  list(APPEND sources ${ARG_SOURCES})
   foreach(source ${ARG_UNDER_WINE})
     if(NOT EXISTS ${source})
       message(FATAL_ERROR "${name}: no test source ${source}")

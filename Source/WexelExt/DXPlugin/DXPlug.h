@@ -6,6 +6,7 @@
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/DXTransportInfo.h"
 #include "WexelExt/DXPlugin/PendingControllerQueue.h"
+#include "WexelExt/DXPlugin/StateEditWatch.h"
 
 #include "Platform/DXiHost/DXCustomData.h"
 #include "Platform/DXiHost/MfxSoftSynth.h"
@@ -83,7 +84,9 @@ public:
     // ISpecifyPropertyPages
     HRESULT STDMETHODCALLTYPE GetPages(CAUUID *pages) override;
 
-    // CPersistStream: the state text of the internals.
+    // CPersistStream: the state text of the internals. Dirty after a save without clearing, and
+    // after any edit of the state since the last save or load.
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
     int SizeMax() override;
     HRESULT WriteToStream(IStream *stream) override;
     HRESULT ReadFromStream(IStream *stream) override;
@@ -118,6 +121,8 @@ public:
     Wexel::Audio::Plugin::IPluginGUIConnections *STDMETHODCALLTYPE GetGUIConnections() override;
     Wexel::Audio::Plugin::IPluginGUI *STDMETHODCALLTYPE GetPluginGUI() override;
 
+    // CDXi: the processor's, after which the state of a new instance counts as unedited.
+    HRESULT Initialize() override;
     // CDXi: what the filter supplies.
     Wexel::Audio::DSP::ITransportInfo *GetTransportInfo() override { return &m_transportInfo; }
     Wexel::Audio::MIDI::IMIDITarget *GetMIDIOutputTarget() override;
@@ -177,6 +182,7 @@ private:
     // The frames of the block whose controller events are being handed over; 0 between blocks.
     LONG m_blockFrames = 0;
     Wexel::Audio::Plugin::CMIDICCMessage m_ccMessage;
+    CStateEditWatch m_stateEdits{GetInputAdapters(), GetInternals().GetStateChangedEvent()};
 };
 
 } // namespace DXPlugin
