@@ -1,5 +1,6 @@
 // A filter DLL standing in for the plug-in in the host's tests: it serves and registers the scaling
-// test effect (server keys and filter mapper), as the plug-in's DLLs do, and is loaded by COM.
+// test effect and its faulty twin (server keys and filter mapper), as the plug-in's DLLs do, and is
+// loaded by COM.
 #include "Platform/DirectShowBase/Module.h"
 
 #include "tools/QuarvexHost/ScalingFilter.h"
@@ -17,15 +18,23 @@ const CPinRegistration kPins[] = {
 };
 const CFilterRegistration kFilter = {&QuarvexHostTest::CLSID_ScalingFilter, QuarvexHostTest::kScalingFilterName,
                                      0x200000, 2, kPins};
+const CFilterRegistration kFaultyFilter = {&QuarvexHostTest::CLSID_FaultyScalingFilter,
+                                           QuarvexHostTest::kFaultyScalingFilterName, 0x200000, 2, kPins};
 
 CUnknown *CreateScaling(IUnknown *, HRESULT *) {
     return new QuarvexHostTest::CScalingFilter();
 }
 
+CUnknown *CreateFaultyScaling(IUnknown *, HRESULT *) {
+    return new QuarvexHostTest::CScalingFilter(true);
+}
+
 const CFactoryTemplate kTemplates[] = {
     {QuarvexHostTest::kScalingFilterName, &QuarvexHostTest::CLSID_ScalingFilter, CreateScaling, nullptr, &kFilter},
+    {QuarvexHostTest::kFaultyScalingFilterName, &QuarvexHostTest::CLSID_FaultyScalingFilter, CreateFaultyScaling,
+     nullptr, &kFaultyFilter},
 };
-constexpr int kTemplateCount = 1;
+constexpr int kTemplateCount = 2;
 
 } // namespace
 

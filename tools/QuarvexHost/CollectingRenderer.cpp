@@ -41,6 +41,10 @@ HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
         return E_POINTER;
     }
     const long length = sample->GetActualDataLength();
+    SReceivedSample received;
+    received.timed = SUCCEEDED(sample->GetTime(&received.start, &received.stop));
+    received.bytes = length;
+    m_renderer->m_received.push_back(received);
     if (length > 0) {
         m_renderer->m_samples.insert(m_renderer->m_samples.end(), data, data + length);
     }

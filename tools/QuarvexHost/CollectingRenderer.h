@@ -16,6 +16,14 @@ namespace QuarvexHost {
 
 class CCollectingRenderer;
 
+// The times and size of one sample that reached the renderer.
+struct SReceivedSample {
+    bool timed = false;
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    long bytes = 0;
+};
+
 // The renderer's input pin: accepts the audio encodings the host can write, keeps every sample
 // that arrives and reports the end of stream to the graph.
 class CCollectingRendererPin : public DirectShowBase::CBaseInputPin {
@@ -48,6 +56,7 @@ public:
     // The format of the connection, and what arrived; read them once the graph has stopped.
     const SAudioFormat &Format() const { return m_format; }
     const std::vector<uint8_t> &Samples() const { return m_samples; }
+    const std::vector<SReceivedSample> &Received() const { return m_received; }
     bool EndOfStreamReceived() const { return m_ended.load(); }
 
 private:
@@ -56,6 +65,7 @@ private:
     DirectShowBase::CCritSec m_lock;
     SAudioFormat m_format;
     std::vector<uint8_t> m_samples;
+    std::vector<SReceivedSample> m_received;
     std::atomic<bool> m_ended{false};
     CCollectingRendererPin m_pin;
 };

@@ -86,16 +86,18 @@ IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction) {
     return found;
 }
 
-bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
-                       SGraphOutput *output, std::string *error) const {
-    SGraph graph;
+namespace {
+
+// Adds the host's source, the filter and the host's renderer to a new graph and connects them.
+bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
+           int framesPerBlock, const TBeforeBlock &beforeBlock, std::string *error) {
     HRESULT result = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                       reinterpret_cast<void **>(&graph.builder));
     if (FAILED(result)) {
         *error = "the system's filter graph manager is not available: " + DescribeResult(result);
         return false;
     }
-    graph.source = new CWaveSource(MakeAudioType(format), samples, m_framesPerBlock);
+    graph.source = new CWaveSource(MakeAudioType(format), samples, framesPerBlock, beforeBlock);
     graph.source->NonDelegatingAddRef();
     graph.renderer = new CCollectingRenderer();
     graph.renderer->NonDelegatingAddRef();
@@ -127,7 +129,23 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
         *error = "the plug-in's output cannot be connected to the renderer: " + DescribeResult(result);
         return false;
     }
+    return true;
+}
 
+} // namespace
+
+bool CGraphRunner::Connect(IBaseFilter *filter, const SAudioFormat &format, std::string *error) const {
+    SGraph graph;
+    return Build(graph, filter, format, {}, m_framesPerBlock, {}, error);
+}
+
+bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
+                       SGraphOutput *output, std::string *error) const {
+    SGraph graph;
+    if (!Build(graph, filter, format, samples, m_framesPerBlock, m_beforeBlock, error)) {
+        return false;
+    }
+    HRESULT result = S_OK;
     IMediaFilter *clockless = nullptr;
     if (SUCCEEDED(graph.builder->QueryInterface(IID_IMediaFilter, reinterpret_cast<void **>(&clockless)))) {
         clockless->SetSyncSource(nullptr);
@@ -179,6 +197,7 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
     graph.control->Stop();
     output->format = graph.renderer->Format();
     output->samples = graph.renderer->Samples();
+    output->received = graph.renderer->Received();
     return true;
 }
 

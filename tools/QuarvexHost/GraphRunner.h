@@ -1,6 +1,8 @@
 #pragma once
 
 #include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/CollectingRenderer.h"
+#include "QuarvexHost/WaveSource.h"
 
 #include <strmif.h>
 
@@ -14,6 +16,7 @@ namespace QuarvexHost {
 struct SGraphOutput {
     SAudioFormat format;
     std::vector<uint8_t> samples;
+    std::vector<SReceivedSample> received;
     double seconds = 0;
 };
 
@@ -25,14 +28,20 @@ public:
     CGraphRunner(int framesPerBlock, double timeoutSeconds)
         : m_framesPerBlock(framesPerBlock), m_timeoutSeconds(timeoutSeconds) {}
 
+    // Runs on the source's thread before each block, between the blocks the filter receives.
+    void SetBeforeBlock(TBeforeBlock beforeBlock) { m_beforeBlock = std::move(beforeBlock); }
+
     // False, with the reason in error, when the graph cannot be built or run, reports an error, or
     // does not end within the timeout.
     bool Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples, SGraphOutput *output,
              std::string *error) const;
+    // Builds and connects the graph for the format, then takes it apart without running it.
+    bool Connect(IBaseFilter *filter, const SAudioFormat &format, std::string *error) const;
 
 private:
     int m_framesPerBlock;
     double m_timeoutSeconds;
+    TBeforeBlock m_beforeBlock;
 };
 
 // The first pin of a filter in a direction, with a reference; null when it has none.

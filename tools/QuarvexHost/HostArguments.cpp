@@ -1,5 +1,6 @@
 #include "QuarvexHost/HostArguments.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +69,7 @@ const char *HostUsage() {
     return "usage: QuarvexHost list <plugin>\n"
            "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
            "       QuarvexHost create <plugin> [--count N]\n"
+           "       QuarvexHost validate <plugin> [--seed N] [--quick] [--minutes N]\n"
            "       QuarvexHost help\n"
            "\n"
            "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
@@ -96,6 +98,18 @@ const char *HostUsage() {
            "  --save-state FILE             saves the plug-in's state (IPersistStream) after processing\n"
            "  --timeout SECONDS             gives up when the stream has not ended (default 60)\n"
            "\n"
+           "\n"
+           "validate runs the plug-in through every check a strict plug-in validator makes: its description,\n"
+           "         processing noise at every sample rate from 22050 to 192000 Hz in blocks of 1 to 4096\n"
+           "         frames in each format it takes, reconnection, automation and envelopes, parameter\n"
+           "         extremes, state round trips and presets, thousands of damaged states, and instances\n"
+           "         on several threads at once. It prints one line per check, \"PASS <check> <figure>\",\n"
+           "         \"FAIL <check> <first failure>\" or \"SKIP <check> <reason>\", and fails when any check fails.\n"
+           "  --seed N      the random seed of the run (default: from the clock); a failure prints it\n"
+           "  --quick       the size of the continuous integration's run (a few minutes in all)\n"
+           "  --minutes N   soaks: runs every check again with fresh seeds for N minutes, then prints a\n"
+           "                summary\n"
+           "\n"
            "Exit status: 0 on success, 1 on a failure, 2 on a command-line error.\n";
 }
 
@@ -116,25 +130,43 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             positional.push_back(argument);
             continue;
         }
+        const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes";
+        const std::string owner = validateOption ? "validate" : argument == "--count" ? "create" : "process";
+        if (name != owner) {
+            *error = "option " + argument + " is only for " + owner;
+            return false;
+        }
+        if (argument == "--quick") {
+            quick = true;
+            continue;
+        }
         if (k + 1 >= arguments.size()) {
             *error = argument + " needs a value";
             return false;
         }
         const std::string &value = arguments[++k];
-        if (name == "create" && argument == "--count") {
+        if (argument == "--count") {
             double count = 0;
             if (!ParseNumber(value, &count) || count < 1 || count > 10000 || count != std::floor(count)) {
                 *error = "--count needs a whole number from 1 to 10000, not \"" + value + "\"";
                 return false;
             }
             instances = static_cast<int>(count);
-            continue;
-        }
-        if (name != "process") {
-            *error = "option " + argument + " is only for process";
-            return false;
-        }
-        if (argument == "--param") {
+        } else if (argument == "--seed") {
+            char *end = nullptr;
+            errno = 0;
+            seed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end != '\0' || errno != 0) {
+                *error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
+                return false;
+            }
+            seedGiven = true;
+        } else if (argument == "--minutes") {
+            if (!ParseNumber(value, &soakMinutes) || soakMinutes <= 0) {
+                *error = "--minutes needs a positive number of minutes, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--param") {
             params.emplace_back();
             if (!ParseParam(value, &params.back(), error)) {
                 return false;
@@ -165,7 +197,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             return false;
         }
     }
-    const size_t expected = name == "list" || name == "create" ? 1 : name == "process" ? 3 : 0;
+    const size_t expected = name == "list" || name == "create" || name == "validate" ? 1 : name == "process" ? 3 : 0;
     if (expected == 0) {
         *error = "unknown command \"" + name + "\"";
         return false;
@@ -174,7 +206,10 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         *error = name + " needs " + (expected == 1 ? "<plugin>" : "<plugin> <in.wav> <out.wav>");
         return false;
     }
-    command = name == "list" ? TCommand::kList : name == "create" ? TCommand::kCreate : TCommand::kProcess;
+    command = name == "list"       ? TCommand::kList
+              : name == "create"   ? TCommand::kCreate
+              : name == "validate" ? TCommand::kValidate
+                                   : TCommand::kProcess;
     plugin = positional[0];
     if (command == TCommand::kProcess) {
         input = positional[1];

@@ -23,7 +23,7 @@ struct SEnvelopeSetting {
 
 // The host's command line.
 struct SHostArguments {
-    enum class TCommand { kHelp, kList, kProcess, kCreate };
+    enum class TCommand { kHelp, kList, kProcess, kCreate, kValidate };
 
     TCommand command = TCommand::kHelp;
     std::string plugin;
@@ -37,6 +37,12 @@ struct SHostArguments {
     std::string saveState;
     // Instances that create makes one after the other.
     int instances = 20;
+    // validate: the first random seed (from the clock when not given), the CI size, and the soak's
+    // length in minutes (0: one pass).
+    bool seedGiven = false;
+    unsigned long long seed = 0;
+    bool quick = false;
+    double soakMinutes = 0;
 
     // False, with the reason in error, for a command line that does not fit the usage.
     bool Parse(const std::vector<std::string> &arguments, std::string *error);

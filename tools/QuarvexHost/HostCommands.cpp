@@ -6,11 +6,14 @@
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginState.h"
+#include "QuarvexHost/ValidationTarget.h"
+#include "QuarvexHost/Validator.h"
 
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -20,11 +23,6 @@
 namespace QuarvexHost {
 
 namespace {
-
-struct SReleaser {
-    void operator()(IUnknown *object) const { object->Release(); }
-};
-using TFilter = std::unique_ptr<IBaseFilter, SReleaser>;
 
 std::string Format(const char *pattern, double value) {
     char text[64];
@@ -276,6 +274,30 @@ int Create(const SHostArguments &arguments, std::ostream &out, std::ostream &err
     return kExitSuccess;
 }
 
+int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::string error;
+    CLSID clsid{};
+    if (!CPluginLocator::Find(arguments.plugin, &clsid, &error)) {
+        errors << "QuarvexHost: " << error << "\n";
+        return kExitFailure;
+    }
+    const uint64_t seed = arguments.seedGiven
+                              ? arguments.seed
+                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const CValidationTarget target(arguments.plugin, clsid, arguments.quick);
+    out << "validate " << arguments.plugin << " " << ClsidText(clsid) << ", seed " << seed << ", "
+        << (arguments.quick ? "quick" : "full") << " size";
+    if (arguments.soakMinutes > 0) {
+        out << ", soak of " << arguments.soakMinutes << " min";
+    }
+    out << "\n";
+    out.flush();
+    CValidator validator(out, target);
+    const bool passed =
+        arguments.soakMinutes > 0 ? validator.Soak(seed, arguments.soakMinutes) : validator.RunOnce(seed);
+    return passed ? kExitSuccess : kExitFailure;
+}
+
 } // namespace
 
 int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
@@ -292,6 +314,8 @@ int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::o
         return Process(parsed, out, errors);
     case SHostArguments::TCommand::kCreate:
         return Create(parsed, out, errors);
+    case SHostArguments::TCommand::kValidate:
+        return Validate(parsed, out, errors);
     case SHostArguments::TCommand::kHelp:
         break;
     }

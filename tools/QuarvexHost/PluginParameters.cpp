@@ -160,6 +160,10 @@ bool CPluginParameters::Set(DWORD index, double value, std::string *error) {
     return true;
 }
 
+HRESULT CPluginParameters::SetUnchecked(DWORD index, MP_DATA value) {
+    return m_params ? m_params->SetParam(index, value) : E_NOINTERFACE;
+}
+
 bool CPluginParameters::Get(DWORD index, double *value, std::string *error) const {
     MP_DATA data = 0;
     const HRESULT result = m_params ? m_params->GetParam(index, &data) : E_NOINTERFACE;

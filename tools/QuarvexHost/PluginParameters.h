@@ -39,6 +39,11 @@ public:
     bool Set(DWORD index, double value, std::string *error);
     bool Get(DWORD index, double *value, std::string *error) const;
     bool AddEnvelope(DWORD index, const MP_ENVELOPE_SEGMENT &segment, std::string *error);
+    // The value passed to IMediaParams::SetParam as it stands, even out of range or NaN; the
+    // plug-in's result.
+    HRESULT SetUnchecked(DWORD index, MP_DATA value);
+    IMediaParams *MediaParams() const { return m_params; }
+    IMediaParamInfo *MediaParamInfo() const { return m_info; }
 
 private:
     IMediaParams *m_params = nullptr;

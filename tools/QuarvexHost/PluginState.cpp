@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <vector>
 
 namespace QuarvexHost {
 
@@ -23,17 +22,12 @@ IPersistStream *PersistenceOf(IBaseFilter *filter, std::string *error) {
 
 } // namespace
 
-bool CPluginState::Save(IBaseFilter *filter, const std::string &path, std::string *error) {
-    IPersistStream *persist = PersistenceOf(filter, error);
-    if (!persist) {
-        return false;
-    }
+HRESULT CPluginState::SaveBytes(IPersistStream *persist, std::vector<uint8_t> *bytes) {
     IStream *stream = nullptr;
     HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     if (SUCCEEDED(result)) {
         result = persist->Save(stream, TRUE);
     }
-    persist->Release();
     HGLOBAL memory = nullptr;
     if (SUCCEEDED(result)) {
         result = GetHGlobalFromStream(stream, &memory);
@@ -42,42 +36,18 @@ bool CPluginState::Save(IBaseFilter *filter, const std::string &path, std::strin
     if (SUCCEEDED(result)) {
         result = stream->Stat(&status, STATFLAG_NONAME);
     }
-    std::vector<char> bytes;
     if (SUCCEEDED(result)) {
-        const auto *data = static_cast<const char *>(GlobalLock(memory));
-        bytes.assign(data, data + status.cbSize.QuadPart);
+        const auto *data = static_cast<const uint8_t *>(GlobalLock(memory));
+        bytes->assign(data, data + status.cbSize.QuadPart);
         GlobalUnlock(memory);
     }
     if (stream) {
         stream->Release();
     }
-    if (FAILED(result)) {
-        *error = "the plug-in could not save its state: " + DescribeResult(result);
-        return false;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-        *error = "cannot write the state file " + path;
-        return false;
-    }
-    return true;
+    return result;
 }
 
-bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::string *error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot open the state file " + path;
-        return false;
-    }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        *error = "cannot read the state file " + path;
-        return false;
-    }
-    IPersistStream *persist = PersistenceOf(filter, error);
-    if (!persist) {
-        return false;
-    }
+HRESULT CPluginState::LoadBytes(IPersistStream *persist, const std::vector<uint8_t> &bytes) {
     IStream *stream = nullptr;
     HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     ULONG written = 0;
@@ -94,6 +64,47 @@ bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::strin
     if (stream) {
         stream->Release();
     }
+    return result;
+}
+
+bool CPluginState::Save(IBaseFilter *filter, const std::string &path, std::string *error) {
+    IPersistStream *persist = PersistenceOf(filter, error);
+    if (!persist) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    const HRESULT result = SaveBytes(persist, &bytes);
+    persist->Release();
+    if (FAILED(result)) {
+        *error = "the plug-in could not save its state: " + DescribeResult(result);
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file ||
+        !file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+        !file.flush()) {
+        *error = "cannot write the state file " + path;
+        return false;
+    }
+    return true;
+}
+
+bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::string *error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = "cannot open the state file " + path;
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        *error = "cannot read the state file " + path;
+        return false;
+    }
+    IPersistStream *persist = PersistenceOf(filter, error);
+    if (!persist) {
+        return false;
+    }
+    const HRESULT result = LoadBytes(persist, bytes);
     persist->Release();
     if (FAILED(result)) {
         *error = "the plug-in refused the state in " + path + ": " + DescribeResult(result);

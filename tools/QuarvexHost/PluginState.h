@@ -2,7 +2,9 @@
 
 #include <strmif.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace QuarvexHost {
 
@@ -12,6 +14,10 @@ class CPluginState {
 public:
     static bool Save(IBaseFilter *filter, const std::string &path, std::string *error);
     static bool Load(IBaseFilter *filter, const std::string &path, std::string *error);
+
+    // The state's bytes through a memory stream; the plug-in's or the stream's result.
+    static HRESULT SaveBytes(IPersistStream *persist, std::vector<uint8_t> *bytes);
+    static HRESULT LoadBytes(IPersistStream *persist, const std::vector<uint8_t> &bytes);
 };
 
 } // namespace QuarvexHost

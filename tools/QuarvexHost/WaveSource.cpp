@@ -78,6 +78,9 @@ void CWaveSourcePin::Push() {
     }
     for (int64_t first = 0; first < frames; first += m_source->FramesPerBlock()) {
         const int64_t count = std::min<int64_t>(m_source->FramesPerBlock(), frames - first);
+        if (m_source->BeforeBlock()) {
+            m_source->BeforeBlock()(first);
+        }
         IMediaSample *sample = nullptr;
         if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) {
             return;
@@ -110,8 +113,9 @@ void CWaveSourcePin::Push() {
     DeliverEndOfStream();
 }
 
-CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock)
+CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock,
+                         TBeforeBlock beforeBlock)
     : CBaseFilter(L"Wave source", nullptr, &m_lock, kWaveSourceClsid), m_type(type), m_samples(std::move(samples)),
-      m_framesPerBlock(framesPerBlock), m_pin(this, &m_lock) {}
+      m_framesPerBlock(framesPerBlock), m_beforeBlock(std::move(beforeBlock)), m_pin(this, &m_lock) {}
 
 } // namespace QuarvexHost

@@ -6,6 +6,7 @@
 #include "Platform/DirectShowBase/MediaType.h"
 
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -34,11 +35,15 @@ private:
     std::thread m_thread;
 };
 
+// Called on the source's thread before each block is delivered, with the block's first frame.
+using TBeforeBlock = std::function<void(int64_t firstFrame)>;
+
 // A push source of the host's own: it plays audio held in memory, in the file's own encoding, into
 // the graph with the given media type.
 class CWaveSource : public DirectShowBase::CBaseFilter {
 public:
-    CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock);
+    CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock,
+                TBeforeBlock beforeBlock = {});
 
     int GetPinCount() override { return 1; }
     DirectShowBase::CBasePin *GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
@@ -47,12 +52,14 @@ public:
     const DirectShowBase::CMediaType &Type() const { return m_type; }
     const std::vector<uint8_t> &Samples() const { return m_samples; }
     int FramesPerBlock() const { return m_framesPerBlock; }
+    const TBeforeBlock &BeforeBlock() const { return m_beforeBlock; }
 
 private:
     DirectShowBase::CCritSec m_lock;
     DirectShowBase::CMediaType m_type;
     std::vector<uint8_t> m_samples;
     int m_framesPerBlock;
+    TBeforeBlock m_beforeBlock;
     CWaveSourcePin m_pin;
 };
 

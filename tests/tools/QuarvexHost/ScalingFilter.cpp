@@ -12,6 +12,8 @@ namespace QuarvexHostTest {
 
 const CLSID CLSID_ScalingFilter = {0x3b7d2e51, 0x8c41, 0x4f0a, {0x9d, 0x62, 0x71, 0x0e, 0x4a, 0x5c, 0x2b, 0x10}};
 const wchar_t *const kScalingFilterName = L"Wexel Scaling Test Effect";
+const CLSID CLSID_FaultyScalingFilter = {0x3b7d2e51, 0x8c41, 0x4f0a, {0x9d, 0x62, 0x71, 0x0e, 0x4a, 0x5c, 0x2b, 0x11}};
+const wchar_t *const kFaultyScalingFilterName = L"Wexel Faulty Scaling Test Effect";
 
 namespace {
 
@@ -116,9 +118,9 @@ HRESULT CScalingOutputPin::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_
     return allocator->SetProperties(request, &actual);
 }
 
-CScalingFilter::CScalingFilter()
-    : CBaseFilter(L"Scaling filter", nullptr, &m_lock, CLSID_ScalingFilter), CPersistStream(nullptr, nullptr),
-      m_input(this, &m_lock), m_output(this, &m_lock) {}
+CScalingFilter::CScalingFilter(bool faulty)
+    : CBaseFilter(L"Scaling filter", nullptr, &m_lock, faulty ? CLSID_FaultyScalingFilter : CLSID_ScalingFilter),
+      CPersistStream(nullptr, nullptr), m_faulty(faulty), m_input(this, &m_lock), m_output(this, &m_lock) {}
 
 HRESULT CScalingFilter::NonDelegatingQueryInterface(REFIID id, void **result) {
     if (IsEqualIID(id, IID_IPersistStream)) {
@@ -160,7 +162,7 @@ HRESULT CScalingFilter::SetParam(DWORD index, MP_DATA value) {
         return E_INVALIDARG;
     }
     std::lock_guard<std::mutex> lock(m_paramsLock);
-    m_values[index] = std::clamp(value, 0.0f, 1.0f);
+    m_values[index] = std::isnan(value) && !m_faulty ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     return S_OK;
 }
 
@@ -264,6 +266,11 @@ HRESULT CScalingFilter::ReadFromStream(IStream *stream) {
     BYTE bytes[12];
     ULONG read = 0;
     const HRESULT result = stream->Read(bytes, sizeof bytes, &read);
+    if (m_faulty && read < sizeof bytes) {
+        std::lock_guard<std::mutex> lock(m_paramsLock);
+        m_values[kBypassIndex] = 0.0f;
+        m_values[kGainIndex] = kNeutralGain;
+    }
     if (FAILED(result) || read != sizeof bytes || std::memcmp(bytes, "SCAL", 4) != 0) {
         return VFW_E_INVALID_FILE_FORMAT;
     }
@@ -319,6 +326,9 @@ HRESULT CScalingFilter::Transform(IMediaSample *in, IMediaSample *out) {
                 float value;
                 std::memcpy(&value, from + 4 * k, 4);
                 value *= gain;
+                if (std::fpclassify(value) == FP_SUBNORMAL) {
+                    value = 0.0f;
+                }
                 std::memcpy(to + 4 * k, &value, 4);
             } else if (format->wBitsPerSample == 8) {
                 const long value = std::lround((from[k] - 128) * gain);

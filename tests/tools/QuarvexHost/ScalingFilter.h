@@ -19,6 +19,10 @@ namespace QuarvexHostTest {
 extern const CLSID CLSID_ScalingFilter;
 // The name the filter is registered under.
 extern const wchar_t *const kScalingFilterName;
+// The same effect with faults a validator must find: a NaN set through IMediaParams is kept and
+// read back, and a state cut short is refused only after it has reset the parameters.
+extern const CLSID CLSID_FaultyScalingFilter;
+extern const wchar_t *const kFaultyScalingFilterName;
 
 constexpr DWORD kBypassIndex = 0;
 constexpr DWORD kGainIndex = 1;
@@ -58,7 +62,7 @@ class CScalingFilter : public DirectShowBase::CBaseFilter,
                        public IMediaParams,
                        public IMediaParamInfo {
 public:
-    CScalingFilter();
+    explicit CScalingFilter(bool faulty = false);
 
     DIRECTSHOWBASE_FORWARD_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID id, void **result) override;
@@ -95,6 +99,7 @@ private:
     float ValueAt(DWORD index, REFERENCE_TIME time) const;
     HRESULT Transform(IMediaSample *in, IMediaSample *out);
 
+    bool m_faulty;
     DirectShowBase::CCritSec m_lock;
     mutable std::mutex m_paramsLock;
     float m_values[2] = {0.0f, kNeutralGain};

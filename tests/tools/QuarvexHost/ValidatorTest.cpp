@@ -1,0 +1,319 @@
+#include "QuarvexHost/CheckRunner.h"
+#include "QuarvexHost/HostCommands.h"
+#include "QuarvexHost/OutputCheck.h"
+#include "QuarvexHost/StateMutator.h"
+#include "QuarvexHost/Validator.h"
+
+#include "ScalingFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+// The stand-in effects' DLL is registered for the whole program by HostCommandsTest.cpp.
+namespace ValidatorTest {
+
+namespace {
+
+using QuarvexHost::CStateMutator;
+using QuarvexHost::SCheck;
+using QuarvexHost::SCheckResult;
+
+struct SResult {
+    int exit = -1;
+    std::string out;
+    std::string errors;
+};
+
+SResult Host(const std::vector<std::string> &arguments) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    SResult result;
+    result.exit = QuarvexHost::RunHost(arguments, out, errors);
+    result.out = out.str();
+    result.errors = errors.str();
+    return result;
+}
+
+// The line a check printed, or an empty text.
+std::string LineOf(const std::string &out, const std::string &check) {
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, check.size() + 1, check + " ") == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+const QuarvexHost::CValidationTarget kNoTarget("none", GUID_NULL, true);
+
+} // namespace
+
+// Every check runs against the well-behaved stand-in and passes, or is skipped where the stand-in
+// offers nothing to check (host presets).
+TEST(Validate, AWellBehavedEffectPassesEveryCheck) {
+    const SResult result =
+        Host({"validate", QuarvexHost::ClsidText(QuarvexHostTest::CLSID_ScalingFilter), "--quick", "--seed", "7"});
+    EXPECT_EQ(0, result.exit) << result.out << result.errors;
+    EXPECT_EQ(0u, result.out.find("validate {3B7D2E51-8C41-4F0A-9D62-710E4A5C2B10}")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("seed 7, quick size")) << result.out;
+    for (const SCheck &check : QuarvexHost::CValidator::Checks()) {
+        const std::string line = LineOf(result.out, check.name);
+        EXPECT_TRUE(line.rfind("PASS ", 0) == 0 || line.rfind("SKIP ", 0) == 0) << check.name << "\n" << result.out;
+    }
+    EXPECT_EQ("SKIP presets no host presets (IStaticFilterPreset)", LineOf(result.out, "presets"));
+    EXPECT_NE(std::string::npos, LineOf(result.out, "pins").find("42 of 42 formats accepted")) << result.out;
+    EXPECT_NE(std::string::npos, LineOf(result.out, "processing").find("252 runs")) << result.out;
+    EXPECT_NE(std::string::npos, LineOf(result.out, "damaged-state").find("2000 damaged states")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("passed, 0 failed, 1 skipped (seed 7)")) << result.out;
+}
+
+// The faulty twin keeps a NaN set through IMediaParams and loses its parameters on a state cut
+// short: both checks fail with the first failure, the others still pass, and the exit code says so.
+TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
+    const SResult result = Host({"validate", "Wexel Faulty Scaling Test Effect", "--quick", "--seed", "7"});
+    EXPECT_EQ(1, result.exit) << result.out;
+    const std::string extremes = LineOf(result.out, "parameter-extremes");
+    EXPECT_EQ(0u, extremes.find("FAIL parameter-extremes \"Bypass\" set to NaN (nan) reads back nan")) << result.out;
+    const std::string damaged = LineOf(result.out, "damaged-state");
+    EXPECT_EQ(0u, damaged.find("FAIL damaged-state damage ")) << result.out;
+    EXPECT_NE(std::string::npos, damaged.find("(truncated, ")) << damaged;
+    EXPECT_NE(std::string::npos, damaged.find("is refused (0x")) << damaged;
+    EXPECT_NE(std::string::npos, damaged.find("but changed the state")) << damaged;
+    EXPECT_EQ(0u, LineOf(result.out, "processing").find("PASS ")) << result.out;
+    EXPECT_EQ(0u, LineOf(result.out, "state").find("PASS ")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" failed, 1 skipped (seed 7)")) << result.out;
+}
+
+TEST(Validate, CommandLineErrorsAreUsageErrors) {
+    struct SCase {
+        std::vector<std::string> arguments;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {{"validate"}, "validate needs <plugin>"},
+        {{"validate", "x", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"validate", "x", "--seed", "12a"}, "--seed needs a whole number"},
+        {{"validate", "x", "--minutes", "0"}, "--minutes needs a positive number"},
+        {{"validate", "x", "--block", "64"}, "option --block is only for process"},
+        {{"process", "x", "a", "b", "--quick"}, "option --quick is only for validate"},
+        {{"list", "x", "--seed", "1"}, "option --seed is only for validate"},
+    };
+    for (const SCase &c : cases) {
+        const SResult result = Host(c.arguments);
+        EXPECT_EQ(QuarvexHost::kExitUsage, result.exit) << c.message;
+        EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
+    }
+    const SResult unknown = Host({"validate", "No Such Effect", "--quick"});
+    EXPECT_EQ(QuarvexHost::kExitFailure, unknown.exit);
+    EXPECT_NE(std::string::npos, unknown.errors.find("no filter is registered under the name")) << unknown.errors;
+}
+
+// A check that does not end within the runner's limit fails as a hang, and nothing runs after it.
+TEST(CheckRunner, AHangFailsItsCheckAndStopsTheRun) {
+    std::ostringstream out;
+    QuarvexHost::CCheckRunner runner(out, 0.2);
+    const SCheck quick = {"quick", [](const auto &, auto &) { return SCheckResult::Pass("at once"); }};
+    const SCheck stuck = {"stuck", [](const auto &, auto &) {
+                              std::this_thread::sleep_for(std::chrono::seconds(2));
+                              return SCheckResult::Pass("too late");
+                          }};
+    EXPECT_TRUE(runner.Run(quick, kNoTarget, 1));
+    EXPECT_FALSE(runner.Run(stuck, kNoTarget, 1));
+    EXPECT_FALSE(runner.Run(quick, kNoTarget, 1));
+    EXPECT_EQ("PASS quick at once\nFAIL stuck did not end within 0.2 s (a hang)\n", out.str());
+    EXPECT_EQ(1, runner.Passed());
+    EXPECT_EQ(1, runner.Failed());
+    EXPECT_TRUE(runner.Hung());
+}
+
+// Each check draws from a generator seeded by the run's seed and its own name: the same seed
+// replays a check alike, whatever ran before it.
+TEST(CheckRunner, ChecksReplayAlikeWithTheirSeed) {
+    auto draw = [](const auto &, QuarvexHost::CValidationRandom &random) {
+        return SCheckResult::Pass(std::to_string(random.Bits()));
+    };
+    std::ostringstream first;
+    std::ostringstream second;
+    QuarvexHost::CCheckRunner a(first, 10);
+    QuarvexHost::CCheckRunner b(second, 10);
+    a.Run({"one", draw}, kNoTarget, 5);
+    a.Run({"two", draw}, kNoTarget, 5);
+    b.Run({"two", draw}, kNoTarget, 5);
+    EXPECT_EQ(LineOf(first.str(), "two"), LineOf(second.str(), "two"));
+    EXPECT_NE(LineOf(first.str(), "one").substr(9), LineOf(first.str(), "two").substr(9));
+}
+
+// The soak runs rounds with consecutive seeds until its time is over and sums every check up,
+// with the seed of each failure.
+TEST(Soak, SummarisesEveryRoundWithTheSeedsOfItsFailures) {
+    std::vector<SCheck> checks = {
+        {"steady", [](const auto &, auto &) { return SCheckResult::Pass("fine"); }},
+        {"flaky",
+         [](const auto &, QuarvexHost::CValidationRandom &random) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             return random.Bits() % 3 == 0 ? SCheckResult::Fail("bad luck") : SCheckResult::Pass("good luck");
+         }},
+    };
+    std::ostringstream out;
+    QuarvexHost::CValidator validator(out, kNoTarget, checks);
+    const bool passed = validator.Soak(100, 0.01);
+    const std::string text = out.str();
+    EXPECT_NE(std::string::npos, text.find("round 1, seed 100, ")) << text;
+    EXPECT_NE(std::string::npos, text.find("soak summary: ")) << text;
+    EXPECT_NE(std::string::npos, text.find(", seeds 100 to ")) << text;
+    const size_t summary = text.find("soak summary: ");
+    const int rounds = std::stoi(text.substr(summary + 14));
+    EXPECT_GT(rounds, 5);
+    EXPECT_NE(std::string::npos, text.find("  steady: " + std::to_string(rounds) + " passed, 0 failed")) << text;
+    EXPECT_EQ(passed, text.find("\n0 failures\n") != std::string::npos) << text;
+    if (!passed) {
+        EXPECT_NE(std::string::npos, text.find("  flaky (seed ")) << text;
+        EXPECT_NE(std::string::npos, text.find("): bad luck\n")) << text;
+    }
+}
+
+namespace {
+
+// A stream as the graph delivers it: float samples in blocks stamped with their times.
+QuarvexHost::SGraphOutput FloatOutput(const std::vector<float> &samples, int channels, int rate, int block) {
+    QuarvexHost::SGraphOutput output;
+    output.format = {channels, rate, 32, true};
+    output.samples.resize(samples.size() * 4);
+    std::memcpy(output.samples.data(), samples.data(), output.samples.size());
+    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+    for (int64_t first = 0; first < frames; first += block) {
+        const int64_t count = std::min<int64_t>(block, frames - first);
+        output.received.push_back({true, first * 10000000 / rate, (first + count) * 10000000 / rate,
+                                   static_cast<long>(count * channels * 4)});
+    }
+    return output;
+}
+
+} // namespace
+
+TEST(OutputCheck, FindsWhatNoEffectMayDeliver) {
+    const QuarvexHost::SAudioFormat stereo = {2, 44100, 32, true};
+    const std::vector<float> good(200, 0.25f);
+    std::string failure;
+    QuarvexHost::COutputCheck check;
+    EXPECT_TRUE(check.Check(stereo, 100, FloatOutput(good, 2, 44100, 30), &failure)) << failure;
+    EXPECT_FLOAT_EQ(0.25, check.Peak());
+    EXPECT_EQ(100, check.Frames());
+
+    struct SCase {
+        const char *name;
+        float value;
+        const char *message;
+    };
+    const SCase samples[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), "NaN at frame 33, channel 1 (32-bit float, stereo, 44100 Hz)"},
+        {"infinity", -std::numeric_limits<float>::infinity(), "infinity at frame 33, channel 1"},
+        {"subnormal", 1e-40f, "subnormal 9.99995e-41 at frame 33, channel 1"},
+        {"beyond full scale", -1.0001f, "-1.0001 beyond full scale at frame 33, channel 1"},
+    };
+    for (const SCase &c : samples) {
+        std::vector<float> bad = good;
+        bad[67] = c.value;
+        EXPECT_FALSE(check.Check(stereo, 100, FloatOutput(bad, 2, 44100, 30), &failure)) << c.name;
+        EXPECT_EQ(c.message, failure.substr(0, std::strlen(c.message))) << c.name;
+    }
+    std::vector<float> loud = good;
+    loud[67] = 1.5f;
+    QuarvexHost::COutputCheck finiteOnly(false);
+    EXPECT_TRUE(finiteOnly.Check(stereo, 100, FloatOutput(loud, 2, 44100, 30), &failure)) << failure;
+
+    const std::vector<float> shorter(198, 0.25f);
+    EXPECT_FALSE(check.Check(stereo, 100, FloatOutput(shorter, 2, 44100, 30), &failure));
+    EXPECT_EQ("792 bytes came out for 100 frames in (32-bit float, stereo, 44100 Hz)", failure);
+    QuarvexHost::SGraphOutput mono = FloatOutput(good, 1, 44100, 30);
+    EXPECT_FALSE(check.Check(stereo, 100, mono, &failure));
+    EXPECT_EQ("the output is 32-bit float, mono, 44100 Hz for an input of 32-bit float, stereo, 44100 Hz", failure);
+    QuarvexHost::SGraphOutput shifted = FloatOutput(good, 2, 44100, 30);
+    shifted.received[1].start += 2;
+    EXPECT_FALSE(check.Check(stereo, 100, shifted, &failure));
+    EXPECT_EQ(0u, failure.find("the output sample at frame 30 of 30 frames is stamped 6804 .. 13605 instead of 6802 "
+                               ".. 13605"))
+        << failure;
+    QuarvexHost::SGraphOutput untimed = FloatOutput(good, 2, 44100, 30);
+    untimed.received[2].timed = false;
+    EXPECT_FALSE(check.Check(stereo, 100, untimed, &failure));
+    EXPECT_EQ(0u, failure.find("the output sample at frame 60 carries no times")) << failure;
+}
+
+namespace {
+
+// A saved state as the plug-in frames it: a version text, a length word counting the rest, then
+// the XML text and its zero.
+std::vector<uint8_t> FramedState(const std::string &xml) {
+    std::vector<uint8_t> state(24, '0');
+    const auto length = static_cast<uint32_t>(xml.size() + 1);
+    for (int k = 0; k < 4; ++k) {
+        state.push_back(static_cast<uint8_t>(length >> (8 * k)));
+    }
+    state.insert(state.end(), xml.begin(), xml.end());
+    state.push_back(0);
+    return state;
+}
+
+std::string Text(const std::vector<uint8_t> &bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST(StateMutator, DamagesStatesInEveryWayAndKeepsFramesOfEditedTextTrue) {
+    const std::vector<uint8_t> state =
+        FramedState("<?xml version=\"1.0\"?><State><Param Name=\"Drive\" Value=\"0.25\"/></State>");
+    EXPECT_EQ(24, CStateMutator::FrameLengthOffset(state));
+    QuarvexHost::CValidationRandom random(3);
+    int seen[CStateMutator::kKindCount] = {};
+    for (int k = 0; k < 2000; ++k) {
+        CStateMutator::TKind kind;
+        const std::vector<uint8_t> damaged = CStateMutator::Mutate(state, random, &kind);
+        ++seen[static_cast<int>(kind)];
+        const std::string name = CStateMutator::KindName(kind);
+        switch (kind) {
+        case CStateMutator::TKind::kTruncated:
+            EXPECT_LT(damaged.size(), state.size());
+            EXPECT_TRUE(std::equal(damaged.begin(), damaged.end(), state.begin()));
+            break;
+        case CStateMutator::TKind::kOtherRoot: {
+            const std::string text = Text(damaged);
+            EXPECT_EQ(std::string::npos, text.find("<State>")) << text;
+            EXPECT_EQ(std::string::npos, text.find("</State>")) << text;
+            EXPECT_EQ(24, CStateMutator::FrameLengthOffset(damaged)) << text;
+            break;
+        }
+        case CStateMutator::TKind::kOddNumber:
+            EXPECT_NE(state, damaged);
+            break;
+        case CStateMutator::TKind::kLyingLength:
+        case CStateMutator::TKind::kFlipped:
+        case CStateMutator::TKind::kZeroed:
+            EXPECT_EQ(state.size(), damaged.size()) << name;
+            break;
+        case CStateMutator::TKind::kAppended:
+            EXPECT_GT(damaged.size(), state.size());
+            break;
+        case CStateMutator::TKind::kGarbage:
+        case CStateMutator::TKind::kCut:
+            break;
+        }
+    }
+    for (int kind = 0; kind < CStateMutator::kKindCount; ++kind) {
+        EXPECT_GT(seen[kind], 100) << CStateMutator::KindName(static_cast<CStateMutator::TKind>(kind));
+    }
+    EXPECT_TRUE(CStateMutator::MustBeRefused(CStateMutator::TKind::kTruncated));
+    EXPECT_FALSE(CStateMutator::MustBeRefused(CStateMutator::TKind::kOtherRoot));
+}
+
+} // namespace ValidatorTest

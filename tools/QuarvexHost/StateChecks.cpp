@@ -1,0 +1,292 @@
+#include "QuarvexHost/StateChecks.h"
+
+#include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/PluginParameters.h"
+#include "QuarvexHost/PluginState.h"
+#include "QuarvexHost/RandomSettings.h"
+#include "QuarvexHost/StateMutator.h"
+
+#include "Platform/DXiHost/StaticFilterPreset.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace QuarvexHost {
+
+namespace {
+
+std::string StateNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// An instance with its state interface and parameters.
+struct SStateInstance {
+    TFilter filter;
+    TReference<IPersistStream> persist;
+    CPluginParameters parameters;
+};
+
+// False with the failure; skipped is set for a plug-in without the state interface.
+bool OpenState(const CValidationTarget &target, SStateInstance *instance, bool *skipped, std::string *error) {
+    instance->filter.reset(target.Create(error));
+    if (!instance->filter || !instance->parameters.Open(instance->filter.get(), error)) {
+        return false;
+    }
+    IPersistStream *persist = nullptr;
+    if (FAILED(instance->filter->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&persist))) || !persist) {
+        *skipped = true;
+        *error = "no IPersistStream";
+        return false;
+    }
+    instance->persist.reset(persist);
+    return true;
+}
+
+SCheckResult UnopenedState(bool skipped, const std::string &error) {
+    return skipped ? SCheckResult::Skip(error) : SCheckResult::Fail(error);
+}
+
+bool SaveState(SStateInstance &instance, std::vector<uint8_t> *bytes, std::string *error) {
+    const HRESULT result = CPluginState::SaveBytes(instance.persist.get(), bytes);
+    if (FAILED(result)) {
+        *error = "IPersistStream::Save fails with " + DescribeResult(result);
+        return false;
+    }
+    return true;
+}
+
+// The first parameter whose values differ, or an empty text.
+std::string FirstDifference(const CPluginParameters &parameters, const std::vector<double> &expected,
+                            const std::vector<double> &actual) {
+    for (size_t k = 0; k < expected.size() && k < actual.size(); ++k) {
+        if (static_cast<float>(expected[k]) != static_cast<float>(actual[k])) {
+            return "\"" + parameters.Infos()[k].name + "\" is " + StateNumber(actual[k]) + " instead of " +
+                   StateNumber(expected[k]);
+        }
+    }
+    return expected.size() == actual.size() ? std::string() : "the parameter count changed";
+}
+
+// Every parameter set to a random value other than its present one, where its range allows.
+bool ChangeEverything(CPluginParameters &parameters, const std::vector<double> &present, CValidationRandom &random,
+                      std::string *error) {
+    for (const SParameterInfo &info : parameters.Infos()) {
+        double value = CRandomSettings::Value(info, random);
+        for (int attempt = 0; attempt < 16 && static_cast<float>(value) == static_cast<float>(present[info.index]);
+             ++attempt) {
+            value = CRandomSettings::Value(info, random);
+        }
+        if (!parameters.Set(info.index, value, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<SCheck> CStateChecks::List() {
+    return {{"state", RoundTrip}, {"presets", Presets}, {"damaged-state", DamagedState}};
+}
+
+SCheckResult CStateChecks::RoundTrip(const CValidationTarget &target, CValidationRandom &random) {
+    std::string error;
+    bool skipped = false;
+    SStateInstance instance;
+    if (!OpenState(target, &instance, &skipped, &error)) {
+        return UnopenedState(skipped, error);
+    }
+    CPluginParameters &parameters = instance.parameters;
+    const int rounds = target.Quick() ? 8 : 50;
+    size_t largest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string which = "round " + std::to_string(round + 1) + ": ";
+        std::vector<double> saved;
+        std::vector<uint8_t> bytes;
+        if (!CRandomSettings::Apply(parameters, random, &error) || !CRandomSettings::Read(parameters, &saved, &error) ||
+            !SaveState(instance, &bytes, &error)) {
+            return SCheckResult::Fail(which + error);
+        }
+        ULARGE_INTEGER sizeMax{};
+        if (FAILED(instance.persist->GetSizeMax(&sizeMax)) || sizeMax.QuadPart < bytes.size()) {
+            return SCheckResult::Fail(which + "GetSizeMax gives " + std::to_string(sizeMax.QuadPart) +
+                                      " bytes for a state of " + std::to_string(bytes.size()));
+        }
+        largest = std::max(largest, bytes.size());
+        std::vector<double> changed;
+        if (!ChangeEverything(parameters, saved, random, &error) ||
+            !CRandomSettings::Read(parameters, &changed, &error)) {
+            return SCheckResult::Fail(which + error);
+        }
+        const HRESULT result = CPluginState::LoadBytes(instance.persist.get(), bytes);
+        if (FAILED(result)) {
+            return SCheckResult::Fail(which + "the state just saved is refused: " + DescribeResult(result));
+        }
+        std::vector<double> restored;
+        if (!CRandomSettings::Read(parameters, &restored, &error)) {
+            return SCheckResult::Fail(which + error);
+        }
+        const std::string difference = FirstDifference(parameters, saved, restored);
+        if (!difference.empty()) {
+            return SCheckResult::Fail(which + "after the restore " + difference);
+        }
+        std::vector<uint8_t> again;
+        if (!SaveState(instance, &again, &error)) {
+            return SCheckResult::Fail(which + error);
+        }
+        if (again != bytes) {
+            return SCheckResult::Fail(which + "saving the restored state gives other bytes (" +
+                                      std::to_string(again.size()) + " against " + std::to_string(bytes.size()) + ")");
+        }
+    }
+    return SCheckResult::Pass(std::to_string(rounds) + " round trips of " + std::to_string(parameters.Infos().size()) +
+                              " parameters, states up to " + std::to_string(largest) + " bytes, saved again alike");
+}
+
+SCheckResult CStateChecks::Presets(const CValidationTarget &target, CValidationRandom &random) {
+    std::string error;
+    bool skipped = false;
+    SStateInstance instance;
+    if (!OpenState(target, &instance, &skipped, &error)) {
+        return UnopenedState(skipped, error);
+    }
+    IStaticFilterPreset *presetsInterface = nullptr;
+    if (FAILED(
+            instance.filter->QueryInterface(IID_IStaticFilterPreset, reinterpret_cast<void **>(&presetsInterface))) ||
+        !presetsInterface) {
+        return SCheckResult::Skip("no host presets (IStaticFilterPreset)");
+    }
+    TReference<IStaticFilterPreset> presets(presetsInterface);
+    int count = 0;
+    if (FAILED(presets->GetPresetCount(&count)) || count < 0) {
+        return SCheckResult::Fail("GetPresetCount fails");
+    }
+    for (int k = 0; k < count; ++k) {
+        WCHAR name[256] = {};
+        if (FAILED(presets->GetPresetName(k, name, 256)) || name[0] == 0) {
+            return SCheckResult::Fail("preset " + std::to_string(k) + " has no name");
+        }
+    }
+    std::vector<uint8_t> before;
+    if (!SaveState(instance, &before, &error)) {
+        return SCheckResult::Fail(error);
+    }
+    WCHAR name[256] = {};
+    if (SUCCEEDED(presets->SetPreset(count)) || SUCCEEDED(presets->SetPreset(-1)) ||
+        SUCCEEDED(presets->GetPresetName(count, name, 256))) {
+        return SCheckResult::Fail("preset " + std::to_string(count) + " past the last one, or -1, is not refused");
+    }
+    std::vector<uint8_t> unchanged;
+    if (!SaveState(instance, &unchanged, &error)) {
+        return SCheckResult::Fail(error);
+    }
+    if (unchanged != before) {
+        return SCheckResult::Fail("a refused preset number changed the state");
+    }
+    if (count == 0) {
+        return SCheckResult::Pass("no presets; numbers past the end refused");
+    }
+    // The values each preset gave the first time it was chosen, compared on every return to it.
+    std::map<int, std::vector<double>> seen;
+    const int switches = target.Quick() ? 4 * count : 20 * count;
+    for (int k = 0; k < switches; ++k) {
+        const int preset = static_cast<int>(random.Index(static_cast<size_t>(count)));
+        if (random.Chance(0.3) && !CRandomSettings::Apply(instance.parameters, random, &error)) {
+            return SCheckResult::Fail(error);
+        }
+        const HRESULT result = presets->SetPreset(preset);
+        if (FAILED(result)) {
+            return SCheckResult::Fail("SetPreset(" + std::to_string(preset) + ") fails with " + DescribeResult(result));
+        }
+        std::vector<double> values;
+        if (!CRandomSettings::Read(instance.parameters, &values, &error)) {
+            return SCheckResult::Fail(error);
+        }
+        const auto found = seen.find(preset);
+        if (found == seen.end()) {
+            seen[preset] = values;
+            continue;
+        }
+        const std::string difference = FirstDifference(instance.parameters, found->second, values);
+        if (!difference.empty()) {
+            return SCheckResult::Fail("back at preset " + std::to_string(preset) + " after " + std::to_string(k) +
+                                      " switches, " + difference);
+        }
+    }
+    const HRESULT restored = CPluginState::LoadBytes(instance.persist.get(), before);
+    std::vector<uint8_t> after;
+    if (FAILED(restored) || !SaveState(instance, &after, &error) || after != before) {
+        return SCheckResult::Fail("the state saved before the presets does not come back after them");
+    }
+    return SCheckResult::Pass(std::to_string(count) + " presets, " + std::to_string(switches) +
+                              " switches at random, each alike on return");
+}
+
+SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValidationRandom &random) {
+    std::string error;
+    bool skipped = false;
+    SStateInstance instance;
+    if (!OpenState(target, &instance, &skipped, &error)) {
+        return UnopenedState(skipped, error);
+    }
+    std::vector<uint8_t> baseline;
+    if ((instance.parameters.HasMediaParams() && !CRandomSettings::Apply(instance.parameters, random, &error)) ||
+        !SaveState(instance, &baseline, &error)) {
+        return SCheckResult::Fail(error);
+    }
+    const int count = target.Quick() ? 2000 : 10000;
+    int refused = 0;
+    int accepted = 0;
+    double slowest = 0;
+    for (int k = 0; k < count; ++k) {
+        CStateMutator::TKind kind;
+        const std::vector<uint8_t> damaged = CStateMutator::Mutate(baseline, random, &kind);
+        const std::string which = "damage " + std::to_string(k + 1) + " (" + CStateMutator::KindName(kind) + ", " +
+                                  std::to_string(damaged.size()) + " bytes)";
+        const auto started = std::chrono::steady_clock::now();
+        const HRESULT result = CPluginState::LoadBytes(instance.persist.get(), damaged);
+        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (slowest > 2) {
+            return SCheckResult::Fail(which + ": the load took " + StateNumber(slowest) + " s");
+        }
+        std::vector<uint8_t> now;
+        if (FAILED(result)) {
+            ++refused;
+            if (!SaveState(instance, &now, &error)) {
+                return SCheckResult::Fail(which + ", refused, then " + error);
+            }
+            if (now != baseline) {
+                return SCheckResult::Fail(which + " is refused (" + DescribeResult(result) + ") but changed the state");
+            }
+            continue;
+        }
+        if (CStateMutator::MustBeRefused(kind) && damaged != baseline) {
+            return SCheckResult::Fail(which + " is accepted");
+        }
+        ++accepted;
+        std::vector<double> values;
+        if (!CRandomSettings::Read(instance.parameters, &values, &error)) {
+            return SCheckResult::Fail(which + ", accepted, then " + error);
+        }
+        for (const SParameterInfo &info : instance.parameters.Infos()) {
+            const double value = values[info.index];
+            if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+                return SCheckResult::Fail(which + " is accepted and leaves \"" + info.name + "\" at " +
+                                          StateNumber(value));
+            }
+        }
+        const HRESULT back = CPluginState::LoadBytes(instance.persist.get(), baseline);
+        if (FAILED(back) || !SaveState(instance, &now, &error) || now != baseline) {
+            return SCheckResult::Fail(which + " is accepted, and the undamaged state does not come back after it");
+        }
+    }
+    return SCheckResult::Pass(std::to_string(count) + " damaged states of " + std::to_string(baseline.size()) +
+                              " bytes: " + std::to_string(refused) + " refused with the state intact, " +
+                              std::to_string(accepted) + " read, slowest load " + StateNumber(slowest * 1000) + " ms");
+}
+
+} // namespace QuarvexHost

@@ -1,0 +1,51 @@
+#include "QuarvexHost/ValidationTarget.h"
+
+#include "QuarvexHost/GraphRunner.h"
+#include "QuarvexHost/PluginLocator.h"
+
+#include <objbase.h>
+
+namespace QuarvexHost {
+
+const int kValidationRates[7] = {22050, 32000, 44100, 48000, 88200, 96000, 192000};
+const int kValidationBlocks[6] = {1, 31, 64, 512, 1024, 4096};
+const SAudioFormat kValidationEncodings[6] = {
+    {1, 0, 8, false}, {2, 0, 8, false}, {1, 0, 16, false}, {2, 0, 16, false}, {1, 0, 32, true}, {2, 0, 32, true},
+};
+
+std::string ClsidText(const CLSID &clsid) {
+    WCHAR text[40] = {};
+    StringFromGUID2(clsid, text, 40);
+    return ToUtf8(text);
+}
+
+IBaseFilter *CValidationTarget::Create(std::string *error) const {
+    IBaseFilter *filter = nullptr;
+    const HRESULT result =
+        CoCreateInstance(m_clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void **>(&filter));
+    if (FAILED(result) || !filter) {
+        *error = "cannot create an instance: " + DescribeResult(result);
+        return nullptr;
+    }
+    return filter;
+}
+
+std::vector<SAudioFormat> CValidationTarget::AcceptedFormats(IBaseFilter *filter) const {
+    std::vector<SAudioFormat> accepted;
+    TReference<IPin> input(FindPin(filter, PINDIR_INPUT));
+    if (!input) {
+        return accepted;
+    }
+    for (const int rate : kValidationRates) {
+        for (SAudioFormat format : kValidationEncodings) {
+            format.sampleRate = rate;
+            const DirectShowBase::CMediaType type = MakeAudioType(format);
+            if (input->QueryAccept(&type) == S_OK) {
+                accepted.push_back(format);
+            }
+        }
+    }
+    return accepted;
+}
+
+} // namespace QuarvexHost

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "QuarvexHost/AudioFormat.h"
+
+#include <strmif.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuarvexHost {
+
+struct SReleaser {
+    void operator()(IUnknown *object) const { object->Release(); }
+};
+// A reference held for a scope.
+template <typename T> using TReference = std::unique_ptr<T, SReleaser>;
+using TFilter = TReference<IBaseFilter>;
+
+// The sample rates, block sizes and encodings the validator drives a plug-in with.
+extern const int kValidationRates[7];
+extern const int kValidationBlocks[6];
+extern const SAudioFormat kValidationEncodings[6];
+
+// The plug-in under validation: its class, found once, from which every check makes instances of
+// its own; and the size of the run.
+class CValidationTarget {
+public:
+    CValidationTarget(std::string plugin, const CLSID &clsid, bool quick)
+        : m_plugin(std::move(plugin)), m_clsid(clsid), m_quick(quick) {}
+
+    const std::string &Plugin() const { return m_plugin; }
+    const CLSID &Clsid() const { return m_clsid; }
+    bool Quick() const { return m_quick; }
+
+    // A new instance, or null with the reason in error.
+    IBaseFilter *Create(std::string *error) const;
+    // The formats among the validator's rates and encodings that the input pin of an unconnected
+    // instance accepts.
+    std::vector<SAudioFormat> AcceptedFormats(IBaseFilter *filter) const;
+
+private:
+    std::string m_plugin;
+    CLSID m_clsid;
+    bool m_quick;
+};
+
+// The text of a class identifier, "{...}".
+std::string ClsidText(const CLSID &clsid);
+
+} // namespace QuarvexHost
