@@ -78,7 +78,7 @@ SCheckResult CAutomationChecks::SubBlocks(const CValidationTarget &target, CVali
     if (!OpenInstance(target, &instance, &skipped, &error)) {
         return UnopenedAutomation(skipped, error);
     }
-    COutputCheck check;
+    COutputCheck check(target.Ceiling());
     const int runs = target.Quick() ? 3 : 12;
     int changes = 0;
     for (int run = 0; run < runs; ++run) {
@@ -88,7 +88,7 @@ SCheckResult CAutomationChecks::SubBlocks(const CValidationTarget &target, CVali
         // does between the buffers it delivers.
         CValidationRandom blockRandom(random.Bits());
         std::string blockError;
-        CGraphRunner runner(kSubBlock, 120);
+        CGraphRunner runner = CValidationTarget::Runner(kSubBlock);
         CPluginParameters &parameters = instance.parameters;
         runner.SetBeforeBlock([&](int64_t) {
             const size_t count = 1 + blockRandom.Index(std::min<size_t>(8, parameters.Infos().size()));
@@ -114,7 +114,7 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
     int runs = 0;
     int segments = 0;
     std::string shapes;
-    COutputCheck check;
+    COutputCheck check(target.Ceiling());
     for (const DWORD curve : kEnvelopeCurves) {
         bool skipped = false;
         SAutomatedInstance instance;
@@ -158,7 +158,8 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
         if (enveloped == 0) {
             continue;
         }
-        const CGraphRunner runner(kValidationBlocks[random.Index(std::size(kValidationBlocks))], 120);
+        const CGraphRunner runner =
+            CValidationTarget::Runner(kValidationBlocks[random.Index(std::size(kValidationBlocks))]);
         if (!RunChecked(instance, format, frames, runner, random, check, &error)) {
             return SCheckResult::Fail(CurveName(curve) + " envelopes on " + std::to_string(enveloped) +
                                       " parameters: " + error);
@@ -227,12 +228,13 @@ SCheckResult CAutomationChecks::Extremes(const CValidationTarget &target, CValid
         }
         return true;
     };
-    COutputCheck check(false);
+    COutputCheck check(INFINITY);
     int runs = 0;
     auto run = [&](const std::string &what) -> bool {
         const SAudioFormat format = instance.accepted[random.Index(instance.accepted.size())];
         const int64_t frames = target.Quick() ? 2048 + 5 : format.sampleRate / 4;
-        const CGraphRunner runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)], 120);
+        const CGraphRunner runner =
+            CValidationTarget::Runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)]);
         if (!RunChecked(instance, format, frames, runner, random, check, &error)) {
             error = what + ": " + error;
             return false;

@@ -3,6 +3,7 @@
 #include <evcode.h>
 #include <vfwmsgs.h>
 
+#include <algorithm>
 #include <string>
 
 namespace QuarvexHost {
@@ -40,15 +41,22 @@ HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
     if (FAILED(sample->GetPointer(&data))) {
         return E_POINTER;
     }
-    const long length = sample->GetActualDataLength();
+    long length = sample->GetActualDataLength();
+    bool full = false;
+    const int64_t align = m_renderer->m_format.BlockAlign();
+    if (m_renderer->m_frameLimit >= 0 && align > 0) {
+        const int64_t room = m_renderer->m_frameLimit * align - static_cast<int64_t>(m_renderer->m_samples.size());
+        full = length >= room;
+        length = static_cast<long>(std::max<int64_t>(0, std::min<int64_t>(length, room)));
+    }
     SReceivedSample received;
     received.timed = SUCCEEDED(sample->GetTime(&received.start, &received.stop));
     received.bytes = length;
-    m_renderer->m_received.push_back(received);
     if (length > 0) {
+        m_renderer->m_received.push_back(received);
         m_renderer->m_samples.insert(m_renderer->m_samples.end(), data, data + length);
     }
-    return S_OK;
+    return full ? S_FALSE : S_OK;
 }
 
 HRESULT CCollectingRendererPin::EndOfStream() {

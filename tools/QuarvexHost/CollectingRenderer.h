@@ -57,6 +57,9 @@ public:
     const SAudioFormat &Format() const { return m_format; }
     const std::vector<uint8_t> &Samples() const { return m_samples; }
     const std::vector<SReceivedSample> &Received() const { return m_received; }
+    // Keeps at most the frames (all when negative), then answers S_FALSE, which asks the upstream
+    // filter to stop delivering: an effect's tail after the end of stream is cut there.
+    void SetFrameLimit(int64_t frames) { m_frameLimit = frames; }
     bool EndOfStreamReceived() const { return m_ended.load(); }
 
 private:
@@ -66,6 +69,7 @@ private:
     SAudioFormat m_format;
     std::vector<uint8_t> m_samples;
     std::vector<SReceivedSample> m_received;
+    int64_t m_frameLimit = -1;
     std::atomic<bool> m_ended{false};
     CCollectingRendererPin m_pin;
 };

@@ -145,6 +145,9 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
     if (!Build(graph, filter, format, samples, m_framesPerBlock, m_beforeBlock, error)) {
         return false;
     }
+    if (m_tailLimit >= 0) {
+        graph.renderer->SetFrameLimit(static_cast<int64_t>(samples.size()) / format.BlockAlign() + m_tailLimit);
+    }
     HRESULT result = S_OK;
     IMediaFilter *clockless = nullptr;
     if (SUCCEEDED(graph.builder->QueryInterface(IID_IMediaFilter, reinterpret_cast<void **>(&clockless)))) {

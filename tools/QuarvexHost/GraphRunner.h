@@ -28,6 +28,8 @@ public:
     CGraphRunner(int framesPerBlock, double timeoutSeconds)
         : m_framesPerBlock(framesPerBlock), m_timeoutSeconds(timeoutSeconds) {}
 
+    // Frames of an effect's tail kept after the input's end (all when negative, the default).
+    void SetTailLimit(int64_t frames) { m_tailLimit = frames; }
     // Runs on the source's thread before each block, between the blocks the filter receives.
     void SetBeforeBlock(TBeforeBlock beforeBlock) { m_beforeBlock = std::move(beforeBlock); }
 
@@ -42,6 +44,7 @@ private:
     int m_framesPerBlock;
     double m_timeoutSeconds;
     TBeforeBlock m_beforeBlock;
+    int64_t m_tailLimit = -1;
 };
 
 // The first pin of a filter in a direction, with a reference; null when it has none.

@@ -69,7 +69,8 @@ const char *HostUsage() {
     return "usage: QuarvexHost list <plugin>\n"
            "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
            "       QuarvexHost create <plugin> [--count N]\n"
-           "       QuarvexHost validate <plugin> [--seed N] [--quick] [--minutes N]\n"
+           "       QuarvexHost validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
+           "                                     [--skip CHECK,...]\n"
            "       QuarvexHost help\n"
            "\n"
            "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
@@ -109,6 +110,9 @@ const char *HostUsage() {
            "  --quick       the size of the continuous integration's run (a few minutes in all)\n"
            "  --minutes N   soaks: runs every check again with fresh seeds for N minutes, then prints a\n"
            "                summary\n"
+           "  --headroom DB lets float output at random settings go DB decibels beyond full scale (default\n"
+           "                0: none), for an effect whose settings may raise the level\n"
+           "  --skip CHECK,...  leaves checks out (each prints SKIP)\n"
            "\n"
            "Exit status: 0 on success, 1 on a failure, 2 on a command-line error.\n";
 }
@@ -130,7 +134,8 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             positional.push_back(argument);
             continue;
         }
-        const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes";
+        const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes" ||
+                                    argument == "--headroom" || argument == "--skip";
         const std::string owner = validateOption ? "validate" : argument == "--count" ? "create" : "process";
         if (name != owner) {
             *error = "option " + argument + " is only for " + owner;
@@ -165,6 +170,15 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             if (!ParseNumber(value, &soakMinutes) || soakMinutes <= 0) {
                 *error = "--minutes needs a positive number of minutes, not \"" + value + "\"";
                 return false;
+            }
+        } else if (argument == "--headroom") {
+            if (!ParseNumber(value, &headroomDecibels) || headroomDecibels < 0) {
+                *error = "--headroom needs a number of decibels from 0 up, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--skip") {
+            for (const std::string &check : Split(value, ',')) {
+                skippedChecks.push_back(check);
             }
         } else if (argument == "--param") {
             params.emplace_back();

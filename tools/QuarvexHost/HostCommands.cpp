@@ -275,6 +275,18 @@ int Create(const SHostArguments &arguments, std::ostream &out, std::ostream &err
 }
 
 int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::vector<SCheck> checks = CValidator::Checks();
+    for (const std::string &name : arguments.skippedChecks) {
+        const auto found =
+            std::find_if(checks.begin(), checks.end(), [&name](const SCheck &check) { return check.name == name; });
+        if (found == checks.end()) {
+            errors << "QuarvexHost: validate has no check \"" << name << "\"\n";
+            return kExitUsage;
+        }
+        found->run = [](const CValidationTarget &, CValidationRandom &) {
+            return SCheckResult::Skip("left out on the command line");
+        };
+    }
     std::string error;
     CLSID clsid{};
     if (!CPluginLocator::Find(arguments.plugin, &clsid, &error)) {
@@ -284,15 +296,18 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
     const uint64_t seed = arguments.seedGiven
                               ? arguments.seed
                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const CValidationTarget target(arguments.plugin, clsid, arguments.quick);
+    const CValidationTarget target(arguments.plugin, clsid, arguments.quick, arguments.headroomDecibels);
     out << "validate " << arguments.plugin << " " << ClsidText(clsid) << ", seed " << seed << ", "
         << (arguments.quick ? "quick" : "full") << " size";
+    if (arguments.headroomDecibels > 0) {
+        out << ", headroom " << arguments.headroomDecibels << " dB";
+    }
     if (arguments.soakMinutes > 0) {
         out << ", soak of " << arguments.soakMinutes << " min";
     }
     out << "\n";
     out.flush();
-    CValidator validator(out, target);
+    CValidator validator(out, target, checks);
     const bool passed =
         arguments.soakMinutes > 0 ? validator.Soak(seed, arguments.soakMinutes) : validator.RunOnce(seed);
     return passed ? kExitSuccess : kExitFailure;

@@ -285,11 +285,14 @@ SCheckResult CInformationChecks::LatencyAndTail(const CValidationTarget &target,
     const int64_t frames = target.Quick() ? format.sampleRate / 2 : format.sampleRate * 2;
     const std::vector<uint8_t> impulse = CTestSignals::Impulse(format, frames, 0, 0.5);
     SGraphOutput output;
-    const CGraphRunner runner(512, 60);
+    // The tail the effect renders after the end of stream is measured up to a minute.
+    const int64_t tailLimit = 60 * static_cast<int64_t>(format.sampleRate);
+    CGraphRunner runner(512, 120);
+    runner.SetTailLimit(tailLimit);
     if (!runner.Run(filter.get(), format, impulse, &output, &error)) {
         return SCheckResult::Fail(error);
     }
-    COutputCheck check(false);
+    COutputCheck check(INFINITY);
     if (!check.Check(format, frames, output, &error)) {
         return SCheckResult::Fail("an impulse at the defaults: " + error);
     }
@@ -308,12 +311,15 @@ SCheckResult CInformationChecks::LatencyAndTail(const CValidationTarget &target,
             lastFrame = frame;
         }
     }
+    const int64_t rendered = check.TailFrames();
+    const std::string after = ", " + std::to_string(rendered) + (rendered >= tailLimit ? "+" : "") +
+                              " frames rendered after the end of stream (" + format.Describe() + ")";
     if (peakFrame < 0) {
-        return SCheckResult::Pass("no response to an impulse at the defaults (" + format.Describe() + ")");
+        return SCheckResult::Pass("no response to an impulse of -6 dBFS at the defaults" + after);
     }
     return SCheckResult::Pass("latency " + std::to_string(peakFrame) + " frames, tail " +
-                              std::to_string(lastFrame - peakFrame) + " frames above -100 dBFS (an impulse of " +
-                              "-6 dBFS at the defaults, " + format.Describe() + ")");
+                              std::to_string(lastFrame - peakFrame) +
+                              " frames above -100 dBFS (an impulse of -6 dBFS at the defaults)" + after);
 }
 
 } // namespace QuarvexHost

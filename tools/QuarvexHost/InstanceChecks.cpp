@@ -84,9 +84,10 @@ void ProcessRuns(const CValidationTarget &target, uint64_t seed, SPhase &phase, 
         const SAudioFormat format = accepted[random.Index(accepted.size())];
         const int64_t frames = target.Quick() ? 8192 + 3 : format.sampleRate / 2;
         const std::vector<uint8_t> noise = CTestSignals::Noise(format, frames, CTestSignals::kNoiseLevel, random);
-        const CGraphRunner runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)], 120);
+        const CGraphRunner runner =
+            CValidationTarget::Runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)]);
         SGraphOutput output;
-        COutputCheck check;
+        COutputCheck check(target.Ceiling());
         if ((parameters.HasMediaParams() && !CRandomSettings::Apply(parameters, random, &error)) ||
             !runner.Run(filter.get(), format, noise, &output, &error) || !check.Check(format, frames, output, &error)) {
             failure.Set("a processing thread: " + error);
@@ -114,7 +115,7 @@ void ChurnInstances(const CValidationTarget &target, uint64_t seed, const std::a
             failure.Set("the plug-in takes none of the formats");
             break;
         }
-        const CGraphRunner runner(512, 60);
+        const CGraphRunner runner = CValidationTarget::Runner(512);
         if (!runner.Connect(filter.get(), accepted[random.Index(accepted.size())], &error)) {
             failure.Set("a churning thread: " + error);
             break;

@@ -1,5 +1,6 @@
 #include "QuarvexHost/OutputCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
         return false;
     }
     const int64_t outFrames = static_cast<int64_t>(output.samples.size()) / input.BlockAlign();
-    if (outFrames != frames || output.samples.size() % input.BlockAlign() != 0) {
+    if (outFrames < frames || output.samples.size() % input.BlockAlign() != 0) {
         *failure = std::to_string(output.samples.size()) + " bytes came out for " + std::to_string(frames) +
                    " frames in" + context;
         return false;
@@ -35,8 +36,12 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
     for (const SReceivedSample &sample : output.received) {
         const int64_t count = sample.bytes / input.BlockAlign();
         if (!sample.timed) {
-            *failure = "the output sample at frame " + std::to_string(at) + " carries no times" + context;
-            return false;
+            if (at < frames) {
+                *failure = "the output sample at frame " + std::to_string(at) + " carries no times" + context;
+                return false;
+            }
+            at += count;
+            continue;
         }
         const REFERENCE_TIME start = TimeOf(at, input.sampleRate);
         const REFERENCE_TIME stop = TimeOf(at + count, input.sampleRate);
@@ -50,6 +55,7 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
         at += count;
     }
     m_frames += frames;
+    m_tailFrames = std::max(m_tailFrames, outFrames - frames);
     if (!input.isFloat) {
         const SLevels levels = MeasureLevels(output.samples, input);
         m_peak = std::max(m_peak, levels.peak);
@@ -74,10 +80,11 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
             *failure = std::string("subnormal ") + text + " at " + Where(sample, input.channels) + context;
             return false;
         }
-        if (m_fullScale && std::fabs(value) > 1.0f) {
+        if (std::fabs(value) > m_ceiling) {
             char text[32];
             std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
-            *failure = std::string(text) + " beyond full scale at " + Where(sample, input.channels) + context;
+            *failure = std::string(text) + (m_ceiling == 1.0 ? " beyond full scale" : " beyond the ceiling") + " at " +
+                       Where(sample, input.channels) + context;
             return false;
         }
         m_peak = std::max(m_peak, static_cast<double>(std::fabs(value)));

@@ -7,12 +7,16 @@
 
 namespace QuarvexHost {
 
-// What the validator asks of every stream an effect delivers: the input's format and length, every
-// sample stamped with the times of its frames in the input, and, in float, no NaN, no infinity, no
-// subnormal and (when asked) nothing beyond full scale.
+// What the validator asks of every stream an effect delivers: the input's format, every frame of
+// the input's length back, each sample stamped with the times of its frames in the input, and, in
+// float, no NaN, no infinity, no subnormal and nothing beyond the ceiling (full scale unless asked otherwise). Frames
+// after the input's length are the effect's tail, rendered after the end of stream: their samples may carry no times,
+// but times they carry must continue the stream's.
 class COutputCheck {
 public:
-    explicit COutputCheck(bool fullScale = true) : m_fullScale(fullScale) {}
+    // Float samples may reach the ceiling (full scale 1), none beyond; an infinite ceiling asks only
+    // for finite samples.
+    explicit COutputCheck(double ceiling = 1.0) : m_ceiling(ceiling) {}
 
     // False with the first failure in failure.
     bool Check(const SAudioFormat &input, int64_t frames, const SGraphOutput &output, std::string *failure);
@@ -20,11 +24,14 @@ public:
     // The largest magnitude seen over every stream checked, and their frames.
     double Peak() const { return m_peak; }
     int64_t Frames() const { return m_frames; }
+    // The longest tail seen.
+    int64_t TailFrames() const { return m_tailFrames; }
 
 private:
-    bool m_fullScale;
+    double m_ceiling;
     double m_peak = 0;
     int64_t m_frames = 0;
+    int64_t m_tailFrames = 0;
 };
 
 } // namespace QuarvexHost

@@ -22,9 +22,10 @@ int64_t RunFrames(const CValidationTarget &target, const SAudioFormat &format, i
 }
 
 std::string Figure(int runs, const COutputCheck &check) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%d runs, %.2f M frames, peak %.2f dBFS", runs, check.Frames() / 1e6,
-                  check.Peak() > 0 ? 20 * std::log10(check.Peak()) : -999.0);
+    char text[160];
+    std::snprintf(text, sizeof text, "%d runs, %.2f M frames, peak %.2f dBFS, tails of %lld frames kept", runs,
+                  check.Frames() / 1e6, check.Peak() > 0 ? 20 * std::log10(check.Peak()) : -999.0,
+                  static_cast<long long>(check.TailFrames()));
     return text;
 }
 
@@ -38,7 +39,7 @@ bool RunNoise(IBaseFilter *filter, CPluginParameters &parameters, const CValidat
     const int64_t frames = RunFrames(target, format, block);
     const std::vector<uint8_t> noise = CTestSignals::Noise(format, frames, CTestSignals::kNoiseLevel, random);
     SGraphOutput output;
-    const CGraphRunner runner(block, 120);
+    const CGraphRunner runner = CValidationTarget::Runner(block);
     if (!runner.Run(filter, format, noise, &output, failure)) {
         *failure = format.Describe() + " in blocks of " + std::to_string(block) + ": " + *failure;
         return false;
@@ -58,7 +59,7 @@ std::vector<SCheck> CProcessingChecks::List() {
 
 SCheckResult CProcessingChecks::Processing(const CValidationTarget &target, CValidationRandom &random) {
     std::string error;
-    COutputCheck check;
+    COutputCheck check(target.Ceiling());
     int runs = 0;
     int refused = 0;
     for (const int rate : kValidationRates) {
@@ -100,7 +101,7 @@ SCheckResult CProcessingChecks::Reconnection(const CValidationTarget &target, CV
     if (accepted.empty()) {
         return SCheckResult::Fail("the plug-in takes none of the formats");
     }
-    COutputCheck check;
+    COutputCheck check(target.Ceiling());
     const int count = target.Quick() ? 6 : 24;
     SAudioFormat previous;
     for (int k = 0; k < count; ++k) {

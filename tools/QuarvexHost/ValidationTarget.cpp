@@ -1,9 +1,10 @@
 #include "QuarvexHost/ValidationTarget.h"
 
-#include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/PluginLocator.h"
 
 #include <objbase.h>
+
+#include <cmath>
 
 namespace QuarvexHost {
 
@@ -28,6 +29,16 @@ IBaseFilter *CValidationTarget::Create(std::string *error) const {
         return nullptr;
     }
     return filter;
+}
+
+double CValidationTarget::Ceiling() const {
+    return std::pow(10.0, m_headroomDecibels / 20);
+}
+
+CGraphRunner CValidationTarget::Runner(int framesPerBlock, double timeoutSeconds) {
+    CGraphRunner runner(framesPerBlock, timeoutSeconds);
+    runner.SetTailLimit(kValidationTailFrames);
+    return runner;
 }
 
 std::vector<SAudioFormat> CValidationTarget::AcceptedFormats(IBaseFilter *filter) const {

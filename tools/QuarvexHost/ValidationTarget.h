@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/GraphRunner.h"
 
 #include <strmif.h>
 
@@ -21,28 +22,35 @@ using TFilter = TReference<IBaseFilter>;
 extern const int kValidationRates[7];
 extern const int kValidationBlocks[6];
 extern const SAudioFormat kValidationEncodings[6];
+// The frames of an effect's tail kept after a stream's end; the renderer asks for no more.
+constexpr int64_t kValidationTailFrames = 4096;
 
 // The plug-in under validation: its class, found once, from which every check makes instances of
 // its own; and the size of the run.
 class CValidationTarget {
 public:
-    CValidationTarget(std::string plugin, const CLSID &clsid, bool quick)
-        : m_plugin(std::move(plugin)), m_clsid(clsid), m_quick(quick) {}
+    CValidationTarget(std::string plugin, const CLSID &clsid, bool quick, double headroomDecibels = 0)
+        : m_plugin(std::move(plugin)), m_clsid(clsid), m_quick(quick), m_headroomDecibels(headroomDecibels) {}
 
     const std::string &Plugin() const { return m_plugin; }
     const CLSID &Clsid() const { return m_clsid; }
     bool Quick() const { return m_quick; }
+    // The highest float sample allowed at random settings: full scale raised by the headroom.
+    double Ceiling() const;
 
     // A new instance, or null with the reason in error.
     IBaseFilter *Create(std::string *error) const;
     // The formats among the validator's rates and encodings that the input pin of an unconnected
     // instance accepts.
     std::vector<SAudioFormat> AcceptedFormats(IBaseFilter *filter) const;
+    // A graph runner in blocks of the frames that keeps kValidationTailFrames of a tail.
+    static CGraphRunner Runner(int framesPerBlock, double timeoutSeconds = 120);
 
 private:
     std::string m_plugin;
     CLSID m_clsid;
     bool m_quick;
+    double m_headroomDecibels;
 };
 
 // The text of a class identifier, "{...}".

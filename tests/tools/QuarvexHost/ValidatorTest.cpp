@@ -106,6 +106,8 @@ TEST(Validate, CommandLineErrorsAreUsageErrors) {
         {{"validate", "x", "--block", "64"}, "option --block is only for process"},
         {{"process", "x", "a", "b", "--quick"}, "option --quick is only for validate"},
         {{"list", "x", "--seed", "1"}, "option --seed is only for validate"},
+        {{"validate", "x", "--headroom", "-3"}, "--headroom needs a number of decibels"},
+        {{"validate", "x", "--skip", "state,nonsense"}, "validate has no check \"nonsense\""},
     };
     for (const SCase &c : cases) {
         const SResult result = Host(c.arguments);
@@ -115,6 +117,24 @@ TEST(Validate, CommandLineErrorsAreUsageErrors) {
     const SResult unknown = Host({"validate", "No Such Effect", "--quick"});
     EXPECT_EQ(QuarvexHost::kExitFailure, unknown.exit);
     EXPECT_NE(std::string::npos, unknown.errors.find("no filter is registered under the name")) << unknown.errors;
+}
+
+// Checks named on the command line are skipped; the headroom raises the ceiling of float output.
+TEST(Validate, ChecksCanBeLeftOutAndTheCeilingRaised) {
+    std::string skip;
+    for (const SCheck &check : QuarvexHost::CValidator::Checks()) {
+        if (check.name != "parameters") {
+            skip += (skip.empty() ? "" : ",") + check.name;
+        }
+    }
+    const SResult result =
+        Host({"validate", "wexel scaling test effect", "--skip", skip, "--headroom", "6", "--seed", "3"});
+    EXPECT_EQ(0, result.exit) << result.out << result.errors;
+    EXPECT_NE(std::string::npos, result.out.find(", seed 3, full size, headroom 6 dB\n")) << result.out;
+    EXPECT_EQ("SKIP processing left out on the command line", LineOf(result.out, "processing"));
+    EXPECT_EQ(0u, LineOf(result.out, "parameters").find("PASS parameters 2 parameters")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 13 skipped (seed 3)")) << result.out;
+    EXPECT_NEAR(2.0, QuarvexHost::CValidationTarget("x", GUID_NULL, true, 6.0206).Ceiling(), 1e-4);
 }
 
 // A check that does not end within the runner's limit fails as a hang, and nothing runs after it.
@@ -228,7 +248,7 @@ TEST(OutputCheck, FindsWhatNoEffectMayDeliver) {
     }
     std::vector<float> loud = good;
     loud[67] = 1.5f;
-    QuarvexHost::COutputCheck finiteOnly(false);
+    QuarvexHost::COutputCheck finiteOnly(INFINITY);
     EXPECT_TRUE(finiteOnly.Check(stereo, 100, FloatOutput(loud, 2, 44100, 30), &failure)) << failure;
 
     const std::vector<float> shorter(198, 0.25f);
@@ -247,6 +267,22 @@ TEST(OutputCheck, FindsWhatNoEffectMayDeliver) {
     untimed.received[2].timed = false;
     EXPECT_FALSE(check.Check(stereo, 100, untimed, &failure));
     EXPECT_EQ(0u, failure.find("the output sample at frame 60 carries no times")) << failure;
+}
+
+// Frames after the input's length are the effect's tail, rendered after the end of stream: kept
+// without times, but times they carry continue the stream's.
+TEST(OutputCheck, ATailAfterTheInputMayComeWithoutTimes) {
+    const QuarvexHost::SAudioFormat mono = {1, 48000, 32, true};
+    std::string failure;
+    QuarvexHost::COutputCheck check;
+    QuarvexHost::SGraphOutput tail = FloatOutput(std::vector<float>(160, 0.5f), 1, 48000, 40);
+    tail.received[3].timed = false;
+    EXPECT_TRUE(check.Check(mono, 120, tail, &failure)) << failure;
+    EXPECT_EQ(40, check.TailFrames());
+    QuarvexHost::SGraphOutput late = FloatOutput(std::vector<float>(160, 0.5f), 1, 48000, 40);
+    late.received[3].start += 100;
+    EXPECT_FALSE(check.Check(mono, 120, late, &failure));
+    EXPECT_EQ(0u, failure.find("the output sample at frame 120 of 40 frames is stamped")) << failure;
 }
 
 namespace {
