@@ -7,9 +7,11 @@
 namespace {
 
 std::atomic<long long> allocations{0};
+thread_local long long threadAllocations = 0;
 
 void *Allocate(std::size_t size) {
     ++allocations;
+    ++threadAllocations;
     if (void *memory = std::malloc(size != 0 ? size : 1))
         return memory;
     throw std::bad_alloc();
@@ -21,6 +23,10 @@ namespace DSPTest {
 
 long long GetAllocationsCount() {
     return allocations.load();
+}
+
+long long GetThreadAllocationsCount() {
+    return threadAllocations;
 }
 
 } // namespace DSPTest

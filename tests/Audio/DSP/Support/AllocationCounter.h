@@ -7,12 +7,24 @@
 namespace DSPTest {
 
 long long GetAllocationsCount();
+// The allocations of the calling thread alone.
+long long GetThreadAllocationsCount();
 
 // Allocations made since the scope opened.
 class CAllocationScope {
 public:
     CAllocationScope() : m_start(GetAllocationsCount()) {}
     std::size_t GetCount() const { return static_cast<std::size_t>(GetAllocationsCount() - m_start); }
+
+private:
+    long long m_start;
+};
+
+// Allocations the calling thread made since the scope opened, whatever other threads do.
+class CThreadAllocationScope {
+public:
+    CThreadAllocationScope() : m_start(GetThreadAllocationsCount()) {}
+    std::size_t GetCount() const { return static_cast<std::size_t>(GetThreadAllocationsCount() - m_start); }
 
 private:
     long long m_start;

@@ -40,8 +40,9 @@ HRESULT CRecordingPlug::Process(int64_t position, WexelExt::DXPlugin::CDXBuffer 
     return CDXPlug::Process(position, input, output);
 }
 
-CPlugRig::CPlugRig(int channels, int bits, int rate, long upstreamFrames)
-    : channels(channels), bits(bits), rate(rate), inputType(AudioType(channels, bits, rate)), dsp(NewStubEffect()) {
+CPlugRig::CPlugRig(int channels, int bits, int rate, long upstreamFrames, DSPTest::CStubFilter *effect)
+    : channels(channels), bits(bits), rate(rate), inputType(AudioType(channels, bits, rate)),
+      dsp(effect ? effect : NewStubEffect()) {
     Wexel::Audio::Plugin::CPluginDefinition definition;
     definition.dsp = dsp;
     HRESULT result = S_OK;

@@ -41,8 +41,9 @@ public:
 class CPlugRig {
 public:
     // The filter takes input of the given channels and bits per sample at the rate; the upstream
-    // filter's buffers hold upstreamFrames frames.
-    explicit CPlugRig(int channels = 2, int bits = 32, int rate = 44100, long upstreamFrames = 256);
+    // filter's buffers hold upstreamFrames frames. The DSP is the stub effect unless given.
+    explicit CPlugRig(int channels = 2, int bits = 32, int rate = 44100, long upstreamFrames = 256,
+                      DSPTest::CStubFilter *effect = nullptr);
     CPlugRig(const CPlugRig &) = delete;
     CPlugRig &operator=(const CPlugRig &) = delete;
     ~CPlugRig();
