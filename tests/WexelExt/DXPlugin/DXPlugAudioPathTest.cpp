@@ -1,3 +1,4 @@
+#include "WexelExt/DXPlugin/Support/DXPluginTestSupport.h"
 #include "WexelExt/DXPlugin/Support/LockWaitCounter.h"
 #include "WexelExt/DXPlugin/Support/PlugRig.h"
 
@@ -15,11 +16,17 @@ namespace DXPlugAudioPathTest {
 
 using DXPluginTest::CPlugRig;
 
-// The stub effect with the same parameters, which leaves the audio as it finds it and records
-// nothing: what the streaming thread allocates is then the wrapper's alone.
+// The stub effect with the same parameters (the program's instances share one layout), which
+// leaves the audio as it finds it and records nothing: what the streaming thread allocates is then
+// the wrapper's alone.
 class CQuietStub : public DSPTest::CStubFilter {
 public:
-    CQuietStub() : CStubFilter(2, 2, {"Gain", "Mix"}) {}
+    CQuietStub() : CStubFilter(2, 2, {"Gain", "Mix"}) {
+        AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
+        AddInputParam(
+            new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, DXPluginTest::kLongParamName, "", ""));
+        AddOutputParam("Level");
+    }
     IFilter *Clone() const override { return new CQuietStub(*this); }
     void Process(const Wexel::Audio::DSP::CProcessContext &) override {}
     bool ProcessSilence(const Wexel::Audio::DSP::CProcessContext &) override { return false; }
