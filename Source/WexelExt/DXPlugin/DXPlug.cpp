@@ -67,6 +67,7 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
                                        &GetInputAdapters(), &GetOutputAdapters());
         if (SUCCEEDED(*result)) {
             CDXPlugProcessor::Connect(mediaParams);
+            mediaParams->Release();
             m_mfxEnabled = AreSoftSynthKeysRegistered(module.templates, module.templateCount);
         }
     }
@@ -81,13 +82,14 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
     }
 }
 
+// Interfaces of the media parameters that the host keeps past the filter must not reach the
+// filter's parts: the object is detached before any of them goes.
 CDXPlug::~CDXPlug() {
+    if (CMediaParams *mediaParams = GetMediaParams()) {
+        mediaParams->Detach();
+    }
     if (!GetInternals().IsShutDown()) {
         GetInternals().Shutdown();
-    }
-    CMediaParams *mediaParams = GetMediaParams();
-    if (mediaParams) {
-        mediaParams->Release();
     }
     ReleaseAndClear(m_instrument);
     ReleaseHostServices();

@@ -93,9 +93,16 @@ CDXPlugProcessor::~CDXPlugProcessor() {
     m_converter.Free();
     if (!m_internals.IsShutDown())
         m_internals.Shutdown();
+    if (m_mediaParams) {
+        m_inputAdapters.SetMediaParams(nullptr);
+        m_outputAdapters.SetMediaParams(nullptr);
+        m_mediaParams->Release();
+    }
 }
 
 void CDXPlugProcessor::Connect(CMediaParams *mediaParams) {
+    if (mediaParams)
+        mediaParams->AddRef();
     m_mediaParams = mediaParams;
     m_inputAdapters.SetMediaParams(mediaParams);
     m_outputAdapters.SetMediaParams(mediaParams);

@@ -33,11 +33,12 @@ public:
                      Wexel::Audio::Plugin::CAudioPluginInternals::IStaticSettings &staticSettings);
     CDXPlugProcessor(const CDXPlugProcessor &) = delete;
     CDXPlugProcessor &operator=(const CDXPlugProcessor &) = delete;
-    // Shuts the internals down before the adapters they use go.
+    // Shuts the internals down before the adapters they use go, and lets the media parameters go.
     ~CDXPlugProcessor() override;
 
-    // Hands the media parameters to every adapter and the adapters to the internals, with
-    // RefreshOutputAdapters as their idle output command. Once, before Initialize.
+    // Hands the media parameters (one reference of its own, held until the processor goes) to
+    // every adapter and the adapters to the internals, with RefreshOutputAdapters as their idle
+    // output command. Once, before Initialize.
     void Connect(CMediaParams *mediaParams);
 
     HRESULT Initialize() override;

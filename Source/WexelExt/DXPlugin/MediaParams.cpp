@@ -37,7 +37,37 @@ void FillRecord(MP_PARAMINFO &record, int type, float neutral, const char *label
     CopyText(record.szLabel, label);
 }
 
+// Hands a call on to the host's callback (null: nothing to tell) and gives its reference back.
+HRESULT TellHost(IMediaParamsUICallback *host,
+                 HRESULT (STDMETHODCALLTYPE IMediaParamsUICallback::*call)(DWORD *, DWORD, MP_DATA *), DWORD *indices,
+                 DWORD count, MP_DATA *values) {
+    if (!host)
+        return S_OK;
+    const HRESULT result = (host->*call)(indices, count, values);
+    host->Release();
+    return result;
+}
+
 } // namespace
+
+// One call in progress: counted from before it looks at the detached flag until it returns, so
+// that detaching waits for every call that found the object still attached.
+class CMediaParams::CCall {
+public:
+    explicit CCall(CMediaParams &object) : m_object(object) {
+        InterlockedIncrement(&m_object.m_activeCalls);
+        m_attached = InterlockedCompareExchange(&m_object.m_detached, 0, 0) == 0;
+    }
+    CCall(const CCall &) = delete;
+    CCall &operator=(const CCall &) = delete;
+    ~CCall() { InterlockedDecrement(&m_object.m_activeCalls); }
+
+    bool IsAttached() const { return m_attached; }
+
+private:
+    CMediaParams &m_object;
+    bool m_attached;
+};
 
 CMediaParams::CMediaParams(IUnknown *outer, CDXParamsAdapter *inputs, CConstDXParamsAdapter *outputs)
     : m_outer(outer), m_inputs(inputs), m_outputs(outputs) {}
@@ -104,7 +134,8 @@ HRESULT CMediaParams::QueryInterface(REFIID iid, void **out) {
     if (!out)
         return E_POINTER;
     // IUnknown too goes to the filter: one object, one identity.
-    if (!m_outer) {
+    CCall call(*this);
+    if (!call.IsAttached() || !m_outer) {
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -123,6 +154,9 @@ ULONG CMediaParams::Release() {
 }
 
 HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count)
         return E_INVALIDARG;
     if (!value)
@@ -132,6 +166,9 @@ HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
 }
 
 HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count)
         return E_INVALIDARG;
     CParamEnvelope &envelope = m_envelopes[index];
@@ -148,6 +185,9 @@ HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value) {
 }
 
 HRESULT CMediaParams::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT *segments) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count && index != kAllParams)
         return E_INVALIDARG;
     if (count == 0)
@@ -166,6 +206,9 @@ HRESULT CMediaParams::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT 
 }
 
 HRESULT CMediaParams::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count && index != kAllParams)
         return E_INVALIDARG;
     if (start > end)
@@ -181,10 +224,16 @@ HRESULT CMediaParams::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE
 }
 
 HRESULT CMediaParams::SetTimeFormat(GUID format, MP_TIMEDATA) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     return IsEqualGUID(format, GUID_TIME_REFERENCE) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT CMediaParams::GetParamCount(DWORD *count) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (!count)
         return E_POINTER;
     *count = m_count;
@@ -192,6 +241,9 @@ HRESULT CMediaParams::GetParamCount(DWORD *count) {
 }
 
 HRESULT CMediaParams::GetParamInfo(DWORD index, MP_PARAMINFO *info) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count)
         return E_INVALIDARG;
     if (IsBadWritePtr(info, sizeof(MP_PARAMINFO)))
@@ -201,6 +253,9 @@ HRESULT CMediaParams::GetParamInfo(DWORD index, MP_PARAMINFO *info) {
 }
 
 HRESULT CMediaParams::GetParamText(DWORD index, WCHAR **text) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (index >= m_count)
         return E_INVALIDARG;
     if (!text)
@@ -220,6 +275,9 @@ HRESULT CMediaParams::GetParamText(DWORD index, WCHAR **text) {
 }
 
 HRESULT CMediaParams::GetNumTimeFormats(DWORD *count) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (!count)
         return E_POINTER;
     *count = 1;
@@ -227,6 +285,9 @@ HRESULT CMediaParams::GetNumTimeFormats(DWORD *count) {
 }
 
 HRESULT CMediaParams::GetSupportedTimeFormat(DWORD number, GUID *format) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (!format)
         return E_POINTER;
     if (number != 0)
@@ -236,6 +297,9 @@ HRESULT CMediaParams::GetSupportedTimeFormat(DWORD number, GUID *format) {
 }
 
 HRESULT CMediaParams::GetCurrentTimeFormat(GUID *format, MP_TIMEDATA *) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (!format)
         return E_POINTER;
     *format = GUID_TIME_REFERENCE;
@@ -243,6 +307,9 @@ HRESULT CMediaParams::GetCurrentTimeFormat(GUID *format, MP_TIMEDATA *) {
 }
 
 HRESULT CMediaParams::SetUICallback(IMediaParamsUICallback *callback) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     if (callback)
         callback->AddRef();
     if (m_hostCallback)
@@ -251,42 +318,75 @@ HRESULT CMediaParams::SetUICallback(IMediaParamsUICallback *callback) {
     return S_OK;
 }
 
+IMediaParamsUICallback *CMediaParams::TakeHostCallback() {
+    IMediaParamsUICallback *host = m_hostCallback;
+    if (host)
+        host->AddRef();
+    return host;
+}
+
+// The host's callback is called outside the counted call, holding its own reference: a host that
+// lets the filter go from inside it then finds the object detached, not waiting for itself.
 HRESULT CMediaParams::ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *values) {
-    HRESULT result = S_OK;
-    for (DWORD i = 0; i < count; ++i) {
-        if (indices[i] < m_count)
-            m_envelopes[indices[i]].SetCaptured(true);
-        else
-            result = E_FAIL;
+    IMediaParamsUICallback *host = nullptr;
+    {
+        CCall call(*this);
+        if (!call.IsAttached())
+            return E_UNEXPECTED;
+        HRESULT result = S_OK;
+        for (DWORD i = 0; i < count; ++i) {
+            if (indices[i] < m_count)
+                m_envelopes[indices[i]].SetCaptured(true);
+            else
+                result = E_FAIL;
+        }
+        if (result != S_OK)
+            return result;
+        host = TakeHostCallback();
     }
-    if (result == S_OK && m_hostCallback)
-        return m_hostCallback->ParamsBeginCapture(indices, count, values);
-    return result;
+    return TellHost(host, &IMediaParamsUICallback::ParamsBeginCapture, indices, count, values);
 }
 
 HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values) {
-    for (DWORD i = 0; i < count; ++i) {
-        const HRESULT result = SetParam(indices[i], values[i]);
-        if (FAILED(result))
-            return result;
+    IMediaParamsUICallback *host = nullptr;
+    {
+        CCall call(*this);
+        if (!call.IsAttached())
+            return E_UNEXPECTED;
+        for (DWORD i = 0; i < count; ++i) {
+            const HRESULT result = SetParam(indices[i], values[i]);
+            if (FAILED(result))
+                return result;
+        }
+        host = TakeHostCallback();
     }
-    return m_hostCallback ? m_hostCallback->ParamsChanged(indices, count, values) : S_OK;
+    return TellHost(host, &IMediaParamsUICallback::ParamsChanged, indices, count, values);
 }
 
 HRESULT CMediaParams::ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *values) {
-    HRESULT result = S_OK;
-    for (DWORD i = 0; i < count; ++i) {
-        if (indices[i] < m_count)
-            m_envelopes[indices[i]].SetCaptured(false);
-        else
-            result = E_FAIL;
+    IMediaParamsUICallback *host = nullptr;
+    {
+        CCall call(*this);
+        if (!call.IsAttached())
+            return E_UNEXPECTED;
+        HRESULT result = S_OK;
+        for (DWORD i = 0; i < count; ++i) {
+            if (indices[i] < m_count)
+                m_envelopes[indices[i]].SetCaptured(false);
+            else
+                result = E_FAIL;
+        }
+        if (result != S_OK)
+            return result;
+        host = TakeHostCallback();
     }
-    if (result == S_OK && m_hostCallback)
-        return m_hostCallback->ParamsEndCapture(indices, count, values);
-    return result;
+    return TellHost(host, &IMediaParamsUICallback::ParamsEndCapture, indices, count, values);
 }
 
 HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     DWORD segments = 0;
     for (DWORD i = 0; i < m_count; ++i)
         segments += m_envelopes[i].GetSegmentCount();
@@ -300,6 +400,9 @@ HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::v
 }
 
 HRESULT CMediaParams::UpdateValuesAt(int64_t position) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return E_UNEXPECTED;
     const REFERENCE_TIME t = static_cast<REFERENCE_TIME>(static_cast<double>(position) / (m_sampleRate * 1e-7) + 0.5);
     for (DWORD i = 0; i < m_count; ++i) {
         CParamEnvelope &envelope = m_envelopes[i];
@@ -315,6 +418,9 @@ HRESULT CMediaParams::UpdateValuesAt(int64_t position) {
 }
 
 void CMediaParams::UpdateNeutralValues() {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return;
     for (DWORD i = 0; i < m_count; ++i) {
         MP_DATA value = 0.0f;
         if (SUCCEEDED(GetParam(i, &value)))
@@ -323,12 +429,33 @@ void CMediaParams::UpdateNeutralValues() {
 }
 
 void CMediaParams::SetAdapterPosition(DWORD index, float position) {
+    CCall call(*this);
+    if (!call.IsAttached())
+        return;
     const DWORD inputs = m_inputs ? static_cast<DWORD>(m_inputs->GetCount()) : 0;
     const DWORD outputs = m_outputs ? static_cast<DWORD>(m_outputs->GetCount()) : 0;
     if (index < inputs)
         (*m_inputs)[static_cast<int>(index)].SetNormalizedValue(position);
     else if (index < inputs + outputs)
         (*m_outputs)[static_cast<int>(index - inputs)].SetNormalizedValue(position);
+}
+
+void CMediaParams::Detach() {
+    if (InterlockedExchange(&m_detached, 1) != 0)
+        return;
+    while (InterlockedCompareExchange(&m_activeCalls, 0, 0) != 0)
+        Sleep(0);
+    m_outer = nullptr;
+    m_inputs = nullptr;
+    m_outputs = nullptr;
+    IMediaParamsUICallback *host = m_hostCallback;
+    m_hostCallback = nullptr;
+    if (host)
+        host->Release();
+}
+
+bool CMediaParams::IsDetached() const {
+    return InterlockedCompareExchange(const_cast<LONG *>(&m_detached), 0, 0) != 0;
 }
 
 } // namespace DXPlugin

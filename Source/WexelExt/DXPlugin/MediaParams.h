@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DXiHost/MediaParams.h"
+#include "Platform/DirectShowBase/Unknown.h"
 #include "WexelExt/DXPlugin/DXParamsAdapter.h"
 #include "WexelExt/DXPlugin/ParamEnvelope.h"
 
@@ -19,7 +20,8 @@ namespace DXPlugin {
 // description, its envelope and the value the host set (index 0 "Bypass", then the DSP's inputs,
 // then its outputs as "OUT:" and the name). Values reach the parameter adapters; edits made on the
 // plug-in side come back through the user-interface callback and go on to the host's. The object
-// belongs to the filter, whose controlling unknown answers every interface query.
+// belongs to the filter, whose controlling unknown answers every interface query; a host may keep
+// its interfaces past the filter, which detaches the object when it goes.
 class CMediaParams : public IMediaParams,
                      public IMediaParamInfo,
                      public IMediaParamsSetUICallback,
@@ -67,6 +69,12 @@ public:
     // Every parameter's current value becomes its published neutral value.
     void UpdateNeutralValues();
     void SetAdapterPosition(DWORD index, float position);
+    // Called by the filter before its parts go: waits for the calls in progress, then drops the
+    // filter, the adapters and the host's callback. Every later call fails (queries with
+    // E_NOINTERFACE, the rest with E_UNEXPECTED); the reference count goes on as before. Never
+    // from inside a call of the object.
+    void Detach();
+    bool IsDetached() const;
 
     void SetSampleRate(int sampleRate) { m_sampleRate = sampleRate; }
     int GetSampleRate() const { return m_sampleRate; }
@@ -75,14 +83,24 @@ public:
     const CParamEnvelope &GetEnvelope(DWORD index) const { return m_envelopes[index]; }
 
 private:
+    class CCall;
+
     CMediaParams(IUnknown *outer, CDXParamsAdapter *inputs, CConstDXParamsAdapter *outputs);
     virtual ~CMediaParams();
+
+    // The host's callback with one reference for the caller, or null.
+    IMediaParamsUICallback *TakeHostCallback();
 
     IUnknown *m_outer;
     CDXParamsAdapter *m_inputs;
     CConstDXParamsAdapter *m_outputs;
     IMediaParamsUICallback *m_hostCallback = nullptr;
     LONG m_refCount = 0;
+    // Keeps the module loaded while a host holds the object, with or without the filter.
+    DirectShowBase::CBaseObject m_moduleObject{L"Media parameters"};
+    // Calls in progress on any thread, and 1 once detached.
+    LONG m_activeCalls = 0;
+    LONG m_detached = 0;
     std::unique_ptr<CParamEnvelope[]> m_envelopes;
     std::unique_ptr<MP_PARAMINFO[]> m_params;
     DWORD m_count = 0;

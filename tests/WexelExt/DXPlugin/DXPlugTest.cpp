@@ -3,13 +3,17 @@
 #include "WexelExt/DXPlugin/MediaParams.h"
 #include "WexelExt/DXPlugin/Registration.h"
 
-#include "Audio/DSP/Support/StubFilter.h"
+#include "Support/DXPluginTestSupport.h"
 #include "Wexel/Audio/DSP/TransportInfo.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
 #include <gtest/gtest.h>
 
 #include <uuids.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace DXPlugTest {
 
@@ -90,7 +94,7 @@ public:
 
 Wexel::Audio::Plugin::CPluginDefinition StubDefinition() {
     Wexel::Audio::Plugin::CPluginDefinition definition;
-    definition.dsp = new DSPTest::CStubFilter(2, 2, {"Gain", "Mix"});
+    definition.dsp = DXPluginTest::NewStubEffect();
     return definition;
 }
 
@@ -135,7 +139,7 @@ TEST(DXPlug, IsBuiltAroundTheDefinitionsDSP) {
     ASSERT_NE(nullptr, plug->GetMediaParams());
     DWORD count = 0;
     EXPECT_EQ(S_OK, plug->GetMediaParams()->GetParamCount(&count));
-    EXPECT_EQ(3u, count);
+    EXPECT_EQ(DXPluginTest::CDXPluginInstance::kCount, count);
 }
 
 TEST(DXPlug, HasTwoPinsInEveryState) {
@@ -168,7 +172,7 @@ TEST(DXPlug, AnswersNoDispatchInterface) {
 
 TEST(DXPlug, CreationInitialisesTheDSPAt44100AndBuildsTheFilter) {
     Wexel::Audio::Plugin::CPluginDefinition definition;
-    auto *dsp = new DSPTest::CStubFilter(2, 2, {"Gain"});
+    DSPTest::CStubFilter *dsp = DXPluginTest::NewStubEffect();
     definition.dsp = dsp;
     HRESULT result = S_OK;
     DirectShowBase::CUnknown *created = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, Module(), definition);
@@ -341,6 +345,120 @@ TEST(DXPlug, RunReportsAStartThatFailed) {
     HRESULT result = S_OK;
     CHeld<CFailingPlug> plug(NewPlug<CFailingPlug>(result));
     EXPECT_EQ(E_OUTOFMEMORY, plug->Run(0));
+}
+
+// The four media-parameter interfaces as a host keeps them.
+struct CKeptMediaParams {
+    explicit CKeptMediaParams(IUnknown *filter) {
+        EXPECT_EQ(S_OK, filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params)));
+        EXPECT_EQ(S_OK, filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info)));
+        EXPECT_EQ(S_OK, filter->QueryInterface(IID_IMediaParamsSetUICallback, reinterpret_cast<void **>(&setCallback)));
+        EXPECT_EQ(S_OK, filter->QueryInterface(IID_IMediaParamsUICallback, reinterpret_cast<void **>(&callback)));
+    }
+
+    IMediaParams *params = nullptr;
+    IMediaParamInfo *info = nullptr;
+    IMediaParamsSetUICallback *setCallback = nullptr;
+    IMediaParamsUICallback *callback = nullptr;
+};
+
+TEST(DXPlug, MediaParamsKeptPastTheFilterFailEveryCallAndGoWithTheirLastRelease) {
+    HRESULT result = S_OK;
+    DXPlugin::CDXPlug *plug = NewPlug(result);
+    plug->NonDelegatingAddRef();
+    ASSERT_EQ(S_OK, result);
+    CKeptMediaParams kept(Own(plug));
+    DXPluginTest::CRecordingCallback host;
+    ASSERT_EQ(S_OK, kept.setCallback->SetUICallback(&host));
+    ASSERT_EQ(2u, host.refCount);
+    ASSERT_EQ(S_OK, kept.params->SetParam(1, 0.25f));
+
+    plug->NonDelegatingRelease();
+    EXPECT_EQ(1u, host.refCount) << "the host's callback is let go with the filter";
+
+    DWORD index = 1;
+    MP_DATA value = 0.5f;
+    MP_ENVELOPE_SEGMENT segment{0, 10000, 0.0f, 1.0f, MP_CURVE_LINEAR, 0};
+    MP_PARAMINFO record{};
+    WCHAR *text = nullptr;
+    GUID format = GUID_NULL;
+    DWORD count = 7;
+    IUnknown *unknown = reinterpret_cast<IUnknown *>(1);
+    const struct {
+        const char *name;
+        std::function<HRESULT()> call;
+        HRESULT expected;
+    } calls[] = {
+        {"QueryInterface",
+         [&] { return kept.params->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&unknown)); }, E_NOINTERFACE},
+        {"GetParam", [&] { return kept.params->GetParam(1, &value); }, E_UNEXPECTED},
+        {"SetParam", [&] { return kept.params->SetParam(1, 0.75f); }, E_UNEXPECTED},
+        {"AddEnvelope", [&] { return kept.params->AddEnvelope(1, 1, &segment); }, E_UNEXPECTED},
+        {"FlushEnvelope", [&] { return kept.params->FlushEnvelope(1, 0, 10000); }, E_UNEXPECTED},
+        {"SetTimeFormat", [&] { return kept.params->SetTimeFormat(GUID_TIME_REFERENCE, 0); }, E_UNEXPECTED},
+        {"GetParamCount", [&] { return kept.info->GetParamCount(&count); }, E_UNEXPECTED},
+        {"GetParamInfo", [&] { return kept.info->GetParamInfo(1, &record); }, E_UNEXPECTED},
+        {"GetParamText", [&] { return kept.info->GetParamText(1, &text); }, E_UNEXPECTED},
+        {"GetNumTimeFormats", [&] { return kept.info->GetNumTimeFormats(&count); }, E_UNEXPECTED},
+        {"GetSupportedTimeFormat", [&] { return kept.info->GetSupportedTimeFormat(0, &format); }, E_UNEXPECTED},
+        {"GetCurrentTimeFormat", [&] { return kept.info->GetCurrentTimeFormat(&format, nullptr); }, E_UNEXPECTED},
+        {"SetUICallback", [&] { return kept.setCallback->SetUICallback(&host); }, E_UNEXPECTED},
+        {"ParamsBeginCapture", [&] { return kept.callback->ParamsBeginCapture(&index, 1, &value); }, E_UNEXPECTED},
+        {"ParamsChanged", [&] { return kept.callback->ParamsChanged(&index, 1, &value); }, E_UNEXPECTED},
+        {"ParamsEndCapture", [&] { return kept.callback->ParamsEndCapture(&index, 1, &value); }, E_UNEXPECTED},
+    };
+    for (const auto &call : calls)
+        EXPECT_EQ(call.expected, call.call()) << call.name;
+    EXPECT_EQ(nullptr, unknown);
+    EXPECT_EQ(nullptr, text);
+    EXPECT_EQ(7u, count);
+    EXPECT_EQ(GUID_NULL, format);
+    EXPECT_EQ(1u, host.refCount);
+    EXPECT_TRUE(host.calls.empty());
+
+    EXPECT_EQ(3u, kept.params->Release());
+    EXPECT_EQ(4u, kept.info->AddRef());
+    EXPECT_EQ(3u, kept.info->Release());
+    EXPECT_EQ(2u, kept.info->Release());
+    EXPECT_EQ(1u, kept.setCallback->Release());
+    EXPECT_EQ(0u, kept.callback->Release());
+}
+
+TEST(DXPlug, HostThreadCallingItsMediaParamsWhileTheFilterGoesSeesThemWorkThenFail) {
+    HRESULT result = S_OK;
+    DXPlugin::CDXPlug *plug = NewPlug(result);
+    plug->NonDelegatingAddRef();
+    ASSERT_EQ(S_OK, result);
+    CKeptMediaParams kept(Own(plug));
+    std::atomic<bool> started{false};
+    std::atomic<int> workedAfterFailing{0};
+    std::atomic<int> otherResults{0};
+    std::thread host([&] {
+        bool failed = false;
+        for (int i = 0; i < 20000 || !failed; ++i) {
+            DWORD index = static_cast<DWORD>(i % 6);
+            MP_DATA value = (i % 3) * 0.5f;
+            const HRESULT set =
+                i % 2 ? kept.params->SetParam(index, value) : kept.callback->ParamsChanged(&index, 1, &value);
+            started = true;
+            if (set == E_UNEXPECTED)
+                failed = true;
+            else if (set != S_OK)
+                ++otherResults;
+            else if (failed)
+                ++workedAfterFailing;
+        }
+    });
+    while (!started)
+        std::this_thread::yield();
+    plug->NonDelegatingRelease();
+    host.join();
+    EXPECT_EQ(0, workedAfterFailing.load());
+    EXPECT_EQ(0, otherResults.load());
+    kept.params->Release();
+    kept.info->Release();
+    kept.setCallback->Release();
+    EXPECT_EQ(0u, kept.callback->Release());
 }
 
 } // namespace DXPlugTest

@@ -149,6 +149,29 @@ template <class T> T *QueryAs(IUnknown *unknown, REFIID id, HRESULT *result = nu
     return static_cast<T *>(answer);
 }
 
+// A host's user-interface callback, counting the references it is given and the calls it gets.
+class CHostCallback : public IMediaParamsUICallback {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refCount; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refCount; }
+    HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD *, DWORD, MP_DATA *) override { return Count(); }
+    HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD *, DWORD, MP_DATA *) override { return Count(); }
+    HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD *, DWORD, MP_DATA *) override { return Count(); }
+
+    ULONG refCount = 1;
+    int calls = 0;
+
+private:
+    HRESULT Count() {
+        ++calls;
+        return S_OK;
+    }
+};
+
 // Both builds registered for the whole suite as regsvr32 does it (a test that removes some of it
 // registers again), with COM running in each test.
 class QuarvexDXModule : public ::testing::TestWithParam<SBuild> {
@@ -266,6 +289,71 @@ TEST_P(QuarvexDXModule, FilterAnswersTheHostsInterfaces) {
     EXPECT_STREQ(L"Bypass", first.szLabel);
     info->Release();
     filter->Release();
+}
+
+// A host may keep the media-parameter interfaces past its last release of the filter: they then
+// fail every call, keep the module loaded, and go with their own last release.
+TEST_P(QuarvexDXModule, MediaParamsKeptPastTheFilterFailEveryCallAndKeepTheModuleLoaded) {
+    HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
+    ASSERT_NE(nullptr, module);
+    auto getClassObject = Export<HRESULT(__stdcall *)(REFCLSID, REFIID, void **)>(module, "DllGetClassObject");
+    auto canUnloadNow = Export<HRESULT(__stdcall *)()>(module, "DllCanUnloadNow");
+    IClassFactory *factory = nullptr;
+    ASSERT_EQ(S_OK, getClassObject(ClassID(GetParam().filter), IID_IClassFactory, reinterpret_cast<void **>(&factory)));
+    IBaseFilter *filter = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void **>(&filter)));
+    factory->Release();
+    IMediaParams *params = QueryAs<IMediaParams>(filter, __uuidof(IMediaParams));
+    IMediaParamInfo *info = QueryAs<IMediaParamInfo>(filter, IID_IMediaParamInfo);
+    IMediaParamsSetUICallback *setCallback = QueryAs<IMediaParamsSetUICallback>(filter, IID_IMediaParamsSetUICallback);
+    IMediaParamsUICallback *callback = QueryAs<IMediaParamsUICallback>(filter, IID_IMediaParamsUICallback);
+    ASSERT_TRUE(params && info && setCallback && callback);
+    CHostCallback host;
+    ASSERT_EQ(S_OK, setCallback->SetUICallback(&host));
+    ASSERT_EQ(S_OK, params->SetParam(1, 0.5f));
+
+    filter->Release();
+    EXPECT_EQ(1u, host.refCount) << "the host's callback goes with the filter";
+    EXPECT_EQ(S_FALSE, canUnloadNow());
+
+    DWORD index = 1;
+    MP_DATA value = 0.25f;
+    MP_ENVELOPE_SEGMENT segment{0, 10000, 0.0f, 1.0f, MP_CURVE_LINEAR, 0};
+    MP_PARAMINFO record{};
+    WCHAR *text = nullptr;
+    GUID format = GUID_NULL;
+    DWORD count = 0;
+    void *answer = nullptr;
+    EXPECT_EQ(E_NOINTERFACE, params->QueryInterface(IID_IUnknown, &answer));
+    EXPECT_EQ(E_NOINTERFACE, info->QueryInterface(IID_IBaseFilter, &answer));
+    EXPECT_EQ(nullptr, answer);
+    EXPECT_EQ(E_UNEXPECTED, params->GetParam(1, &value));
+    EXPECT_EQ(E_UNEXPECTED, params->SetParam(1, 0.75f));
+    EXPECT_EQ(E_UNEXPECTED, params->AddEnvelope(1, 1, &segment));
+    EXPECT_EQ(E_UNEXPECTED, params->FlushEnvelope(1, 0, 10000));
+    EXPECT_EQ(E_UNEXPECTED, params->SetTimeFormat(GUID_TIME_REFERENCE, 0));
+    EXPECT_EQ(E_UNEXPECTED, info->GetParamCount(&count));
+    EXPECT_EQ(E_UNEXPECTED, info->GetParamInfo(0, &record));
+    EXPECT_EQ(E_UNEXPECTED, info->GetParamText(0, &text));
+    EXPECT_EQ(E_UNEXPECTED, info->GetNumTimeFormats(&count));
+    EXPECT_EQ(E_UNEXPECTED, info->GetSupportedTimeFormat(0, &format));
+    EXPECT_EQ(E_UNEXPECTED, info->GetCurrentTimeFormat(&format, nullptr));
+    EXPECT_EQ(E_UNEXPECTED, setCallback->SetUICallback(&host));
+    EXPECT_EQ(E_UNEXPECTED, callback->ParamsBeginCapture(&index, 1, &value));
+    EXPECT_EQ(E_UNEXPECTED, callback->ParamsChanged(&index, 1, &value));
+    EXPECT_EQ(E_UNEXPECTED, callback->ParamsEndCapture(&index, 1, &value));
+    EXPECT_EQ(nullptr, text);
+    EXPECT_EQ(0u, count);
+    EXPECT_EQ(0, host.calls);
+    EXPECT_EQ(1u, host.refCount);
+
+    params->Release();
+    info->Release();
+    setCallback->Release();
+    EXPECT_EQ(S_FALSE, canUnloadNow());
+    EXPECT_EQ(0u, callback->Release());
+    EXPECT_EQ(S_OK, canUnloadNow());
+    FreeLibrary(module);
 }
 
 TEST_P(QuarvexDXModule, FilterHidesMIDIInputWithoutItsSoftSynthKey) {
