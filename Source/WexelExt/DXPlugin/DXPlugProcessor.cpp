@@ -1,6 +1,7 @@
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 
 #include "WexelExt/DXPlugin/DXBuffer.h"
+#include "WexelExt/DXPlugin/EnvelopeRamp.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
 
 #include "Wexel/Audio/DSP/Filter.h"
@@ -214,17 +215,11 @@ const DSP::IConstFilterPropertiesVariations *CDXPlugProcessor::ApplyEnvelopes(in
         const double s = valid ? envelope.GetSlope() : 0.0;
         const double q = valid ? envelope.GetCurvature() : 0.0;
         const double h = frames;
-        const double start = adapter.NormalizedToValue(static_cast<float>(x0));
-        // The envelope's slope and curvature are its first and second differences per sample, so
-        // k samples on it stands at x0 + s k + q k (k - 1) / 2.
-        const double end = adapter.NormalizedToValue(static_cast<float>(x0 + s * h + 0.5 * q * h * (h - 1.0)));
-        const double half = 0.5 * h;
-        const double middle =
-            adapter.NormalizedToValue(static_cast<float>(x0 + s * half + 0.5 * q * half * (half - 1.0)));
-        ramps[0].SetValue(i, -((3.0 * start + end - 4.0 * middle) / h));
-        ramps[1].SetValue(i, 2.0 * (end + start - 2.0 * middle) / (h * h));
-        startValues.SetValue(i, start);
-        endValues.SetValue(i, end);
+        const CEnvelopeRamp ramp = ComputeEnvelopeRamp(adapter, x0, s, q, h);
+        ramps[0].SetValue(i, ramp.slope);
+        ramps[1].SetValue(i, ramp.curvature);
+        startValues.SetValue(i, ramp.start);
+        endValues.SetValue(i, ramp.end);
         endFlags.GetAt(i).SetDirty();
         ramped = true;
     }
