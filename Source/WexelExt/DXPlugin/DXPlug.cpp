@@ -28,13 +28,7 @@ template <typename T> void ReleaseAndClear(T *&pointer) {
 
 } // namespace
 
-DirectShowBase::CUnknown *CDXPlug::CreateInstance(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
-                                                  Wexel::Audio::Plugin::CPluginDefinition &definition) {
-    if (!definition.dsp) {
-        delete definition.gui;
-        definition.gui = nullptr;
-        return nullptr;
-    }
+Wexel::Audio::DSP::CFilterSetup CDXPlug::CreationSetup() {
     Wexel::Audio::DSP::CFilterSetup setup;
     setup.resetInputValues = true;
     setup.maxBlockSize = -1;
@@ -42,7 +36,17 @@ DirectShowBase::CUnknown *CDXPlug::CreateInstance(IUnknown *outer, HRESULT *resu
     setup.ioConfigurationIndex = -1;
     setup.inputChannels = -1;
     setup.outputChannels = -1;
-    definition.dsp->Initialize(kCreationSampleRate, setup);
+    return setup;
+}
+
+DirectShowBase::CUnknown *CDXPlug::CreateInstance(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
+                                                  Wexel::Audio::Plugin::CPluginDefinition &definition) {
+    if (!definition.dsp) {
+        delete definition.gui;
+        definition.gui = nullptr;
+        return nullptr;
+    }
+    definition.dsp->Initialize(kCreationSampleRate, CreationSetup());
     CDXPlug *plug = new (std::nothrow) CDXPlug(outer, result, module, definition);
     if (!plug) {
         delete definition.dsp;

@@ -15,6 +15,7 @@
 #include "Platform/DirectShowBase/ClassFactory.h"
 #include "Platform/DirectShowBase/PersistStream.h"
 #include "Wexel/Audio/Plugin/MIDICCMessage.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
 
 #include <ocidl.h>
 
@@ -61,6 +62,9 @@ public:
     // the filter's or are deleted.
     static DirectShowBase::CUnknown *CreateInstance(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
                                                     Wexel::Audio::Plugin::CPluginDefinition &definition);
+    // The set-up a new instance's DSP is initialised with: default values applied, no block size
+    // given, ramps up to the second order, the default I/O configuration and channel counts.
+    static Wexel::Audio::DSP::CFilterSetup CreationSetup();
 
     CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
             const Wexel::Audio::Plugin::CPluginDefinition &definition);

@@ -328,23 +328,7 @@ IMediaParamsUICallback *CMediaParams::TakeHostCallback() {
 // The host's callback is called outside the counted call, holding its own reference: a host that
 // lets the filter go from inside it then finds the object detached, not waiting for itself.
 HRESULT CMediaParams::ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *values) {
-    IMediaParamsUICallback *host = nullptr;
-    {
-        CCall call(*this);
-        if (!call.IsAttached())
-            return E_UNEXPECTED;
-        HRESULT result = S_OK;
-        for (DWORD i = 0; i < count; ++i) {
-            if (indices[i] < m_count)
-                m_envelopes[indices[i]].SetCaptured(true);
-            else
-                result = E_FAIL;
-        }
-        if (result != S_OK)
-            return result;
-        host = TakeHostCallback();
-    }
-    return TellHost(host, &IMediaParamsUICallback::ParamsBeginCapture, indices, count, values);
+    return SetCaptured(indices, count, values, true);
 }
 
 HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values) {
@@ -364,6 +348,12 @@ HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values
 }
 
 HRESULT CMediaParams::ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *values) {
+    return SetCaptured(indices, count, values, false);
+}
+
+// A gesture's start or end: the envelopes of the listed parameters give way to the hand or take
+// over again, and the host hears of it (all indices valid, else nothing is told).
+HRESULT CMediaParams::SetCaptured(DWORD *indices, DWORD count, MP_DATA *values, bool captured) {
     IMediaParamsUICallback *host = nullptr;
     {
         CCall call(*this);
@@ -372,7 +362,7 @@ HRESULT CMediaParams::ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *val
         HRESULT result = S_OK;
         for (DWORD i = 0; i < count; ++i) {
             if (indices[i] < m_count)
-                m_envelopes[indices[i]].SetCaptured(false);
+                m_envelopes[indices[i]].SetCaptured(captured);
             else
                 result = E_FAIL;
         }
@@ -380,7 +370,9 @@ HRESULT CMediaParams::ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *val
             return result;
         host = TakeHostCallback();
     }
-    return TellHost(host, &IMediaParamsUICallback::ParamsEndCapture, indices, count, values);
+    return TellHost(host,
+                    captured ? &IMediaParamsUICallback::ParamsBeginCapture : &IMediaParamsUICallback::ParamsEndCapture,
+                    indices, count, values);
 }
 
 HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points) {

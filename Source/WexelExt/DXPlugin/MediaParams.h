@@ -90,6 +90,7 @@ private:
 
     // The host's callback with one reference for the caller, or null.
     IMediaParamsUICallback *TakeHostCallback();
+    HRESULT SetCaptured(DWORD *indices, DWORD count, MP_DATA *values, bool captured);
 
     IUnknown *m_outer;
     CDXParamsAdapter *m_inputs;

@@ -8,6 +8,7 @@
 #include "QuarvexHost/GraphRunner.h"
 #include "WexelExt/DXPlugin/BlockSegment.h"
 #include "WexelExt/DXPlugin/DXBuffer.h"
+#include "WexelExt/DXPlugin/DXPlug.h"
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
 #include "WexelExt/DXPlugin/Support/DXPluginTestSupport.h"
@@ -144,14 +145,7 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bo
     definition.packageInfo = &PluginsFilters::GetPluginPackageInfo();
     definition.outputRefreshRate = PluginsFilters::GetOutputRefreshRate();
     PluginsFilters::GetPluginSettings(definition.settings);
-    Wexel::Audio::DSP::CFilterSetup setup;
-    setup.resetInputValues = true;
-    setup.maxBlockSize = -1;
-    setup.maxChangeOrder = 2;
-    setup.ioConfigurationIndex = -1;
-    setup.inputChannels = -1;
-    setup.outputChannels = -1;
-    definition.dsp->Initialize(kRate, setup);
+    definition.dsp->Initialize(kRate, WexelExt::DXPlugin::CDXPlug::CreationSetup());
 
     DXPluginTest::CTestOuter outer;
     auto processor = std::make_unique<CChainProcessor>(definition);
