@@ -154,11 +154,17 @@ setup_boost() {
     ln -sfn "$(dpkg -L libboost1.74-dev | grep -m1 '/include/boost$')" "$PREFIX/include/boost"
 }
 
+# Two chains at a time, each with JOBS compile jobs: cairo's (libpng, pixman, cairo, whose configure
+# scripts and links leave cores idle) beside all the others, which depend on none of them.
 T0=$SECONDS
 step fetch-sources      fetch_sources
-step libpng             build_libpng
-step pixman             build_pixman
-step cairo              build_cairo
+(
+    step libpng         build_libpng
+    step pixman         build_pixman
+    step cairo          build_cairo
+) &
+cairo_chain=$!
+trap 'kill "$cairo_chain" 2>/dev/null || true' EXIT
 step tinyxml2           build_tinyxml2
 step xerces-c           build_xerces
 step angelscript        build_angelscript
@@ -167,6 +173,8 @@ step libantlr3c         build_antlr3c
 step glew               build_glew
 step googletest         build_googletest
 step boost              setup_boost
+wait "$cairo_chain"
+trap - EXIT
 touch "$PREFIX/.complete"
 rm -rf "$SRC" "$B"
 echo "libraries ready in $PREFIX ($((SECONDS - T0)) s)"
