@@ -123,12 +123,7 @@ public:
         module.filterSetup = &registration;
         module.pageClassID = &PluginsFilters::GetPropertyPageClassID();
         Wexel::Audio::Plugin::CPluginDefinition definition;
-        definition.dsp = PluginsFilters::CreatePluginDSP();
-        definition.gui = PluginsFilters::CreatePluginGUI();
-        definition.productInfo = &PluginsFilters::GetPluginProductInfo();
-        definition.packageInfo = &PluginsFilters::GetPluginPackageInfo();
-        definition.outputRefreshRate = PluginsFilters::GetOutputRefreshRate();
-        PluginsFilters::GetPluginSettings(definition.settings);
+        PluginsFilters::FillPluginDefinition(definition);
         HRESULT result = S_OK;
         m_unknown = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, module, definition);
         EXPECT_EQ(S_OK, result);

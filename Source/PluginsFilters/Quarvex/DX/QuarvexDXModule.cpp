@@ -52,12 +52,7 @@ constexpr int kTemplateCount = 2;
 
 CUnknown *CreateFilter(IUnknown *outer, HRESULT *result) {
     Wexel::Audio::Plugin::CPluginDefinition definition;
-    definition.dsp = PluginsFilters::CreatePluginDSP();
-    definition.gui = PluginsFilters::CreatePluginGUI();
-    definition.productInfo = &PluginsFilters::GetPluginProductInfo();
-    definition.packageInfo = &PluginsFilters::GetPluginPackageInfo();
-    definition.outputRefreshRate = PluginsFilters::GetOutputRefreshRate();
-    PluginsFilters::GetPluginSettings(definition.settings);
+    PluginsFilters::FillPluginDefinition(definition);
     WexelExt::DXPlugin::CDXPlugModule module;
     module.filterSetup = &kFilterSetup;
     module.pageClassID = &PluginsFilters::GetPropertyPageClassID();

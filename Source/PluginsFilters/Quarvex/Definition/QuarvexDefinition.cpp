@@ -3,6 +3,7 @@
 #include "PluginsFilters/Quarvex/Quarvex.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/Plugin/PackageInfo.h"
+#include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/Audio/Plugin/PluginSettings.h"
 
 #include <new>
@@ -73,6 +74,15 @@ Wexel::Audio::Plugin::CPluginSettings &GetPluginSettings(Wexel::Audio::Plugin::C
     settings.customPropertiesOnEditorThread = false;
     settings.programChangeOnEditorThread = false;
     return settings;
+}
+
+void FillPluginDefinition(Wexel::Audio::Plugin::CPluginDefinition &definition) {
+    definition.dsp = CreatePluginDSP();
+    definition.gui = CreatePluginGUI();
+    definition.productInfo = &GetPluginProductInfo();
+    definition.packageInfo = &GetPluginPackageInfo();
+    definition.outputRefreshRate = GetOutputRefreshRate();
+    GetPluginSettings(definition.settings);
 }
 
 const CLSID &GetFilterClassID() {

@@ -12,6 +12,7 @@ class IConstFilterProductInfo;
 namespace Wexel::Audio::Plugin {
 class IPackageInfo;
 class IPluginGUI;
+struct CPluginDefinition;
 struct CPluginSettings;
 } // namespace Wexel::Audio::Plugin
 
@@ -34,6 +35,9 @@ const Wexel::Audio::Plugin::IPackageInfo &GetPluginPackageInfo();
 double GetOutputRefreshRate();
 // Fills the product's plug-in settings and returns the record.
 Wexel::Audio::Plugin::CPluginSettings &GetPluginSettings(Wexel::Audio::Plugin::CPluginSettings &settings);
+// Fills a plug-in definition for one instance: a new DSP and editor (the caller's, as above), the
+// descriptions, the refresh rate and the settings.
+void FillPluginDefinition(Wexel::Audio::Plugin::CPluginDefinition &definition);
 
 const CLSID &GetFilterClassID();
 const CLSID &GetPropertyPageClassID();
