@@ -102,7 +102,6 @@ bash "$HERE/build.sh" >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
-winpath() { echo "Z:${1//\//\\}"; }
 # wine_quiet [taskset -c N] <program> <args...>: the program under Wine, its output without carriage
 # returns; a pinning prefix goes before Wine, which would take it for a Windows program.
 wine_quiet() {

@@ -39,3 +39,6 @@ fi
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$WEXEL_CACHE/wineprefix}
 export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# winpath <path>: the Windows name Wine gives a Unix path (the Unix root is drive Z:).
+winpath() { echo "Z:${1//\//\\}"; }

@@ -15,8 +15,6 @@ SECONDS_OF_AUDIO=${DEMO_SECONDS:-5}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
 mkdir -p "$DEMO"
 
-# Wine's paths of our files: the Unix root is drive Z:.
-winpath() { echo "Z:${1//\//\\}"; }
 # Wine's own complaints about the missing sound card are left out; the programs' messages stay.
 wine_quiet() { "$WINE" "$@" 2> >(grep -v '^ALSA lib' >&2) </dev/null; }
 
