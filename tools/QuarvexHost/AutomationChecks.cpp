@@ -221,8 +221,15 @@ SCheckResult CAutomationChecks::Extremes(const CValidationTarget &target, CValid
             return false;
         }
         const double clamped = value < info.minimum ? info.minimum : value > info.maximum ? info.maximum : value;
-        if (info.type == "float" && !std::isnan(value) && SUCCEEDED(result) &&
-            static_cast<float>(read) != static_cast<float>(clamped)) {
+        if (info.type != "float" || std::isnan(value) || FAILED(result) ||
+            static_cast<float>(read) == static_cast<float>(clamped)) {
+            return true;
+        }
+        // A parameter that takes steps reads back the step in use; that step, set again, must then
+        // read back as it is.
+        double again = 0;
+        if (FAILED(parameters.SetUnchecked(info.index, static_cast<MP_DATA>(read))) ||
+            !parameters.Get(info.index, &again, &error) || static_cast<float>(again) != static_cast<float>(read)) {
             error = which + " reads back " + AutomationNumber(read) + " instead of " + AutomationNumber(clamped);
             return false;
         }

@@ -114,6 +114,7 @@ bool CPluginParameters::Open(IBaseFilter *filter, std::string *error) {
         info.maximum = record.mpdMaxValue;
         info.neutral = record.mpdNeutralValue;
         info.curves = record.mopCaps;
+        info.output = info.name.compare(0, 4, "OUT:") == 0;
         m_infos.push_back(info);
     }
     return true;

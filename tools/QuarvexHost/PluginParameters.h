@@ -17,6 +17,9 @@ struct SParameterInfo {
     double maximum = 0;
     double neutral = 0;
     DWORD curves = 0;
+    // One of the effect's outputs ("OUT:" before its name): a value the effect publishes, which no
+    // saved state or preset holds.
+    bool output = false;
 };
 
 // The plug-in's media parameters: their descriptions, values set by index or name, envelopes.

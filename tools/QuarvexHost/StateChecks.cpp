@@ -59,11 +59,11 @@ bool SaveState(SStateInstance &instance, std::vector<uint8_t> *bytes, std::strin
     return true;
 }
 
-// The first parameter whose values differ, or an empty text.
+// The first parameter other than an output whose values differ, or an empty text.
 std::string FirstDifference(const CPluginParameters &parameters, const std::vector<double> &expected,
                             const std::vector<double> &actual) {
     for (size_t k = 0; k < expected.size() && k < actual.size(); ++k) {
-        if (static_cast<float>(expected[k]) != static_cast<float>(actual[k])) {
+        if (!parameters.Infos()[k].output && static_cast<float>(expected[k]) != static_cast<float>(actual[k])) {
             return "\"" + parameters.Infos()[k].name + "\" is " + StateNumber(actual[k]) + " instead of " +
                    StateNumber(expected[k]);
         }

@@ -37,6 +37,17 @@ double CDXParamAdapter::NormalizedToValue(float position) const {
     return Objects::NormalizedToParamValue(m_info, kLinearLaw, m_info.GetMin(), m_info.GetMax(), position);
 }
 
+float CDXParamAdapter::StepPosition(float position) const {
+    switch (m_info.GetType()) {
+    case Objects::ParamType::Boolean:
+    case Objects::ParamType::Integer:
+    case Objects::ParamType::Trigger:
+        return ValueToNormalized(NormalizedToValue(position));
+    default:
+        return position;
+    }
+}
+
 void CDXParamAdapter::SetValue(double value) {
     const bool changed = value < m_value || value > m_value;
     m_value = value;

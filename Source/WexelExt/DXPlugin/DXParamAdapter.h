@@ -52,6 +52,9 @@ public:
     float GetNormalizedValue() const { return ValueToNormalized(m_value); }
     float ValueToNormalized(double value) const;
     double NormalizedToValue(float position) const;
+    // The position of the value a position gives: for a parameter that takes steps (boolean,
+    // trigger, integer) the position of its step, for a real one the position itself.
+    float StepPosition(float position) const;
 
 private:
     int m_index = 0;

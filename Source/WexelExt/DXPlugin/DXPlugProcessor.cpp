@@ -23,7 +23,6 @@ namespace {
 namespace DSP = Wexel::Audio::DSP;
 
 const HRESULT kTypeNotAccepted = static_cast<HRESULT>(0x8004022AL);
-const double kBypassThreshold = 0.5;
 const int kRampOrders = 2;
 
 bool SameFormat(const WAVEFORMATEX &a, const WAVEFORMATEX &b) {
@@ -275,7 +274,7 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
 
     DSP::CFilterBypassManager &bypass = m_internals.GetBypassManager();
     const float bypassValue = m_mediaParams ? m_mediaParams->GetEnvelope(0).GetCurrentValue() : 0.0f;
-    bypass.SetBypass(bypassValue >= kBypassThreshold);
+    bypass.SetBypass(bypassValue >= kBypassOnFrom);
 
     DSP::CProcessContext context;
     context.outputs = &outputStreams;

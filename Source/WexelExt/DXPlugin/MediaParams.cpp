@@ -178,6 +178,7 @@ HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value) {
         value = record.mpdMaxValue;
     else if (!(value >= record.mpdMinValue))
         value = record.mpdMinValue;
+    value = StepPosition(index, value);
     envelope.SetManualValue(value);
     if (value != old)
         SetAdapterPosition(index, value);
@@ -424,12 +425,29 @@ void CMediaParams::SetAdapterPosition(DWORD index, float position) {
     CCall call(*this);
     if (!call.IsAttached())
         return;
+    if (CDXParamAdapter *adapter = Adapter(index))
+        adapter->SetNormalizedValue(position);
+}
+
+// A stepped parameter holds the position of the step in use, so that the host reads back what the
+// plug-in does and what a saved state gives back. Envelopes are not stepped: their ramps reach the
+// adapter as they are, and the adapter takes the step.
+float CMediaParams::StepPosition(DWORD index, float position) const {
+    const MP_PARAMINFO &record = m_params[index];
+    if (index == 0)
+        return position >= kBypassOnFrom ? record.mpdMaxValue : record.mpdMinValue;
+    const CDXParamAdapter *adapter = Adapter(index);
+    return adapter ? adapter->StepPosition(position) : position;
+}
+
+CDXParamAdapter *CMediaParams::Adapter(DWORD index) const {
     const DWORD inputs = m_inputs ? static_cast<DWORD>(m_inputs->GetCount()) : 0;
     const DWORD outputs = m_outputs ? static_cast<DWORD>(m_outputs->GetCount()) : 0;
     if (index < inputs)
-        (*m_inputs)[static_cast<int>(index)].SetNormalizedValue(position);
-    else if (index < inputs + outputs)
-        (*m_outputs)[static_cast<int>(index - inputs)].SetNormalizedValue(position);
+        return &(*m_inputs)[static_cast<int>(index)];
+    if (index < inputs + outputs)
+        return &(*m_outputs)[static_cast<int>(index - inputs)];
+    return nullptr;
 }
 
 void CMediaParams::Detach() {

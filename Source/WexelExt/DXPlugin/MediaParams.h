@@ -16,6 +16,9 @@ class IFilter;
 namespace WexelExt {
 namespace DXPlugin {
 
+// The host's position of "Bypass" (index 0) from which the plug-in is bypassed.
+constexpr float kBypassOnFrom = 0.5f;
+
 // The host-automation face of one plug-in instance: every parameter as a position 0..1 with its
 // description, its envelope and the value the host set (index 0 "Bypass", then the DSP's inputs,
 // then its outputs as "OUT:" and the name). Values reach the parameter adapters; edits made on the
@@ -91,6 +94,10 @@ private:
     // The host's callback with one reference for the caller, or null.
     IMediaParamsUICallback *TakeHostCallback();
     HRESULT SetCaptured(DWORD *indices, DWORD count, MP_DATA *values, bool captured);
+    // The position a host's value in the range stands for.
+    float StepPosition(DWORD index, float position) const;
+    // The adapter of an index, or null past the adapters or once detached.
+    CDXParamAdapter *Adapter(DWORD index) const;
 
     IUnknown *m_outer;
     CDXParamsAdapter *m_inputs;

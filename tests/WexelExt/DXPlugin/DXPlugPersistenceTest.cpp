@@ -150,6 +150,23 @@ public:
             values.push_back(plug->GetInputAdapters()[i].GetValue());
         return values;
     }
+    // Every parameter's host position, the bypass first.
+    std::vector<float> Positions() const {
+        std::vector<float> positions;
+        for (int i = 0; i < InputCount(); ++i) {
+            MP_DATA position = -1.0f;
+            EXPECT_EQ(S_OK, params->GetParam(static_cast<DWORD>(i), &position));
+            positions.push_back(position);
+        }
+        return positions;
+    }
+    int IndexOf(const char *name) const {
+        for (int i = 0; i < InputCount(); ++i) {
+            if (std::strcmp(plug->GetInputAdapters()[i].GetInfo().GetName(), name) == 0)
+                return i;
+        }
+        return -1;
+    }
     // Host positions away from the defaults, a different one for each parameter after the bypass.
     void SetPattern(double shift) {
         for (int i = 1; i < InputCount(); ++i)
@@ -223,6 +240,28 @@ TEST(DXPlugPersistence, ARestoredStateHasEveryParameterAndSavesTheSameBytes) {
     ASSERT_NE(target.Values(), source.Values());
     ASSERT_EQ(S_OK, source.Load(saved));
     EXPECT_EQ(target.Values(), source.Values()) << "a state loads back into the instance that saved it";
+}
+
+// The host reads back after a restore the positions it read before the save, stepped parameters
+// ("Side Chain", five steps) included: a position between two steps reads back as its step.
+TEST(DXPlugPersistence, HostPositionsReadBackAlikeAfterARestore) {
+    CFilter filter;
+    const int sideChain = filter.IndexOf("Side Chain");
+    ASSERT_GT(sideChain, 0);
+    filter.SetPattern(0.05);
+    ASSERT_EQ(S_OK, filter.params->SetParam(static_cast<DWORD>(sideChain), 0.869f));
+    const std::vector<float> positions = filter.Positions();
+    EXPECT_EQ(0.75f, positions[static_cast<size_t>(sideChain)]);
+    const CBytes saved = filter.Save();
+
+    filter.SetPattern(0.5);
+    ASSERT_NE(positions, filter.Positions());
+    ASSERT_EQ(S_OK, filter.Load(saved));
+    EXPECT_EQ(positions, filter.Positions());
+
+    CFilter other;
+    ASSERT_EQ(S_OK, other.Load(saved));
+    EXPECT_EQ(positions, other.Positions());
 }
 
 // Whatever is wrong with a stream, the load fails and the instance keeps every value it had.

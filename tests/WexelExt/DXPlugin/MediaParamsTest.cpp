@@ -160,6 +160,29 @@ TEST_F(MediaParamsTest, SetParamClampsIntoTheRangeAndMovesTheAdapter) {
     EXPECT_TRUE(instance.callback.calls.empty());
 }
 
+// A boolean holds the end its value takes: "Switch" through its adapter (beyond one half), the
+// bypass as the plug-in switches it (from one half on).
+TEST_F(MediaParamsTest, SetParamOfABooleanHoldsTheValueInUse) {
+    struct CCase {
+        DWORD index;
+        float value;
+        float stored;
+    };
+    const CCase cases[] = {
+        {CDXPluginInstance::kSwitch, 0.694f, 1.0f},  {CDXPluginInstance::kSwitch, 0.5f, 0.0f},
+        {CDXPluginInstance::kSwitch, 1.0f, 1.0f},    {CDXPluginInstance::kBypass, 0.5f, 1.0f},
+        {CDXPluginInstance::kBypass, 0.4999f, 0.0f},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.value);
+        ASSERT_EQ(S_OK, params.SetParam(c.index, c.value));
+        MP_DATA value = -1.0f;
+        ASSERT_EQ(S_OK, params.GetParam(c.index, &value));
+        EXPECT_EQ(c.stored, value);
+        EXPECT_EQ(static_cast<double>(c.stored), instance.Adapter(c.index).GetValue());
+    }
+}
+
 TEST_F(MediaParamsTest, SetParamWithTheHeldValueLeavesTheAdapterAlone) {
     ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kGain, 0.5f));
     WexelTest::CEventCounter changes(instance.Adapter(CDXPluginInstance::kGain).GetValueChangedEventProvider());
