@@ -2,12 +2,17 @@
 
 #include <objidl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace WexelExt {
 namespace DXPlugin {
+
+namespace {
+constexpr size_t kStateTextReadPiece = 64u << 10;
+}
 
 long WriteStateText(IStream *stream, const char *text) {
     if (!stream || !text) {
@@ -44,18 +49,26 @@ long ReadStateText(IStream *stream, Wexel::Core::CString &text) {
     if (read != 4 || n == 0 || n > kMaxStateTextBytes) {
         return E_FAIL;
     }
+    // Read in pieces, so that a length that lies costs no more than the bytes that are there.
     std::vector<char> buffer;
-    try {
-        buffer.resize(n);
-    } catch (const std::bad_alloc &) {
-        return E_OUTOFMEMORY;
+    while (buffer.size() < n) {
+        const size_t at = buffer.size();
+        const ULONG piece = static_cast<ULONG>(std::min<size_t>(kStateTextReadPiece, n - at));
+        try {
+            buffer.resize(at + piece);
+        } catch (const std::bad_alloc &) {
+            return E_OUTOFMEMORY;
+        }
+        read = 0;
+        result = stream->Read(buffer.data() + at, piece, &read);
+        if (FAILED(result)) {
+            return result;
+        }
+        if (read != piece) {
+            return E_FAIL;
+        }
     }
-    read = 0;
-    result = stream->Read(buffer.data(), n, &read);
-    if (FAILED(result)) {
-        return result;
-    }
-    if (read != n || buffer[n - 1] != '\0') {
+    if (buffer[n - 1] != '\0') {
         return E_FAIL;
     }
     text = buffer.data();

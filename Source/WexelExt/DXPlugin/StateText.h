@@ -13,7 +13,8 @@ namespace DXPlugin {
 // the terminating zero, then the XML text and its zero (n bytes).
 
 // The longest state text a stream may announce; a larger length is refused before anything is
-// allocated.
+// allocated, and a smaller one is read in pieces, so a stream holding less than it announces costs
+// only what it holds.
 constexpr uint32_t kMaxStateTextBytes = 64u << 20;
 
 // Writes the length and the text with its zero; E_FAIL when the stream takes less.

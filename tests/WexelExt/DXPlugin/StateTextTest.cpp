@@ -1,5 +1,7 @@
 #include "WexelExt/DXPlugin/StateText.h"
 
+#include "Audio/DSP/Support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <objbase.h>
@@ -83,6 +85,24 @@ TEST(StateText, BrokenFramesAreRefusedAndLeaveTheTextAsItWas) {
         EXPECT_EQ(E_FAIL, ReadStateText(memory.stream, text)) << c.what;
         EXPECT_STREQ("kept", text.GetCString()) << c.what;
     }
+}
+
+// A damaged length word can announce up to the largest state with only a few bytes behind it: the
+// read must cost what the stream holds, not what it announces.
+TEST(StateText, ALengthThatLiesAllocatesNoMoreThanTheStreamHolds) {
+    CMemoryStream memory(Framed(kMaxStateTextBytes, "<Preset/>"));
+    Wexel::Core::CString text("kept");
+    DSPTest::TakeThreadLargestAllocation();
+    EXPECT_EQ(E_FAIL, ReadStateText(memory.stream, text));
+    EXPECT_LT(DSPTest::TakeThreadLargestAllocation(), 1u << 20);
+    EXPECT_STREQ("kept", text.GetCString());
+
+    const std::string xml(300000, 'x');
+    memory.Rewind();
+    ASSERT_EQ(S_OK, WriteStateText(memory.stream, xml.c_str()));
+    memory.Rewind();
+    ASSERT_EQ(S_OK, ReadStateText(memory.stream, text)) << "a state longer than one piece";
+    EXPECT_EQ(xml, text.GetCString());
 }
 
 TEST(StateText, NullArgumentsAreRefused) {

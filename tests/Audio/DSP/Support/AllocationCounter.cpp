@@ -8,10 +8,13 @@ namespace {
 
 std::atomic<long long> allocations{0};
 thread_local long long threadAllocations = 0;
+thread_local std::size_t threadLargestAllocation = 0;
 
 void *Allocate(std::size_t size) {
     ++allocations;
     ++threadAllocations;
+    if (size > threadLargestAllocation)
+        threadLargestAllocation = size;
     if (void *memory = std::malloc(size != 0 ? size : 1))
         return memory;
     throw std::bad_alloc();
@@ -27,6 +30,12 @@ long long GetAllocationsCount() {
 
 long long GetThreadAllocationsCount() {
     return threadAllocations;
+}
+
+std::size_t TakeThreadLargestAllocation() {
+    const std::size_t largest = threadLargestAllocation;
+    threadLargestAllocation = 0;
+    return largest;
 }
 
 } // namespace DSPTest

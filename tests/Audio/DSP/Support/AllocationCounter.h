@@ -9,6 +9,8 @@ namespace DSPTest {
 long long GetAllocationsCount();
 // The allocations of the calling thread alone.
 long long GetThreadAllocationsCount();
+// The largest single allocation of the calling thread since it last called this, in bytes.
+std::size_t TakeThreadLargestAllocation();
 
 // Allocations made since the scope opened.
 class CAllocationScope {
