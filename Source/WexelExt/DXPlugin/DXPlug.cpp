@@ -9,6 +9,7 @@
 #include "Wexel/Audio/Plugin/PluginGUI.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 
+#include <algorithm>
 #include <new>
 
 namespace WexelExt {
@@ -185,7 +186,24 @@ HRESULT CDXPlug::Pause() {
     if (!m_inputPin.IsConnected()) {
         m_inputPin.EndOfStream();
     }
-    return wasStopped && SUCCEEDED(result) ? AllocateResources() : result;
+    if (!wasStopped || FAILED(result))
+        return result;
+    SetLargestBlock(LargestBlock());
+    return AllocateResources();
+}
+
+int CDXPlug::LargestBlock() {
+    LONG largest = -1;
+    const auto consider = [&largest](IMemAllocator *allocator, LONG blockAlign) {
+        ALLOCATOR_PROPERTIES properties{};
+        if (allocator && blockAlign > 0 && SUCCEEDED(allocator->GetProperties(&properties)))
+            largest = std::max(largest, properties.cbBuffer / blockAlign);
+    };
+    if (m_inputPin.IsConnected())
+        consider(m_inputPin.Allocator(), GetInputFormat()->nBlockAlign);
+    if (m_outputPin.IsConnected())
+        consider(m_outputPin.Allocator(), GetOutputFormat()->nBlockAlign);
+    return largest > 0 ? static_cast<int>(largest) : -1;
 }
 
 HRESULT CDXPlug::Run(REFERENCE_TIME start) {

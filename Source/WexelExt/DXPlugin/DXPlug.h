@@ -161,6 +161,9 @@ private:
     uint32_t GetSampleRate() const override { return GetInputFormat()->nSamplesPerSec; }
 
     void ReleaseHostServices();
+    // The most frames a block carries: a whole buffer of the input's allocator, or of the output's
+    // (delivery buffers, the tail); -1 when no allocator tells.
+    int LargestBlock();
     // Host ticks as samples, and as a position in the count of processed samples.
     int64_t TicksToSamples(LONG ticks) const;
     int64_t GetSamplePositionOfTicks(LONG ticks) const;

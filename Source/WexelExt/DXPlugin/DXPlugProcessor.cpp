@@ -159,12 +159,17 @@ HRESULT CDXPlugProcessor::AllocateResources() {
              : -1;
     DSP::CFilterSetup setup;
     setup.resetInputValues = false;
-    setup.maxBlockSize = -1;
+    setup.maxBlockSize = m_largestBlock > 0 ? m_largestBlock : -1;
     setup.maxChangeOrder = kRampOrders;
     setup.ioConfigurationIndex = configurationIndex;
     setup.inputChannels = -1;
     setup.outputChannels = -1;
     m_internals.Prepare(static_cast<double>(m_inputFormat.nSamplesPerSec), setup);
+    if (m_largestBlock > 0) {
+        const size_t frames = static_cast<size_t>(m_largestBlock);
+        m_converter.Reserve(frames * static_cast<size_t>(std::min<int>(m_inputFormat.nChannels, 2)),
+                            frames * static_cast<size_t>(std::min<int>(m_outputFormat.nChannels, 2)));
+    }
 
     const int outputs =
         std::min(m_outputAdapters.GetCount(), m_internals.GetMIDIController().GetOutputSettings().GetCount());

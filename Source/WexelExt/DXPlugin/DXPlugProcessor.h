@@ -51,8 +51,12 @@ public:
     // One segment of a media sample: S_FALSE when nothing was produced (no output block, no DSP,
     // or a block without input past the DSP's tail).
     HRESULT Process(int64_t position, CDXBuffer *input, CDXBuffer *output) override;
+    // Prepares the internals for blocks of up to the largest block set, and the conversion buffers.
     HRESULT AllocateResources() override;
     HRESULT FreeResources() override;
+    // The most frames one block will carry, known from the pins' buffers before streaming; -1 when
+    // not known. Taken by the next AllocateResources.
+    void SetLargestBlock(int frames) { m_largestBlock = frames; }
 
     // After the last segment of each media sample: the DSP's output values, when due, to the
     // output adapters (as edits for outputs the host automates while processing) and the filter.
@@ -86,6 +90,7 @@ private:
     Wexel::Audio::DSP::CAudioStream m_outputStreams[2];
     CSampleConverter m_converter;
     int32_t m_samplesSinceSignal = 0;
+    int m_largestBlock = -1;
     CMIDIEvents m_midiEvents;
     CDXParamsAdapter m_inputAdapters;
     CConstDXParamsAdapter m_outputAdapters;

@@ -164,6 +164,11 @@ void CSampleConverter::ConvertOutput(void *outputBytes, size_t outputBytesSize, 
                      outputBytes);
 }
 
+void CSampleConverter::Reserve(size_t inputCount, size_t outputCount) {
+    m_inputBuffer.Reserve(std::max(inputCount, outputCount));
+    m_outputBuffer.Reserve(outputCount);
+}
+
 void CSampleConverter::Free() {
     m_inputBuffer = CBuffer();
     m_outputBuffer = CBuffer();

@@ -38,6 +38,9 @@ public:
     // Writes the float output into the host's output buffer of outputBytesSize bytes, in the
     // output's own encoding, never past its end.
     void ConvertOutput(void *outputBytes, size_t outputBytesSize, int outputBits, size_t outputCount);
+    // Makes room for blocks of up to inputCount and outputCount samples, so that converting them
+    // takes no memory.
+    void Reserve(size_t inputCount, size_t outputCount);
     // Frees the conversion buffers.
     void Free();
 

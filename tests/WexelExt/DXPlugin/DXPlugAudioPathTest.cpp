@@ -69,12 +69,9 @@ TEST(DXPlugAudioPath, StreamingAllocatesNothingAndWaitsForNoLock) {
 
         std::atomic<bool> streaming{true};
         std::thread automation([&] {
-            // Parameter 0, the bypass switch, is left alone: the first fade of a bypass the
-            // host switches during streaming sizes the bypass manager's buffers then, as the
-            // host gives no block size beforehand.
             for (unsigned k = 0; streaming; ++k) {
                 MP_DATA value = 0;
-                params->SetParam(1 + k % (count - 1), static_cast<MP_DATA>((k % 7) / 6.0));
+                params->SetParam(k % count, static_cast<MP_DATA>((k % 7) / 6.0));
                 params->GetParam((k + 3) % count, &value);
             }
         });
@@ -93,6 +90,41 @@ TEST(DXPlugAudioPath, StreamingAllocatesNothingAndWaitsForNoLock) {
         EXPECT_EQ(0, waits) << bits << "-bit";
         EXPECT_EQ(static_cast<size_t>(kWarmBlocks + kBlocks), rig.downstream->received.size()) << bits << "-bit";
         info->Release();
+        params->Release();
+    }
+}
+
+// The host switches "Bypass" while streaming, in blocks as large as the upstream buffers hold:
+// the fades in and out, from the first block on, take no heap memory on the streaming thread, as
+// the filter prepared the effect for its largest block when it was paused.
+TEST(DXPlugAudioPath, BypassFadesWhileStreamingAllocateNothing) {
+    constexpr long kFrames = 1024;
+    constexpr int kBlocks = 48;
+    for (const int bits : {32, 16}) {
+        CPlugRig rig(2, bits, 44100, kFrames, new CQuietStub);
+        rig.Start();
+        rig.downstream->bytes.reserve(static_cast<size_t>(kBlocks * kFrames * 2 * bits / 8));
+        rig.downstream->received.reserve(kBlocks);
+        rig.downstream->events.reserve(kBlocks);
+        rig.plug->segments.reserve(kBlocks);
+        IMediaParams *params = nullptr;
+        ASSERT_EQ(S_OK,
+                  rig.plug->NonDelegatingQueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params)));
+
+        const std::vector<uint8_t> block(static_cast<size_t>(kFrames * 2 * bits / 8), 0x40);
+        REFERENCE_TIME time = 0;
+        const REFERENCE_TIME step = static_cast<REFERENCE_TIME>(kFrames) * 10000000 / 44100;
+        std::size_t allocations = 0;
+        for (int k = 0; k < kBlocks; ++k, time += step) {
+            if (k % 4 == 1) {
+                ASSERT_EQ(S_OK, params->SetParam(0, k % 8 == 1 ? 1.0f : 0.0f));
+            }
+            DSPTest::CThreadAllocationScope allocated;
+            ASSERT_EQ(S_OK, rig.Send(block, &time, k == 0));
+            allocations += allocated.GetCount();
+        }
+        EXPECT_EQ(0u, allocations) << bits << "-bit";
+        EXPECT_EQ(static_cast<size_t>(kBlocks), rig.downstream->received.size()) << bits << "-bit";
         params->Release();
     }
 }
