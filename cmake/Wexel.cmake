@@ -87,6 +87,7 @@ function(wexel_tests name)
   wexel_keep_all(${name} ${ARG_KEEP_ALL})
   if(CMAKE_CROSSCOMPILING)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+    target_precompile_headers(${name} REUSE_FROM WexelTestMain)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Test code is compiled without optimisation: it is half the translation units and runs briefly,
