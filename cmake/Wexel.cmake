@@ -16,6 +16,16 @@ function(wexel_keep_all target)
   endforeach()
 endfunction()
 
+# wexel_win32_pch(<targets>...): cross-built, the targets (libraries, programs and DLLs over Win32,
+# compiled with the libraries' flags) reuse the Win32 precompiled header made with the system library.
+function(wexel_win32_pch)
+  if(WEXEL_WIN32_PCH)
+    foreach(target ${ARGN})
+      target_precompile_headers(${target} REUSE_FROM WexelSystem)
+    endforeach()
+  endif()
+endfunction()
+
 # wexel_glob(<out> <patterns> DIRECTORIES <dirs>... [EXCLUDE <dirs or files>...])
 # Every file matching the patterns under the folders, less the excluded files and folders.
 function(wexel_glob out patterns)
@@ -87,7 +97,9 @@ function(wexel_tests name)
   wexel_keep_all(${name} ${ARG_KEEP_ALL})
   if(CMAKE_CROSSCOMPILING)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
-    target_precompile_headers(${name} REUSE_FROM WexelTestMain)
+    if(WEXEL_WIN32_PCH)
+      target_precompile_headers(${name} REUSE_FROM WexelTestMain)
+    endif()
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Test code is compiled without optimisation: it is half the translation units and runs briefly,
