@@ -39,6 +39,7 @@ bool CCheckRunner::Run(const SCheck &check, const CValidationTarget &target, uin
         std::lock_guard<std::mutex> lock(g_runningLock);
         g_running = check.name;
     }
+    const auto started = std::chrono::steady_clock::now();
     auto run = std::make_shared<SRun>();
     // The thread owns copies of what it uses, so that one left behind reads nothing freed.
     std::thread thread([run, check, target, seed] {
@@ -70,10 +71,15 @@ bool CCheckRunner::Run(const SCheck &check, const CValidationTarget &target, uin
     } else {
         thread.join();
     }
+    char took[32] = "";
+    if (!m_hung) {
+        std::snprintf(took, sizeof took, " (in %.1f s)",
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
     switch (result.outcome) {
     case SCheckResult::TOutcome::kPass:
         ++m_passed;
-        m_out << "PASS " << check.name << " " << result.text << "\n";
+        m_out << "PASS " << check.name << " " << result.text << took << "\n";
         break;
     case SCheckResult::TOutcome::kSkip:
         ++m_skipped;
@@ -81,7 +87,7 @@ bool CCheckRunner::Run(const SCheck &check, const CValidationTarget &target, uin
         break;
     case SCheckResult::TOutcome::kFail:
         m_failures.push_back(check.name + " (seed " + std::to_string(seed) + "): " + result.text);
-        m_out << "FAIL " << check.name << " " << result.text << "\n";
+        m_out << "FAIL " << check.name << " " << result.text << took << "\n";
         break;
     }
     m_out.flush();

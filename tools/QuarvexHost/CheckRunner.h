@@ -33,8 +33,8 @@ struct SCheck {
 };
 
 // Runs checks one at a time, each on a thread of its own (COM initialised, a random generator of
-// its own) and within a time limit, and prints one line per check: "PASS <name> <figure>",
-// "FAIL <name> <first failure>" or "SKIP <name> <reason>". A check that does not end in time
+// its own) and within a time limit, and prints one line per check: "PASS <name> <figure> (in <s> s)",
+// "FAIL <name> <first failure> (in <s> s)" or "SKIP <name> <reason>". A check that does not end in time
 // fails as a hang; its thread is left behind, and the runner runs nothing more.
 class CCheckRunner {
 public:

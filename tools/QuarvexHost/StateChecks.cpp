@@ -5,10 +5,10 @@
 #include "QuarvexHost/PluginState.h"
 #include "QuarvexHost/RandomSettings.h"
 #include "QuarvexHost/StateMutator.h"
+#include "QuarvexHost/ThreadClock.h"
 
 #include "Platform/DXiHost/StaticFilterPreset.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,6 +16,9 @@
 namespace QuarvexHost {
 
 namespace {
+
+// The most processor time one load of a damaged state of a few kilobytes may take.
+constexpr double kLoadLimitSeconds = 2;
 
 std::string StateNumber(double value) {
     char text[32];
@@ -247,11 +250,12 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
         const std::vector<uint8_t> damaged = CStateMutator::Mutate(baseline, random, &kind);
         const std::string which = "damage " + std::to_string(k + 1) + " (" + CStateMutator::KindName(kind) + ", " +
                                   std::to_string(damaged.size()) + " bytes)";
-        const auto started = std::chrono::steady_clock::now();
+        // The processor time of the load, not the wall's: a loaded machine must not fail it.
+        const CThreadClock clock;
         const HRESULT result = CPluginState::LoadBytes(instance.persist.get(), damaged);
-        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (slowest > 2) {
-            return SCheckResult::Fail(which + ": the load took " + StateNumber(slowest) + " s");
+        slowest = std::max(slowest, clock.Seconds());
+        if (slowest > kLoadLimitSeconds) {
+            return SCheckResult::Fail(which + ": the load took " + StateNumber(slowest) + " s of processor time");
         }
         std::vector<uint8_t> now;
         if (FAILED(result)) {
@@ -286,7 +290,8 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
     }
     return SCheckResult::Pass(std::to_string(count) + " damaged states of " + std::to_string(baseline.size()) +
                               " bytes: " + std::to_string(refused) + " refused with the state intact, " +
-                              std::to_string(accepted) + " read, slowest load " + StateNumber(slowest * 1000) + " ms");
+                              std::to_string(accepted) + " read, slowest load " + StateNumber(slowest * 1000) +
+                              " ms of processor time");
 }
 
 } // namespace QuarvexHost

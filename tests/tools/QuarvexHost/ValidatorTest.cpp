@@ -149,7 +149,8 @@ TEST(CheckRunner, AHangFailsItsCheckAndStopsTheRun) {
     EXPECT_TRUE(runner.Run(quick, kNoTarget, 1));
     EXPECT_FALSE(runner.Run(stuck, kNoTarget, 1));
     EXPECT_FALSE(runner.Run(quick, kNoTarget, 1));
-    EXPECT_EQ("PASS quick at once\nFAIL stuck did not end within 0.2 s (a hang)\n", out.str());
+    EXPECT_EQ(0u, out.str().find("PASS quick at once (in 0.")) << out.str();
+    EXPECT_NE(std::string::npos, out.str().find(" s)\nFAIL stuck did not end within 0.2 s (a hang)\n")) << out.str();
     EXPECT_EQ(1, runner.Passed());
     EXPECT_EQ(1, runner.Failed());
     EXPECT_TRUE(runner.Hung());
