@@ -106,7 +106,7 @@ SCheckResult CAutomationChecks::SubBlocks(const CValidationTarget &target, CVali
         }
     }
     return SCheckResult::Pass(std::to_string(runs) + " runs in sub-blocks of 32 frames, " + std::to_string(changes) +
-                              " parameter changes, peak " + AutomationNumber(check.Peak()));
+                              " parameter changes, " + check.PeakText());
 }
 
 SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CValidationRandom &random) {
@@ -171,7 +171,7 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
         return SCheckResult::Skip("no parameter takes an envelope");
     }
     return SCheckResult::Pass(std::to_string(runs) + " runs (" + shapes + "), " + std::to_string(segments) +
-                              " segments, peak " + AutomationNumber(check.Peak()));
+                              " segments, " + check.PeakText());
 }
 
 SCheckResult CAutomationChecks::Extremes(const CValidationTarget &target, CValidationRandom &random) {
@@ -275,7 +275,7 @@ SCheckResult CAutomationChecks::Extremes(const CValidationTarget &target, CValid
         }
     }
     return SCheckResult::Pass(std::to_string(infos.size()) + " parameters, " + std::to_string(runs) +
-                              " runs, read back clamped, output finite (peak " + AutomationNumber(check.Peak()) + ")");
+                              " runs, read back clamped, output finite (" + check.PeakText() + ")");
 }
 
 } // namespace QuarvexHost

@@ -6,6 +6,7 @@
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginState.h"
+#include "QuarvexHost/RoundProcess.h"
 #include "QuarvexHost/ValidationTarget.h"
 #include "QuarvexHost/Validator.h"
 
@@ -308,8 +309,22 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
     out << "\n";
     out.flush();
     CValidator validator(out, target, checks);
-    const bool passed =
-        arguments.soakMinutes > 0 ? validator.Soak(seed, arguments.soakMinutes) : validator.RunOnce(seed);
+    if (arguments.soakMinutes <= 0) {
+        return validator.RunOnce(seed) ? kExitSuccess : kExitFailure;
+    }
+    // Each round is this program validating once with the round's seed, in a process of its own.
+    std::string round = "validate " + ClsidText(clsid) + (arguments.quick ? " --quick" : "");
+    if (arguments.headroomDecibels > 0) {
+        round += " --headroom " + Format("%.17g", arguments.headroomDecibels);
+    }
+    for (const std::string &name : arguments.skippedChecks) {
+        round += " --skip " + name;
+    }
+    const std::string program = CRoundProcess::OwnProgram();
+    const double silence = CValidator::CheckTimeout(arguments.quick) + 120;
+    const bool passed = validator.Soak(seed, arguments.soakMinutes, [&](uint64_t roundSeed, const auto &line) {
+        return CRoundProcess(program, round + " --seed " + std::to_string(roundSeed)).Run(line, silence);
+    });
     return passed ? kExitSuccess : kExitFailure;
 }
 

@@ -20,6 +20,15 @@ REFERENCE_TIME TimeOf(int64_t frame, int rate) {
 
 } // namespace
 
+std::string COutputCheck::PeakText() const {
+    if (m_peak <= 0) {
+        return "peak -inf dBFS";
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "peak %.2f dBFS", 20 * std::log10(m_peak));
+    return text;
+}
+
 bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraphOutput &output, std::string *failure) {
     const std::string context = " (" + input.Describe() + ")";
     if (!(output.format == input)) {

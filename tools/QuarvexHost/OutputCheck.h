@@ -23,6 +23,8 @@ public:
 
     // The largest magnitude seen over every stream checked, and their frames.
     double Peak() const { return m_peak; }
+    // "peak X dBFS" of Peak(), as every check's figure names a level.
+    std::string PeakText() const;
     int64_t Frames() const { return m_frames; }
     // The longest tail seen.
     int64_t TailFrames() const { return m_tailFrames; }

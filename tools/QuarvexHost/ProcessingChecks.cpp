@@ -7,7 +7,6 @@
 #include "QuarvexHost/TestSignals.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace QuarvexHost {
@@ -15,17 +14,19 @@ namespace QuarvexHost {
 namespace {
 
 // Frames of a run: three blocks and an odd remainder at least, so that the last block is partial.
+// A full run plays a quarter of a second, but at most 2048 blocks: in blocks of one frame each
+// frame costs the graph a sample of its own.
 int64_t RunFrames(const CValidationTarget &target, const SAudioFormat &format, int block) {
     const int64_t least = 3 * static_cast<int64_t>(block) + 7;
-    const int64_t wanted = target.Quick() ? 1500 : format.sampleRate / 4;
+    const int64_t wanted =
+        target.Quick() ? 1500 : std::min<int64_t>(format.sampleRate / 4, 2048 * static_cast<int64_t>(block) + 7);
     return std::max(least, wanted);
 }
 
 std::string Figure(int runs, const COutputCheck &check) {
     char text[160];
-    std::snprintf(text, sizeof text, "%d runs, %.2f M frames, peak %.2f dBFS, tails of %lld frames kept", runs,
-                  check.Frames() / 1e6, check.Peak() > 0 ? 20 * std::log10(check.Peak()) : -999.0,
-                  static_cast<long long>(check.TailFrames()));
+    std::snprintf(text, sizeof text, "%d runs, %.2f M frames, %s, tails of %lld frames kept", runs,
+                  check.Frames() / 1e6, check.PeakText().c_str(), static_cast<long long>(check.TailFrames()));
     return text;
 }
 

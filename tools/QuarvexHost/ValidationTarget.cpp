@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QuarvexHost {
@@ -37,7 +38,7 @@ double CValidationTarget::Ceiling() const {
 
 CGraphRunner CValidationTarget::Runner(int framesPerBlock, double timeoutSeconds) {
     CGraphRunner runner(framesPerBlock, timeoutSeconds);
-    runner.SetTailLimit(kValidationTailFrames);
+    runner.SetTailLimit(std::min(kValidationTailFrames, kValidationTailBlocks * framesPerBlock));
     return runner;
 }
 

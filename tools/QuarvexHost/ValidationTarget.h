@@ -22,8 +22,11 @@ using TFilter = TReference<IBaseFilter>;
 extern const int kValidationRates[7];
 extern const int kValidationBlocks[6];
 extern const SAudioFormat kValidationEncodings[6];
-// The frames of an effect's tail kept after a stream's end; the renderer asks for no more.
+// The frames of an effect's tail kept after a stream's end, and at most this many of its blocks;
+// the renderer asks for no more. The tail comes in the stream's blocks, so that in blocks of one
+// frame each of its frames costs the graph a sample of its own.
 constexpr int64_t kValidationTailFrames = 4096;
+constexpr int64_t kValidationTailBlocks = 1024;
 
 // The plug-in under validation: its class, found once, from which every check makes instances of
 // its own; and the size of the run.
@@ -43,7 +46,8 @@ public:
     // The formats among the validator's rates and encodings that the input pin of an unconnected
     // instance accepts.
     std::vector<SAudioFormat> AcceptedFormats(IBaseFilter *filter) const;
-    // A graph runner in blocks of the frames that keeps kValidationTailFrames of a tail.
+    // A graph runner in blocks of the frames that keeps kValidationTailFrames of a tail, or
+    // kValidationTailBlocks blocks of it when they are fewer frames.
     static CGraphRunner Runner(int framesPerBlock, double timeoutSeconds = 120);
 
 private:

@@ -4,11 +4,11 @@
 #include "QuarvexHost/InformationChecks.h"
 #include "QuarvexHost/InstanceChecks.h"
 #include "QuarvexHost/ProcessingChecks.h"
+#include "QuarvexHost/SoakSummary.h"
 #include "QuarvexHost/StateChecks.h"
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 namespace QuarvexHost {
 
@@ -33,7 +33,7 @@ std::vector<SCheck> CValidator::Checks() {
 }
 
 bool CValidator::RunOnce(uint64_t seed) {
-    CCheckRunner runner(m_out, CheckTimeout());
+    CCheckRunner runner(m_out, CheckTimeout(m_target.Quick()));
     for (const SCheck &check : m_checks) {
         if (!runner.Run(check, m_target, seed)) {
             break;
@@ -44,54 +44,30 @@ bool CValidator::RunOnce(uint64_t seed) {
     return runner.Failed() == 0;
 }
 
-bool CValidator::Soak(uint64_t firstSeed, double minutes) {
+bool CValidator::Soak(uint64_t firstSeed, double minutes, const TSoakRound &round) {
     const auto started = std::chrono::steady_clock::now();
     auto elapsed = [&started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
-    struct SCounts {
-        int passed = 0;
-        int failed = 0;
-        int skipped = 0;
-    };
-    std::map<std::string, SCounts> counts;
-    std::vector<std::string> failures;
-    int rounds = 0;
-    bool hung = false;
-    do {
-        const uint64_t seed = firstSeed + static_cast<uint64_t>(rounds);
-        m_out << "round " << rounds + 1 << ", seed " << seed << ", " << Minutes(elapsed()) << "\n";
-        CCheckRunner runner(m_out, CheckTimeout());
-        for (const SCheck &check : m_checks) {
-            const int failedBefore = runner.Failed();
-            const int skippedBefore = runner.Skipped();
-            if (!runner.Run(check, m_target, seed)) {
-                hung = true;
-            }
-            SCounts &count = counts[check.name];
-            count.failed += runner.Failed() - failedBefore;
-            count.skipped += runner.Skipped() - skippedBefore;
-            count.passed += runner.Failed() == failedBefore && runner.Skipped() == skippedBefore ? 1 : 0;
-            if (hung) {
-                break;
-            }
-        }
-        failures.insert(failures.end(), runner.Failures().begin(), runner.Failures().end());
-        ++rounds;
-    } while (!hung && elapsed() < minutes * 60);
-
-    m_out << "soak summary: " << rounds << " rounds in " << Minutes(elapsed()) << ", seeds " << firstSeed << " to "
-          << firstSeed + static_cast<uint64_t>(rounds) - 1 << (hung ? ", stopped by a hang" : "") << "\n";
+    std::vector<std::string> names;
     for (const SCheck &check : m_checks) {
-        const SCounts &count = counts[check.name];
-        m_out << "  " << check.name << ": " << count.passed << " passed, " << count.failed << " failed, "
-              << count.skipped << " skipped\n";
+        names.push_back(check.name);
     }
-    m_out << failures.size() << " failures" << (failures.empty() ? "" : ":") << "\n";
-    for (const std::string &failure : failures) {
-        m_out << "  " << failure << "\n";
-    }
-    return failures.empty();
+    CSoakSummary summary(names);
+    do {
+        const uint64_t seed = firstSeed + static_cast<uint64_t>(summary.Rounds());
+        m_out << "round " << summary.Rounds() + 1 << ", seed " << seed << ", " << Minutes(elapsed()) << "\n";
+        m_out.flush();
+        summary.BeginRound(seed);
+        const std::string ending = round(seed, [this, &summary](const std::string &line) {
+            m_out << line << "\n";
+            m_out.flush();
+            summary.ReadLine(line);
+        });
+        summary.EndRound(ending);
+    } while (elapsed() < minutes * 60);
+    summary.Print(m_out, elapsed());
+    return summary.Failures().empty();
 }
 
 } // namespace QuarvexHost

@@ -173,33 +173,32 @@ TEST(CheckRunner, ChecksReplayAlikeWithTheirSeed) {
     EXPECT_NE(LineOf(first.str(), "one").substr(9), LineOf(first.str(), "two").substr(9));
 }
 
-// The soak runs rounds with consecutive seeds until its time is over and sums every check up,
-// with the seed of each failure.
-TEST(Soak, SummarisesEveryRoundWithTheSeedsOfItsFailures) {
-    std::vector<SCheck> checks = {
-        {"steady", [](const auto &, auto &) { return SCheckResult::Pass("fine"); }},
-        {"flaky",
-         [](const auto &, QuarvexHost::CValidationRandom &random) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-             return random.Bits() % 3 == 0 ? SCheckResult::Fail("bad luck") : SCheckResult::Pass("good luck");
-         }},
-    };
+// A soak runs rounds with consecutive seeds until its time is over, keeps going past a round whose
+// process crashed, and sums every round up with the seed of each failure.
+TEST(Soak, GoesOnPastACrashedRoundAndSumsEveryRoundUp) {
     std::ostringstream out;
-    QuarvexHost::CValidator validator(out, kNoTarget, checks);
-    const bool passed = validator.Soak(100, 0.01);
+    QuarvexHost::CValidator validator(out, kNoTarget, {{"first", nullptr}, {"second", nullptr}});
+    int rounds = 0;
+    const bool passed = validator.Soak(100, 0.001, [&rounds](uint64_t seed, const auto &line) -> std::string {
+        line("PASS first fine (in 0.1 s)");
+        if (++rounds == 1) {
+            line("FAIL second crashed with exception 0xC0000005");
+            return "exit code 0xC0000005";
+        }
+        line("PASS second fine (in 0.2 s)");
+        line("2 passed, 0 failed, 0 skipped (seed " + std::to_string(seed) + ")");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return "exit code 0";
+    });
     const std::string text = out.str();
-    EXPECT_NE(std::string::npos, text.find("round 1, seed 100, ")) << text;
-    EXPECT_NE(std::string::npos, text.find("soak summary: ")) << text;
-    EXPECT_NE(std::string::npos, text.find(", seeds 100 to ")) << text;
-    const size_t summary = text.find("soak summary: ");
-    const int rounds = std::stoi(text.substr(summary + 14));
-    EXPECT_GT(rounds, 5);
-    EXPECT_NE(std::string::npos, text.find("  steady: " + std::to_string(rounds) + " passed, 0 failed")) << text;
-    EXPECT_EQ(passed, text.find("\n0 failures\n") != std::string::npos) << text;
-    if (!passed) {
-        EXPECT_NE(std::string::npos, text.find("  flaky (seed ")) << text;
-        EXPECT_NE(std::string::npos, text.find("): bad luck\n")) << text;
-    }
+    EXPECT_FALSE(passed);
+    EXPECT_GE(rounds, 2) << text;
+    EXPECT_EQ(0u, text.find("round 1, seed 100, 0.0 min\nPASS first fine (in 0.1 s)\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("round 2, seed 101, ")) << text;
+    EXPECT_NE(std::string::npos, text.find("soak summary: " + std::to_string(rounds) + " rounds in ")) << text;
+    EXPECT_NE(std::string::npos, text.find("  second: " + std::to_string(rounds - 1) + " passed, 1 failed")) << text;
+    EXPECT_NE(std::string::npos, text.find("1 failures:\n  second (seed 100): crashed with exception 0xC0000005\n"))
+        << text;
 }
 
 namespace {
