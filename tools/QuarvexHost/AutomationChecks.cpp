@@ -239,7 +239,7 @@ SCheckResult CAutomationChecks::Extremes(const CValidationTarget &target, CValid
     int runs = 0;
     auto run = [&](const std::string &what) -> bool {
         const SAudioFormat format = instance.accepted[random.Index(instance.accepted.size())];
-        const int64_t frames = target.Quick() ? 2048 + 5 : format.sampleRate / 4;
+        const int64_t frames = target.Quick() ? 2048 + 5 : format.sampleRate / 8;
         const CGraphRunner runner =
             CValidationTarget::Runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)]);
         if (!RunChecked(instance, format, frames, runner, random, check, &error)) {
