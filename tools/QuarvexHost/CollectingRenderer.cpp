@@ -37,6 +37,7 @@ HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
     if (result != S_OK) {
         return result;
     }
+    ++m_renderer->m_arrived;
     BYTE *data = nullptr;
     if (FAILED(sample->GetPointer(&data))) {
         return E_POINTER;

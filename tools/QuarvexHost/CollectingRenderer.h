@@ -61,6 +61,8 @@ public:
     // filter to stop delivering: an effect's tail after the end of stream is cut there.
     void SetFrameLimit(int64_t frames) { m_frameLimit = frames; }
     bool EndOfStreamReceived() const { return m_ended.load(); }
+    // The samples that have arrived, kept or not: the graph's progress.
+    int64_t Arrived() const { return m_arrived.load(); }
 
 private:
     friend class CCollectingRendererPin;
@@ -71,6 +73,7 @@ private:
     std::vector<SReceivedSample> m_received;
     int64_t m_frameLimit = -1;
     std::atomic<bool> m_ended{false};
+    std::atomic<int64_t> m_arrived{0};
     CCollectingRendererPin m_pin;
 };
 

@@ -170,8 +170,11 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
         return false;
     }
     // The renderer's own flag is watched too: the graph manager's EC_COMPLETE waits for every
-    // renderer it counts, which may not be ours alone.
+    // renderer it counts, which may not be ours alone. The time limit runs from the last sample that
+    // arrived: a long stream in small blocks takes long on a loaded machine, a stalled one hangs.
     bool complete = false;
+    int64_t arrived = 0;
+    auto progressed = started;
     while (!complete) {
         long code = 0;
         LONG_PTR param1 = 0;
@@ -185,14 +188,18 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
             }
             complete = code == EC_COMPLETE;
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const auto now = std::chrono::steady_clock::now();
+        if (graph.renderer->Arrived() != arrived) {
+            arrived = graph.renderer->Arrived();
+            progressed = now;
+        }
         if (!complete && graph.renderer->EndOfStreamReceived()) {
             complete = true;
         }
-        if (!complete && elapsed > m_timeoutSeconds) {
+        if (!complete && std::chrono::duration<double>(now - progressed).count() > m_timeoutSeconds) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", m_timeoutSeconds);
-            *error = std::string("the graph did not reach the end of the stream within ") + seconds + " s";
+            *error = std::string("the graph delivered nothing for ") + seconds + " s before the end of the stream";
             return false;
         }
     }

@@ -34,7 +34,7 @@ public:
     void SetBeforeBlock(TBeforeBlock beforeBlock) { m_beforeBlock = std::move(beforeBlock); }
 
     // False, with the reason in error, when the graph cannot be built or run, reports an error, or
-    // does not end within the timeout.
+    // delivers nothing to the renderer for the timeout before its end.
     bool Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples, SGraphOutput *output,
              std::string *error) const;
     // Builds and connects the graph for the format, then takes it apart without running it.

@@ -97,7 +97,7 @@ const char *HostUsage() {
            "  --load-state FILE             restores the plug-in's state (IPersistStream) before the\n"
            "                                parameters are set\n"
            "  --save-state FILE             saves the plug-in's state (IPersistStream) after processing\n"
-           "  --timeout SECONDS             gives up when the stream has not ended (default 60)\n"
+           "  --timeout SECONDS             gives up when no audio has come out for SECONDS (default 60)\n"
            "\n"
            "\n"
            "validate runs the plug-in through every check a strict plug-in validator makes: its description,\n"

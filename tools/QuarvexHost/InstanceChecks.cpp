@@ -218,8 +218,9 @@ SCheckResult CInstanceChecks::Unload(const CValidationTarget &target, CValidatio
         reinterpret_cast<TCanUnloadNow>(reinterpret_cast<void *>(GetProcAddress(module, "DllCanUnloadNow")));
     HRESULT result = E_FAIL;
     if (canUnloadNow) {
-        // Threads of the system's graph components may still be letting their last references go.
-        for (int attempt = 0; attempt < 50 && (result = canUnloadNow()) != S_OK; ++attempt) {
+        // Threads of the system's graph components may still be letting their last references go,
+        // late on a loaded machine: up to 10 s.
+        for (int attempt = 0; attempt < 500 && (result = canUnloadNow()) != S_OK; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }

@@ -127,6 +127,19 @@ void CSoakSummary::EndRound(const std::string &ending) {
     m_cutShort.push_back(note);
 }
 
+std::string CSoakSummary::Progress() const {
+    std::string line =
+        "after " + std::to_string(m_rounds) + " rounds: " + std::to_string(m_failures.size()) + " failures";
+    std::string counts;
+    for (const std::string &check : m_checks) {
+        const auto found = m_tallies.find(check);
+        if (found != m_tallies.end() && found->second.failed > 0) {
+            counts += (counts.empty() ? "" : ", ") + check + " " + std::to_string(found->second.failed);
+        }
+    }
+    return counts.empty() ? line : line + " (" + counts + ")";
+}
+
 void CSoakSummary::Print(std::ostream &out, double seconds) const {
     out << "soak summary: " << m_rounds << " rounds in " << Number("%.1f", seconds / 60) << " min";
     if (m_rounds > 0) {

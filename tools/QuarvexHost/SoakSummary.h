@@ -25,8 +25,13 @@ public:
     void EndRound(const std::string &ending);
 
     int Rounds() const { return m_rounds; }
+    int RoundsCutShort() const { return static_cast<int>(m_cutShort.size()); }
     const std::vector<std::string> &Failures() const { return m_failures; }
     void Print(std::ostream &out, double seconds) const;
+    // One line of the tally so far, printed after each round, so that a soak whose own process is
+    // lost (its wineserver killed) leaves its counts behind: "after N rounds: F failures (check
+    // count, ...)".
+    std::string Progress() const;
 
 private:
     struct SCheckTally {

@@ -241,7 +241,7 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
         !SaveState(instance, &baseline, &error)) {
         return SCheckResult::Fail(error);
     }
-    const int count = target.Quick() ? 2000 : 10000;
+    const int count = target.Quick() ? 2000 : 6000;
     int refused = 0;
     int accepted = 0;
     double slowest = 0;

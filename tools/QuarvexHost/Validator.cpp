@@ -64,7 +64,12 @@ bool CValidator::Soak(uint64_t firstSeed, double minutes, const TSoakRound &roun
             m_out.flush();
             summary.ReadLine(line);
         });
+        const int cutShort = summary.RoundsCutShort();
         summary.EndRound(ending);
+        if (summary.RoundsCutShort() > cutShort) {
+            m_out << "round " << summary.Rounds() << " cut short: its process ended (" << ending << ")\n";
+        }
+        m_out << summary.Progress() << "\n";
     } while (elapsed() < minutes * 60);
     summary.Print(m_out, elapsed());
     return summary.Failures().empty();

@@ -64,6 +64,7 @@ TEST(SoakSummary, ARoundCutShortFailsTheCheckItWasRunning) {
           {"PASS pins x (in 0.1 s)", "PASS processing y (in 1.0 s)", "PASS instances z (in 2.0 s)",
            "PASS unload w (in 0.0 s)", "4 passed, 0 failed, 0 skipped (seed 10)"},
           "exit code 0");
+    EXPECT_EQ("after 4 rounds: 3 failures (pins 1, processing 1, instances 1)", summary.Progress());
     const std::string text = Printed(summary, 600);
     EXPECT_EQ(0u, text.find("soak summary: 4 rounds in 10.0 min, seeds 7 to 10, 3 cut short\n")) << text;
     EXPECT_NE(std::string::npos, text.find("  pins: 3 passed, 1 failed, 0 skipped")) << text;

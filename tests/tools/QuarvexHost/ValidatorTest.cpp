@@ -194,7 +194,10 @@ TEST(Soak, GoesOnPastACrashedRoundAndSumsEveryRoundUp) {
     EXPECT_FALSE(passed);
     EXPECT_GE(rounds, 2) << text;
     EXPECT_EQ(0u, text.find("round 1, seed 100, 0.0 min\nPASS first fine (in 0.1 s)\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("round 2, seed 101, ")) << text;
+    EXPECT_NE(std::string::npos, text.find("\nround 1 cut short: its process ended (exit code 0xC0000005)\n"
+                                           "after 1 rounds: 1 failures (second 1)\n"
+                                           "round 2, seed 101, "))
+        << text;
     EXPECT_NE(std::string::npos, text.find("soak summary: " + std::to_string(rounds) + " rounds in ")) << text;
     EXPECT_NE(std::string::npos, text.find("  second: " + std::to_string(rounds - 1) + " passed, 1 failed")) << text;
     EXPECT_NE(std::string::npos, text.find("1 failures:\n  second (seed 100): crashed with exception 0xC0000005\n"))
