@@ -17,8 +17,10 @@ namespace QuarvexHost {
 
 namespace {
 
-// The most processor time one load of a damaged state of a few kilobytes may take.
-constexpr double kLoadLimitSeconds = 2;
+// The most processor time one load of a damaged state of a few kilobytes may take: far beyond the
+// slowest seen (a length that lies 64 MB has the effect allocate and clear as much, under 1.5 s of
+// processor time on a loaded machine), far below what a load that spins takes.
+constexpr double kLoadLimitSeconds = 5;
 
 std::string StateNumber(double value) {
     char text[32];
