@@ -56,8 +56,8 @@ public:
     }
     void SetupRamp(const Wexel::Containers::IConstValueVector<double> &increments, int element) {
         setups.push_back(element);
-        ramp[element][0] = increments.GetValue(0);
-        ramp[element][1] = increments.GetValue(1);
+        ramp[element][0] = received[element][0] = increments.GetValue(0);
+        ramp[element][1] = received[element][1] = increments.GetValue(1);
     }
     void AdvanceRamp(int element) {
         advances.push_back(element);
@@ -67,6 +67,8 @@ public:
     void UpdateDerivedValues() { ++derivedUpdates; }
 
     double ramp[4][2] = {};
+    // The increments each element was set up with.
+    double received[4][2] = {};
     std::vector<double> applied;
     std::vector<double> seenExtra;
     std::vector<double> track;
@@ -296,28 +298,50 @@ TEST(PerFrameDriverTest, DerivedValuesFollowTheRampAtTheUpdatePeriodOnly) {
     }
 }
 
-TEST(PerFrameDriverTest, HigherRampOrdersAreFiniteDifferencesAdvancedFromTheTopDown) {
-    PerFrameDriver<double> driver({1, 1, 0});
-    CRampFilter filter(1);
-    CFilterPropertiesVariations changes;
-    const int counts[kValueKindsCount] = {2, 0, 0, 0, 0};
-    changes.SetCounts(counts, 2);
-    changes.SetVariationsCount(2);
-    for (CFilterProperties *set : {&changes.GetStart(), &changes.GetEnd()}) {
-        set->GetParamsValues().SetValue(0, 1.0);
-        set->GetParamsValues().SetValue(1, 0.0);
+// The vectors are the coefficients of the powers of the sample offset (start + a s + b s^2 + c s^3);
+// the filter's ramp elements receive the polynomial's backward differences at 0 and, advanced from
+// the top down, land on the polynomial at every frame.
+TEST(PerFrameDriverTest, HigherRampOrdersFollowThePolynomialByFiniteDifferencesAdvancedFromTheTopDown) {
+    struct Case {
+        std::vector<double> coefficients;
+        std::vector<double> differences;
+        std::vector<int> advances;
+        std::vector<double> track;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0}, {-1.0, 4.0}, {1, 0, 1, 0, 1, 0, 1, 0}, {0.0, 3.0, 10.0, 21.0}},
+        {{1.0, 2.0, 1.0}, {0.0, -2.0, 6.0}, {2, 1, 0, 2, 1, 0, 2, 1, 0, 2, 1, 0}, {0.0, 4.0, 18.0, 48.0}},
+    };
+    for (const Case &c : cases) {
+        const int orders = static_cast<int>(c.coefficients.size());
+        SCOPED_TRACE(orders);
+        PerFrameDriver<double> driver({1, 1, 0});
+        CRampFilter filter(1);
+        CFilterPropertiesVariations changes;
+        const int counts[kValueKindsCount] = {2, 0, 0, 0, 0};
+        changes.SetCounts(counts, orders);
+        changes.SetVariationsCount(orders);
+        for (CFilterProperties *set : {&changes.GetStart(), &changes.GetEnd()}) {
+            set->GetParamsValues().SetValue(0, 1.0);
+            set->GetParamsValues().SetValue(1, 0.0);
+        }
+        for (int k = 0; k < orders; ++k) {
+            changes.GetVariationList(kParamValues)[k].SetValue(0, 0.0);
+            changes.GetVariationList(kParamValues)[k].SetValue(1, c.coefficients[k]);
+        }
+        auto inputs = MakeStreams({V(4, 0.0f)});
+        auto outputs = MakeStreams({V(4)});
+        driver.Process(filter, Context(&inputs, &outputs, 4, &changes));
+        std::vector<int> setups;
+        for (int k = 1; k <= orders; ++k) {
+            setups.push_back(k);
+            EXPECT_EQ(c.differences[k - 1], filter.received[k][1]) << "order " << k;
+            EXPECT_EQ(0.0, filter.received[k][0]) << "order " << k;
+        }
+        EXPECT_EQ(setups, filter.setups);
+        EXPECT_EQ(c.advances, filter.advances);
+        EXPECT_EQ(c.track, filter.track);
     }
-    for (int k = 0; k < 2; ++k) {
-        changes.GetVariationList(kParamValues)[k].SetValue(0, 0.0);
-        changes.GetVariationList(kParamValues)[k].SetValue(1, k == 0 ? 1.0 : 2.0);
-    }
-    auto inputs = MakeStreams({V(3, 0.0f)});
-    auto outputs = MakeStreams({V(3)});
-    driver.Process(filter, Context(&inputs, &outputs, 3, &changes));
-    EXPECT_EQ(std::vector<int>({1, 2}), filter.setups);
-    EXPECT_EQ(std::vector<int>({1, 0, 1, 0, 1, 0}), filter.advances);
-    // The offset starts at the start value 0; each frame its increment grows by 2 first.
-    EXPECT_EQ(std::vector<double>({0.0, 3.0, 8.0}), filter.track);
 }
 
 TEST(PerFrameDriverTest, ResizeAndCopyKeepTheCounts) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+#include "Wexel/Audio/DSP/Algorithm/PolynomialDifference.h"
 #include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
 #include "Wexel/Core/Containers/ValueVector.h"
 #include "Wexel/Core/Containers/Vector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -94,7 +96,9 @@ struct CPerFrameDriverSetup {
 //     entries above them 0; entries below outputsCount receive the outputs.
 //   void SetupRamp(const Containers::IConstValueVector<double> &increments, int element): stores
 //     the per-sample increments of ramp order element - 1 (one per input parameter, in parameter
-//     units) as the filter's ramp element `element`.
+//     units) as the filter's ramp element `element`. The block's changes are polynomials in the
+//     sample offset; the driver hands over their differences (CPolynomialDifference), so that the
+//     elements advanced from the top down follow the polynomials sample by sample.
 //   void AdvanceRamp(int element): moves ramp element `element` by element `element + 1`.
 //   void UpdateDerivedValues() (optional): recomputes what depends on ramp element 0; a filter
 //     with nothing to derive leaves it out.
@@ -142,10 +146,10 @@ public:
         int rampOrders = 0;
         if (context.changes != nullptr) {
             filter.SetInputValues(context.changes->GetStartProperties());
-            const CConstVariations &increments = context.changes->GetVariations(kParamValues);
-            rampOrders = increments.GetCount();
+            const CConstVariations &coefficients = context.changes->GetVariations(kParamValues);
+            rampOrders = std::min(coefficients.GetCount(), CPolynomialDifference::kMaxOrder);
             for (int k = 0; k < rampOrders; ++k)
-                filter.SetupRamp(increments.GetAt(k), k + 1);
+                filter.SetupRamp(CPolynomialDifference(coefficients, rampOrders, k + 1), k + 1);
         }
 
         for (int i = 0; i < m_inputsCount; ++i) {
