@@ -201,6 +201,8 @@ const DSP::IConstFilterPropertiesVariations *CDXPlugProcessor::ApplyEnvelopes(in
     const int linearOrders = ramps.GetCount();
     ramps.SetSize(kRampOrders, false);
     Wexel::Containers::IValueVector<double> &startValues = variations.GetStart().GetParamsValues();
+    Wexel::Containers::IVector<Wexel::Core::IDirty> &startFlags =
+        variations.GetStart().GetDirtyStates(DSP::kParamValues);
     Wexel::Containers::IValueVector<double> &endValues = variations.GetEnd().GetParamsValues();
     Wexel::Containers::IVector<Wexel::Core::IDirty> &endFlags = variations.GetEnd().GetDirtyStates(DSP::kParamValues);
     const int count = std::min({params, startValues.GetCount(), ramps[0].GetCount(), ramps[1].GetCount()});
@@ -222,7 +224,12 @@ const DSP::IConstFilterPropertiesVariations *CDXPlugProcessor::ApplyEnvelopes(in
         const CEnvelopeRamp ramp = ComputeEnvelopeRamp(adapter, x0, s, q, h);
         ramps[0].SetValue(i, ramp.slope);
         ramps[1].SetValue(i, ramp.curvature);
-        startValues.SetValue(i, ramp.start);
+        // Where the envelope enters a new segment the block starts elsewhere than the last one
+        // ended: the DSP takes the new start value before following the ramp from it.
+        if (startValues.GetValue(i) != ramp.start) {
+            startValues.SetValue(i, ramp.start);
+            startFlags.GetAt(i).SetDirty();
+        }
         endValues.SetValue(i, ramp.end);
         endFlags.GetAt(i).SetDirty();
         ramped = true;

@@ -206,6 +206,39 @@ TEST_F(DXPlugProcessorTest, AnEnvelopeRampsQuadraticallyAlongTheHostsCurve) {
     EXPECT_EQ(0.0, dsp.lastVariations[1][0]) << "parameters set by hand get no curvature";
 }
 
+// An envelope that jumps where a block starts: the block starts at the new value, flagged, so that
+// the DSP ramps from there rather than from where the block before ended.
+TEST_F(DXPlugProcessorTest, ABlockThatStartsOnANewSegmentFlagsItsStartValue) {
+    const int frames = 441;
+    MP_ENVELOPE_SEGMENT segments[2] = {};
+    segments[0].rtEnd = 100000;
+    segments[0].valStart = segments[0].valEnd = 0.2f;
+    segments[0].iCurve = MP_CURVE_LINEAR;
+    segments[1].rtStart = 100000;
+    segments[1].rtEnd = 200000;
+    segments[1].valStart = 0.8f;
+    segments[1].valEnd = 0.6f;
+    segments[1].iCurve = MP_CURVE_SQUARE;
+    ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kLong, 2, segments));
+    const int param = static_cast<int>(CDXPluginInstance::kLong) - 1;
+
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(0));
+    ProcessFloat(frames, 0.5f);
+    ASSERT_TRUE(dsp.lastHadChanges);
+    EXPECT_NEAR(2.0, dsp.lastEndValues[param], 1e-5);
+
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(frames));
+    ProcessFloat(frames, 0.5f);
+    ASSERT_TRUE(dsp.lastHadChanges);
+    EXPECT_NEAR(8.0, dsp.lastStartValues[param], 1e-5);
+    EXPECT_TRUE(dsp.lastStartFlags[param]);
+    EXPECT_FALSE(dsp.lastStartFlags[0]) << "a parameter set by hand starts where it ended";
+
+    ASSERT_EQ(S_OK, params.UpdateValuesAt(2 * frames));
+    ProcessFloat(frames, 0.5f);
+    EXPECT_FALSE(dsp.lastHadChanges && dsp.lastStartFlags[param]) << "the next block continues the segment";
+}
+
 TEST_F(DXPlugProcessorTest, MIDIEventsOfASampleReachOnlyItsFirstSegment) {
     auto &events = instance.processor->GetMIDIEvents();
     events.SetSize(2, false);

@@ -241,6 +241,7 @@ public:
     // Per vector of the last block's parameter variations, its entries.
     std::vector<std::vector<double>> lastVariations;
     std::vector<double> lastStartValues;
+    std::vector<bool> lastStartFlags;
     std::vector<double> lastEndValues;
     int midiEventsSeen = 0;
     Wexel::Audio::MIDI::IMIDITarget *lastMidiOutput = nullptr;
@@ -255,6 +256,7 @@ private:
         lastHadChanges = context.changes != nullptr;
         lastVariations.clear();
         lastStartValues.clear();
+        lastStartFlags.clear();
         lastEndValues.clear();
         if (context.changes) {
             const auto &list = context.changes->GetVariations(DSP::kParamValues);
@@ -264,9 +266,12 @@ private:
                     entries.push_back(list.GetAt(k).GetValue(j));
                 lastVariations.push_back(entries);
             }
-            const auto &start = context.changes->GetStartProperties().GetParamsValues();
-            for (int j = 0; j < start.GetCount(); ++j)
+            const auto &startSet = context.changes->GetStartProperties();
+            const auto &start = startSet.GetParamsValues();
+            for (int j = 0; j < start.GetCount(); ++j) {
                 lastStartValues.push_back(start.GetValue(j));
+                lastStartFlags.push_back(startSet.GetDirtyStates(DSP::kParamValues).GetAt(j).IsDirty());
+            }
             const auto &end = context.changes->GetEndProperties().GetParamsValues();
             for (int j = 0; j < end.GetCount(); ++j)
                 lastEndValues.push_back(end.GetValue(j));
