@@ -211,6 +211,29 @@ TEST(AggregateFilter, EnableSwitchesBypassTheirSubFilter) {
     }
 }
 
+// A switch set outside processing, before a stream, holds from the stream's first sample: no fade
+// from the state it had before is left to play.
+TEST(AggregateFilter, ASwitchSetOutsideProcessingHoldsFromTheFirstSample) {
+    CStubFilter stage(1, 1);
+    stage.gain = 4.0f;
+    CTestChain chain;
+    chain.AddFilter(&stage, false);
+    chain.AddBypassParam("On", true);
+    chain.Initialize(44100.0, MakeSetup());
+    for (const double on : {0.0, 1.0, 0.0}) {
+        SCOPED_TRACE(on);
+        chain.SetInputValues(ValuesFor(chain, {on}, {0}));
+        CDynamicAudioStreams inputs = DSPTest::MakeStreams({std::vector<float>(32, 1.0f)});
+        CDynamicAudioStreams outputs = DSPTest::MakeStreams({std::vector<float>(32, 0.0f)});
+        CProcessContext context;
+        context.inputs = &inputs;
+        context.outputs = &outputs;
+        context.samplesCount = 32;
+        chain.Process(context);
+        EXPECT_EQ(DSPTest::Read(outputs.GetAt(0), 32), std::vector<float>(32, on ? 4.0f : 1.0f));
+    }
+}
+
 TEST(AggregateFilter, TheAggregatesBypassOverridesEverySwitchAndReachesEverySubFilter) {
     CStubFilter a(1, 1), b(1, 1), c(1, 1);
     CTestChain chain;
@@ -518,7 +541,8 @@ TEST(AggregateFilter, ResetSuspendAndFadeTimeReachEverySubFilter) {
     chain.Initialize(44100.0, MakeSetup());
     chain.SetBypassFadeTime(5.0);
     EXPECT_EQ(chain.GetItem(0).bypassManager->GetFadeTime(), 5.0);
-    chain.SetInputValues(ValuesFor(chain, {0.0}, {0}));
+    // A fade under way, as a switch moved between blocks starts one.
+    chain.GetItem(0).bypassManager->SetBypass(true);
     EXPECT_EQ(chain.GetItem(0).bypassManager->GetState(), 1);
     chain.Reset();
     chain.Suspend();

@@ -364,6 +364,8 @@ void CAggregateFilter::Suspend() {
         m_items[i].GetFilter()->Suspend();
 }
 
+// Outside processing: an enable switch takes effect at once, with no fade left for the next
+// stream to play (a limiter switched on before the start limits from its first sample).
 void CAggregateFilter::SetInputValues(const IConstFilterProperties &values) {
     for (int i = 0; i < m_items.GetCount(); ++i) {
         CFilterItem &item = m_items[i];
@@ -371,6 +373,8 @@ void CAggregateFilter::SetInputValues(const IConstFilterProperties &values) {
         if (!filter)
             continue;
         item.MapInputValues(values, m_scratchValues, m_bypassed);
+        if (item.bypassManager)
+            item.bypassManager->ResetFade();
         filter->SetInputValues(m_scratchValues);
         m_scratchValues.ReleaseItems();
     }
