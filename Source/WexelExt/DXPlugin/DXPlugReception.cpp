@@ -147,7 +147,11 @@ HRESULT CDXPlug::RenderTail() {
         HRESULT last = VFW_E_BUFFER_OVERFLOW;
         if (frames > 0) {
             ProcessPendingCCEvents(frames);
-            last = Process(m_samplePosition, nullptr, &output);
+            // The envelopes go on through the tail: a block ramps from where they stand at its
+            // start, not again from where the last input left them.
+            last = GetMediaParams()->UpdateValuesAt(m_samplePosition);
+            if (SUCCEEDED(last))
+                last = Process(m_samplePosition, nullptr, &output);
         }
         if (last == S_OK) {
             FinishForDelivery(output, frames, outputAlign);

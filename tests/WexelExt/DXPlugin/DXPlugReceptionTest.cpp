@@ -210,6 +210,23 @@ TEST_F(DXPlugReceptionTest, EndOfStreamRendersTheTailThenEndsTheStreamOnce) {
     EXPECT_EQ(512, segments[2].position);
 }
 
+// Each block of the tail evaluates the envelopes at its own position, so that their ramps go on
+// instead of starting again from where the last input left them.
+TEST_F(DXPlugReceptionTest, TheTailFollowsTheEnvelopesOnward) {
+    rig.dsp->tail = 600;
+    rig.dsp->producesOnSilence = true;
+    rig.Start();
+    MP_ENVELOPE_SEGMENT segment = {0, TimeOfFrame(1000), 0.2f, 0.6f, MP_CURVE_LINEAR, 0};
+    WexelExt::DXPlugin::CMediaParams &params = *rig.plug->GetMediaParams();
+    ASSERT_EQ(S_OK, params.AddEnvelope(1, 1, &segment));
+    EXPECT_EQ(S_OK, rig.Send(Frames(256)));
+    EXPECT_NEAR(0.2, params.GetEnvelope(1).GetValue(), 1e-3);
+    EXPECT_EQ(S_OK, rig.plug->GetInputPin().EndOfStream());
+    ASSERT_EQ(4u, rig.plug->segments.size());
+    EXPECT_EQ(768, rig.plug->segments[3].position);
+    EXPECT_NEAR(0.2 + 0.4 * 768 / 1000, params.GetEnvelope(1).GetValue(), 1e-3);
+}
+
 TEST_F(DXPlugReceptionTest, EndOfStreamWithTheTailOverDeliversNoAudioAndEndsOnce) {
     rig.dsp->tail = -1;
     rig.Start();
