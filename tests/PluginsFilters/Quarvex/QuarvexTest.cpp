@@ -301,6 +301,44 @@ TEST_P(QuarvexChain, TurnsDenormalInputIntoPositiveZero) {
             ASSERT_TRUE(SameBits(channel[k], 0.0f)) << k << ": " << channel[k];
 }
 
+// The plug-in fades the whole chain out through a bypass manager when the host switches it off. A
+// ringing tail that has decayed to tiny normal values, weighted by that fade, comes out as zeros
+// where it would be denormal.
+TEST_P(QuarvexChain, TailFadedOutByTheBypassLeavesNoDenormal) {
+    CChainRun run(GetParam());
+    run.Set("Post Enable", 1);
+    run.Set("Post P2 Frequency", 10000);
+    run.Set("Post P2 Bandwidth", 0.01);
+    run.Set("Post P2 Gain", 12);
+    run.ApplyNow();
+    run.Run(NoiseInputs(run.Inputs(), Settled, 0.5f));
+    const std::vector<V> zeros(run.Inputs(), V(CChainRun::BlockSize));
+    float tail = 1.0f;
+    for (int block = 0; block < 1000 && tail > 1e-35f; ++block)
+        tail = Largest(run.Run(zeros));
+    ASSERT_LE(tail, 1e-35f);
+    ASSERT_GT(tail, 1e-36f) << "the ringing reaches the fade";
+
+    Wexel::Audio::DSP::CFilterBypassManager bypass;
+    bypass.Initialize(run.Chain(), 44100.0, CChainRun::BlockSize);
+    bypass.SetFadeTime(20.0);
+    bypass.SetBypass(true);
+    const CDynamicAudioStreams in = DSPTest::MakeStreams(zeros);
+    int denormal = 0;
+    for (int block = 0; block < 4; ++block) {
+        CDynamicAudioStreams out = DSPTest::MakeStreams(std::vector<V>(GetParam(), V(CChainRun::BlockSize)));
+        CProcessContext context;
+        context.inputs = &in;
+        context.outputs = &out;
+        context.samplesCount = CChainRun::BlockSize;
+        bypass.Process(context);
+        for (int c = 0; c < GetParam(); ++c)
+            for (float v : DSPTest::Raw(out[c]))
+                denormal += std::fpclassify(v) == FP_SUBNORMAL;
+    }
+    EXPECT_EQ(denormal, 0);
+}
+
 TEST_P(QuarvexChain, SwitchesEachStageByItsRule) {
     CChainRun run(GetParam());
     CQuarvex &chain = run.Chain();

@@ -281,6 +281,36 @@ TEST(CrossFadeStreamsTest, NoChannelLeavesTheGain) {
     EXPECT_FALSE(CrossFadeStreams(to, to, none, 4, gain, -0.5f));
 }
 
+// A tail decayed to tiny normal values, weighted near the ramp's end, would come out denormal.
+TEST(CrossFadeStreamsTest, TinyValuesWeightedTowardsTheEndComeOutAsPositiveZero) {
+    const float tiny = FLT_MIN * 2;
+    auto dry = MakeStreams({{0, 0, 0, 0}});
+    auto wet = MakeStreams({{tiny, tiny, -tiny, tiny}});
+    auto out = MakeStreams({{9, 9, 9, 9}});
+    float gain = 0.5f;
+    EXPECT_FALSE(CrossFadeStreams(dry, wet, out, 4, gain, -0.125f));
+    const V faded = Raw(out[0]);
+    EXPECT_EQ(FLT_MIN, faded[0]);
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_EQ(0.0f, faded[k]) << k;
+        EXPECT_FALSE(std::signbit(faded[k])) << k;
+    }
+}
+
+TEST(FadeStreamsTest, TinyValuesWeightedTowardsSilenceComeOutAsPositiveZero) {
+    const float tiny = FLT_MIN * 2;
+    auto src = MakeStreams({{tiny, -tiny, -tiny}});
+    auto out = MakeStreams({{9, 9, 9}});
+    float gain = 0.5f;
+    EXPECT_FALSE(FadeStreams(src, out, 3, gain, -0.25f));
+    const V faded = Raw(out[0]);
+    EXPECT_EQ(FLT_MIN, faded[0]);
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_EQ(0.0f, faded[k]) << k;
+        EXPECT_FALSE(std::signbit(faded[k])) << k;
+    }
+}
+
 TEST(FadeStreamsTest, ScalesTheSourceAlongTheRamp) {
     auto src = MakeStreams({{2, 2, 2, 2, 2}});
     auto out = MakeStreams({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});

@@ -1,5 +1,7 @@
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 
+#include "Wexel/Audio/DSP/Algorithm/Denormal.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +9,8 @@
 namespace Wexel::Audio::DSP {
 
 namespace {
+
+using Algorithm::FlushDenormal;
 
 const float kZero = 0.0f;
 
@@ -185,12 +189,8 @@ void ScaleStream(IAudioStream &stream, float gain, int32_t n) {
     const int32_t count = stride == 0 ? 1 : n;
     if (gain < 1.0f) {
         // A decaying signal scaled down would sink into denormals, which cost dearly on x86.
-        for (int32_t k = 0; k < count; ++k) {
-            const float product = samples[k * stride] * gain;
-            uint32_t bits;
-            std::memcpy(&bits, &product, sizeof bits);
-            samples[k * stride] = (bits & 0x7F800000u) == 0 ? 0.0f : product;
-        }
+        for (int32_t k = 0; k < count; ++k)
+            samples[k * stride] = FlushDenormal(samples[k * stride] * gain);
     } else {
         for (int32_t k = 0; k < count; ++k)
             samples[k * stride] *= gain;
@@ -253,7 +253,7 @@ bool CrossFadeStreams(const CConstStreams &from, const CConstStreams &to, CStrea
             const int32_t stride = target.GetStride();
             for (int32_t k = 0; k < n; ++k) {
                 const float x = a.samples[k * a.stride];
-                samples[k * stride] = (b.samples[k * b.stride] - x) * g + x;
+                samples[k * stride] = FlushDenormal((b.samples[k * b.stride] - x) * g + x);
                 g = NextGain(g, step);
             }
         } else {
@@ -278,7 +278,7 @@ bool FadeStreams(const CConstStreams &src, CStreams &out, int32_t n, float &gain
         if (samples != nullptr) {
             const int32_t stride = target.GetStride();
             for (int32_t k = 0; k < n; ++k) {
-                samples[k * stride] = g * a.samples[k * a.stride];
+                samples[k * stride] = FlushDenormal(g * a.samples[k * a.stride]);
                 g = NextGain(g, step);
             }
         } else {

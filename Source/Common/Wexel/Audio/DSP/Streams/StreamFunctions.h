@@ -50,7 +50,8 @@ bool StreamsShareSamples(const IAudioStream &a, const IAudioStream &b);
 // out = from + (to - from) * g per sample, g starting at gain and moving by step after every
 // sample, kept within 0 and 1; every channel runs the same ramp. At most limit channels when
 // limit is not negative. gain receives the ramp's end; the result is whether it is still running
-// (strictly between 0 and 1).
+// (strictly between 0 and 1). Both fades store results that are zero or denormal as +0: a tail
+// that has decayed to tiny normal values would otherwise sink into denormals near the ramp's end.
 bool CrossFadeStreams(const CConstStreams &from, const CConstStreams &to, CStreams &out, int32_t n, float &gain,
                       float step, int32_t limit = -1);
 // out = g * src with the same ramp.
