@@ -167,6 +167,7 @@ HRESULT CDXPlugProcessor::AllocateResources() {
     m_internals.Prepare(static_cast<double>(m_inputFormat.nSamplesPerSec), setup);
     if (m_largestBlock > 0) {
         const size_t frames = static_cast<size_t>(m_largestBlock);
+        m_silence.assign(frames, 0.0f);
         m_converter.Reserve(frames * static_cast<size_t>(std::min<int>(m_inputFormat.nChannels, 2)),
                             frames * static_cast<size_t>(std::min<int>(m_outputFormat.nChannels, 2)));
     }
@@ -280,7 +281,18 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
         m_outputStreams[j].SetBuffer(floatOutput, static_cast<int32_t>(outputCount), j, outputChannels, false);
         m_outputStreams[j].SetSilent(false);
     }
-    DSP::CAudioStreams inputStreams(inputChannels, m_inputStreams, false);
+    int streams = inputChannels;
+    if (input) {
+        const DSP::IIOConfiguration *layout = dsp->GetCurrentIOConfiguration();
+        const int wanted = layout ? std::min(layout->GetInputs().GetCount(), kMaxInputStreams) : 0;
+        if (wanted > inputChannels && static_cast<int>(m_silence.size()) < frames)
+            m_silence.assign(static_cast<size_t>(frames), 0.0f);
+        for (; streams < wanted; ++streams) {
+            m_inputStreams[streams].SetBuffer(m_silence.data(), frames, 0, 1, false);
+            m_inputStreams[streams].SetSilent(true);
+        }
+    }
+    DSP::CAudioStreams inputStreams(streams, m_inputStreams, false);
     DSP::CAudioStreams outputStreams(outputChannels, m_outputStreams, false);
     Wexel::Containers::TConstVectorAdapter<Wexel::Audio::MIDI::IConstMIDIEvent> midi(&m_midiEvents);
 

@@ -11,6 +11,8 @@
 #include "Wexel/Core/Containers/DynamicCollection.h"
 #include "Wexel/Core/Events/Command.h"
 
+#include <vector>
+
 namespace WexelExt {
 namespace DXPlugin {
 
@@ -86,7 +88,11 @@ private:
     WAVEFORMATEX m_outputFormat{};
     CMediaParams *m_mediaParams = nullptr;
     Wexel::Audio::Plugin::CAudioPluginInternals m_internals;
-    Wexel::Audio::DSP::CAudioStream m_inputStreams[2];
+    // The host's channels, then those of a side-chain bus the DSP's layout may add, which the
+    // filter's one input pin cannot feed: they read m_silence.
+    static constexpr int kMaxInputStreams = 4;
+    Wexel::Audio::DSP::CAudioStream m_inputStreams[kMaxInputStreams];
+    std::vector<float> m_silence;
     Wexel::Audio::DSP::CAudioStream m_outputStreams[2];
     CSampleConverter m_converter;
     int32_t m_samplesSinceSignal = 0;

@@ -280,6 +280,32 @@ TEST_F(DXPlugProcessorTest, OutputValuesArePublishedWhenTheRefreshIsDue) {
 
 // Once the conversion buffers have grown, blocks of every path allocate nothing: integer
 // conversion, a value set and ramped, an envelope, silence and the MIDI events of the block.
+// An effect keyed by a side chain takes more inputs than the filter's one pin gives: the DSP is
+// handed every stream of its layout, the side chain's reading silence.
+TEST(DXPlugProcessorSideChainTest, ASideChainTheHostCannotFeedReadsSilence) {
+    const int channels = 2;
+    for (const int sideChain : {1, 2}) {
+        SCOPED_TRACE(sideChain);
+        DSPTest::CStubFilter *stub = DXPluginTest::NewStubEffect();
+        stub->AddSideChain(sideChain);
+        CDXPluginInstance instance(stub);
+        instance.SetFormats(channels, 32);
+        const int frames = 64;
+        CTestSample input(static_cast<size_t>(frames * channels) * sizeof(float));
+        for (int i = 0; i < frames * channels; ++i)
+            input.As<float>()[i] = 0.5f;
+        CTestSample output(input.data.size());
+        CDXBuffer in;
+        in.frames = frames;
+        in.sample = &input;
+        CDXBuffer out = in;
+        out.sample = &output;
+        ASSERT_EQ(S_OK, instance.processor->Process(0, &in, &out));
+        EXPECT_EQ(channels + sideChain, stub->lastInputsCount);
+        EXPECT_EQ(1, stub->processCalls);
+    }
+}
+
 TEST(DXPlugProcessorAllocationTest, BlocksAllocateNothingOnceTheBuffersHaveGrown) {
     auto *gain = new DSPTest::CGainTestFilter(2, 1 << 20);
     gain->logging = false;

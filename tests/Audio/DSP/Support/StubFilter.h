@@ -95,6 +95,15 @@ public:
     }
     CStubFilter(const CStubFilter &other) = default;
 
+    // Takes `channels` more inputs as a bus "Side Chain" after the main ones, as effects keyed by
+    // another signal do.
+    void AddSideChain(int channels) {
+        const int main = m_processInfo.GetInputs().GetCount();
+        const DSP::CBusInfo buses[] = {DSP::CBusInfo(main, ""), DSP::CBusInfo(channels, "Side Chain", main)};
+        m_processInfo = DSP::CProcessInfo(main + channels, m_processInfo.GetOutputs().GetCount(), nullptr, nullptr, 2,
+                                          0, buses, nullptr);
+    }
+
     IFilter *Clone() const override { return new CStubFilter(*this); }
     const DSP::IConstFilterProductInfo &GetProductInfo() const override { return m_productInfo; }
     void Initialize(double sampleRate, const DSP::CFilterSetup &setup) override {
