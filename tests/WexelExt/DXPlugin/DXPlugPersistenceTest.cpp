@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -471,6 +475,76 @@ TEST_F(DXPlugPresets, ADamagedPresetFailsAndChangesNoParameter) {
     const std::vector<double> before = filter.Values();
     EXPECT_EQ(E_FAIL, filter.presets->SetPreset(IndexOf("Damaged")));
     EXPECT_EQ(before, filter.Values());
+}
+
+// The factory presets shipped with the effect: each is a full state of the effect, read back value
+// for value, with the output limiter on, and no two alike.
+class ShippedPresets : public ::testing::Test {
+protected:
+    struct SPreset {
+        std::string name;
+        std::string path;
+        std::string text;
+    };
+
+    static std::vector<SPreset> Presets() {
+        std::vector<SPreset> presets;
+        std::string folder = std::string("Z:") + QUARVEX_PRESETS_FOLDER;
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".preset")
+                continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            presets.push_back({entry.path().stem().string(), entry.path().string(), text.str()});
+        }
+        return presets;
+    }
+
+    // The values "p<index>" of the text's element "inputParams", by index.
+    static std::map<int, double> StoredValues(const std::string &text) {
+        std::map<int, double> values;
+        const size_t start = text.find("<inputParams ");
+        const size_t end = text.find("/>", start);
+        if (start == std::string::npos || end == std::string::npos)
+            return values;
+        const std::string element = text.substr(start, end - start);
+        for (size_t at = element.find(" p"); at != std::string::npos; at = element.find(" p", at + 1)) {
+            char *next = nullptr;
+            const long index = std::strtol(element.c_str() + at + 2, &next, 10);
+            if (next[0] == '=' && next[1] == '"')
+                values[static_cast<int>(index)] = std::strtod(next + 2, nullptr);
+        }
+        return values;
+    }
+};
+
+TEST_F(ShippedPresets, EachLoadsIntoTheEffectWithItsStoredValuesAndTheLimiterOn) {
+    const std::vector<SPreset> presets = Presets();
+    ASSERT_GE(presets.size(), 5u);
+    CFilter filter;
+    const std::vector<double> defaults = filter.Values();
+    const size_t limiter = static_cast<size_t>(filter.IndexOf("Limiter"));
+    std::set<std::vector<double>> distinct{defaults};
+    for (const SPreset &preset : presets) {
+        SCOPED_TRACE(preset.name);
+        EXPECT_NE(std::string::npos, preset.text.find("<Preset ")) << "a full state, not a differential one";
+        EXPECT_NE(std::string::npos, preset.text.find("progName=\"" + preset.name + "\""));
+        const std::map<int, double> stored = StoredValues(preset.text);
+        ASSERT_EQ(static_cast<size_t>(filter.InputCount()), stored.size());
+
+        filter.SetPattern(0.4);
+        ASSERT_TRUE(filter.plug->GetInternals().LoadPresetFile(preset.path.c_str()));
+        const std::vector<double> values = filter.Values();
+        for (const auto &[index, value] : stored)
+            EXPECT_EQ(value, values[static_cast<size_t>(index)])
+                << filter.plug->GetInputAdapters()[index].GetInfo().GetName();
+        EXPECT_EQ(0.0, values[0]) << "not bypassed";
+        EXPECT_EQ(1.0, values[limiter]);
+        EXPECT_TRUE(distinct.insert(values).second) << "differs from the defaults and the other presets";
+        EXPECT_EQ(preset.name, std::string(filter.plug->GetInternals().GetCurrentPresetName().GetCString()));
+    }
 }
 
 } // namespace DXPlugPersistenceTest

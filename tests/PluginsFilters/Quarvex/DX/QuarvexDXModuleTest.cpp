@@ -3,6 +3,7 @@
 #include "Platform/DXiHost/DXCustomData.h"
 #include "Platform/DXiHost/MediaParams.h"
 #include "Platform/DXiHost/MfxSoftSynth.h"
+#include "Platform/DXiHost/StaticFilterPreset.h"
 
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,33 @@ void CreateKey(const std::string &key) {
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                              &handle, nullptr));
     RegCloseKey(handle);
+}
+
+// The element "inputParams" of a state document's text: every parameter's value.
+std::string InputParamsOf(const std::string &text) {
+    const size_t start = text.find("<inputParams ");
+    const size_t end = text.find("/>", start);
+    return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+// The state text an instance gives the host: after the version (24 bytes) and the length (4).
+std::string SavedStateText(IPersistStream *persist) {
+    IStream *stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    std::string text;
+    if (SUCCEEDED(persist->Save(stream, TRUE))) {
+        STATSTG stat{};
+        stream->Stat(&stat, STATFLAG_NONAME);
+        std::vector<char> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+        LARGE_INTEGER zero{};
+        stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+        ULONG read = 0;
+        stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+        if (read > 28)
+            text.assign(bytes.data() + 28);
+    }
+    stream->Release();
+    return text;
 }
 
 template <class T> T Export(HMODULE module, const char *name) {
@@ -426,6 +456,44 @@ TEST_P(QuarvexDXModule, DistortsASignalInTheProjectsHost) {
     EXPECT_GT(outOut, 0.01 * sineSine);
     const double residual = outOut - sineOut * sineOut / sineSine;
     EXPECT_GT(residual, 0.05 * outOut);
+}
+
+// The factory presets shipped in the source tree are those the DLL finds beside itself: a host
+// lists them by name and switching to each gives the instance that preset's every value.
+TEST_P(QuarvexDXModule, HostSwitchesBetweenTheShippedFactoryPresets) {
+    std::map<std::wstring, std::string> shipped;
+    for (const auto &entry : std::filesystem::directory_iterator(WindowsPath(QUARVEX_PRESETS_FOLDER)))
+        if (entry.path().extension() == ".preset")
+            shipped[entry.path().stem().wstring()] = InputParamsOf(ReadText(entry.path().string().c_str()));
+    ASSERT_GE(shipped.size(), 5u);
+
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    IStaticFilterPreset *presets = QueryAs<IStaticFilterPreset>(filter, IID_IStaticFilterPreset);
+    IPersistStream *persist = QueryAs<IPersistStream>(filter, IID_IPersistStream);
+    ASSERT_TRUE(presets && persist);
+    int count = 0;
+    ASSERT_EQ(S_OK, presets->GetPresetCount(&count));
+    ASSERT_EQ(shipped.size(), static_cast<size_t>(count));
+    std::map<std::wstring, int> switched;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            WCHAR name[256] = {};
+            ASSERT_EQ(S_OK, presets->GetPresetName(i, name, 256));
+            const auto found = shipped.find(name);
+            ASSERT_NE(shipped.end(), found) << i;
+            ASSERT_EQ(S_OK, presets->SetPreset(i)) << i;
+            const std::string state = SavedStateText(persist);
+            EXPECT_EQ(found->second, InputParamsOf(state)) << i;
+            const std::string stem = std::filesystem::path(name).string();
+            EXPECT_NE(std::string::npos, state.find("progName=\"" + stem + "\"")) << stem;
+            ++switched[name];
+        }
+    }
+    EXPECT_EQ(shipped.size(), switched.size());
+    persist->Release();
+    presets->Release();
+    filter->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),
