@@ -4,6 +4,7 @@
 // conversion of the chain's float output.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 #include "Platform/DXiHost/MediaParams.h"
+#include "Platform/DXiHost/StaticFilterPreset.h"
 #include "PluginsFilters/Quarvex/Quarvex.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "WexelExt/DXPlugin/BlockSegment.h"
@@ -217,11 +218,10 @@ protected:
     // The DLL's output for the input in the format, run in a graph.
     QuarvexHost::SGraphOutput Play(const SAudioFormat &format, const std::vector<uint8_t> &input,
                                    bool automated = false) {
-        QuarvexHost::SGraphOutput output;
         IBaseFilter *filter = NewFilter(GetParam());
         EXPECT_NE(nullptr, filter);
         if (!filter)
-            return output;
+            return {};
         IMediaParamInfo *info = nullptr;
         IMediaParams *params = nullptr;
         filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info));
@@ -231,6 +231,24 @@ protected:
             info->Release();
         if (params)
             params->Release();
+        return Run(filter, format, input);
+    }
+    // The DLL's output for the input with the host's preset of that index selected.
+    QuarvexHost::SGraphOutput PlayPreset(const SAudioFormat &format, const std::vector<uint8_t> &input, int preset) {
+        IBaseFilter *filter = NewFilter(GetParam());
+        EXPECT_NE(nullptr, filter);
+        if (!filter)
+            return {};
+        IStaticFilterPreset *presets = nullptr;
+        filter->QueryInterface(IID_IStaticFilterPreset, reinterpret_cast<void **>(&presets));
+        EXPECT_TRUE(presets && presets->SetPreset(preset) == S_OK) << preset;
+        if (presets)
+            presets->Release();
+        return Run(filter, format, input);
+    }
+    // Plays the input through the filter and releases it.
+    QuarvexHost::SGraphOutput Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &input) {
+        QuarvexHost::SGraphOutput output;
         std::string error;
         EXPECT_TRUE(QuarvexHost::CGraphRunner(kFramesPerBlock, 60).Run(filter, format, input, &output, &error))
             << error;
@@ -332,6 +350,53 @@ TEST_P(QuarvexDXStreaming, EightBitOutputIsTheExactConversionOfTheChainsFloatOut
     for (size_t i = 0; i < expected.size(); ++i)
         differences += played.samples[i] != static_cast<uint8_t>(static_cast<int>(Limited(expected[i]) * 127.0f) + 128);
     EXPECT_EQ(0u, differences) << "of " << expected.size();
+}
+
+// Every factory preset distorts a plucked string at -12 dBFS into a level a listener can use:
+// within 12 dB of the input's, and never past full scale (the output limiter is on in each).
+TEST_P(QuarvexDXStreaming, FactoryPresetsKeepTheLevelNearTheInputs) {
+    const int channels = GetParam().channels;
+    const int frames = kRate / 4;
+    std::vector<float> input(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double string = 0;
+        for (int k = 1; k <= 12; ++k)
+            string += std::sin(kTwoPi * 110.0 * k * t) / k;
+        for (int c = 0; c < channels; ++c)
+            input[static_cast<size_t>(i) * channels + c] = static_cast<float>(0.15 * std::exp(-3.0 * t) * string);
+    }
+    const auto rms = [](const float *samples, size_t count) {
+        double sum = 0;
+        for (size_t k = 0; k < count; ++k)
+            sum += static_cast<double>(samples[k]) * samples[k];
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    const double inputLevel = rms(input.data(), input.size());
+    std::vector<uint8_t> bytes(input.size() * sizeof(float));
+    std::memcpy(bytes.data(), input.data(), bytes.size());
+
+    IBaseFilter *filter = NewFilter(GetParam());
+    ASSERT_NE(nullptr, filter);
+    IStaticFilterPreset *presets = nullptr;
+    filter->QueryInterface(IID_IStaticFilterPreset, reinterpret_cast<void **>(&presets));
+    int count = 0;
+    ASSERT_TRUE(presets && presets->GetPresetCount(&count) == S_OK);
+    presets->Release();
+    filter->Release();
+    ASSERT_GE(count, 5);
+    for (int preset = 0; preset < count; ++preset) {
+        const QuarvexHost::SGraphOutput played = PlayPreset(Format(32), bytes, preset);
+        ASSERT_GE(played.samples.size(), bytes.size()) << preset;
+        const float *out = reinterpret_cast<const float *>(played.samples.data());
+        float peak = 0;
+        for (size_t k = 0; k < input.size(); ++k)
+            peak = std::max(peak, std::fabs(out[k]));
+        const double gain = 20 * std::log10(rms(out, input.size()) / inputLevel);
+        EXPECT_LE(peak, 1.0f) << preset;
+        EXPECT_GT(gain, -12.0) << preset;
+        EXPECT_LT(gain, 12.0) << preset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXStreaming, testing::ValuesIn(kBuilds),
