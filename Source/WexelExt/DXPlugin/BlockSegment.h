@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace WexelExt {
@@ -17,33 +19,41 @@ struct CBlockSegment {
 };
 
 // Cuts the block of frames starting at position at the envelope change points (ascending sample
-// positions) and hands each non-empty piece, in order, to segment (CBlockSegment -> HRESULT).
-// Points outside the block and repeated points cut nothing. Stops at the first failure and
-// returns it; else the result of the last piece (S_OK for an empty block).
+// positions) and, when largestPiece is above 0, every largestPiece frames from the block's start,
+// and hands each non-empty piece, in order, to segment (CBlockSegment -> HRESULT). Points outside
+// the block and repeated points cut nothing. Stops at the first failure and returns it; else the
+// result of the last piece (S_OK for an empty block).
 template <class TSegment>
-HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int64_t> &changePoints,
+HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int64_t> &changePoints, LONG largestPiece,
                             TSegment &&segment) {
     const int64_t end = position + frames;
+    auto point = changePoints.begin();
     CBlockSegment piece;
     piece.position = position;
     HRESULT result = S_OK;
-    for (const int64_t point : changePoints) {
-        if (point <= piece.position)
-            continue;
-        if (point >= end)
-            break;
-        piece.frames = static_cast<LONG>(point - piece.position);
+    while (piece.position < end) {
+        int64_t cut = end;
+        if (largestPiece > 0)
+            cut = std::min(cut, position + (piece.firstFrame / largestPiece + 1) * static_cast<int64_t>(largestPiece));
+        while (point != changePoints.end() && *point <= piece.position)
+            ++point;
+        if (point != changePoints.end())
+            cut = std::min(cut, *point);
+        piece.frames = static_cast<LONG>(cut - piece.position);
         result = segment(piece);
         if (FAILED(result))
             return result;
         piece.firstFrame += piece.frames;
-        piece.position = point;
-    }
-    if (piece.position < end) {
-        piece.frames = static_cast<LONG>(end - piece.position);
-        result = segment(piece);
+        piece.position = cut;
     }
     return result;
+}
+
+// The same, cut at the change points alone.
+template <class TSegment>
+HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int64_t> &changePoints,
+                            TSegment &&segment) {
+    return ForEachBlockSegment(position, frames, changePoints, 0, std::forward<TSegment>(segment));
 }
 
 } // namespace DXPlugin

@@ -140,8 +140,8 @@ public:
     void AddProcessedSamples(LONG frames) { m_processedSamples += frames; }
 
     // Reception, under the filter lock: one media sample processed between the automation's change
-    // points and delivered downstream, and at the end of the input the effect's tail rendered and
-    // the end of the stream delivered once.
+    // points, in pieces of at most the prepared block, and delivered downstream; at the end of the
+    // input the effect's tail rendered and the end of the stream delivered once.
     HRESULT ReceiveSample(IMediaSample *sample);
     HRESULT RenderTail();
 

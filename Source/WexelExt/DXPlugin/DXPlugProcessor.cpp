@@ -165,6 +165,7 @@ HRESULT CDXPlugProcessor::AllocateResources() {
     setup.inputChannels = -1;
     setup.outputChannels = -1;
     m_internals.Prepare(static_cast<double>(m_inputFormat.nSamplesPerSec), setup);
+    m_preparedBlock = m_largestBlock > 0 ? m_largestBlock : -1;
     if (m_largestBlock > 0) {
         const size_t frames = static_cast<size_t>(m_largestBlock);
         m_silence.assign(frames, 0.0f);

@@ -59,6 +59,9 @@ public:
     // The most frames one block will carry, known from the pins' buffers before streaming; -1 when
     // not known. Taken by the next AllocateResources.
     void SetLargestBlock(int frames) { m_largestBlock = frames; }
+    // The most frames one call of Process takes without taking memory: the largest block the last
+    // AllocateResources prepared for; -1 when it knew none.
+    int GetPreparedBlock() const { return m_preparedBlock; }
 
     // After the last segment of each media sample: the DSP's output values, when due, to the
     // output adapters (as edits for outputs the host automates while processing) and the filter.
@@ -97,6 +100,7 @@ private:
     CSampleConverter m_converter;
     int32_t m_samplesSinceSignal = 0;
     int m_largestBlock = -1;
+    int m_preparedBlock = -1;
     CMIDIEvents m_midiEvents;
     CDXParamsAdapter m_inputAdapters;
     CConstDXParamsAdapter m_outputAdapters;

@@ -95,7 +95,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
             chunk = std::min(frames - done, output.frames);
         }
         CDXBuffer &target = inPlace ? input : output;
-        result = ForEachBlockSegment(m_samplePosition, chunk, m_changePoints, [&](const CBlockSegment &piece) {
+        const auto processPiece = [&](const CBlockSegment &piece) {
             const HRESULT updated = GetMediaParams()->UpdateValuesAt(piece.position);
             if (FAILED(updated))
                 return updated;
@@ -106,7 +106,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
                 output.byteOffset = static_cast<DWORD>(piece.firstFrame * outputAlign);
             }
             return Process(piece.position, &input, &target);
-        });
+        };
+        // A sample larger than the buffers the processor was prepared for (from an allocator of its
+        // own) goes in pieces of at most a prepared block, so that streaming takes no memory.
+        result = ForEachBlockSegment(m_samplePosition, chunk, m_changePoints, GetPreparedBlock(), processPiece);
         if (FAILED(result)) {
             if (!inPlace)
                 output.sample->Release();

@@ -16,9 +16,9 @@ namespace {
 // (position, first frame, frames) of each piece.
 using CPieces = std::vector<std::tuple<int64_t, LONG, LONG>>;
 
-CPieces Pieces(int64_t position, LONG frames, const std::vector<int64_t> &points) {
+CPieces Pieces(int64_t position, LONG frames, const std::vector<int64_t> &points, LONG largestPiece = 0) {
     CPieces pieces;
-    EXPECT_EQ(S_OK, ForEachBlockSegment(position, frames, points, [&](const CBlockSegment &piece) {
+    EXPECT_EQ(S_OK, ForEachBlockSegment(position, frames, points, largestPiece, [&](const CBlockSegment &piece) {
                   pieces.emplace_back(piece.position, piece.firstFrame, piece.frames);
                   return S_OK;
               }));
@@ -46,6 +46,31 @@ TEST(BlockSegmentTest, BlocksAreCutAtTheChangePointsInsideThem) {
     for (const CCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.pieces, Pieces(p, 256, c.points));
+    }
+}
+
+// A block longer than the largest piece is also cut every largestPiece frames from its start, so
+// that its pieces are those of the same frames received in blocks of that size.
+TEST(BlockSegmentTest, LongBlocksAreCutIntoPiecesOfAtMostTheLargest) {
+    struct CCase {
+        const char *name;
+        LONG frames;
+        std::vector<int64_t> points;
+        CPieces pieces;
+    };
+    const int64_t p = 1000;
+    const CCase cases[] = {
+        {"a block of the largest piece is whole", 256, {}, {{p, 0, 256}}},
+        {"a shorter block is whole", 100, {p + 40}, {{p, 0, 40}, {p + 40, 40, 60}}},
+        {"whole pieces and the rest", 600, {}, {{p, 0, 256}, {p + 256, 256, 256}, {p + 512, 512, 88}}},
+        {"change points cut inside the pieces",
+         600,
+         {p + 100, p + 256, p + 300},
+         {{p, 0, 100}, {p + 100, 100, 156}, {p + 256, 256, 44}, {p + 300, 300, 212}, {p + 512, 512, 88}}},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.pieces, Pieces(p, c.frames, c.points, 256));
     }
 }
 
