@@ -164,6 +164,12 @@ HRESULT CDXPlugProcessor::AllocateResources() {
     setup.ioConfigurationIndex = configurationIndex;
     setup.inputChannels = -1;
     setup.outputChannels = -1;
+    // A stream starts with the "Bypass" set before it and no fade left from the last stream: the
+    // effect is heard from the first sample, and the values prepared below reach it unbypassed, so
+    // that its switches hold from that sample too.
+    DSP::CFilterBypassManager &bypass = m_internals.GetBypassManager();
+    bypass.SetBypass(m_mediaParams && m_mediaParams->GetEnvelope(0).GetCurrentValue() >= kBypassOnFrom);
+    bypass.ResetFade();
     m_internals.Prepare(static_cast<double>(m_inputFormat.nSamplesPerSec), setup);
     m_preparedBlock = m_largestBlock > 0 ? m_largestBlock : -1;
     if (m_largestBlock > 0) {

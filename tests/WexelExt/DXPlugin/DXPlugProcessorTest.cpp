@@ -343,6 +343,38 @@ TEST(DXPlugProcessorAllocationTest, BlocksAllocateNothingOnceTheBuffersHaveGrown
     EXPECT_EQ(0u, allocations.GetCount());
 }
 
+// A stream starts with the "Bypass" the host set while it was stopped, with no fade left from the
+// last stream: the effect is heard from the first sample, and switches set meanwhile hold from it
+// (an effect that is bypassed takes no switches).
+TEST(DXPlugProcessorStreamStartTest, AStreamStartsWithTheBypassSetBeforeIt) {
+    auto *gain = new DSPTest::CGainTestFilter(2);
+    gain->logging = false;
+    CDXPluginInstance instance(gain);
+    instance.SetFormats(2, 32);
+    WexelExt::DXPlugin::CMediaParams &params = *instance.mediaParams;
+    const int frames = 64;
+    CTestSample input(static_cast<size_t>(frames) * 2 * sizeof(float));
+    CTestSample output(input.data.size());
+    for (int i = 0; i < frames * 2; ++i)
+        input.As<float>()[i] = 0.25f;
+    CDXBuffer in{frames, 0, &input, 0};
+    CDXBuffer out{frames, 0, &output, 0};
+    ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kGain, 0.5f));
+    for (const bool bypassed : {true, false, true}) {
+        SCOPED_TRACE(bypassed);
+        ASSERT_EQ(S_OK, instance.processor->FreeResources());
+        ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kBypass, bypassed ? 1.0f : 0.0f));
+        ASSERT_EQ(S_OK, instance.processor->AllocateResources());
+        ASSERT_EQ(S_OK, instance.processor->Process(0, &in, &out));
+        const float expected = bypassed ? 0.25f : 0.25f * static_cast<float>(gain->GetGain());
+        EXPECT_FLOAT_EQ(expected, output.As<float>()[0]);
+        EXPECT_FLOAT_EQ(expected, output.As<float>()[2 * frames - 1]);
+        for (int block = 1; block < 40; ++block)
+            ASSERT_EQ(S_OK, instance.processor->Process(block * frames, &in, &out));
+    }
+    EXPECT_NE(1.0, gain->GetGain());
+}
+
 TEST_F(DXPlugProcessorTest, NoOutputBlockProducesNothing) {
     CTestSample input(64);
     CDXBuffer in = Buffer(input, 8);
