@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace QuarvexHost {
@@ -78,10 +79,15 @@ SCheckResult CAutomationChecks::SubBlocks(const CValidationTarget &target, CVali
     if (!OpenInstance(target, &instance, &skipped, &error)) {
         return UnopenedAutomation(skipped, error);
     }
-    COutputCheck check(target.Ceiling());
+    COutputCheck check;
     const int runs = target.Quick() ? 3 : 12;
     int changes = 0;
     for (int run = 0; run < runs; ++run) {
+        const bool limited = target.HoldsLimiter(run);
+        if (limited && !target.SetLimiterOn(instance.parameters, &error)) {
+            return SCheckResult::Fail(error);
+        }
+        check.SetCeiling(target.Ceiling(limited));
         const SAudioFormat format = instance.accepted[random.Index(instance.accepted.size())];
         const int64_t frames = target.Quick() ? 4096 + 17 : format.sampleRate;
         // The source thread sets a few parameters before each sub-block, as a host's automation
@@ -94,12 +100,16 @@ SCheckResult CAutomationChecks::SubBlocks(const CValidationTarget &target, CVali
             const size_t count = 1 + blockRandom.Index(std::min<size_t>(8, parameters.Infos().size()));
             for (size_t k = 0; k < count && blockError.empty(); ++k) {
                 const SParameterInfo &info = parameters.Infos()[blockRandom.Index(parameters.Infos().size())];
+                if (limited && target.IsLimiter(info)) {
+                    continue;
+                }
                 parameters.Set(info.index, CRandomSettings::Value(info, blockRandom), &blockError);
                 ++changes;
             }
         });
         if (!RunChecked(instance, format, frames, runner, random, check, &error)) {
-            return SCheckResult::Fail("run " + std::to_string(run + 1) + ": " + error);
+            return SCheckResult::Fail("run " + std::to_string(run + 1) +
+                                      (limited ? " (\"" + target.Limiter() + "\" on)" : "") + ": " + error);
         }
         if (!blockError.empty()) {
             return SCheckResult::Fail("run " + std::to_string(run + 1) + ": " + blockError);
@@ -114,19 +124,25 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
     int runs = 0;
     int segments = 0;
     std::string shapes;
-    COutputCheck check(target.Ceiling());
-    for (const DWORD curve : kEnvelopeCurves) {
+    COutputCheck check;
+    for (size_t shape = 0; shape < std::size(kEnvelopeCurves); ++shape) {
+        const DWORD curve = kEnvelopeCurves[shape];
         bool skipped = false;
         SAutomatedInstance instance;
         if (!OpenInstance(target, &instance, &skipped, &error)) {
             return UnopenedAutomation(skipped, error);
         }
+        const bool limited = target.HoldsLimiter(static_cast<int>(shape));
+        if (limited && !target.SetLimiterOn(instance.parameters, &error)) {
+            return SCheckResult::Fail(error);
+        }
+        check.SetCeiling(target.Ceiling(limited));
         const SAudioFormat format = instance.accepted[random.Index(instance.accepted.size())];
         const int64_t frames = target.Quick() ? format.sampleRate / 10 : format.sampleRate;
         const double seconds = static_cast<double>(frames) / format.sampleRate;
         int enveloped = 0;
         for (const SParameterInfo &info : instance.parameters.Infos()) {
-            if (!(info.curves & curve)) {
+            if (!(info.curves & curve) || (limited && target.IsLimiter(info))) {
                 continue;
             }
             // Segments of random lengths end to end from before the start to past the end, each
@@ -139,14 +155,14 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
                 segment.rtEnd = std::llround(end * 1e7);
                 segment.valStart = static_cast<MP_DATA>(CRandomSettings::Value(info, random));
                 segment.valEnd = static_cast<MP_DATA>(CRandomSettings::Value(info, random));
-                DWORD shape = curve;
+                DWORD segmentCurve = curve;
                 if (random.Chance(0.25)) {
-                    shape = kEnvelopeCurves[random.Index(std::size(kEnvelopeCurves))];
-                    if (!(info.curves & shape)) {
-                        shape = curve;
+                    segmentCurve = kEnvelopeCurves[random.Index(std::size(kEnvelopeCurves))];
+                    if (!(info.curves & segmentCurve)) {
+                        segmentCurve = curve;
                     }
                 }
-                segment.iCurve = static_cast<MP_CURVE_TYPE>(shape);
+                segment.iCurve = static_cast<MP_CURVE_TYPE>(segmentCurve);
                 if (!instance.parameters.AddEnvelope(info.index, segment, &error)) {
                     return SCheckResult::Fail(CurveName(curve) + ": " + error);
                 }
@@ -161,8 +177,8 @@ SCheckResult CAutomationChecks::Envelopes(const CValidationTarget &target, CVali
         const CGraphRunner runner =
             CValidationTarget::Runner(kValidationBlocks[random.Index(std::size(kValidationBlocks))]);
         if (!RunChecked(instance, format, frames, runner, random, check, &error)) {
-            return SCheckResult::Fail(CurveName(curve) + " envelopes on " + std::to_string(enveloped) +
-                                      " parameters: " + error);
+            return SCheckResult::Fail(CurveName(curve) + " envelopes on " + std::to_string(enveloped) + " parameters" +
+                                      (limited ? ", \"" + target.Limiter() + "\" on" : "") + ": " + error);
         }
         ++runs;
         shapes += (shapes.empty() ? "" : "/") + CurveName(curve);

@@ -113,6 +113,9 @@ const char *HostUsage() {
            "                a summary\n"
            "  --headroom DB lets float output at random settings go DB decibels beyond full scale (default\n"
            "                0: none), for an effect whose settings may raise the level\n"
+           "  --limiter NAME  the switch of the plug-in's output limiter: float output stays within full\n"
+           "                scale while it is on, and is only to be finite (or within --headroom) while it\n"
+           "                is off; the automation checks hold it on in every other run\n"
            "  --skip CHECK,...  leaves checks out (each prints SKIP)\n"
            "\n"
            "Exit status: 0 on success, 1 on a failure, 2 on a command-line error.\n";
@@ -136,7 +139,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             continue;
         }
         const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes" ||
-                                    argument == "--headroom" || argument == "--skip";
+                                    argument == "--headroom" || argument == "--limiter" || argument == "--skip";
         const std::string owner = validateOption ? "validate" : argument == "--count" ? "create" : "process";
         if (name != owner) {
             *error = "option " + argument + " is only for " + owner;
@@ -177,6 +180,12 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
                 *error = "--headroom needs a number of decibels from 0 up, not \"" + value + "\"";
                 return false;
             }
+        } else if (argument == "--limiter") {
+            if (value.empty()) {
+                *error = "--limiter needs the name of a switch";
+                return false;
+            }
+            limiter = value;
         } else if (argument == "--skip") {
             for (const std::string &check : Split(value, ',')) {
                 skippedChecks.push_back(check);

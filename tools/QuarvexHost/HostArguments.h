@@ -43,9 +43,10 @@ struct SHostArguments {
     unsigned long long seed = 0;
     bool quick = false;
     double soakMinutes = 0;
-    // validate: how far float output may go beyond full scale at random settings, and the checks
-    // left out.
+    // validate: how far float output may go beyond full scale at random settings, the switch of the
+    // plug-in's output limiter (empty: none), and the checks left out.
     double headroomDecibels = 0;
+    std::string limiter;
     std::vector<std::string> skippedChecks;
 
     // False, with the reason in error, for a command line that does not fit the usage.

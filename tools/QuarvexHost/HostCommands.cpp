@@ -31,6 +31,16 @@ std::string Format(const char *pattern, double value) {
     return text;
 }
 
+// Whether the validator's plug-in has the limiter's switch; false with the reason.
+bool HasLimiter(const CValidationTarget &target, std::string *error) {
+    TFilter filter(target.Create(error));
+    CPluginParameters parameters;
+    if (!filter || !parameters.Open(filter.get(), error)) {
+        return false;
+    }
+    return target.SetLimiterOn(parameters, error);
+}
+
 std::string Decibels(double level) {
     return level > 0 ? Format("%.2f dBFS", 20 * std::log10(level)) : std::string("-inf dBFS");
 }
@@ -297,11 +307,19 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
     const uint64_t seed = arguments.seedGiven
                               ? arguments.seed
                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const CValidationTarget target(arguments.plugin, clsid, arguments.quick, arguments.headroomDecibels);
+    const CValidationTarget target(arguments.plugin, clsid, arguments.quick, arguments.headroomDecibels,
+                                   arguments.limiter);
+    if (!arguments.limiter.empty() && !HasLimiter(target, &error)) {
+        errors << "QuarvexHost: " << error << "\n";
+        return kExitUsage;
+    }
     out << "validate " << arguments.plugin << " " << ClsidText(clsid) << ", seed " << seed << ", "
         << (arguments.quick ? "quick" : "full") << " size";
     if (arguments.headroomDecibels > 0) {
         out << ", headroom " << arguments.headroomDecibels << " dB";
+    }
+    if (!arguments.limiter.empty()) {
+        out << ", limiter \"" << arguments.limiter << "\"";
     }
     if (arguments.soakMinutes > 0) {
         out << ", soak of " << arguments.soakMinutes << " min";
@@ -316,6 +334,9 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
     std::string round = "validate " + ClsidText(clsid) + (arguments.quick ? " --quick" : "");
     if (arguments.headroomDecibels > 0) {
         round += " --headroom " + Format("%.17g", arguments.headroomDecibels);
+    }
+    if (!arguments.limiter.empty()) {
+        round += " --limiter " + CRoundProcess::Argument(arguments.limiter);
     }
     for (const std::string &name : arguments.skippedChecks) {
         round += " --skip " + name;

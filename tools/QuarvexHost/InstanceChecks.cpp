@@ -87,9 +87,13 @@ void ProcessRuns(const CValidationTarget &target, uint64_t seed, SPhase &phase, 
         const CGraphRunner runner =
             CValidationTarget::Runner(kValidationBlocks[1 + random.Index(std::size(kValidationBlocks) - 1)]);
         SGraphOutput output;
-        COutputCheck check(target.Ceiling());
-        if ((parameters.HasMediaParams() && !CRandomSettings::Apply(parameters, random, &error)) ||
-            !runner.Run(filter.get(), format, noise, &output, &error) || !check.Check(format, frames, output, &error)) {
+        std::vector<double> values;
+        if (parameters.HasMediaParams() && !CRandomSettings::Apply(parameters, random, &error, &values)) {
+            failure.Set("a processing thread: " + error);
+            break;
+        }
+        COutputCheck check(target.Ceiling(target.LimiterOn(parameters.Infos(), values)));
+        if (!runner.Run(filter.get(), format, noise, &output, &error) || !check.Check(format, frames, output, &error)) {
             failure.Set("a processing thread: " + error);
             break;
         }

@@ -18,15 +18,24 @@ REFERENCE_TIME TimeOf(int64_t frame, int rate) {
     return static_cast<REFERENCE_TIME>(frame * 10000000 / rate);
 }
 
+std::string Decibels(double magnitude) {
+    if (magnitude <= 0) {
+        return "-inf dBFS";
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2f dBFS", 20 * std::log10(magnitude));
+    return text;
+}
+
 } // namespace
 
 std::string COutputCheck::PeakText() const {
-    if (m_peak <= 0) {
-        return "peak -inf dBFS";
+    const std::string peak = "peak " + Decibels(m_peak);
+    if (m_fullScaleStreams == 0 || m_fullScaleStreams == m_streams) {
+        return peak;
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "peak %.2f dBFS", 20 * std::log10(m_peak));
-    return text;
+    return peak + " (" + Decibels(m_fullScalePeak) + " in the " + std::to_string(m_fullScaleStreams) +
+           " runs held to full scale)";
 }
 
 bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraphOutput &output, std::string *failure) {
@@ -65,9 +74,13 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
     }
     m_frames += frames;
     m_tailFrames = std::max(m_tailFrames, outFrames - frames);
+    ++m_streams;
+    const bool fullScale = m_ceiling <= 1.0;
+    m_fullScaleStreams += fullScale ? 1 : 0;
     if (!input.isFloat) {
         const SLevels levels = MeasureLevels(output.samples, input);
         m_peak = std::max(m_peak, levels.peak);
+        m_fullScalePeak = fullScale ? std::max(m_fullScalePeak, levels.peak) : m_fullScalePeak;
         return true;
     }
     const size_t count = output.samples.size() / sizeof(float);
@@ -97,6 +110,8 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
             return false;
         }
         m_peak = std::max(m_peak, static_cast<double>(std::fabs(value)));
+        m_fullScalePeak =
+            fullScale ? std::max(m_fullScalePeak, static_cast<double>(std::fabs(value))) : m_fullScalePeak;
     }
     return true;
 }

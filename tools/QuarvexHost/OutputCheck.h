@@ -17,13 +17,16 @@ public:
     // Float samples may reach the ceiling (full scale 1), none beyond; an infinite ceiling asks only
     // for finite samples.
     explicit COutputCheck(double ceiling = 1.0) : m_ceiling(ceiling) {}
+    // The ceiling of the streams checked from now on.
+    void SetCeiling(double ceiling) { m_ceiling = ceiling; }
 
     // False with the first failure in failure.
     bool Check(const SAudioFormat &input, int64_t frames, const SGraphOutput &output, std::string *failure);
 
     // The largest magnitude seen over every stream checked, and their frames.
     double Peak() const { return m_peak; }
-    // "peak X dBFS" of Peak(), as every check's figure names a level.
+    // "peak X dBFS" of Peak(), as every check's figure names a level; when only some streams were held
+    // to full scale, their own peak follows.
     std::string PeakText() const;
     int64_t Frames() const { return m_frames; }
     // The longest tail seen.
@@ -32,6 +35,9 @@ public:
 private:
     double m_ceiling;
     double m_peak = 0;
+    int m_streams = 0;
+    int m_fullScaleStreams = 0;
+    double m_fullScalePeak = 0;
     int64_t m_frames = 0;
     int64_t m_tailFrames = 0;
 };

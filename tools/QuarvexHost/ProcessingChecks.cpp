@@ -34,9 +34,12 @@ std::string Figure(int runs, const COutputCheck &check) {
 bool RunNoise(IBaseFilter *filter, CPluginParameters &parameters, const CValidationTarget &target,
               const SAudioFormat &format, int block, CValidationRandom &random, COutputCheck &check,
               std::string *failure) {
-    if (parameters.HasMediaParams() && !CRandomSettings::Apply(parameters, random, failure)) {
+    std::vector<double> values;
+    if (parameters.HasMediaParams() && !CRandomSettings::Apply(parameters, random, failure, &values)) {
         return false;
     }
+    const bool limited = target.LimiterOn(parameters.Infos(), values);
+    check.SetCeiling(target.Ceiling(limited));
     const int64_t frames = RunFrames(target, format, block);
     const std::vector<uint8_t> noise = CTestSignals::Noise(format, frames, CTestSignals::kNoiseLevel, random);
     SGraphOutput output;
@@ -46,7 +49,7 @@ bool RunNoise(IBaseFilter *filter, CPluginParameters &parameters, const CValidat
         return false;
     }
     if (!check.Check(format, frames, output, failure)) {
-        *failure += " in blocks of " + std::to_string(block);
+        *failure += " in blocks of " + std::to_string(block) + (limited ? ", \"" + target.Limiter() + "\" on" : "");
         return false;
     }
     return true;

@@ -37,6 +37,19 @@ std::string CRoundProcess::OwnProgram() {
     return length > 0 && length < MAX_PATH ? ToUtf8(path) : std::string();
 }
 
+std::string CRoundProcess::Argument(const std::string &text) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted.append(backslashes + 1, '\\');
+        }
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+        quoted += c;
+    }
+    return quoted.append(backslashes, '\\') + "\"";
+}
+
 std::string CRoundProcess::Run(const TLine &line, double silenceSeconds) const {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE reading = nullptr;

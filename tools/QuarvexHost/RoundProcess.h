@@ -22,6 +22,9 @@ public:
 
     // The path of the running program itself.
     static std::string OwnProgram();
+    // An argument of the command line as the C runtime's parser reads it back: in quotes, with the
+    // quotes inside and the backslashes before them escaped.
+    static std::string Argument(const std::string &text);
 
 private:
     std::string m_program;

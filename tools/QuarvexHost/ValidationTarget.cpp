@@ -32,8 +32,37 @@ IBaseFilter *CValidationTarget::Create(std::string *error) const {
     return filter;
 }
 
-double CValidationTarget::Ceiling() const {
+double CValidationTarget::Ceiling(bool limiterOn) const {
+    if (limiterOn && !m_limiter.empty()) {
+        return 1.0;
+    }
+    if (!m_limiter.empty() && m_headroomDecibels <= 0) {
+        return INFINITY;
+    }
     return std::pow(10.0, m_headroomDecibels / 20);
+}
+
+bool CValidationTarget::IsLimiter(const SParameterInfo &info) const {
+    return !m_limiter.empty() && info.name == m_limiter;
+}
+
+bool CValidationTarget::LimiterOn(const std::vector<SParameterInfo> &infos, const std::vector<double> &values) const {
+    for (size_t k = 0; k < infos.size() && k < values.size(); ++k) {
+        if (IsLimiter(infos[k])) {
+            return values[k] > (infos[k].minimum + infos[k].maximum) / 2;
+        }
+    }
+    return false;
+}
+
+bool CValidationTarget::SetLimiterOn(CPluginParameters &parameters, std::string *error) const {
+    for (const SParameterInfo &info : parameters.Infos()) {
+        if (IsLimiter(info) && info.type == "bool") {
+            return parameters.Set(info.index, info.maximum, error);
+        }
+    }
+    *error = "the plug-in has no switch named \"" + m_limiter + "\"";
+    return false;
 }
 
 CGraphRunner CValidationTarget::Runner(int framesPerBlock, double timeoutSeconds) {

@@ -2,6 +2,7 @@
 
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/GraphRunner.h"
+#include "QuarvexHost/PluginParameters.h"
 
 #include <strmif.h>
 
@@ -29,17 +30,35 @@ constexpr int64_t kValidationTailFrames = 4096;
 constexpr int64_t kValidationTailBlocks = 1024;
 
 // The plug-in under validation: its class, found once, from which every check makes instances of
-// its own; and the size of the run.
+// its own; the size of the run; and what its float output may reach.
+//
+// An effect whose settings raise the level may name the switch of its output limiter: the output
+// must then stay within full scale while the limiter is on, and is only to be finite and normal while
+// it is off (or within the headroom, when one is given). Checks that automate every parameter hold
+// the limiter on in every other run, so that both kinds of run come round.
 class CValidationTarget {
 public:
-    CValidationTarget(std::string plugin, const CLSID &clsid, bool quick, double headroomDecibels = 0)
-        : m_plugin(std::move(plugin)), m_clsid(clsid), m_quick(quick), m_headroomDecibels(headroomDecibels) {}
+    CValidationTarget(std::string plugin, const CLSID &clsid, bool quick, double headroomDecibels = 0,
+                      std::string limiter = {})
+        : m_plugin(std::move(plugin)), m_clsid(clsid), m_quick(quick), m_headroomDecibels(headroomDecibels),
+          m_limiter(std::move(limiter)) {}
 
     const std::string &Plugin() const { return m_plugin; }
     const CLSID &Clsid() const { return m_clsid; }
     bool Quick() const { return m_quick; }
-    // The highest float sample allowed at random settings: full scale raised by the headroom.
-    double Ceiling() const;
+    // The highest float sample allowed: full scale while the limiter is on; otherwise full scale
+    // raised by the headroom, or no bound at all when a limiter is named and no headroom given.
+    double Ceiling(bool limiterOn = false) const;
+
+    // The name of the limiter's switch, empty when none is named.
+    const std::string &Limiter() const { return m_limiter; }
+    bool IsLimiter(const SParameterInfo &info) const;
+    // Whether a run of an automating check holds the limiter on: every other run, from the first.
+    bool HoldsLimiter(int run) const { return !m_limiter.empty() && run % 2 == 0; }
+    // Whether values, one per parameter in the order of infos, switch the limiter on.
+    bool LimiterOn(const std::vector<SParameterInfo> &infos, const std::vector<double> &values) const;
+    // Switches the limiter on; false with the reason when the plug-in has no such switch.
+    bool SetLimiterOn(CPluginParameters &parameters, std::string *error) const;
 
     // A new instance, or null with the reason in error.
     IBaseFilter *Create(std::string *error) const;
@@ -55,6 +74,7 @@ private:
     CLSID m_clsid;
     bool m_quick;
     double m_headroomDecibels;
+    std::string m_limiter;
 };
 
 // The text of a class identifier, "{...}".

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 // The stand-in effects' DLL is registered for the whole program by HostCommandsTest.cpp.
 namespace RoundProcessTest {
@@ -40,3 +45,19 @@ TEST(RoundProcess, HandsOverEveryLineAndTheExitCode) {
 }
 
 } // namespace RoundProcessTest
+
+// An argument quoted for the command line reads back as it was through the C runtime's parser,
+// however many quotes, spaces and backslashes it holds.
+TEST(RoundProcess, ArgumentsReadBackAsTheyWere) {
+    const char *const texts[] = {"Limiter", "Out Gain", "", "a\"b", "end\\", "a\\\"b", "tab\there", "\\\\server"};
+    for (const char *text : texts) {
+        const std::string argument = QuarvexHost::CRoundProcess::Argument(text);
+        const std::wstring line = L"program " + std::wstring(argument.begin(), argument.end());
+        int count = 0;
+        LPWSTR *arguments = CommandLineToArgvW(line.c_str(), &count);
+        ASSERT_NE(nullptr, arguments);
+        ASSERT_EQ(2, count) << text;
+        EXPECT_EQ(std::wstring(text, text + std::strlen(text)), arguments[1]) << text;
+        LocalFree(arguments);
+    }
+}

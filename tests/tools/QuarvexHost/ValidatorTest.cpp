@@ -108,6 +108,8 @@ TEST(Validate, CommandLineErrorsAreUsageErrors) {
         {{"list", "x", "--seed", "1"}, "option --seed is only for validate"},
         {{"validate", "x", "--headroom", "-3"}, "--headroom needs a number of decibels"},
         {{"validate", "x", "--skip", "state,nonsense"}, "validate has no check \"nonsense\""},
+        {{"validate", "x", "--limiter", ""}, "--limiter needs the name of a switch"},
+        {{"validate", "wexel scaling test effect", "--limiter", "Gain"}, "the plug-in has no switch named \"Gain\""},
     };
     for (const SCase &c : cases) {
         const SResult result = Host(c.arguments);
@@ -135,6 +137,29 @@ TEST(Validate, ChecksCanBeLeftOutAndTheCeilingRaised) {
     EXPECT_EQ(0u, LineOf(result.out, "parameters").find("PASS parameters 2 parameters")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 13 skipped (seed 3)")) << result.out;
     EXPECT_NEAR(2.0, QuarvexHost::CValidationTarget("x", GUID_NULL, true, 6.0206).Ceiling(), 1e-4);
+}
+
+// A named limiter holds float output to full scale while it is on; while it is off only finite
+// samples are asked for, or the headroom's ceiling when one is given. The automation checks hold it
+// on in every other run and name the peak of those runs apart.
+TEST(Validate, TheLimiterHoldsItsRunsToFullScale) {
+    using QuarvexHost::CValidationTarget;
+    EXPECT_EQ(1.0, CValidationTarget("x", GUID_NULL, true, 0, "Limiter").Ceiling(true));
+    EXPECT_EQ(INFINITY, CValidationTarget("x", GUID_NULL, true, 0, "Limiter").Ceiling(false));
+    EXPECT_EQ(1.0, CValidationTarget("x", GUID_NULL, true, 6.0206, "Limiter").Ceiling(true));
+    EXPECT_NEAR(2.0, CValidationTarget("x", GUID_NULL, true, 6.0206, "Limiter").Ceiling(false), 1e-4);
+    EXPECT_EQ(1.0, CValidationTarget("x", GUID_NULL, true).Ceiling(true));
+    const CValidationTarget target("x", GUID_NULL, true, 0, "Limiter");
+    EXPECT_TRUE(target.HoldsLimiter(0));
+    EXPECT_FALSE(target.HoldsLimiter(1));
+    EXPECT_FALSE(CValidationTarget("x", GUID_NULL, true).HoldsLimiter(0));
+
+    const SResult result = Host({"validate", "wexel scaling test effect", "--quick", "--seed", "4", "--limiter",
+                                 "Bypass", "--skip", "damaged-state,instances,parameter-extremes,state"});
+    EXPECT_EQ(0, result.exit) << result.out << result.errors;
+    EXPECT_NE(std::string::npos, result.out.find(", seed 4, quick size, limiter \"Bypass\"\n")) << result.out;
+    EXPECT_NE(std::string::npos, LineOf(result.out, "automation-blocks").find(" in the 2 runs held to full scale)"))
+        << result.out;
 }
 
 // A check that does not end within the runner's limit fails as a hang, and nothing runs after it.
