@@ -249,9 +249,11 @@ TEST(AggregateFilter, TheAggregatesBypassOverridesEverySwitchAndReachesEverySubF
     EXPECT_FALSE(a.bypassed);
     EXPECT_FALSE(b.bypassed);
 
+    // The aggregate is told while none of it is heard: its switches follow at once, without fades.
     chain.SetBypassed(true);
     EXPECT_TRUE(c.bypassed);
-    EXPECT_FALSE(chain.GetItem(0).bypassManager->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(0).bypassManager->IsBypassed());
+    EXPECT_EQ(chain.GetItem(0).bypassManager->GetState(), 2);
     chain.SetInputValues(ValuesFor(chain, {1.0}));
     EXPECT_TRUE(chain.GetItem(0).bypassManager->IsBypassed());
     EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());

@@ -146,17 +146,22 @@ TEST_F(BypassManagerTest, SwitchingOutAndBackInRunsBothFadeStagesInOrder) {
     Run(ones);
     EXPECT_EQ(Run(ones), std::vector<float>(32, 3.0f));
 
+    // The filter is told it is bypassed once nothing of it is heard, and active at once.
     manager.SetBypass(true);
     EXPECT_EQ(manager.GetState(), 1);
+    EXPECT_FALSE(filter.bypassed);
     std::vector<float> out = Run(ones);
     for (int k = 0; k < 32; ++k)
         ASSERT_FLOAT_EQ(out[k], 1.0f + 2.0f * (1.0f - k / 32.0f)) << k;
     EXPECT_EQ(manager.GetState(), 0);
+    EXPECT_FALSE(filter.bypassed);
     EXPECT_EQ(Run(ones), ones);
     EXPECT_EQ(manager.GetState(), 2);
+    EXPECT_TRUE(filter.bypassed);
     EXPECT_EQ(Run(ones), ones);
 
     manager.SetBypass(false);
+    EXPECT_FALSE(filter.bypassed);
     EXPECT_EQ(manager.GetState(), 0);
     EXPECT_EQ(Run(ones), ones);
     EXPECT_EQ(manager.GetState(), 1);

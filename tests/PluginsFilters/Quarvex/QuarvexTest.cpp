@@ -104,6 +104,7 @@ public:
         return 0;
     }
     void Set(const char *name, double value) { m_driver.SetParam(Index(name), value); }
+    void SetToMaximum(const char *name) { Set(name, m_chain->GetInputParamInfos().GetAt(Index(name)).GetMax()); }
     void ApplyNow() { m_driver.ApplyNow(); }
 
     // Runs every input channel through Process, whatever its level; returns the output channels.
@@ -126,7 +127,9 @@ public:
         return outputs;
     }
 
-    void RunBlock(const CDynamicAudioStreams &in, CDynamicAudioStreams &out, int n) {
+    // A block through the chain, or through a bypass manager around it when one is given.
+    void RunBlock(const CDynamicAudioStreams &in, CDynamicAudioStreams &out, int n,
+                  Wexel::Audio::DSP::CFilterBypassManager *bypass = nullptr) {
         auto &changes = m_driver.GetChanges();
         CProcessContext context;
         context.inputs = &in;
@@ -137,7 +140,10 @@ public:
             changes.ComputeVariations(n);
             context.changes = &changes;
         }
-        m_chain->Process(context);
+        if (bypass)
+            bypass->Process(context);
+        else
+            m_chain->Process(context);
         if (changed)
             changes.SwapProperties();
     }
@@ -337,6 +343,40 @@ TEST_P(QuarvexChain, TailFadedOutByTheBypassLeavesNoDenormal) {
                 denormal += std::fpclassify(v) == FP_SUBNORMAL;
     }
     EXPECT_EQ(denormal, 0);
+}
+
+// The host's bypass fades the whole effect in and out while the stages keep their switches: with
+// every gain at its maximum the limiter holds full scale through every fade, while the values
+// change in every block.
+TEST_P(QuarvexChain, TheLimiterHoldsFullScaleWhileTheWholeEffectFadesInAndOut) {
+    CChainRun run(GetParam());
+    for (const char *gain : {"In Gain", "Makeup Gain", "Pre Gain", "Post Gain", "Out Gain"})
+        run.SetToMaximum(gain);
+    run.Set("Pre Enable", 1);
+    run.Set("Post Enable", 1);
+    run.Set("Limiter", 1);
+    run.ApplyNow();
+    Wexel::Audio::DSP::CFilterBypassManager bypass;
+    bypass.Initialize(run.Chain(), 44100.0, CChainRun::BlockSize);
+    bypass.SetFadeTime(20.0);
+    const std::vector<V> noise = NoiseInputs(run.Inputs(), CChainRun::BlockSize, 0.5f);
+    const CDynamicAudioStreams in = DSPTest::MakeStreams(noise);
+    float peak = 0.0f;
+    float bypassedPeak = 0.0f;
+    for (int block = 0; block < 120; ++block) {
+        if (block % 12 == 0)
+            bypass.SetBypass(block % 24 == 0);
+        run.Set("Pre P1 Frequency", block % 2 ? 1000.0 : 1100.0);
+        CDynamicAudioStreams out = DSPTest::MakeStreams(std::vector<V>(GetParam(), V(CChainRun::BlockSize)));
+        run.RunBlock(in, out, CChainRun::BlockSize, &bypass);
+        float &blockPeak = bypass.IsBypassed() && bypass.GetState() == 2 ? bypassedPeak : peak;
+        for (int c = 0; c < GetParam(); ++c)
+            for (float v : DSPTest::Raw(out[c]))
+                blockPeak = std::max(blockPeak, std::fabs(v));
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.9f) << "the gains drive the limiter";
+    EXPECT_LE(bypassedPeak, 0.5f);
 }
 
 TEST_P(QuarvexChain, SwitchesEachStageByItsRule) {

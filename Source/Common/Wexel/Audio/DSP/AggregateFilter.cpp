@@ -393,10 +393,20 @@ void CAggregateFilter::Reset() {
     }
 }
 
+// The aggregate is told it is bypassed only while none of it is heard, and active before it is
+// heard again, so the sub-filters' switches follow at once, without fades of their own: a fade of
+// the whole aggregate then plays every sub-filter as its switch sets it (a limiter switched on
+// limits throughout).
 void CAggregateFilter::SetBypassed(bool bypassed) {
     m_bypassed = bypassed;
-    for (int i = 0; i < m_items.GetCount(); ++i)
-        m_items[i].GetFilter()->SetBypassed(bypassed);
+    for (int i = 0; i < m_items.GetCount(); ++i) {
+        CFilterItem &item = m_items[i];
+        item.GetFilter()->SetBypassed(bypassed);
+        if (item.bypassManager && item.bypassParam >= 0) {
+            item.bypassManager->SetBypass(item.bypassedByParam || bypassed);
+            item.bypassManager->ResetFade();
+        }
+    }
 }
 
 void CAggregateFilter::UpdateOutputParams() {

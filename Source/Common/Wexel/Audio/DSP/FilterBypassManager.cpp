@@ -111,28 +111,32 @@ void CFilterBypassManagerBase::SetFadeTime(double ms) {
 }
 
 void CFilterBypassManagerBase::SetBypass(bool bypassed) {
-    if (m_filter)
-        m_filter->SetBypassed(bypassed);
-    if (m_active == !bypassed)
-        return;
-    m_step = -m_step;
-    m_active = !bypassed;
-    if (m_step == 0.0f || m_state != kSteady)
-        return;
-    if (bypassed) {
-        m_state = kOutputFade;
-        m_gain = 1.0f;
-        m_step = -std::fabs(m_step);
-    } else {
-        m_state = kInputFade;
-        m_gain = 0.0f;
-        m_step = std::fabs(m_step);
+    if (m_active != !bypassed) {
+        m_step = -m_step;
+        m_active = !bypassed;
+        if (m_step != 0.0f && m_state == kSteady) {
+            m_state = bypassed ? kOutputFade : kInputFade;
+            m_gain = bypassed ? 1.0f : 0.0f;
+            m_step = bypassed ? -std::fabs(m_step) : std::fabs(m_step);
+        }
     }
+    TellFilter();
 }
 
 void CFilterBypassManagerBase::ResetFade() {
     m_state = kSteady;
     m_gain = m_active ? 1.0f : 0.0f;
+    TellFilter();
+}
+
+void CFilterBypassManagerBase::TellFilter() {
+    if (m_filter)
+        m_filter->SetBypassed(!m_active && m_state == kSteady);
+}
+
+void CFilterBypassManagerBase::EndFade() {
+    m_state = kSteady;
+    TellFilter();
 }
 
 void CFilterBypassManagerBase::CheckLatency() {
@@ -229,7 +233,7 @@ void CFilterBypassManagerBase::Process(const CProcessContext &context) {
         filter.Process(copy);
         if (!running && n > 0) {
             if (m_step < 0.0f) {
-                m_state = kSteady;
+                EndFade();
             } else {
                 m_state = kOutputFade;
                 m_gain = 0.0f;
@@ -248,7 +252,7 @@ void CFilterBypassManagerBase::Process(const CProcessContext &context) {
                 m_state = kInputFade;
                 m_gain = 1.0f;
             } else {
-                m_state = kSteady;
+                EndFade();
             }
         }
         break;
@@ -290,7 +294,7 @@ bool CFilterBypassManagerBase::ProcessSilence(const CProcessContext &context) {
         result = filter.ProcessSilence(copy);
         const bool running = CrossFadeStreams(dry, *m_scratch, *context.outputs, n, m_gain, m_step, -1);
         if (!running && n > 0)
-            m_state = kSteady;
+            EndFade();
     } else if (m_active) {
         result = filter.ProcessSilence(copy);
     } else {

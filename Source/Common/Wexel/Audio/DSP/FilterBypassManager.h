@@ -38,8 +38,10 @@ public:
     void Initialize(IFilter &filter, double sampleRate, int32_t maxBlockSize);
     // 0 (or no sample rate yet) makes every switch immediate and ends a running fade.
     void SetFadeTime(double ms);
-    // Tells the filter, and starts a fade when the state changes; during a fade only the
-    // direction of the running ramp is reversed.
+    // Starts a fade when the state changes; during a fade only the direction of the running ramp
+    // is reversed. The filter is told it is bypassed once nothing of it is heard any more (at the
+    // end of the fade out), and that it is active at once, so that the fades play the whole
+    // filter and never its own switches fading along.
     void SetBypass(bool bypassed);
     void Process(const CProcessContext &context);
     // Returns what the filter's ProcessSilence returned; false without a filter.
@@ -61,6 +63,10 @@ protected:
     enum : int32_t { kInputFade = 0, kOutputFade = 1, kSteady = 2 };
 
     void CheckLatency();
+    // Tells the filter whether it is bypassed: only while steady and bypassed.
+    void TellFilter();
+    // The fade is over.
+    void EndFade();
     // Writes the block's input (or silence when inputs is null) behind the delay lines and
     // returns the dry signal: the input delayed by the latency.
     const Containers::IConstVector<IAudioStream> &DelayInputs(const Containers::IConstVector<IAudioStream> *inputs,
