@@ -1,5 +1,6 @@
 #include "QuarvexHost/HostCommands.h"
 
+#include "HostRun.h"
 #include "ScalingFilter.h"
 
 #include "Wave/WavReader.h"
@@ -56,21 +57,8 @@ std::string ClsidText() {
     return std::string(text, text + std::wcslen(text));
 }
 
-struct SResult {
-    int exit = -1;
-    std::string out;
-    std::string errors;
-};
-
-SResult Host(const std::vector<std::string> &arguments) {
-    std::ostringstream out;
-    std::ostringstream errors;
-    SResult result;
-    result.exit = QuarvexHost::RunHost(arguments, out, errors);
-    result.out = out.str();
-    result.errors = errors.str();
-    return result;
-}
+using QuarvexHostTest::Host;
+using QuarvexHostTest::SHostRun;
 
 struct SFormatCase {
     CWavWriter::TFormat format;
@@ -177,7 +165,7 @@ TEST(HostProcess, EveryFormatComesOutAsTheEffectMakesIt) {
     for (const SFormatCase &c : kFormats) {
         const std::vector<uint8_t> signal = TestSignal(c, 1001);
         WriteWave("host-in.wav", c, 22050, signal);
-        const SResult result =
+        const SHostRun result =
             Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.5", "--block", "64"});
         ASSERT_EQ(0, result.exit) << Name(c) << ": " << result.errors;
         const SWave out = ReadWave("host-out.wav");
@@ -191,7 +179,7 @@ TEST(HostProcess, EveryFormatComesOutAsTheEffectMakesIt) {
 
 TEST(HostProcess, ReportsWhatWasDone) {
     WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 4410));
-    const SResult result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.25"});
+    const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.25"});
     ASSERT_EQ(0, result.exit) << result.errors;
     EXPECT_EQ("", result.errors);
     EXPECT_NE(std::string::npos, result.out.find("set Gain (1) to 0.25\n")) << result.out;
@@ -223,7 +211,7 @@ TEST(HostProcess, ParametersReachTheEffectByIndexOrName) {
     for (const SCase &c : cases) {
         std::vector<std::string> arguments = {"process", "Wexel Scaling Test Effect", "host-in.wav", "host-out.wav"};
         arguments.insert(arguments.end(), c.params.begin(), c.params.end());
-        const SResult result = Host(arguments);
+        const SHostRun result = Host(arguments);
         ASSERT_EQ(0, result.exit) << result.errors;
         EXPECT_EQ(Scaled(kStereo16, signal, c.gain), ReadWave("host-out.wav").bytes) << c.gain;
     }
@@ -236,8 +224,8 @@ TEST(HostProcess, EnvelopesReachTheEffectInStreamTime) {
     std::vector<uint8_t> signal(ones.size() * 4);
     std::memcpy(signal.data(), ones.data(), signal.size());
     WriteWave("host-in.wav", floatMono, 8000, signal);
-    const SResult result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--envelope",
-                                 "Gain:0.25,0.75,0,1,linear", "--block", "300"});
+    const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--envelope",
+                                  "Gain:0.25,0.75,0,1,linear", "--block", "300"});
     ASSERT_EQ(0, result.exit) << result.errors;
     EXPECT_NE(std::string::npos, result.out.find("envelope on Gain (1): 0 at 0.25 s to 1 at 0.75 s, linear"));
     const SWave out = ReadWave("host-out.wav");
@@ -266,7 +254,7 @@ TEST(HostProcess, StateSavedAndLoadedRoundTrips) {
     EXPECT_EQ(version, state.substr(0, 24));
     EXPECT_EQ("SCAL", state.substr(24, 4));
 
-    const SResult loaded =
+    const SHostRun loaded =
         Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-state.bin"});
     ASSERT_EQ(0, loaded.exit) << loaded.errors;
     EXPECT_EQ(Scaled(kStereo16, signal, 0.25f), ReadWave("host-out.wav").bytes);
@@ -277,14 +265,14 @@ TEST(HostProcess, StateSavedAndLoadedRoundTrips) {
     EXPECT_EQ(Scaled(kStereo16, signal, 0.5f), ReadWave("host-out.wav").bytes);
 
     std::ofstream("host-bad-state.bin", std::ios::binary) << state.substr(0, 22) + ",\0XXXX";
-    const SResult refused =
+    const SHostRun refused =
         Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-bad-state.bin"});
     EXPECT_EQ(1, refused.exit);
     EXPECT_NE(std::string::npos, refused.errors.find("refused the state in host-bad-state.bin")) << refused.errors;
 }
 
 TEST(HostList, ShowsParametersPinsAndFormats) {
-    const SResult result = Host({"list", "wexel scaling test effect"});
+    const SHostRun result = Host({"list", "wexel scaling test effect"});
     ASSERT_EQ(0, result.exit) << result.errors;
     EXPECT_NE(std::string::npos, result.out.find("parameters: 2")) << result.out;
     EXPECT_NE(std::string::npos,
@@ -300,7 +288,7 @@ TEST(HostList, ShowsParametersPinsAndFormats) {
 }
 
 TEST(HostCreate, TimesEachCreation) {
-    const SResult result = Host({"create", "wexel scaling test effect", "--count", "3"});
+    const SHostRun result = Host({"create", "wexel scaling test effect", "--count", "3"});
     ASSERT_EQ(0, result.exit) << result.errors;
     EXPECT_EQ(0, result.out.rfind("created wexel scaling test effect 3 times: first ", 0)) << result.out;
     EXPECT_NE(std::string::npos, result.out.find(" ms, then median ")) << result.out;
@@ -366,7 +354,7 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         for (const std::string &argument : c.arguments) {
             line += argument + " ";
         }
-        const SResult result = Host(c.arguments);
+        const SHostRun result = Host(c.arguments);
         EXPECT_EQ(c.exit, result.exit) << line;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << line << "\n" << result.errors;
         EXPECT_EQ(0, result.errors.rfind("QuarvexHost: ", 0)) << line;
@@ -375,7 +363,7 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
 }
 
 TEST(HostErrors, HelpPrintsTheUsage) {
-    const SResult result = Host({"help"});
+    const SHostRun result = Host({"help"});
     EXPECT_EQ(0, result.exit);
     EXPECT_EQ(0, result.out.rfind("usage: QuarvexHost list <plugin>\n", 0));
     EXPECT_NE(std::string::npos, result.out.find("IMediaParams::SetParam"));

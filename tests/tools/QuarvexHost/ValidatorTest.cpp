@@ -4,6 +4,7 @@
 #include "QuarvexHost/StateMutator.h"
 #include "QuarvexHost/Validator.h"
 
+#include "HostRun.h"
 #include "ScalingFilter.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,8 @@ using QuarvexHost::CStateMutator;
 using QuarvexHost::SCheck;
 using QuarvexHost::SCheckResult;
 
-struct SResult {
-    int exit = -1;
-    std::string out;
-    std::string errors;
-};
-
-SResult Host(const std::vector<std::string> &arguments) {
-    std::ostringstream out;
-    std::ostringstream errors;
-    SResult result;
-    result.exit = QuarvexHost::RunHost(arguments, out, errors);
-    result.out = out.str();
-    result.errors = errors.str();
-    return result;
-}
+using QuarvexHostTest::Host;
+using QuarvexHostTest::SHostRun;
 
 // The line a check printed, or an empty text.
 std::string LineOf(const std::string &out, const std::string &check) {
@@ -60,7 +48,7 @@ const QuarvexHost::CValidationTarget kNoTarget("none", GUID_NULL, true);
 // Every check runs against the well-behaved stand-in and passes, or is skipped where the stand-in
 // offers nothing to check (host presets).
 TEST(Validate, AWellBehavedEffectPassesEveryCheck) {
-    const SResult result =
+    const SHostRun result =
         Host({"validate", QuarvexHost::ClsidText(QuarvexHostTest::CLSID_ScalingFilter), "--quick", "--seed", "7"});
     EXPECT_EQ(0, result.exit) << result.out << result.errors;
     EXPECT_EQ(0u, result.out.find("validate {3B7D2E51-8C41-4F0A-9D62-710E4A5C2B10}")) << result.out;
@@ -79,7 +67,7 @@ TEST(Validate, AWellBehavedEffectPassesEveryCheck) {
 // The faulty twin keeps a NaN set through IMediaParams and loses its parameters on a state cut
 // short: both checks fail with the first failure, the others still pass, and the exit code says so.
 TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
-    const SResult result = Host({"validate", "Wexel Faulty Scaling Test Effect", "--quick", "--seed", "7"});
+    const SHostRun result = Host({"validate", "Wexel Faulty Scaling Test Effect", "--quick", "--seed", "7"});
     EXPECT_EQ(1, result.exit) << result.out;
     const std::string extremes = LineOf(result.out, "parameter-extremes");
     EXPECT_EQ(0u, extremes.find("FAIL parameter-extremes \"Bypass\" set to NaN (nan) reads back nan")) << result.out;
@@ -112,11 +100,11 @@ TEST(Validate, CommandLineErrorsAreUsageErrors) {
         {{"validate", "wexel scaling test effect", "--limiter", "Gain"}, "the plug-in has no switch named \"Gain\""},
     };
     for (const SCase &c : cases) {
-        const SResult result = Host(c.arguments);
+        const SHostRun result = Host(c.arguments);
         EXPECT_EQ(QuarvexHost::kExitUsage, result.exit) << c.message;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
     }
-    const SResult unknown = Host({"validate", "No Such Effect", "--quick"});
+    const SHostRun unknown = Host({"validate", "No Such Effect", "--quick"});
     EXPECT_EQ(QuarvexHost::kExitFailure, unknown.exit);
     EXPECT_NE(std::string::npos, unknown.errors.find("no filter is registered under the name")) << unknown.errors;
 }
@@ -129,7 +117,7 @@ TEST(Validate, ChecksCanBeLeftOutAndTheCeilingRaised) {
             skip += (skip.empty() ? "" : ",") + check.name;
         }
     }
-    const SResult result =
+    const SHostRun result =
         Host({"validate", "wexel scaling test effect", "--skip", skip, "--headroom", "6", "--seed", "3"});
     EXPECT_EQ(0, result.exit) << result.out << result.errors;
     EXPECT_NE(std::string::npos, result.out.find(", seed 3, full size, headroom 6 dB\n")) << result.out;
@@ -154,8 +142,8 @@ TEST(Validate, TheLimiterHoldsItsRunsToFullScale) {
     EXPECT_FALSE(target.HoldsLimiter(1));
     EXPECT_FALSE(CValidationTarget("x", GUID_NULL, true).HoldsLimiter(0));
 
-    const SResult result = Host({"validate", "wexel scaling test effect", "--quick", "--seed", "4", "--limiter",
-                                 "Bypass", "--skip", "damaged-state,instances,parameter-extremes,state"});
+    const SHostRun result = Host({"validate", "wexel scaling test effect", "--quick", "--seed", "4", "--limiter",
+                                  "Bypass", "--skip", "damaged-state,instances,parameter-extremes,state"});
     EXPECT_EQ(0, result.exit) << result.out << result.errors;
     EXPECT_NE(std::string::npos, result.out.find(", seed 4, quick size, limiter \"Bypass\"\n")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "automation-blocks").find(" in the 2 runs held to full scale)"))
