@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -256,6 +257,62 @@ TEST(FilterChain, BlocksAllocateNothingOnceInitialized) {
     chain.ProcessSilence(silent);
     EXPECT_EQ(scope.GetCount(), 0u);
     EXPECT_TRUE(chain.GetItem(0).bypassManager->IsBypassed());
+}
+
+// A caller that hands fewer streams than the layout has (a side chain left out, an output
+// missing) gets the block skipped: no stage runs, the outputs it handed are silent, and the
+// stages still take the block's end values.
+TEST(FilterChain, AShortStreamListSkipsTheBlockWithSilentOutputsAndKeepsItsValues) {
+    const struct Case {
+        const char *name;
+        bool silence;
+        int inputs;
+        int outputs;
+    } cases[] = {
+        {"side chain left out", false, 2, 2},        {"one side-chain stream", false, 3, 2},
+        {"an output missing", false, 4, 1},          {"no streams", false, 0, 0},
+        {"silence, an output missing", true, -1, 1},
+    };
+    const int32_t n = 16;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CStubFilter gain(2, 2, {"Gain"}), mixer(4, 2);
+        mixer.mixInputs = true;
+        mixer.producesOnSilence = true;
+        CTestChain chain(4, 2);
+        chain.AddFilter(&gain, false);
+        chain.ExposeInputParam(0, nullptr, nullptr);
+        chain.AddFilter(&mixer, false);
+        chain.Initialize(44100.0, MakeSetup(n));
+
+        CFilterPropertiesVariations changes;
+        changes.InitFromFilter(chain, 2);
+        changes.GetEnd().GetParamsValues().SetValue(0, 0.75);
+        changes.GetEnd().GetDirtyStates(kParamValues).GetAt(0).SetDirty();
+        changes.ComputeVariations(n);
+        CDynamicAudioStreams inputs =
+            DSPTest::MakeStreams(std::vector<std::vector<float>>(std::max(c.inputs, 0), std::vector<float>(n, 1.0f)));
+        CDynamicAudioStreams outputs =
+            DSPTest::MakeStreams(std::vector<std::vector<float>>(c.outputs, std::vector<float>(n, -99.0f)));
+        CProcessContext context;
+        context.inputs = c.inputs < 0 ? nullptr : &inputs;
+        context.outputs = &outputs;
+        context.samplesCount = n;
+        context.changes = &changes;
+
+        DSPTest::CAllocationScope scope;
+        if (c.silence)
+            EXPECT_FALSE(chain.ProcessSilence(context));
+        else
+            chain.Process(context);
+        EXPECT_EQ(scope.GetCount(), 0u);
+        EXPECT_EQ(gain.processCalls + gain.silenceCalls + mixer.processCalls + mixer.silenceCalls, 0);
+        for (int k = 0; k < c.outputs; ++k)
+            EXPECT_EQ(DSPTest::Read(outputs.GetAt(k)), std::vector<float>(n, 0.0f)) << "output " << k;
+        ASSERT_EQ(gain.values.size(), 1u);
+        EXPECT_EQ(gain.values[0], 0.75);
+        EXPECT_TRUE(gain.flags[0]);
+    }
 }
 
 TEST(FilterChain, TheAllocationCountSeesHeapAllocations) {

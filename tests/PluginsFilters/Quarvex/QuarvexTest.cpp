@@ -277,6 +277,22 @@ TEST(QuarvexChain, StereoBuildAlsoRunsOnOneChannelAndWithoutSideChain) {
     }
 }
 
+// A caller that hands the main channels without the side chain's gets that block skipped,
+// its outputs silent; the chain runs again once it is handed every stream.
+TEST_P(QuarvexChain, ABlockWithoutTheSideChainStreamsIsSkippedWithSilentOutputs) {
+    const int channels = GetParam();
+    CChainRun run(channels);
+    ASSERT_EQ(run.Inputs(), 2 * channels);
+    const int n = CChainRun::BlockSize;
+    const std::vector<V> inputs = NoiseInputs(run.Inputs(), n, 0.5f);
+    const CDynamicAudioStreams main = DSPTest::MakeStreams(std::vector<V>(inputs.begin(), inputs.begin() + channels));
+    CDynamicAudioStreams out = DSPTest::MakeStreams(std::vector<V>(channels, V(n, -99.0f)));
+    run.RunBlock(main, out, n);
+    for (int c = 0; c < channels; ++c)
+        EXPECT_EQ(DSPTest::Read(out[c]), V(n, 0.0f)) << "channel " << c;
+    EXPECT_GT(Largest(run.Run(inputs)), 0.0f);
+}
+
 TEST_P(QuarvexChain, IsSampleExactAtItsDefaultsOnceTheFadesAreOver) {
     CChainRun run(GetParam());
     const std::vector<V> inputs = NoiseInputs(run.Inputs(), 3 * Settled, 1.0f);

@@ -17,6 +17,10 @@ int32_t OutputCountOf(const IIOConfiguration *configuration) {
     return configuration ? configuration->GetOutputs().GetCount() : 0;
 }
 
+int32_t CountOf(const Containers::IConstVector<IAudioStream> *streams) {
+    return streams ? streams->GetCount() : 0;
+}
+
 const IIOConfiguration *StageConfiguration(const CAggregateFilter::CFilterItem &item) {
     const IFilter *filter = item.GetFilter();
     return filter ? filter->GetCurrentIOConfiguration() : nullptr;
@@ -115,11 +119,32 @@ void CFilterChain::CarryForward(int32_t stage, int32_t n) {
         CopyStream(m_inputLanes.GetAt(k), m_outputLanes.GetAt(k), n);
 }
 
+void CFilterChain::SkipBlock(const CProcessContext &context, int32_t out) {
+    const int32_t outputs = std::min(CountOf(context.outputs), out);
+    for (int32_t k = 0; k < outputs; ++k)
+        ClearStream(context.outputs->GetAt(k), context.samplesCount);
+    if (!context.changes)
+        return;
+    CFilterProperties &values = GetStageChanges().GetEnd();
+    for (int32_t j = 0; j < GetItemsCount(); ++j) {
+        CFilterItem &item = GetItem(j);
+        if (IFilter *filter = item.GetFilter()) {
+            item.MapInputValues(context.changes->GetEndProperties(), values, IsBypassed());
+            filter->SetInputValues(values);
+        }
+    }
+    values.ReleaseItems();
+}
+
 void CFilterChain::Process(const CProcessContext &context) {
     const IIOConfiguration *current = GetCurrentIOConfiguration();
     const int32_t in = InputCountOf(current);
     const int32_t out = OutputCountOf(current);
     const int32_t n = context.samplesCount;
+    if (CountOf(context.inputs) < in || CountOf(context.outputs) < out) {
+        SkipBlock(context, out);
+        return;
+    }
     PrepareBuffers(n);
     for (int32_t k = 0; k < m_lanesCount; ++k) {
         if (k < in)
@@ -147,6 +172,10 @@ void CFilterChain::Process(const CProcessContext &context) {
 bool CFilterChain::ProcessSilence(const CProcessContext &context) {
     const int32_t out = OutputCountOf(GetCurrentIOConfiguration());
     const int32_t n = context.samplesCount;
+    if (CountOf(context.outputs) < out) {
+        SkipBlock(context, out);
+        return false;
+    }
     PrepareBuffers(n);
     for (int32_t k = 0; k < m_lanesCount; ++k)
         m_outputLanes.Set(k, k < out ? context.outputs : &m_internalBuffers, k < out ? k : k - out);

@@ -25,9 +25,12 @@ public:
     int32_t GetLatency() const override;
     // The sum over the stages; -1 (endless) as soon as one stage is endless.
     int32_t GetTailLength() const override;
+    // A block with fewer input or output streams than the current layout has is skipped: no
+    // stage runs, the outputs handed are cleared, and the stages take the block's end values.
     void Process(const CProcessContext &context) override;
     // Runs the stages on silence until one produces output; the stages after it then process
-    // that output. True when some stage produced output.
+    // that output. True when some stage produced output. The chain reads no input here: a block
+    // with fewer output streams than the layout has is skipped as in Process, and answers false.
     bool ProcessSilence(const CProcessContext &context) override;
 
     // The lanes a stage writes itself: its outputs, at most the chain's output channels. Lanes
@@ -37,6 +40,8 @@ public:
     int32_t GetLanesCount() const { return m_lanesCount; }
 
 private:
+    // Clears the first `out` outputs the block has and hands every stage its end values.
+    void SkipBlock(const CProcessContext &context, int32_t out);
     void PrepareBuffers(int32_t n);
     void PointInputLanesAtOutputs(const CProcessContext &context, int32_t outputs);
     // The stage's changes mapped from the block's, or null when the block carries none.
