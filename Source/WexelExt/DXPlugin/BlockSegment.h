@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace WexelExt {
@@ -47,13 +46,6 @@ HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int
         piece.position = cut;
     }
     return result;
-}
-
-// The same, cut at the change points alone.
-template <class TSegment>
-HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int64_t> &changePoints,
-                            TSegment &&segment) {
-    return ForEachBlockSegment(position, frames, changePoints, 0, std::forward<TSegment>(segment));
 }
 
 } // namespace DXPlugin

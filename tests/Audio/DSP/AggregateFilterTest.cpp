@@ -266,6 +266,25 @@ TEST(AggregateFilter, TheAggregatesBypassOverridesEverySwitchAndReachesEverySubF
     EXPECT_FALSE(c.bypassed);
 }
 
+// The owner's bypass manager tells the aggregate it is active in every block it passes on: a
+// sub-filter's own switch, fading meanwhile, keeps fading.
+TEST(AggregateFilter, AnActiveFlagToldAgainLeavesASwitchFading) {
+    CStubFilter stage(1, 1);
+    CTestChain chain;
+    chain.AddFilter(&stage, false);
+    chain.AddBypassParam("On", true);
+    chain.Initialize(44100.0, MakeSetup());
+    CFilterBypassManager owner;
+    owner.SetFadeTime(20.0);
+    owner.Initialize(chain, 44100.0, 64);
+    chain.SetInputValues(ValuesFor(chain, {1.0}, {0}));
+    chain.GetItem(0).bypassManager->SetBypass(true);
+    ASSERT_EQ(chain.GetItem(0).bypassManager->GetState(), 1);
+    owner.SetBypass(false);
+    EXPECT_EQ(chain.GetItem(0).bypassManager->GetState(), 1);
+    EXPECT_TRUE(chain.GetItem(0).bypassManager->IsBypassed());
+}
+
 TEST(AggregateFilter, MappedValuesReachTheRightSubFilterWithTheirFlags) {
     CStubFilter a(1, 1, {"Gain", "Mix"});
     CStubFilter b(1, 1, {"Freq", "Q", "Type"});

@@ -80,7 +80,7 @@ TEST(BlockSegmentTest, EmptyBlockHasNoPiece) {
 
 TEST(BlockSegmentTest, FirstFailureStopsTheCuttingAndIsReturned) {
     int calls = 0;
-    const HRESULT result = ForEachBlockSegment(0, 300, {100, 200}, [&](const CBlockSegment &piece) {
+    const HRESULT result = ForEachBlockSegment(0, 300, {100, 200}, 0, [&](const CBlockSegment &piece) {
         ++calls;
         return piece.position == 100 ? E_FAIL : S_OK;
     });
@@ -89,7 +89,7 @@ TEST(BlockSegmentTest, FirstFailureStopsTheCuttingAndIsReturned) {
 }
 
 TEST(BlockSegmentTest, ResultIsThatOfTheLastPiece) {
-    EXPECT_EQ(S_FALSE, ForEachBlockSegment(0, 300, {100}, [](const CBlockSegment &piece) {
+    EXPECT_EQ(S_FALSE, ForEachBlockSegment(0, 300, {100}, 0, [](const CBlockSegment &piece) {
                   return piece.position == 100 ? S_FALSE : S_OK;
               }));
 }

@@ -176,7 +176,7 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bo
         std::vector<int64_t> points;
         params->GetEnvelopeChangePoints(position, position + count, points);
         EXPECT_EQ(S_OK, WexelExt::DXPlugin::ForEachBlockSegment(
-                            position, count, points, [&](const WexelExt::DXPlugin::CBlockSegment &piece) {
+                            position, count, points, 0, [&](const WexelExt::DXPlugin::CBlockSegment &piece) {
                                 params->UpdateValuesAt(piece.position);
                                 block.frames = piece.frames;
                                 block.byteOffset = static_cast<DWORD>(piece.firstFrame) * format.nBlockAlign;

@@ -394,15 +394,18 @@ void CAggregateFilter::Reset() {
 }
 
 // The aggregate is told it is bypassed only while none of it is heard, and active before it is
-// heard again, so the sub-filters' switches follow at once, without fades of their own: a fade of
-// the whole aggregate then plays every sub-filter as its switch sets it (a limiter switched on
-// limits throughout).
+// heard again, so the sub-filters' switches follow a change at once, without fades of their own: a
+// fade of the whole aggregate then plays every sub-filter as its switch sets it (a limiter switched
+// on limits throughout). Told the same again, as its owner does every block, it leaves the
+// switches' own fades running. A sub-filter with a switch hears of it from its bypass manager.
 void CAggregateFilter::SetBypassed(bool bypassed) {
+    const bool changed = bypassed != m_bypassed;
     m_bypassed = bypassed;
     for (int i = 0; i < m_items.GetCount(); ++i) {
         CFilterItem &item = m_items[i];
-        item.GetFilter()->SetBypassed(bypassed);
-        if (item.bypassManager && item.bypassParam >= 0) {
+        if (!item.bypassManager || item.bypassParam < 0) {
+            item.GetFilter()->SetBypassed(bypassed);
+        } else if (changed) {
             item.bypassManager->SetBypass(item.bypassedByParam || bypassed);
             item.bypassManager->ResetFade();
         }
