@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace QuarvexHost {
@@ -91,6 +92,15 @@ float DecodeSample(const uint8_t *bytes, const SAudioFormat &format) {
     }
     const auto word = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
     return static_cast<float>(word) * (1.0f / 32767.0f);
+}
+
+std::string DecibelsText(double magnitude) {
+    if (magnitude <= 0) {
+        return "-inf dBFS";
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2f dBFS", 20 * std::log10(magnitude));
+    return text;
 }
 
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format) {

@@ -41,6 +41,8 @@ struct SLevels {
 };
 
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format);
+// "X.XX dBFS" of a magnitude, full scale 1; "-inf dBFS" for none.
+std::string DecibelsText(double magnitude);
 // One sample of the encoding as a float, full scale 1 (8-bit PCM is unsigned around 128).
 float DecodeSample(const uint8_t *bytes, const SAudioFormat &format);
 

@@ -41,13 +41,9 @@ bool HasLimiter(const CValidationTarget &target, std::string *error) {
     return target.SetLimiterOn(parameters, error);
 }
 
-std::string Decibels(double level) {
-    return level > 0 ? Format("%.2f dBFS", 20 * std::log10(level)) : std::string("-inf dBFS");
-}
-
 std::string DescribeLevels(const SLevels &levels) {
-    return "peak " + Format("%.6f", levels.peak) + " (" + Decibels(levels.peak) + "), RMS " +
-           Format("%.6f", levels.rms) + " (" + Decibels(levels.rms) + ")";
+    return "peak " + Format("%.6f", levels.peak) + " (" + DecibelsText(levels.peak) + "), RMS " +
+           Format("%.6f", levels.rms) + " (" + DecibelsText(levels.rms) + ")";
 }
 
 // The audio formats a pin is asked about by the list command.

@@ -18,23 +18,14 @@ REFERENCE_TIME TimeOf(int64_t frame, int rate) {
     return static_cast<REFERENCE_TIME>(frame * 10000000 / rate);
 }
 
-std::string Decibels(double magnitude) {
-    if (magnitude <= 0) {
-        return "-inf dBFS";
-    }
-    char text[40];
-    std::snprintf(text, sizeof text, "%.2f dBFS", 20 * std::log10(magnitude));
-    return text;
-}
-
 } // namespace
 
 std::string COutputCheck::PeakText() const {
-    const std::string peak = "peak " + Decibels(m_peak);
+    const std::string peak = "peak " + DecibelsText(m_peak);
     if (m_fullScaleStreams == 0 || m_fullScaleStreams == m_streams) {
         return peak;
     }
-    return peak + " (" + Decibels(m_fullScalePeak) + " in the " + std::to_string(m_fullScaleStreams) +
+    return peak + " (" + DecibelsText(m_fullScalePeak) + " in the " + std::to_string(m_fullScaleStreams) +
            " runs held to full scale)";
 }
 
@@ -74,15 +65,11 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
     }
     m_frames += frames;
     m_tailFrames = std::max(m_tailFrames, outFrames - frames);
-    ++m_streams;
-    const bool fullScale = m_ceiling <= 1.0;
-    m_fullScaleStreams += fullScale ? 1 : 0;
     if (!input.isFloat) {
-        const SLevels levels = MeasureLevels(output.samples, input);
-        m_peak = std::max(m_peak, levels.peak);
-        m_fullScalePeak = fullScale ? std::max(m_fullScalePeak, levels.peak) : m_fullScalePeak;
+        CountStream(MeasureLevels(output.samples, input).peak);
         return true;
     }
+    double peak = 0;
     const size_t count = output.samples.size() / sizeof(float);
     for (size_t k = 0; k < count; ++k) {
         float value;
@@ -109,11 +96,19 @@ bool COutputCheck::Check(const SAudioFormat &input, int64_t frames, const SGraph
                        Where(sample, input.channels) + context;
             return false;
         }
-        m_peak = std::max(m_peak, static_cast<double>(std::fabs(value)));
-        m_fullScalePeak =
-            fullScale ? std::max(m_fullScalePeak, static_cast<double>(std::fabs(value))) : m_fullScalePeak;
+        peak = std::max(peak, static_cast<double>(std::fabs(value)));
     }
+    CountStream(peak);
     return true;
+}
+
+void COutputCheck::CountStream(double peak) {
+    ++m_streams;
+    m_peak = std::max(m_peak, peak);
+    if (m_ceiling <= 1.0) {
+        ++m_fullScaleStreams;
+        m_fullScalePeak = std::max(m_fullScalePeak, peak);
+    }
 }
 
 } // namespace QuarvexHost

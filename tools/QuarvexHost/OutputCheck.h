@@ -33,6 +33,9 @@ public:
     int64_t TailFrames() const { return m_tailFrames; }
 
 private:
+    // A stream that passed, of this peak, under the ceiling in use.
+    void CountStream(double peak);
+
     double m_ceiling;
     double m_peak = 0;
     int m_streams = 0;
