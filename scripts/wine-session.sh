@@ -3,8 +3,9 @@
 #    several checkouts test at once without sharing a wineserver;
 #  - an Xvfb display of its own (windows, clipboard and OpenGL need a display);
 #  - a fixed locale, so that Windows' code page and locale are the same on every machine;
-#  - a persistent wineserver, started with its output detached and warmed up outside any test
-#    runner: Wine's helper processes would otherwise hold the runner's output pipe open.
+#  - a persistent wineserver and desktop process, started with their output detached and warmed
+#    up outside any test runner: Wine's helper processes would otherwise hold the runner's output
+#    pipe open.
 # Needs env.sh's variables and BUILD.
 export WINEPREFIX=$BUILD/wineprefix
 if [ -z "${WEXEL_KEEP_DISPLAY:-}" ]; then
@@ -36,6 +37,22 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
 fi
 "$WINESERVER" -p >/dev/null 2>&1 </dev/null
 "$WINE" cmd.exe /c echo warm >/dev/null 2>&1 </dev/null
+# The desktop process likewise: the first program that makes a window would otherwise start it,
+# and it would keep that program's error output open (so CTest waits for the program until its
+# time-out) for as long as any other program of the run uses the desktop.
+"$WINE" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
+wexel_desktop_running() {
+    local pid
+    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+    done
+    return 1
+}
+for _ in $(seq 100); do
+    wexel_desktop_running && break
+    sleep 0.1
+done
+sleep 1
 wexel_end_wine_session() {
     "$WINESERVER" -k 2>/dev/null || true
     [ -z "${WEXEL_XVFB_PID:-}" ] || kill "$WEXEL_XVFB_PID" 2>/dev/null || true
