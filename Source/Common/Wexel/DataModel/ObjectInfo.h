@@ -66,6 +66,8 @@ protected:
     // The factory of the source, cloned, without notification.
     void CopyNamedObjectsFactory(const IConstObjectInfo &source);
     void NotifyInfoChanged() { m_infoChanged.Notify(); }
+    // While off, changes are not announced; switching it on again announces nothing of them.
+    void EnableInfoChangedNotifications(bool enable) { m_infoChanged.EnableNotifications(enable); }
 
 private:
     mutable Core::CEventProvider m_infoChanged;

@@ -1,0 +1,3 @@
+#include "Wexel/DataModel/Objects/CaptureObjectMTProxies.h"
+
+WEXEL_MT_PROXY_KINDS()
