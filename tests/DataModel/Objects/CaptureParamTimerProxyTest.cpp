@@ -176,6 +176,36 @@ TEST_F(ParamTimerProxy, ANewPeriodRegistersTheTickAgain) {
     EXPECT_EQ("v", Tick());
 }
 
+// A capture made through the proxy ends at the source when the proxy goes or turns inactive; the
+// source would otherwise stay captured with nobody to release it. The proxy announces no release
+// at its teardown.
+TEST_F(ParamTimerProxy, ACaptureMadeThroughTheProxyIsReleasedWhenItTurnsInactive) {
+    proxy.Capture();
+    proxy.SetActive(false);
+    EXPECT_FALSE(source.IsCaptured());
+    EXPECT_FALSE(proxy.IsCaptured());
+    EXPECT_EQ("cr", log);
+    proxy.SetActive(true);
+    EXPECT_EQ("", Tick());
+}
+
+TEST(ParamTimerProxyLifetime, ACaptureMadeThroughTheProxyIsReleasedWhenItGoes) {
+    CParam source(0.0, 10.0, 1.0);
+    CRecordingTimerProvider timers;
+    int proxyReleases = 0;
+    CLambdaCommand onRelease([&] { ++proxyReleases; });
+    {
+        CCaptureParamTimerProxy proxy(&source, &timers);
+        proxy.GetReleaseEvent().AddListener(onRelease);
+        proxy.Capture();
+    }
+    EXPECT_FALSE(source.IsCaptured());
+    EXPECT_EQ(0, proxyReleases);
+    source.Capture();
+    { CCaptureParamTimerProxy proxy(&source, &timers); }
+    EXPECT_TRUE(source.IsCaptured()) << "a gesture begun elsewhere is not the proxy's to end";
+}
+
 TEST(ParamTimerProxyLifetime, TeardownLeavesNoListenerAndNoTimer) {
     CParam source(0.0, 10.0, 1.0);
     CRecordingTimerProvider timers;

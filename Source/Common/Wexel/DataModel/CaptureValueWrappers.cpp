@@ -6,6 +6,7 @@
 #include "Wexel/Core/System/Threads/RefreshTime.h"
 #include "Wexel/DataModel/Objects/CaptureParamConnection.h"
 #include "Wexel/DataModel/Objects/CaptureParamLink.h"
+#include "Wexel/DataModel/Objects/CaptureObjectTimerProxies.h"
 #include "Wexel/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Wexel/DataModel/Reverse.h"
 

@@ -19,16 +19,20 @@ namespace Wexel::DataModel {
 class IConstObjectInfo;
 class IObjectInfo;
 class IReverse;
+template <class IInfo> class TConstCaptureObjectTimerProxy;
 
 namespace Objects {
 class CCaptureParamLink;
 class CCaptureParamConnection;
 class CConstCaptureParamTimerProxy;
 class CCaptureParamTimerProxy;
+class IConstCurveInfo;
+class IConstSurfaceInfo;
+class IConstCustomPropertyInfo;
 } // namespace Objects
 
-// The wrappers over owners of the core and the data model, compiled once in this library; the
-// subsystems that bring other owners instantiate theirs.
+// The wrappers over owners of the core and the data model, compiled once in
+// this library; the subsystems that bring other owners instantiate theirs.
 template <class Owner, class T>
 using TConstCaptureParamWrapper = TConstCaptureValueWrapper<Owner, Objects::IConstParamInfo, Objects::CParamInfo, T>;
 template <class Owner, class T, class TSet = T>
@@ -105,6 +109,18 @@ using TCaptureStringWrapper =
         Wexel::DataModel::Objects::CParamInfo, bool>;                                                                  \
     Mode template class Wexel::DataModel::TCaptureValueWrapper<Wexel::DataModel::Objects::CCaptureParamTimerProxy,     \
                                                                Wexel::DataModel::Objects::IConstParamInfo,             \
-                                                               Wexel::DataModel::Objects::CParamInfo, bool>;
+                                                               Wexel::DataModel::Objects::CParamInfo, bool>;           \
+    Mode template class Wexel::DataModel::TCaptureValueWrapper<                                                        \
+        Wexel::DataModel::TConstCaptureObjectTimerProxy<Wexel::DataModel::Objects::IConstCurveInfo>,                   \
+        Wexel::DataModel::Objects::IConstParamInfo, Wexel::DataModel::Objects::CParamInfo, bool>;                      \
+    Mode template class Wexel::DataModel::TCaptureValueWrapper<                                                        \
+        Wexel::DataModel::TConstCaptureObjectTimerProxy<Wexel::DataModel::Objects::IConstSurfaceInfo>,                 \
+        Wexel::DataModel::Objects::IConstParamInfo, Wexel::DataModel::Objects::CParamInfo, bool>;                      \
+    Mode template class Wexel::DataModel::TCaptureValueWrapper<                                                        \
+        Wexel::DataModel::TConstCaptureObjectTimerProxy<Wexel::DataModel::Objects::IConstStringInfo>,                  \
+        Wexel::DataModel::Objects::IConstParamInfo, Wexel::DataModel::Objects::CParamInfo, bool>;                      \
+    Mode template class Wexel::DataModel::TCaptureValueWrapper<                                                        \
+        Wexel::DataModel::TConstCaptureObjectTimerProxy<Wexel::DataModel::Objects::IConstCustomPropertyInfo>,          \
+        Wexel::DataModel::Objects::IConstParamInfo, Wexel::DataModel::Objects::CParamInfo, bool>;
 
 WEXEL_CAPTURE_VALUE_WRAPPERS(extern)

@@ -77,6 +77,11 @@ void CConstCaptureParamTimerProxy::SetActive(bool active) {
 CCaptureParamTimerProxy::CCaptureParamTimerProxy(ICaptureParam *source, System::ITimerProvider *timerProvider)
     : CConstCaptureParamTimerProxy(source, timerProvider), m_writableSource(source) {}
 
+CCaptureParamTimerProxy::~CCaptureParamTimerProxy() {
+    if (m_holdsCapture)
+        m_writableSource->Release();
+}
+
 void CCaptureParamTimerProxy::SetValue(double value) {
     const double old = m_value;
     const bool wasDirty = m_valueDirty;
@@ -90,6 +95,7 @@ void CCaptureParamTimerProxy::SetValue(double value) {
 void CCaptureParamTimerProxy::Capture() {
     const bool wasCaptured = m_captured;
     m_captured = true;
+    m_holdsCapture = true;
     m_writableSource->Capture();
     if (!wasCaptured)
         m_captureEvent.Notify();
@@ -98,9 +104,16 @@ void CCaptureParamTimerProxy::Capture() {
 void CCaptureParamTimerProxy::Release() {
     const bool wasCaptured = m_captured;
     m_captured = false;
+    m_holdsCapture = false;
     m_writableSource->Release();
     if (wasCaptured)
         m_releaseEvent.Notify();
+}
+
+void CCaptureParamTimerProxy::SetActive(bool active) {
+    if (!active && m_holdsCapture)
+        Release();
+    CConstCaptureParamTimerProxy::SetActive(active);
 }
 
 } // namespace Wexel::DataModel::Objects

@@ -84,18 +84,22 @@ private:
 // The writable proxy: writes, captures and releases go straight to the source on the caller's
 // thread and show on the proxy at once; the source's own report of them is absorbed, so the next
 // tick repeats nothing. After a write the proxy holds what the source stored (a number clamped
-// into the source's range), not the number written.
+// into the source's range), not the number written. A capture made through the proxy is released
+// on the source when the proxy goes or is made inactive.
 class CCaptureParamTimerProxy : public CConstCaptureParamTimerProxy,
                                 public virtual TICaptureObjectTimerProxy<IConstCaptureParam, ICaptureParam> {
 public:
     CCaptureParamTimerProxy(ICaptureParam *source, System::ITimerProvider *timerProvider);
+    ~CCaptureParamTimerProxy() override;
 
     void SetValue(double value) override;
     void Capture() override;
     void Release() override;
+    void SetActive(bool active) override;
 
 private:
     ICaptureParam *m_writableSource;
+    bool m_holdsCapture = false;
 };
 
 } // namespace Wexel::DataModel::Objects

@@ -1,0 +1,3 @@
+#include "Wexel/DataModel/Objects/CaptureObjectTimerProxies.h"
+
+WEXEL_TIMER_PROXY_KINDS()
