@@ -4,6 +4,8 @@
 // and teardown with updates still queued.
 #include "Wexel/DataModel/Objects/CaptureObjectMTProxies.h"
 
+#include "Wexel/DataModel/CaptureValueWrappers.h"
+
 #include "Objects/CaptureTestSupport.h"
 #include "Support/FreedObjectCanary.h"
 #include "Support/LambdaCommand.h"
@@ -415,6 +417,43 @@ TEST_F(ParamMTProxy, UpdatesQueuedWhenTheProxyGoesNeverRun) {
         });
         RunOn(target, [] {});
         EXPECT_TRUE(canary.IsUntouched());
+    }
+}
+
+// A wrapper over a proxy's value, destroyed while an update of the proxy waits in the target
+// thread's queue, on the target thread or on the source thread: the update announces the change
+// to the proxy's remaining listeners and touches nothing of the wrapper.
+TEST_F(ParamMTProxy, AWrapperOverAProxyDestroyedWhileItsUpdateIsQueuedIsNeverReached) {
+    using CProxyWrapper = Wexel::DataModel::TCaptureParamWrapper<CCaptureParamMTProxy, double>;
+    for (bool onSourceThread : {false, true}) {
+        std::unique_ptr<CCaptureParamMTProxy> proxy;
+        WexelTest::TFreedObjectCanary<CProxyWrapper> canary;
+        int proxyEvents = 0;
+        CLambdaCommand onProxyEvent([&] { ++proxyEvents; });
+        RunOn(target, [&] {
+            proxy = std::make_unique<CCaptureParamMTProxy>(&source, &target, &sourceLoop);
+            proxy->GetValueChangedEventProvider().AddListener(onProxyEvent);
+            canary.Make(proxy.get(), &CCaptureParamMTProxy::GetValue, &CCaptureParamMTProxy::SetValue,
+                        &CCaptureParamMTProxy::Capture, &CCaptureParamMTProxy::Release,
+                        &proxy->GetValueChangedEventProvider(), &proxy->GetCaptureEvent(), &proxy->GetReleaseEvent());
+            canary.Get().Capture();
+        });
+        CGate gate;
+        if (onSourceThread)
+            gate.Hold(target);
+        else
+            gate.Hold(target, [&] { canary.Destroy(); });
+        RunOn(sourceLoop, [&] { source.SetValue(source.GetValue() + 1.0); });
+        if (onSourceThread)
+            RunOn(sourceLoop, [&] { canary.Destroy(); });
+        gate.Open();
+        RunOn(target, [&] {
+            EXPECT_EQ(1, proxyEvents);
+            EXPECT_FALSE(proxy->IsCaptured()) << "the wrapper released the gesture it began";
+            proxy->GetValueChangedEventProvider().RemoveListener(onProxyEvent);
+            proxy.reset();
+        });
+        EXPECT_TRUE(canary.IsUntouched()) << (onSourceThread ? "source thread" : "target thread");
     }
 }
 
