@@ -10,6 +10,7 @@
 #include "Wexel/Core/Containers/DynamicCollection.h"
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
+#include "Wexel/Graphics/Geometry/2DGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -294,10 +295,9 @@ TEST(AudioPluginFromCoreOwnershipTest, HandedInInternalsAndTheGUIGoWithThePlugin
         CAudioPluginFromCore plugin(kConfiguration, definition, internals);
         EXPECT_EQ(internals, &plugin.GetInternals());
         ASSERT_NE(nullptr, plugin.GetEditor());
-        int width = 0;
-        int height = 0;
-        plugin.GetEditor()->GetSize(width, height);
-        EXPECT_EQ(20, height);
+        Wexel::Core::C2DSize size;
+        plugin.GetEditor()->GetSize(size);
+        EXPECT_EQ(20, size.height);
     }
     EXPECT_TRUE(guiDeleted) << "the internals, owning the GUI, were deleted";
 }

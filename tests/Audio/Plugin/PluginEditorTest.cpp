@@ -1,4 +1,5 @@
 #include "Wexel/Audio/Plugin/PluginEditor.h"
+#include "Wexel/Graphics/Geometry/2DGeometry.h"
 
 #include "Wexel/Audio/Plugin/PluginGUI.h"
 #include "Wexel/Core/Events/EventProvider.h"
@@ -63,11 +64,9 @@ TEST(PluginEditorTest, OpenOpensTheGUIInTheParentThenShowsItAndGivesTheOpensResu
 TEST(PluginEditorTest, SizeAndItsEventAreTheGUIsAndIdleDoesNothing) {
     CRecordingGUI gui;
     CPluginEditor editor(gui);
-    int width = 0;
-    int height = 0;
-    editor.GetSize(width, height);
-    EXPECT_EQ(640, width);
-    EXPECT_EQ(480, height);
+    Wexel::Core::C2DSize size;
+    editor.GetSize(size);
+    EXPECT_EQ(Wexel::Core::C2DSize(640, 480), size);
     EXPECT_EQ(&gui.sizeChanged, &editor.GetSizeChangedEvent());
     editor.Idle();
     EXPECT_TRUE(gui.calls.empty());

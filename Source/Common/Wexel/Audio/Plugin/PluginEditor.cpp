@@ -1,6 +1,7 @@
 #include "Wexel/Audio/Plugin/PluginEditor.h"
 
 #include "Wexel/Audio/Plugin/PluginGUI.h"
+#include "Wexel/Graphics/Geometry/2DGeometry.h"
 
 namespace Wexel::Audio::Plugin {
 
@@ -14,8 +15,8 @@ void CPluginEditor::Close() {
     m_gui.Close();
 }
 
-void CPluginEditor::GetSize(int &width, int &height) const {
-    m_gui.GetSize(width, height);
+void CPluginEditor::GetSize(Core::C2DSize &size) const {
+    m_gui.GetSize(size.width, size.height);
 }
 
 Core::IEventProvider &CPluginEditor::GetSizeChangedEvent() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wexel/Graphics/2DSize.h"
+#include "Wexel/Graphics/Drawable/2DSize.h"
 
 namespace Wexel::Audio::Plugin {
 
@@ -28,7 +28,7 @@ public:
     bool Open(void *parentWindow) override;
     void Close() override;
     void Idle() override {}
-    void GetSize(int &width, int &height) const override;
+    void GetSize(Core::C2DSize &size) const override;
     Core::IEventProvider &GetSizeChangedEvent() override;
 
 private:
