@@ -95,6 +95,26 @@ TEST(Path, FileNameIsTheLastNonEmptyComponent) {
     EXPECT_STREQ("", GetFileName(nullptr).GetCString());
 }
 
+TEST(Path, FolderAndExtensionAreCutAtTheLastSeparatorAndDot) {
+    const struct {
+        const char *path;
+        const char *folder;
+        const char *extension;
+    } cases[] = {
+        {"C:\\Skins\\Knob.PNG", "C:\\Skins\\", ".PNG"},
+        {"C:\\Skins\\", "C:\\Skins\\", ""},
+        {"C:\\my.folder\\file", "C:\\my.folder\\", ".folder\\file"},
+        {"archive.tar.gz", "", ".gz"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_STREQ(c.folder, GetFolderPath(c.path).GetCString()) << c.path;
+        EXPECT_STREQ(c.extension, GetFileExtension(c.path).GetCString()) << c.path;
+    }
+    EXPECT_STREQ("", GetFolderPath(nullptr).GetCString());
+    EXPECT_STREQ("", GetFileExtension(nullptr).GetCString());
+}
+
 TEST(Path, RelativePathsAreMadeOnlyInsideTheBaseFolder) {
     const struct {
         const char *path;

@@ -107,6 +107,18 @@ Core::CString GetFileName(const char *path) {
     return Core::CString(lastSeparator == std::string::npos ? text.c_str() : text.c_str() + lastSeparator + 1);
 }
 
+Core::CString GetFolderPath(const char *path) {
+    const std::string text = path ? path : "";
+    const size_t lastSeparator = text.rfind('\\');
+    return Core::CString(lastSeparator == std::string::npos ? "" : text.substr(0, lastSeparator + 1).c_str());
+}
+
+Core::CString GetFileExtension(const char *path) {
+    const std::string text = path ? path : "";
+    const size_t dot = text.rfind('.');
+    return Core::CString(dot == std::string::npos ? "" : text.c_str() + dot);
+}
+
 Core::CString GetFileNameWithoutExtension(const char *path) {
     Core::CString name = GetFileName(path);
     const int32_t dot = name.ReverseFindChar('.');

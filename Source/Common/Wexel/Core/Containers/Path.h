@@ -20,6 +20,10 @@ void GoToParentFolder(Core::CString &path);
 
 // The last non-empty component: a trailing backslash is skipped ("C:\a\" gives "a").
 Core::CString GetFileName(const char *path);
+// The path up to and including its last backslash; empty when it has none.
+Core::CString GetFolderPath(const char *path);
+// The path from its last dot to the end, dot included; empty when there is no dot.
+Core::CString GetFileExtension(const char *path);
 // The last component up to its last dot; the whole component when it has none.
 Core::CString GetFileNameWithoutExtension(const char *path);
 // A path inside the base folder becomes relative to it (true); letter case is ignored and both are
