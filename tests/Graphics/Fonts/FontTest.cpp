@@ -1,0 +1,276 @@
+#include "Wexel/Graphics/Fonts/Font.h"
+#include "Wexel/Graphics/Fonts/FontManager.h"
+#include "Wexel/Graphics/Fonts/SharedFont.h"
+
+#include "Graphics/GDIObjectsLevel.h"
+#include "Support/EventCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace FontTest {
+
+using namespace Wexel::Graphics;
+using GraphicsTest::CGDIObjectsLevel;
+
+LOGFONTA LogFontOf(HFONT font) {
+    LOGFONTA logFont;
+    std::memset(&logFont, 0, sizeof logFont);
+    EXPECT_EQ(int(sizeof logFont), GetObjectA(font, sizeof logFont, &logFont));
+    return logFont;
+}
+
+class FontDescription : public CGDIObjectsLevel {};
+
+TEST_F(FontDescription, OnlyRealChangesNotify) {
+    CFontDescription description;
+    WexelTest::CEventCounter counter(description.GetChangedEvent());
+    int notifications = 0;
+    const struct {
+        std::function<void()> change;
+        int total;
+    } steps[] = {
+        {[&] { description.SetHeight(12, 1); }, 1},
+        {[&] { description.SetHeight(12, 1); }, 1},
+        {[&] { description.SetHeight(12, 0); }, 2},
+        {[&] { description.SetFaceName("Tahoma"); }, 3},
+        {[&] { description.SetFaceName("Tahoma"); }, 3},
+        {[&] { description.SetWeight(400); }, 3},
+        {[&] { description.SetItalic(true); }, 4},
+        {[&] { description.SetQuality(1); }, 4},
+        {[&] { description.Assign(CFontDescription(description)); }, 4},
+        {[&] { description.ResetToDefaults(); }, 5},
+        {[&] { description.ResetToDefaults(); }, 5},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        notifications += counter.Take();
+        EXPECT_EQ(steps[i].total, notifications) << "step " << i;
+    }
+}
+
+TEST_F(FontDescription, EqualityTakesEveryFieldAndTheHashOnlyTheFaceName) {
+    CFontDescription a, b;
+    a.SetFaceName("Arial");
+    b.SetFaceName("Arial");
+    b.SetHeight(20, 1);
+    EXPECT_FALSE(EqualFontDescriptions(a, b));
+    EXPECT_EQ(HashFontDescription(a), HashFontDescription(b));
+    b.SetHeight(0, 1);
+    EXPECT_TRUE(EqualFontDescriptions(a, b));
+    b.SetStrikeOut(true);
+    EXPECT_FALSE(EqualFontDescriptions(a, b));
+}
+
+struct LogFontCase {
+    const char *name;
+    std::function<void(CFontDescription &)> describe;
+    LONG height;
+    LONG weight;
+    BYTE quality;
+    BYTE italic, underline, strikeOut;
+    const char *faceName;
+};
+
+class GDIFont : public CGDIObjectsLevel {};
+
+TEST_F(GDIFont, DescriptionsBecomeLogFonts) {
+    const LogFontCase cases[] = {
+        {"default", [](CFontDescription &) {}, 0, 400, ANTIALIASED_QUALITY, 0, 0, 0, ""},
+        {"character height", [](CFontDescription &d) { d.SetHeight(14, 1); }, -14, 400, ANTIALIASED_QUALITY, 0, 0, 0,
+         ""},
+        {"cell height", [](CFontDescription &d) { d.SetHeight(14, 0); }, 14, 400, ANTIALIASED_QUALITY, 0, 0, 0, ""},
+        {"ClearType bold", [](CFontDescription &d) { d.SetQuality(2), d.SetWeight(700); }, 0, 700,
+         CLEARTYPE_QUALITY, 0, 0, 0, ""},
+        {"not antialiased", [](CFontDescription &d) { d.SetQuality(3); }, 0, 400, NONANTIALIASED_QUALITY, 0, 0, 0, ""},
+        {"default quality", [](CFontDescription &d) { d.SetQuality(0); }, 0, 400, DEFAULT_QUALITY, 0, 0, 0, ""},
+        {"unknown quality", [](CFontDescription &d) { d.SetQuality(9); }, 0, 400, DEFAULT_QUALITY, 0, 0, 0, ""},
+        {"styles", [](CFontDescription &d) { d.SetItalic(true), d.SetUnderline(true), d.SetStrikeOut(true); }, 0, 400,
+         ANTIALIASED_QUALITY, 1, 1, 1, ""},
+        {"long face name", [](CFontDescription &d) { d.SetFaceName("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"); }, 0,
+         400, ANTIALIASED_QUALITY, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+    };
+    for (const LogFontCase &c : cases) {
+        CFontDescription description;
+        c.describe(description);
+        HFONT font = CreateFontFromDescription(description);
+        ASSERT_NE(nullptr, font) << c.name;
+        const LOGFONTA logFont = LogFontOf(font);
+        EXPECT_EQ(c.height, logFont.lfHeight) << c.name;
+        EXPECT_EQ(c.weight, logFont.lfWeight) << c.name;
+        EXPECT_EQ(c.quality, logFont.lfQuality) << c.name;
+        EXPECT_EQ(c.italic, logFont.lfItalic) << c.name;
+        EXPECT_EQ(c.underline, logFont.lfUnderline) << c.name;
+        EXPECT_EQ(c.strikeOut, logFont.lfStrikeOut) << c.name;
+        EXPECT_EQ(ANSI_CHARSET, logFont.lfCharSet) << c.name;
+        EXPECT_STREQ(c.faceName, logFont.lfFaceName) << c.name;
+
+        // and back: the description read from the font is the one it was made from, but for the
+        // cut face name and the quality that has no description of its own
+        CFontDescription read;
+        FillDescriptionFromFont(font, read);
+        EXPECT_EQ(description.GetHeight(), read.GetHeight()) << c.name;
+        EXPECT_EQ(description.GetHeightMode(), read.GetHeightMode()) << c.name;
+        EXPECT_EQ(description.GetQuality() > 3 ? 0 : description.GetQuality(), read.GetQuality()) << c.name;
+        EXPECT_EQ(description.IsItalic(), read.IsItalic()) << c.name;
+        EXPECT_STREQ(c.faceName, read.GetFaceName()) << c.name;
+        DeleteObject(font);
+    }
+}
+
+TEST_F(GDIFont, PixelHeightIsTheCharacterHeight) {
+    HDC screen = GetDC(nullptr);
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    description.SetHeight(14, 1);
+    CFont characterHeight(description);
+    EXPECT_EQ(14.0, characterHeight.GetPixelHeight(screen));
+    description.SetHeight(14, 0);
+    CFont cellHeight(description);
+    const double pixels = cellHeight.GetPixelHeight(screen);
+    EXPECT_GT(pixels, 0.0);
+    EXPECT_LE(pixels, 14.0);
+    EXPECT_EQ(0.0, GetFontPixelHeight(nullptr, screen));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(GDIFont, AFontTakesItsDescriptionFromAnAttachedGDIFont) {
+    LOGFONTA logFont;
+    std::memset(&logFont, 0, sizeof logFont);
+    logFont.lfHeight = -11;
+    logFont.lfWeight = 700;
+    std::strcpy(logFont.lfFaceName, "Tahoma");
+    CFont font(CreateFontIndirectA(&logFont));
+    EXPECT_EQ(11, font.GetDescription().GetHeight());
+    EXPECT_EQ(1, font.GetDescription().GetHeightMode());
+    EXPECT_EQ(700, font.GetDescription().GetWeight());
+    EXPECT_STREQ("Tahoma", font.GetDescription().GetFaceName());
+    // attached, not out of date: the handle is the attached font
+    HFONT attached = font.GetHandle();
+    logFont.lfHeight = 0;
+    font.Attach(CreateFontIndirectA(&logFont));
+    EXPECT_TRUE(IsDeleted(attached));
+    EXPECT_EQ(0, font.GetDescription().GetHeight());
+    EXPECT_EQ(1, font.GetDescription().GetHeightMode());
+}
+
+TEST_F(GDIFont, DetachHandsTheFontOverAndMakesNoNewOneUntilTheDescriptionChanges) {
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    CFont font(description);
+    HFONT detached = font.Detach();
+    ASSERT_NE(nullptr, detached);
+    EXPECT_EQ(nullptr, font.GetHandle());
+    font.GetDescription().SetHeight(20, 1);
+    HFONT fresh = font.GetHandle();
+    EXPECT_NE(nullptr, fresh);
+    EXPECT_EQ(-20, LogFontOf(fresh).lfHeight);
+    EXPECT_FALSE(IsDeleted(detached));
+    DeleteObject(detached);
+}
+
+TEST_F(GDIFont, ACloneHasItsOwnGDIFont) {
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    std::unique_ptr<IFont> original(new CFont(description));
+    std::unique_ptr<IFont> clone(original->Clone());
+    HFONT first = original->GetHandle();
+    EXPECT_NE(first, clone->GetHandle());
+    EXPECT_TRUE(EqualFontDescriptions(original->GetDescription(), clone->GetDescription()));
+    original.reset();
+    EXPECT_TRUE(IsDeleted(first));
+    EXPECT_FALSE(IsDeleted(clone->GetHandle()));
+}
+
+class SharedFont : public CGDIObjectsLevel {};
+
+TEST_F(SharedFont, EqualDescriptionsShareOneGDIFontUntilTheLastGoes) {
+    CFontManager manager;
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    description.SetHeight(13, 1);
+    auto first = std::make_unique<CSharedFont>(manager, description);
+    auto second = std::make_unique<CSharedFont>(manager, description);
+    HFONT font = first->GetHandle();
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(font, second->GetHandle());
+    EXPECT_EQ(2, manager.GetUserCount(description));
+    first.reset();
+    EXPECT_EQ(1, manager.GetUserCount(description));
+    EXPECT_FALSE(IsDeleted(font));
+    second.reset();
+    EXPECT_EQ(0, manager.GetFontCount());
+    EXPECT_TRUE(IsDeleted(font));
+}
+
+TEST_F(SharedFont, AChangedDescriptionGivesBackTheOldFontAtTheNextHandle) {
+    CFontManager manager;
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    CSharedFont changing(manager, description);
+    CSharedFont keeping(manager, description);
+    HFONT shared = changing.GetHandle();
+    EXPECT_EQ(shared, keeping.GetHandle());
+    changing.GetDescription().SetFaceName("Tahoma");
+    // only marked: the exchange waits for the next GetHandle
+    EXPECT_EQ(2, manager.GetUserCount(description));
+    HFONT own = changing.GetHandle();
+    EXPECT_NE(shared, own);
+    EXPECT_EQ(1, manager.GetUserCount(description));
+    EXPECT_EQ(2, manager.GetFontCount());
+    EXPECT_EQ(shared, keeping.GetHandle());
+    EXPECT_STREQ("Tahoma", LogFontOf(own).lfFaceName);
+}
+
+TEST_F(SharedFont, ClonesShareTheirManagersFont) {
+    CFontManager manager;
+    CFontDescription description;
+    description.SetFaceName("Arial");
+    CSharedFont font(manager, description);
+    std::unique_ptr<IFont> clone(font.Clone());
+    EXPECT_EQ(font.GetHandle(), clone->GetHandle());
+    EXPECT_EQ(2, manager.GetUserCount(description));
+}
+
+TEST_F(SharedFont, AManagerDeletesTheFontsStillHeldWhenItGoes) {
+    HFONT arial, tahoma;
+    {
+        CFontManager manager;
+        CFontDescription description;
+        description.SetFaceName("Arial");
+        arial = manager.Acquire(description);
+        manager.Acquire(description);
+        description.SetFaceName("Tahoma");
+        tahoma = manager.Acquire(description);
+        EXPECT_EQ(2, manager.GetFontCount());
+    }
+    EXPECT_TRUE(IsDeleted(arial));
+    EXPECT_TRUE(IsDeleted(tahoma));
+}
+
+TEST_F(SharedFont, ReleasingAnUnknownDescriptionDoesNothing) {
+    CFontManager manager;
+    CFontDescription description;
+    manager.Release(description);
+    EXPECT_EQ(0, manager.GetFontCount());
+}
+
+TEST(DefaultFont, IsTheSystemsGUIFontSharedThroughTheProcessManager) {
+    IFont &font = GetDefaultFont();
+    EXPECT_EQ(&font, &GetDefaultFont());
+    ASSERT_NE(nullptr, font.GetHandle());
+    CFontDescription stock;
+    FillDescriptionFromFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), stock);
+    EXPECT_TRUE(EqualFontDescriptions(stock, font.GetDescription()));
+    EXPECT_GE(GetFontManager().GetUserCount(stock), 1);
+    EXPECT_NE(0u, GetObjectType(GetStockObject(DEFAULT_GUI_FONT)));
+}
+
+} // namespace FontTest
