@@ -2,7 +2,7 @@
 #include "Wexel/Graphics/Fonts/FontManager.h"
 #include "Wexel/Graphics/Fonts/SharedFont.h"
 
-#include "Graphics/GDIObjectsLevel.h"
+#include "Graphics/Support/GDIObjectsLevel.h"
 #include "Support/EventCounter.h"
 
 #include <gtest/gtest.h>

@@ -26,12 +26,11 @@ TEST(PixelAccess, ColoursComeBackAsEachDepthStoresThem) {
         {32, {1, 2, 3}, {1, 2, 3}},
     };
     for (const RoundTripCase &c : cases) {
-        for (bool bottomUp : {false, true}) {
+        {
             // an odd width, so that every row is padded
             const int width = 3, height = 2;
             std::vector<uint8_t> bits(static_cast<size_t>(GetDIBBytes(c.bitsPerPixel, width, height)), 0);
-            std::unique_ptr<IRGBPixelAccess> access(
-                CreateDIBPixelAccess(bits.data(), c.bitsPerPixel, width, height, bottomUp));
+            std::unique_ptr<IRGBPixelAccess> access(CreateDIBPixelAccess(bits.data(), c.bitsPerPixel, width));
             ASSERT_NE(nullptr, access);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
@@ -55,31 +54,28 @@ struct LayoutCase {
     int bytesPerPixel;
 };
 
-TEST(PixelAccess, RowsArePaddedAndOrderedAsTheSectionStoresThem) {
+TEST(PixelAccess, RowsArePaddedAndReadFromTheTop) {
     const LayoutCase cases[] = {{8, 5, 8, 1}, {16, 3, 8, 2}, {24, 5, 16, 3}, {32, 3, 12, 4}};
     for (const LayoutCase &c : cases) {
         const int height = 3;
         ASSERT_EQ(int64_t(c.stride) * height, GetDIBBytes(c.bitsPerPixel, c.width, height));
-        for (bool bottomUp : {false, true}) {
-            std::vector<uint8_t> bits(size_t(c.stride) * height, 0);
-            std::unique_ptr<IRGBPixelAccess> access(
-                CreateDIBPixelAccess(bits.data(), c.bitsPerPixel, c.width, height, bottomUp));
-            access->SetPixel(C2DPoint(1, 0), CRGBColor(255, 255, 255));
-            const int row = bottomUp ? height - 1 : 0;
-            const size_t first = size_t(row) * c.stride + c.bytesPerPixel;
-            for (size_t i = 0; i < bits.size(); ++i) {
-                const bool inPixel = i >= first && i < first + c.bytesPerPixel;
-                EXPECT_EQ(inPixel, bits[i] != 0) << c.bitsPerPixel << " bits, byte " << i << (bottomUp ? " bottom-up" : "");
-            }
+        std::vector<uint8_t> bits(size_t(c.stride) * height, 0);
+        std::unique_ptr<IRGBPixelAccess> access(CreateDIBPixelAccess(bits.data(), c.bitsPerPixel, c.width));
+        // the second pixel of the second row: one stride and one pixel in
+        access->SetPixel(C2DPoint(1, 1), CRGBColor(255, 255, 255));
+        const size_t first = size_t(c.stride) + c.bytesPerPixel;
+        for (size_t i = 0; i < bits.size(); ++i) {
+            const bool inPixel = i >= first && i < first + c.bytesPerPixel;
+            EXPECT_EQ(inPixel, bits[i] != 0) << c.bitsPerPixel << " bits, byte " << i;
         }
     }
 }
 
 TEST(PixelAccess, OnlySectionDepthsWithBitsHaveDirectAccess) {
     uint8_t bits[16] = {};
-    EXPECT_EQ(nullptr, CreateDIBPixelAccess(bits, 1, 8, 1, false));
-    EXPECT_EQ(nullptr, CreateDIBPixelAccess(bits, 4, 8, 1, false));
-    EXPECT_EQ(nullptr, CreateDIBPixelAccess(nullptr, 32, 1, 1, false));
+    EXPECT_EQ(nullptr, CreateDIBPixelAccess(bits, 1, 8));
+    EXPECT_EQ(nullptr, CreateDIBPixelAccess(bits, 4, 8));
+    EXPECT_EQ(nullptr, CreateDIBPixelAccess(nullptr, 32, 1));
     EXPECT_EQ(0, GetDIBBytes(1, 8, 1));
 }
 

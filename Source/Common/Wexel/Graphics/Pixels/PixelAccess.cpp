@@ -2,18 +2,18 @@
 
 namespace Wexel::Graphics {
 
-IRGBPixelAccess *CreateDIBPixelAccess(void *bits, int bitsPerPixel, int width, int height, bool bottomUp) {
+IRGBPixelAccess *CreateDIBPixelAccess(void *bits, int bitsPerPixel, int width) {
     if (!bits)
         return nullptr;
     switch (bitsPerPixel) {
     case 8:
-        return new TDIBPixelAccess<CDIB8MonoIterator>(bits, width, height, bottomUp);
+        return new TDIBPixelAccess<CDIB8MonoIterator>(bits, width);
     case 16:
-        return new TDIBPixelAccess<CDIB16BGRIterator>(bits, width, height, bottomUp);
+        return new TDIBPixelAccess<CDIB16BGRIterator>(bits, width);
     case 24:
-        return new TDIBPixelAccess<CDIB24BGRIterator>(bits, width, height, bottomUp);
+        return new TDIBPixelAccess<CDIB24BGRIterator>(bits, width);
     case 32:
-        return new TDIBPixelAccess<CDIB32BGRIterator>(bits, width, height, bottomUp);
+        return new TDIBPixelAccess<CDIB32BGRIterator>(bits, width);
     default:
         return nullptr;
     }

@@ -16,29 +16,22 @@ public:
     virtual ~IRGBPixelAccess() = default;
 };
 
-// The pixel layouts of device-independent sections, one per depth. Rows are top-down unless the
-// section is stored bottom-up (a positive DIB height); each row is padded to its stride.
+// The pixel layouts of device-independent sections, one per depth: rows from the top, as every
+// section the framework makes or loads stores them and cairo reads them, each padded to its stride.
 class CDIBRows {
 public:
-    CDIBRows(void *bits, int width, int height, int stride, bool bottomUp)
-        : m_bits(static_cast<uint8_t *>(bits)), m_width(width), m_height(height), m_stride(stride),
-          m_bottomUp(bottomUp) {}
-    uint8_t *Row(int y) const { return m_bits + intptr_t(m_bottomUp ? m_height - 1 - y : y) * m_stride; }
-    int Width() const { return m_width; }
+    CDIBRows(void *bits, int stride) : m_bits(static_cast<uint8_t *>(bits)), m_stride(stride) {}
+    uint8_t *Row(int y) const { return m_bits + intptr_t(y) * m_stride; }
 
 private:
     uint8_t *m_bits;
-    int m_width;
-    int m_height;
     int m_stride;
-    bool m_bottomUp;
 };
 
 // One grey byte per pixel; a colour is written as (R + 2G + B) / 4.
 class CDIB8MonoIterator : public CDIBRows {
 public:
-    CDIB8MonoIterator(void *bits, int width, int height, bool bottomUp = false)
-        : CDIBRows(bits, width, height, (width + 3) & ~3, bottomUp) {}
+    CDIB8MonoIterator(void *bits, int width) : CDIBRows(bits, (width + 3) & ~3) {}
     void Read(int x, int y, CRGBColor &color) const { color.r = color.g = color.b = Row(y)[x]; }
     void Write(int x, int y, const CRGBColor &color) const {
         Row(y)[x] = uint8_t((color.r + 2 * color.g + color.b) >> 2);
@@ -48,8 +41,7 @@ public:
 // 16-bit words with five bits each of B (bits 0-4), G (5-9) and R (10-14).
 class CDIB16BGRIterator : public CDIBRows {
 public:
-    CDIB16BGRIterator(void *bits, int width, int height, bool bottomUp = false)
-        : CDIBRows(bits, width, height, (width + (width & 1)) * 2, bottomUp) {}
+    CDIB16BGRIterator(void *bits, int width) : CDIBRows(bits, (width + (width & 1)) * 2) {}
     void Read(int x, int y, CRGBColor &color) const {
         const uint8_t *p = Row(y) + 2 * x;
         const unsigned word = p[0] | unsigned(p[1]) << 8;
@@ -68,8 +60,7 @@ public:
 // Bytes B, G, R.
 class CDIB24BGRIterator : public CDIBRows {
 public:
-    CDIB24BGRIterator(void *bits, int width, int height, bool bottomUp = false)
-        : CDIBRows(bits, width, height, (3 * width + 3) & ~3, bottomUp) {}
+    CDIB24BGRIterator(void *bits, int width) : CDIBRows(bits, (3 * width + 3) & ~3) {}
     void Read(int x, int y, CRGBColor &color) const {
         const uint8_t *p = Row(y) + 3 * x;
         color = CRGBColor(p[2], p[1], p[0]);
@@ -83,8 +74,7 @@ public:
 // Bytes B, G, R, A; reading ignores the alpha, writing makes the pixel opaque.
 class CDIB32BGRIterator : public CDIBRows {
 public:
-    CDIB32BGRIterator(void *bits, int width, int height, bool bottomUp = false)
-        : CDIBRows(bits, width, height, width * 4, bottomUp) {}
+    CDIB32BGRIterator(void *bits, int width) : CDIBRows(bits, width * 4) {}
     void Read(int x, int y, CRGBColor &color) const {
         const uint8_t *p = Row(y) + 4 * x;
         color = CRGBColor(p[2], p[1], p[0]);
@@ -99,8 +89,7 @@ public:
 // bounds check.
 template <class Iterator> class TDIBPixelAccess : public virtual IRGBPixelAccess {
 public:
-    TDIBPixelAccess(void *bits, int width, int height, bool bottomUp = false)
-        : m_iterator(bits, width, height, bottomUp) {}
+    TDIBPixelAccess(void *bits, int width) : m_iterator(bits, width) {}
     CRGBColor &GetPixel(const Core::C2DPoint &point, CRGBColor &color) const override {
         m_iterator.Read(point.x, point.y, color);
         return color;
@@ -115,7 +104,7 @@ private:
 
 // The direct pixel access for a section's depth (8, 16, 24 or 32 bits), owned by the caller; null
 // for any other depth or without bits.
-IRGBPixelAccess *CreateDIBPixelAccess(void *bits, int bitsPerPixel, int width, int height, bool bottomUp);
+IRGBPixelAccess *CreateDIBPixelAccess(void *bits, int bitsPerPixel, int width);
 
 // The bytes a section's rows take at this depth (rows padded to 4 bytes); 0 for depths without a
 // direct layout.
