@@ -11,6 +11,7 @@ class IDynamicObject;
 
 namespace Wexel::Graphics {
 
+struct CSharedGDIHandle;
 class IDrawSurface;
 class IRGBPixelAccess;
 class ISharedImage;
@@ -42,6 +43,42 @@ public:
     virtual IRGBPixelAccess *CreatePixelAccess() const = 0;
     virtual IRGBPixelAccess *CreatePixelAccess() = 0;
     virtual ~IBitmap() = default;
+};
+
+// A GDI bitmap held through its shared record: several bitmaps and images may hold one GDI bitmap,
+// which the last of them deletes.
+class CBitmap : public virtual IBitmap {
+public:
+    // Wraps a fresh handle (null allowed) in a record of its own.
+    explicit CBitmap(HBITMAP__ *bitmap);
+    // One more holder of the record's bitmap.
+    explicit CBitmap(CSharedGDIHandle &record);
+    CBitmap(const CBitmap &) = delete;
+    CBitmap &operator=(const CBitmap &) = delete;
+    ~CBitmap() override;
+
+    HBITMAP__ *GetHandle() const override;
+    Core::C2DSize &GetSize(Core::C2DSize &size) const override;
+    int GetBitsPerPixel() const override;
+    void *GetBits() override;
+    const void *GetBits() const override;
+    IDrawSurface *CreateDrawSurface(Runtime::IDynamicObject *reference) const override;
+    IDrawSurface *CreateDrawSurface(Runtime::IDynamicObject *reference) override;
+    void Clear() override;
+    ISharedImage *CreateImage() const override;
+    IRGBPixelAccess *CreatePixelAccess() const override;
+    // Sections of 8, 16, 24 and 32 bits straight on their bits, in their own row order; other
+    // sections (1 and 4 bits) through a memory device context and the palette.
+    IRGBPixelAccess *CreatePixelAccess() override;
+
+    // Lets go of the current bitmap (other holders keep it) and holds this one alone.
+    virtual void SetHandle(HBITMAP__ *bitmap);
+
+protected:
+    CSharedGDIHandle &GetRecord() const { return *m_record; }
+
+private:
+    CSharedGDIHandle *m_record;
 };
 
 } // namespace Wexel::Graphics
