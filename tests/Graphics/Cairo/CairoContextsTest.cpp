@@ -138,8 +138,12 @@ TEST(CairoContexts, SurfacesForHandles) {
         cairo_surface_t *surface = CreateCairoSurfaceForHandle(ddb.GetHandle());
         ASSERT_NE(nullptr, surface);
         EXPECT_EQ(CAIRO_SURFACE_TYPE_WIN32, cairo_surface_get_type(surface));
-        EXPECT_NE(nullptr, GetSurfaceDeviceContext(surface));
+        HDC memory = GetSurfaceDeviceContext(surface);
+        ASSERT_NE(nullptr, memory);
+        EXPECT_EQ(ddb.GetHandle(), GetCurrentObject(memory, OBJ_BITMAP));
         cairo_surface_destroy(surface);
+        EXPECT_EQ(0u, GetObjectType(memory)) << "the memory device context went with the surface";
+        EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), GetObjectType(ddb.GetHandle())) << "the bitmap is the caller's";
     }
 }
 
@@ -158,6 +162,17 @@ TEST(CairoContexts, BitmapSurfacesForReadingAndDrawing) {
     ASSERT_NE(nullptr, dc) << "the drawing surface answers for a device context";
     EXPECT_EQ(section.GetHandle(), GetCurrentObject(dc, OBJ_BITMAP));
     cairo_surface_destroy(drawing);
+    EXPECT_EQ(0u, GetObjectType(dc)) << "the memory device context went with the surface";
+
+    HDC screen = GetDC(nullptr);
+    CSectionBitmap ddb(CreateCompatibleBitmap(screen, 8, 8));
+    ReleaseDC(nullptr, screen);
+    cairo_surface_t *throughGDI = CreateCairoSurfaceForBitmap(ddb);
+    ASSERT_NE(nullptr, throughGDI);
+    HDC memory = GetSurfaceDeviceContext(throughGDI);
+    EXPECT_EQ(ddb.GetHandle(), GetCurrentObject(memory, OBJ_BITMAP));
+    cairo_surface_destroy(throughGDI);
+    EXPECT_EQ(0u, GetObjectType(memory));
 
     CSectionBitmap none(static_cast<HBITMAP>(nullptr));
     EXPECT_EQ(nullptr, CreateCairoSurfaceForBitmap(none));
@@ -177,6 +192,37 @@ TEST(CairoContexts, TheAdaptedSurfaceDetachesOnce) {
     EXPECT_EQ(memory.dc, surface->Detach());
     EXPECT_EQ(nullptr, surface->Detach());
     EXPECT_EQ(0xFF0000FFu, section.Pixel(7, 7));
+}
+
+TEST(CairoContexts, ASurfaceAnswersWithOneBitmapOverItsTarget) {
+    GraphicsTest::CGuiResourcesLevel level;
+    CSectionBitmap section(8, 8);
+    {
+        CMemoryDC memory(section.GetHandle());
+        std::unique_ptr<IAdaptedDrawSurface> surface(CreateAdaptedSurface(memory.dc));
+        ASSERT_NE(nullptr, surface);
+        IBitmap *bitmap = static_cast<IBitmap *>(surface->GetInterface(kTargetBitmapId));
+        ASSERT_NE(nullptr, bitmap);
+        EXPECT_EQ(bitmap, surface->GetInterface(kTargetBitmapId));
+        EXPECT_EQ(section.GetHandle(), bitmap->GetHandle()) << "the section the device context holds";
+        EXPECT_EQ(section.GetBits(), bitmap->GetBits());
+        surface.reset();
+        EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), GetObjectType(section.GetHandle())) << "and never deletes it";
+    }
+
+    GraphicsTest::CImageCanvas canvas(5, 3);
+    IBitmap *image = static_cast<IBitmap *>(canvas.surface->GetInterface(kTargetBitmapId));
+    ASSERT_NE(nullptr, image);
+    Wexel::Core::C2DSize size;
+    EXPECT_EQ(Wexel::Core::C2DSize(5, 3), image->GetSize(size));
+    EXPECT_EQ(nullptr, image->GetHandle()) << "an image surface has no GDI bitmap";
+    EXPECT_EQ(32, image->GetBitsPerPixel());
+    EXPECT_EQ(cairo_image_surface_get_data(cairo_get_target(canvas.Context())), image->GetBits());
+
+    cairo_surface_t *recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    EXPECT_EQ(nullptr, CreateBitmapForSurface(recording));
+    cairo_surface_destroy(recording);
+    EXPECT_EQ(nullptr, CreateBitmapForSurface(nullptr));
 }
 
 TEST(CairoContexts, PNGFilesKeepAlphaAndABitmapWithoutPixelsIsNotWritten) {

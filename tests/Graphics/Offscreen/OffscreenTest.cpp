@@ -30,6 +30,7 @@ TEST(Offscreen, AnEmptySizeHasNoBitmapAndNoSurface) {
 TEST(Offscreen, DrawsIntoAScreenCompatibleBitmapAndReleasesTheScreenDC) {
     GraphicsTest::CGuiResourcesLevel level;
     // Many offscreens: a device context kept per offscreen would show in the counts.
+    HBITMAP bitmap = nullptr;
     for (int i = 0; i < 20; ++i) {
         CDDBOffscreen offscreen(C2DSize(30, 20), nullptr);
         ASSERT_NE(nullptr, offscreen.GetHandle());
@@ -50,7 +51,9 @@ TEST(Offscreen, DrawsIntoAScreenCompatibleBitmapAndReleasesTheScreenDC) {
         EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 29, 19)) << "the surface drew into the bitmap";
         SelectObject(dc, previous);
         DeleteDC(dc);
+        bitmap = offscreen.GetHandle();
     }
+    EXPECT_EQ(0u, GetObjectType(bitmap)) << "the offscreen's bitmap went with it";
 }
 
 // The screen's device context comes from a small cache of common device contexts: one kept busy

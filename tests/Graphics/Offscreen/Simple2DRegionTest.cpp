@@ -2,6 +2,8 @@
 
 #include "Graphics/Support/GuiResources.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,6 +57,10 @@ TEST(Simple2DRegion, OffsetMovesAndClonesAreIndependent) {
     clone->Offset(C2DPoint(100, 100));
     EXPECT_EQ(C2DRectangle(120, 105, 20, 20), Box(*clone));
     EXPECT_EQ(C2DRectangle(20, 5, 20, 20), Box(region));
+    HRGN cloneRegion = dynamic_cast<CSimple2DRegion &>(*clone).GetHandle();
+    EXPECT_EQ(static_cast<DWORD>(OBJ_REGION), GetObjectType(cloneRegion));
+    clone.reset();
+    EXPECT_EQ(0u, GetObjectType(cloneRegion)) << "the region went with its object";
 }
 
 } // namespace Simple2DRegionTest

@@ -321,9 +321,9 @@ void CairoDrawSurface::ApplyFont(HFONT__ *font, const IFontDescription &descript
                        description.GetWeight() > 400 ? kFontWeightBold : kFontWeightNormal);
         return;
     }
-    // The face is made from the GDI font's description, not from its handle: cairo keeps faces
-    // after the context has let them go, and a face made for a handle would draw with it after its
-    // owner deleted it (a font changed or gone) or after GDI gave the handle to another font.
+    // The face is made from the GDI font's description, not from its handle: cairo would keep the
+    // handle selected in a device context of its own, where GDI refuses to delete it (the font's
+    // owner would leak a GDI font per change), and would draw with it after its owner let it go.
     LOGFONTW logFont;
     if (!GetObjectW(font, sizeof(logFont), &logFont))
         return;
