@@ -156,7 +156,9 @@ void CQuarvex::Setup() {
     const int n = m_core.GetProcessInfo()->GetOutputs().GetCount();
     SetProcessInfo(MakeProcessInfo(n));
 
+    // Meters pass their input through: their tail is the fall of what they show.
     const auto exposeMeter = [this, n]() {
+        SetSilentWithInput();
         for (int c = 0; c < n; ++c) {
             ExposeSecondaryOutputParam(Filters::CPeakMeter::kOutputsPerChannel * c + Filters::CPeakMeter::kPeak);
             ExposeSecondaryOutputParam(Filters::CPeakMeter::kOutputsPerChannel * c + Filters::CPeakMeter::kPeakHold);
@@ -168,8 +170,10 @@ void CQuarvex::Setup() {
         SetFilterParamValue(0, external ? 1.0 : 0.0);
         SetBypassParam(source, taps);
     };
-    // The gate and the compressor run only while their ratio changes the level.
+    // The gate and the compressor run only while their ratio changes the level. Their gain
+    // applies to their input, so their audio ends with it: their tail is their release's.
     const auto exposeDynamics = [this](const char *prefix) {
+        SetSilentWithInput();
         for (int32_t j = 0; j < Filters::CSimpleDynamics::kInputParamsCount; ++j) {
             const int32_t index = ExposeInputParam(j, prefix);
             if (j == Filters::CSimpleDynamics::kRatio)
@@ -223,6 +227,7 @@ void CQuarvex::Setup() {
     AddFilter(&m_outputGain, false);
     ExposeInputParams("Out ");
     AddFilter(&m_limiter, false);
+    SetSilentWithInput();
     AddBypassParam("Limiter", true);
     ExposeSecondaryOutputParams();
     AddFilter(&m_outputMeter, false);

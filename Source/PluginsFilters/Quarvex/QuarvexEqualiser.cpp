@@ -131,11 +131,14 @@ void CQuarvexEqualiser::Setup() {
     AddFilter(&m_gain, false);
     ExposeInputParams();
 
+    // The analyser and the meter pass their input through; their tails are what they show.
     AddFilter(&m_analyzer, false);
+    SetSilentWithInput();
     AddBypassParam("Analysis", false);
     ExposeOutputCurve(0);
 
     AddFilter(&m_meter, false);
+    SetSilentWithInput();
     const int channels = m_meter.GetProcessInfo()->GetInputs().GetCount();
     for (int c = 0; c < channels; ++c) {
         ExposeSecondaryOutputParam(Filters::CPeakMeter::kOutputsPerChannel * c + Filters::CPeakMeter::kPeak);

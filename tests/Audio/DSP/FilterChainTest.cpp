@@ -26,6 +26,7 @@ public:
     using CAggregateFilter::AddBypassParam;
     using CAggregateFilter::AddFilter;
     using CAggregateFilter::ExposeInputParam;
+    using CAggregateFilter::SetSilentWithInput;
 };
 
 // A gain that allocates nothing and records nothing.
@@ -122,28 +123,41 @@ TEST(FilterChain, LanesAStageDoesNotProduceCarryTheInputAndLaterStagesWorkInPlac
     EXPECT_EQ(DSPTest::Read(streams.GetAt(1)), (std::vector<float>{15, 18}));
 }
 
-TEST(FilterChain, LatencyAndTailAreSummedOverTheStages) {
+// The tail is the time the chain's audio takes to decay: a stage declared silent with its input
+// (a meter, whose tail is the fall of what it shows) adds nothing to it, even when endless, and
+// a copy of the chain keeps the declarations.
+TEST(FilterChain, LatencyAndTailAreSummedOverTheStagesWhoseAudioOutlivesTheirInput) {
     struct Case {
         std::vector<int32_t> latencies;
         std::vector<int32_t> tails;
+        std::vector<bool> silentWithInput;
         int32_t latency;
         int32_t tail;
     };
     const Case cases[] = {
-        {{0, 64, 32}, {0, 100, 20}, 96, 120},
-        {{10, 0, 0}, {5, -1, 7}, 10, -1},
-        {{}, {}, 0, 0},
+        {{0, 64, 32}, {0, 100, 20}, {false, false, false}, 96, 120},
+        {{10, 0, 0}, {5, -1, 7}, {false, false, false}, 10, -1},
+        {{}, {}, {}, 0, 0},
+        {{0, 0, 0}, {88200, 441000, 30}, {false, true, false}, 0, 88230},
+        {{0, 16}, {-1, 5}, {true, false}, 16, 5},
+        {{0, 0}, {441000, 441000}, {true, true}, 0, 0},
+        {{0, 0}, {INT32_MAX, 10}, {false, false}, 0, INT32_MAX},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.tails));
         std::vector<CStubFilter> stages(c.latencies.size(), CStubFilter(1, 1));
         CTestChain chain(1, 1);
         for (size_t j = 0; j < stages.size(); ++j) {
             stages[j].latency = c.latencies[j];
             stages[j].tail = c.tails[j];
             chain.AddFilter(&stages[j], false);
+            if (c.silentWithInput[j])
+                chain.SetSilentWithInput();
         }
         EXPECT_EQ(chain.GetLatency(), c.latency);
         EXPECT_EQ(chain.GetTailLength(), c.tail);
+        const std::unique_ptr<IFilter> copy(chain.Clone());
+        EXPECT_EQ(copy->GetTailLength(), c.tail);
     }
 }
 

@@ -522,6 +522,52 @@ TEST_P(QuarvexChain, LimiterKeepsAHotInputWithinFullScale) {
     EXPECT_GT(Largest(run.Run(inputs), Settled), 4.0f);
 }
 
+// The tail the effect reports is the time its audio takes to decay after the input stopped, not
+// the fall of its meters (ten seconds each) or of its dynamics' and limiter's gains: with the
+// longest releases, a ringing comb and a driven core, every sample after the tail is silent and
+// the tail stays within two and a half seconds, the core's two and the combs' delays.
+TEST_P(QuarvexChain, TheTailIsTheTimeItsAudioTakesToDecay) {
+    const struct {
+        const char *label;
+        std::vector<std::pair<const char *, double>> settings;
+    } cases[] = {
+        {"defaults", {}},
+        {"longest releases, every stage in",
+         {{"G Ratio", 2}, {"G Release", 1000}, {"C Ratio", 0.5}, {"C Release", 1000}, {"Pre Analysis", 1},
+          {"Post Analysis", 1}, {"Drive", 8}, {"Dyn Release", 5000}}},
+        {"comb ringing at its lowest frequency",
+         {{"Post Comb Mix", 100}, {"Post Comb Frequency", 20}, {"Drive", 4}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        CChainRun run(GetParam());
+        for (const auto &setting : c.settings)
+            run.Set(setting.first, setting.second);
+        run.ApplyNow();
+        run.Run(NoiseInputs(run.Inputs(), 44100, 0.5f));
+        const int32_t tail = run.Chain().GetTailLength();
+        EXPECT_GE(tail, 0);
+        EXPECT_LE(tail, 5 * 44100 / 2);
+
+        const int n = CChainRun::BlockSize;
+        int lastAudible = -1;
+        for (int start = 0; start < tail + 44100; start += n) {
+            CDynamicAudioStreams out = DSPTest::MakeStreams(std::vector<V>(GetParam(), V(n, -99.0f)));
+            CProcessContext context;
+            context.outputs = &out;
+            context.samplesCount = n;
+            run.Chain().ProcessSilence(context);
+            for (int ch = 0; ch < GetParam(); ++ch) {
+                const V samples = DSPTest::Read(out[ch], n);
+                for (int k = 0; k < n; ++k)
+                    if (std::fabs(samples[k]) > 1e-9f)
+                        lastAudible = start + k;
+            }
+        }
+        EXPECT_LT(lastAudible, tail) << "audio past the reported tail";
+    }
+}
+
 TEST_P(QuarvexChain, StaysFiniteAtLowRatesWithEveryFrequencyAtItsTop) {
     for (double rate : {22050.0, 32000.0}) {
         SCOPED_TRACE(rate);

@@ -64,7 +64,7 @@ int32_t OutputsOf(const IIOConfiguration *configuration) {
 CAggregateFilter::CFilterItem::CFilterItem(const CFilterItem &other)
     : bypassParam(other.bypassParam), paramMap(other.paramMap), customPropertyMap(other.customPropertyMap),
       sendAll(other.sendAll), bypassedByParam(other.bypassedByParam), isActive(other.isActive),
-      m_defaults(other.m_defaults) {
+      silentWithInput(other.silentWithInput), m_defaults(other.m_defaults) {
     if (other.m_filter)
         m_filter.Set(other.m_filter->Clone(), 1);
     if (other.bypassManager) {
@@ -528,6 +528,11 @@ void CAggregateFilter::AddFilter(IFilter *filter, bool owned) {
                 m_processInfo.GetOutputList().SetSize(outputs, false);
         }
     }
+}
+
+void CAggregateFilter::SetSilentWithInput() {
+    if (CFilterItem *item = LastItem())
+        item->silentWithInput = true;
 }
 
 int32_t CAggregateFilter::AddBypassParam(const char *name, bool onByDefault) {

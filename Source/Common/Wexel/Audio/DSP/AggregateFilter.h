@@ -84,6 +84,9 @@ public:
         bool sendAll = true;
         bool bypassedByParam = false;
         ActiveTest isActive = nullptr;
+        // The sub-filter's audio falls silent with its input (a meter, an analyser, a gain taken
+        // from the input): its tail is the time its own state takes to settle, not audio.
+        bool silentWithInput = false;
 
     private:
         CFilterProperties m_defaults;
@@ -170,6 +173,10 @@ protected:
     // (else active from 0.5 up); nothing when the sub-filter already has a switch.
     void SetBypassParam(int32_t param, ActiveTest isActive = nullptr);
     void SetBypassFadeTime(double ms);
+    // Declares the sub-filter's audio silent as soon as its input is (a meter, an analyser, a
+    // gain taken from the input), whatever tail it reports to keep its own state settling: the
+    // aggregate's tail, the time its audio takes to decay, leaves that tail out.
+    void SetSilentWithInput();
 
     // Shows sub-filter parameter j, under the given information (copied) or its own.
     int32_t ExposeParam(int32_t j, const DataModel::Objects::IConstParamInfo *info = nullptr);

@@ -61,14 +61,16 @@ int32_t CFilterChain::GetLatency() const {
 }
 
 int32_t CFilterChain::GetTailLength() const {
-    int32_t tail = 0;
+    int64_t tail = 0;
     for (int32_t j = 0; j < GetItemsCount(); ++j) {
+        if (GetItem(j).silentWithInput)
+            continue;
         const int32_t stageTail = GetItem(j).GetFilter()->GetTailLength();
         if (stageTail == -1)
             return -1;
         tail += stageTail;
     }
-    return tail;
+    return static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX));
 }
 
 int32_t CFilterChain::GetStageChannelCount(int32_t stage) const {

@@ -23,7 +23,9 @@ public:
     void Initialize(double sampleRate, const CFilterSetup &setup) override;
     // The sum over the stages, bypassed or not: a bypassed stage delays its dry signal as much.
     int32_t GetLatency() const override;
-    // The sum over the stages; -1 (endless) as soon as one stage is endless.
+    // The time the chain's audio takes to decay: the sum over the stages whose audio outlives
+    // their input, bypassed or not; -1 (endless) as soon as one of them is endless. Stages
+    // declared silent with their input (meters, analysers) add nothing, whatever they report.
     int32_t GetTailLength() const override;
     // A block with fewer input or output streams than the current layout has is skipped: no
     // stage runs, the outputs handed are cleared, and the stages take the block's end values.
