@@ -1,6 +1,7 @@
 #include "PluginsFilters/Quarvex/Quarvex.h"
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
@@ -260,6 +261,48 @@ void CQuarvex::UpdateOutputData() {
         GetOutputCurvesDirtyStates().GetAt(m_preEqCurveIndex).SetDirty();
     if (TakeResponseFlags(m_postEqualiser))
         GetOutputCurvesDirtyStates().GetAt(m_postEqCurveIndex).SetDirty();
+}
+
+void CQuarvex::Initialize(double sampleRate, const Wexel::Audio::DSP::CFilterSetup &setup) {
+    CFilterChain::Initialize(sampleRate, setup);
+    const IIOConfiguration *layout = GetCurrentIOConfiguration();
+    const int inputs = layout ? layout->GetInputs().GetCount() : 0;
+    m_finiteInputs.SetSize(inputs, true);
+    const int32_t length = setup.maxBlockSize >= 0 ? setup.maxBlockSize : 256;
+    for (int i = 0; i < inputs; ++i)
+        m_finiteInputs[i].SetSamplesCount(length);
+}
+
+void CQuarvex::Process(const Wexel::Audio::DSP::CProcessContext &context) {
+    const int32_t n = context.samplesCount;
+    const int inputs = m_finiteInputs.GetCount();
+    if (!context.inputs || context.inputs->GetCount() < inputs ||
+        !Wexel::Audio::DSP::HaveNonFiniteSamples(*context.inputs, n)) {
+        CFilterChain::Process(context);
+    } else {
+        for (int i = 0; i < inputs; ++i) {
+            m_finiteInputs[i].SetSamplesCount(n);
+            Wexel::Audio::DSP::CopyFiniteStream(context.inputs->GetAt(i), m_finiteInputs[i], n);
+        }
+        Wexel::Audio::DSP::CProcessContext finite = context;
+        finite.inputs = &m_finiteInputs;
+        CFilterChain::Process(finite);
+    }
+    SilenceNonFiniteOutputs(context);
+}
+
+bool CQuarvex::ProcessSilence(const Wexel::Audio::DSP::CProcessContext &context) {
+    const bool produced = CFilterChain::ProcessSilence(context);
+    SilenceNonFiniteOutputs(context);
+    return produced;
+}
+
+void CQuarvex::SilenceNonFiniteOutputs(const Wexel::Audio::DSP::CProcessContext &context) {
+    if (!context.outputs || !Wexel::Audio::DSP::HaveNonFiniteSamples(*context.outputs, context.samplesCount))
+        return;
+    Reset();
+    for (int k = 0; k < context.outputs->GetCount(); ++k)
+        Wexel::Audio::DSP::ClearStream(context.outputs->GetAt(k), context.samplesCount);
 }
 
 bool CQuarvex::IsSelector(const IFilter *filter) const {

@@ -33,6 +33,13 @@ public:
     ~CQuarvex() override;
 
     IFilter *Clone() const override { return new CQuarvex(*this); }
+    void Initialize(double sampleRate, const Wexel::Audio::DSP::CFilterSetup &setup) override;
+    // A host may pass infinities or NaNs from a broken plug-in upstream: such samples are taken as
+    // silence, so no stage's state takes them in. Should a block still come out non-finite (a
+    // stage overflowed), it comes out silent and every stage starts afresh: the output stays
+    // finite, and within full scale while the limiter is on.
+    void Process(const Wexel::Audio::DSP::CProcessContext &context) override;
+    bool ProcessSilence(const Wexel::Audio::DSP::CProcessContext &context) override;
     // Refreshes every stage, then flags an equaliser's total response when one of its stages'
     // responses changed.
     void UpdateOutputData() override;
@@ -49,6 +56,8 @@ private:
     bool IsSelector(const IFilter *filter) const;
     // Main and side-chain channels of the current layout.
     int32_t GetWideChannelCount() const;
+    // Silences the block's outputs and resets every stage when one output is not finite.
+    void SilenceNonFiniteOutputs(const Wexel::Audio::DSP::CProcessContext &context);
 
     Wexel::Audio::DSP::Filters::CGain m_inputGain;
     Wexel::Audio::DSP::Filters::CPeakMeter m_inputMeter;
@@ -73,6 +82,8 @@ private:
     Wexel::Math::CFunctionsComposition m_preEqCurve;
     Wexel::Math::CFunctionsProduct m_postEqProduct;
     Wexel::Math::CFunctionsComposition m_postEqCurve;
+    // The inputs of a block that carried infinities or NaNs, with those samples made 0.
+    Wexel::Audio::DSP::CDynamicAudioStreams m_finiteInputs;
     int32_t m_preEqCurveIndex = -1;
     int32_t m_postEqCurveIndex = -1;
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -565,6 +566,72 @@ TEST_P(QuarvexChain, TheTailIsTheTimeItsAudioTakesToDecay) {
             }
         }
         EXPECT_LT(lastAudible, tail) << "audio past the reported tail";
+    }
+}
+
+// A host passes what a broken plug-in upstream made: an infinite or NaN sample, in a main or a
+// side-chain channel, sounds as silence at that sample, whichever stages run, and leaves no stage
+// poisoned (an equaliser's filters took one NaN in for 12.8 s of NaN output, limiter on).
+TEST_P(QuarvexChain, NonFiniteInputSamplesSoundAsSilence) {
+    using Setting = std::pair<const char *, double>;
+    const struct {
+        const char *label;
+        std::vector<Setting> settings;
+    } cases[] = {
+        {"defaults", {}},
+        {"equaliser peaks and shelves", {{"Pre P2 Gain", 9}, {"Pre LS Gain", -6}, {"Post HS Gain", 6}}},
+        {"equaliser cuts and comb", {{"Post LC Slope", 4}, {"Post HC Slope", 8}, {"Pre Comb Mix", 60}}},
+        {"gate and compressor", {{"G Ratio", 4}, {"C Ratio", 0.25}, {"Side Chain", 2}}},
+        {"external side chain, driven core", {{"Side Chain", 4}, {"Drive", 8}, {"Oversample", 2}}},
+        {"analysers, limiter off", {{"Pre Analysis", 1}, {"Post Analysis", 1}, {"Limiter", 0}}},
+    };
+    const float values[] = {std::nanf(""), INFINITY, -INFINITY};
+    const int length = 3 * Settled;
+    for (const auto &c : cases) {
+        for (int channel : {0, GetParam()}) {
+            for (float value : values) {
+                SCOPED_TRACE(std::string(c.label) + ", channel " + std::to_string(channel) + ", " +
+                             std::to_string(value));
+                std::vector<std::vector<V>> outputs;
+                for (bool poisoned : {false, true}) {
+                    CChainRun run(GetParam());
+                    for (const Setting &setting : c.settings)
+                        run.Set(setting.first, setting.second);
+                    run.ApplyNow();
+                    std::vector<V> inputs = NoiseInputs(run.Inputs(), length, 0.5f);
+                    inputs[channel][Settled + 7] = poisoned ? value : 0.0f;
+                    outputs.push_back(run.Run(inputs));
+                }
+                ASSERT_TRUE(AllFinite(outputs[1]));
+                EXPECT_TRUE(outputs[1] == outputs[0]) << "not as a silent sample";
+            }
+        }
+    }
+}
+
+// A finite input that a stage's gain takes past the largest float: the block comes out silent,
+// every stage starts afresh, and the next blocks sound again, within full scale with the limiter.
+TEST_P(QuarvexChain, AnOverflowInsideTheChainSilencesTheBlockAndStartsAfresh) {
+    for (bool limiter : {true, false}) {
+        SCOPED_TRACE(limiter ? "limiter on" : "limiter off");
+        CChainRun run(GetParam());
+        run.SetToMaximum("In Gain");
+        run.Set("Pre Enable", 1);
+        run.Set("Pre P1 Gain", 12);
+        run.Set("Limiter", limiter ? 1 : 0);
+        run.ApplyNow();
+        run.Run(NoiseInputs(run.Inputs(), Settled, 0.5f));
+        std::vector<V> huge = NoiseInputs(run.Inputs(), CChainRun::BlockSize, 0.5f);
+        huge[0][100] = std::numeric_limits<float>::max();
+        const std::vector<V> overflowed = run.Run(huge);
+        ASSERT_TRUE(AllFinite(overflowed));
+        EXPECT_EQ(Largest(overflowed), 0.0f);
+        const std::vector<V> after = run.Run(NoiseInputs(run.Inputs(), Settled, 0.5f));
+        ASSERT_TRUE(AllFinite(after));
+        EXPECT_GT(Largest(after), 0.1f);
+        if (limiter) {
+            EXPECT_LE(Largest(after), 1.0f);
+        }
     }
 }
 

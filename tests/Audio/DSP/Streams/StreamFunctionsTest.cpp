@@ -155,6 +155,51 @@ TEST(IsStreamSilentTest, FlaggedOrEmptyStreamsAreSilent) {
     EXPECT_TRUE(AreStreamsSilent(none, 1e-10f));
 }
 
+// Only the first n samples count, each channel of an interleaved buffer on its own; the largest
+// finite float and denormals are finite, a flagged-silent stream reads as zeros.
+TEST(NonFiniteSampleTest, FindsInfinitiesAndNaNsWithinTheBlockOfTheChannel) {
+    const float nan = std::nanf("");
+    const struct {
+        const char *label;
+        V samples;
+        int32_t offset, stride, n;
+        bool nonFinite;
+    } cases[] = {
+        {"finite extremes", {FLT_MAX, -FLT_MAX, FLT_MIN / 4, -0.0f}, 0, 1, 4, false},
+        {"NaN", {0.5f, nan, 0.25f, 0}, 0, 1, 4, true},
+        {"negative NaN", {0.5f, 0, 0.25f, -nan}, 0, 1, 4, true},
+        {"+inf", {INFINITY, 0, 0, 0}, 0, 1, 4, true},
+        {"-inf", {0, 0, 0, -INFINITY}, 0, 1, 4, true},
+        {"past the block", {0, 0, 0, nan}, 0, 1, 3, false},
+        {"other channel", {0.1f, nan, 0.2f, INFINITY}, 0, 2, 2, false},
+        {"own channel", {0.1f, nan, 0.2f, INFINITY}, 1, 2, 2, true},
+        {"constant", {nan}, 0, 0, 4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        V samples = c.samples;
+        CViewStream stream(samples.data() + c.offset, c.n, c.stride);
+        EXPECT_EQ(HasNonFiniteSample(stream, c.n), c.nonFinite);
+        stream.SetSilent(true);
+        EXPECT_FALSE(HasNonFiniteSample(stream, c.n));
+    }
+}
+
+TEST(NonFiniteSampleTest, CopyFiniteStreamWritesNonFiniteSamplesAsZero) {
+    float interleaved[] = {1, INFINITY, std::nanf(""), 2, -INFINITY, 3, 4, 5};
+    const CViewStream left(interleaved, 4, 2), right(interleaved + 1, 4, 2);
+    CDynamicAudioStream a, b;
+    Fill(a, V(4, -9.0f));
+    Fill(b, V(4, -9.0f));
+    CopyFiniteStream(left, a, 3);
+    CopyFiniteStream(right, b, 4);
+    EXPECT_EQ(Raw(a), (V{1, 0, 0, -9}));
+    EXPECT_EQ(Raw(b), (V{0, 2, 3, 5}));
+    const CDynamicAudioStreams streams = MakeStreams({{1, 2}, {3, INFINITY}});
+    EXPECT_TRUE(HaveNonFiniteSamples(streams, 2));
+    EXPECT_FALSE(HaveNonFiniteSamples(streams, 1));
+}
+
 TEST(AddStreamTest, AddsChannelByChannelAndSkipsSilentSources) {
     auto src = MakeStreams({{1, 2, 3}});
     auto dst = MakeStreams({{10, 10, 10}, {20, 20, 20}});

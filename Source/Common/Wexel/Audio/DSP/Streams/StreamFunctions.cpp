@@ -3,6 +3,7 @@
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -149,6 +150,44 @@ bool AreStreamsSilent(const CConstStreams &streams, float threshold) {
             return false;
     }
     return true;
+}
+
+// Infinities and NaNs are the floats whose magnitude's bits reach those of infinity; the largest
+// magnitude is taken over the block without a branch, so the loop over a plain buffer vectorises.
+bool HasNonFiniteSample(const IAudioStream &stream, int32_t n) {
+    const CReadView source = ReadView(stream);
+    if (n <= 0 || source.samples == &kZero)
+        return false;
+    const int32_t count = source.stride == 0 ? 1 : n;
+    const std::uint32_t kInfinityBits = 0x7F800000u;
+    std::uint32_t largest = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        std::uint32_t bits;
+        std::memcpy(&bits, source.samples + static_cast<std::ptrdiff_t>(k) * source.stride, sizeof bits);
+        bits &= 0x7FFFFFFFu;
+        largest = bits > largest ? bits : largest;
+    }
+    return largest >= kInfinityBits;
+}
+
+bool HaveNonFiniteSamples(const CConstStreams &streams, int32_t n) {
+    const int count = streams.GetCount();
+    for (int i = 0; i < count; ++i)
+        if (HasNonFiniteSample(streams.GetAt(i), n))
+            return true;
+    return false;
+}
+
+void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n) {
+    const CReadView source = ReadView(src);
+    float *target = dst.GetSamples();
+    if (target == nullptr || n <= 0)
+        return;
+    const int32_t stride = dst.GetStride();
+    for (int32_t k = 0; k < (stride == 0 ? 1 : n); ++k) {
+        const float value = source.samples[static_cast<std::ptrdiff_t>(k) * source.stride];
+        target[static_cast<std::ptrdiff_t>(k) * stride] = std::isfinite(value) ? value : 0.0f;
+    }
 }
 
 void AddStream(const IAudioStream &src, IAudioStream &dst, int32_t n) {

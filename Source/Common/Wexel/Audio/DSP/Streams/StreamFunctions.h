@@ -32,6 +32,12 @@ void ClearStreams(CStreams &streams);
 bool IsStreamSilent(const IAudioStream &stream, float threshold);
 bool AreStreamsSilent(const CConstStreams &streams, float threshold);
 
+// Whether one of the first n samples is infinite or NaN; never for a silent stream.
+bool HasNonFiniteSample(const IAudioStream &stream, int32_t n);
+bool HaveNonFiniteSamples(const CConstStreams &streams, int32_t n);
+// dst = src over n samples, with every infinite or NaN sample written as 0.
+void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n);
+
 // dst += src over n samples; nothing for a silent src.
 void AddStream(const IAudioStream &src, IAudioStream &dst, int32_t n);
 void AddStreams(const CConstStreams &src, CStreams &dst, int32_t n);
