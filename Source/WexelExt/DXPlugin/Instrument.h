@@ -2,6 +2,7 @@
 
 #include "Platform/DXiHost/MfxInstrument.h"
 #include "Platform/DirectShowBase/CritSec.h"
+#include "Platform/DirectShowBase/Unknown.h"
 #include "Wexel/Core/Containers/String.h"
 
 #include <map>
@@ -14,7 +15,8 @@ class CStringMap;
 // The instrument a soft-synth host sees in the plug-in: its name and its name lists (three patch
 // names per bank, the volume and pan controllers, empty note, RPN and NRPN lists), each made on
 // first request and kept. The reference count is interlocked: hosts hold the instrument and its
-// lists from several threads.
+// lists from several threads. The instrument, like each list, counts as an object of the module
+// while it lives: a host may hold it after the filter went.
 class CInstrument : public IMfxInstrument {
 public:
     explicit CInstrument(const char *name);
@@ -54,6 +56,7 @@ private:
     HRESULT CreateList(CStringMap *&list, const char *suffix, int count);
     static HRESULT HandOut(CStringMap *list, IMfxNameList **names);
 
+    DirectShowBase::CBaseObject m_moduleObject{L"Instrument"};
     DirectShowBase::CCritSec m_lock;
     volatile LONG m_refCount = 0;
     Wexel::Core::CString m_name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DXiHost/MfxInstrument.h"
+#include "Platform/DirectShowBase/Unknown.h"
 #include "Wexel/Core/Containers/String.h"
 
 #include <map>
@@ -10,7 +11,9 @@ namespace DXPlugin {
 
 // One of the instrument's name lists as a soft-synth host reads it: a title, a number of index
 // positions and the names of some of them. The count is shared between threads, so it is
-// interlocked; the names change only under the owning instrument's lock.
+// interlocked; the names change only under the owning instrument's lock. A host may hold a list
+// longer than the instrument and the filter: each counts as an object of the module, which stays
+// loaded while one lives.
 class CStringMap : public IMfxNameList2 {
 public:
     CStringMap(const char *title, int count);
@@ -44,6 +47,7 @@ private:
 
     static MfxNamePosition PositionOf(CNames::const_iterator it, const CNames &names);
 
+    DirectShowBase::CBaseObject m_moduleObject{L"Name list"};
     volatile LONG m_refCount = 0;
     CNames m_names;
     Wexel::Core::CString m_title;

@@ -1,5 +1,7 @@
 #include "WexelExt/DXPlugin/Instrument.h"
 
+#include "Platform/DirectShowBase/Unknown.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,32 @@ TEST_F(InstrumentTest, NameNeedsRoomForItsTerminator) {
     EXPECT_STREQ("Default", text);
     EXPECT_EQ(E_POINTER, m_instrument->GetName(text, 7));
     EXPECT_EQ(E_POINTER, m_instrument->GetName(nullptr, 8));
+}
+
+// The module may unload (DllCanUnloadNow) only when no object of it lives: the instrument and each
+// name list a host holds count, also once the instrument that made them went.
+TEST(InstrumentObjects, TheInstrumentAndTheListsTheHostHoldsKeepTheModuleLoaded) {
+    using DirectShowBase::CBaseObject;
+    const LONG before = CBaseObject::GetObjectCount();
+    IMfxInstrument *instrument = new CInstrument("Default");
+    instrument->AddRef();
+    EXPECT_EQ(before + 1, CBaseObject::GetObjectCount());
+
+    IMfxNameList *controllers = nullptr;
+    IMfxNameList *patches = nullptr;
+    IMfxNameList *rpns = nullptr;
+    ASSERT_EQ(S_OK, instrument->GetControllerNames(&controllers));
+    ASSERT_EQ(S_OK, instrument->GetPatchNames(0, &patches));
+    ASSERT_EQ(S_OK, instrument->GetRPNNames(&rpns));
+    EXPECT_EQ(before + 4, CBaseObject::GetObjectCount());
+
+    instrument->Release();
+    EXPECT_EQ(before + 3, CBaseObject::GetObjectCount());
+    for (IMfxNameList *list : {controllers, patches, rpns}) {
+        EXPECT_GT(CBaseObject::GetObjectCount(), before);
+        list->Release();
+    }
+    EXPECT_EQ(before, CBaseObject::GetObjectCount());
 }
 
 TEST_F(InstrumentTest, AnswersItsOwnInterfacesOnly) {
