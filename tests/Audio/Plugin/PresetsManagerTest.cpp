@@ -1,6 +1,7 @@
 #include "Wexel/Audio/Plugin/PresetsManager.h"
 
 #include "Audio/Plugin/FilePathsTestSupport.h"
+#include "Support/FolderLinks.h"
 #include "Wexel/Audio/DSP/LegacyPresets.h"
 #include "Wexel/Audio/DSP/ParamsValues.h"
 #include "Wexel/Audio/Plugin/AudioPluginDataPath.h"
@@ -244,6 +245,57 @@ TEST_F(PresetsManagerTest, UserFolderIsMirroredIntoFoldersBanksAndNumberedEntrie
     }
     expectedBanks.push_back(start);
     EXPECT_EQ(expectedBanks, instance.GetBankMap());
+}
+
+// A link or junction to a folder is not followed: one leading back up the tree made the walk at
+// every instance creation recurse until the paths grew too long (forever with two such links), and
+// one leading elsewhere listed presets from outside the presets folder.
+TEST_F(PresetsManagerTest, LinksToFoldersAreNotFollowed) {
+    MakeFolder(User("Bank"));
+    AddPreset(User("Bank\\Own.preset"));
+    AddPreset(User("Top.preset"));
+    MakeFolder(Path("Elsewhere"));
+    AddPreset(Path("Elsewhere\\Outside.preset"));
+    if (!WexelTest::MakeFolderLink(User("Bank\\Loop"), User("")))
+        GTEST_SKIP() << "this system cannot make a link to a folder";
+    ASSERT_TRUE(WexelTest::MakeFolderLink(User("Outside"), Path("Elsewhere")));
+    ASSERT_TRUE(WexelTest::MakeFolderLink(Factory("Loop"), Factory("")));
+    AddPreset(Factory("F1.preset"));
+
+    CFakeInstance instance(Factory(""), User(""));
+    instance.Initialize();
+    EXPECT_EQ(1, instance.GetFactoryPresets().GetCount());
+    EXPECT_EQ(0, instance.GetFactoryPresetsFolder().GetSubFolders().GetCount());
+    const IFolder<int> &user = instance.GetUserPresetsFolder();
+    EXPECT_EQ(2, instance.GetUserPresets().GetCount());
+    ASSERT_EQ(1, user.GetSubFolders().GetCount());
+    EXPECT_STREQ("Bank", user.GetSubFolders().GetAt(0).GetName());
+    EXPECT_EQ(0, user.GetSubFolders().GetAt(0).GetSubFolders().GetCount());
+    EXPECT_EQ((std::set<std::string>{"Own"}), NamesOf(user.GetSubFolders().GetAt(0), instance.GetUserPresets()));
+
+    WexelTest::RemoveFolderLink(User("Bank\\Loop"));
+    WexelTest::RemoveFolderLink(User("Outside"));
+    WexelTest::RemoveFolderLink(Factory("Loop"));
+}
+
+// Folders nested deeper than ten levels below a presets folder are left out, so that a loop the
+// system does not show as a link cannot make the walk endless.
+TEST_F(PresetsManagerTest, TheWalkGoesTenFoldersDeepAtMost) {
+    std::string relative;
+    for (int depth = 1; depth <= 12; ++depth) {
+        relative += "d" + std::to_string(depth) + "\\";
+        MakeFolder(User(relative));
+        AddPreset(User(relative + "P" + std::to_string(depth) + ".preset"));
+    }
+    CFakeInstance instance(Factory(""), User(""));
+    instance.Initialize();
+    std::set<std::string> found;
+    for (int i = 0; i < instance.GetUserPresets().GetCount(); ++i)
+        found.insert(instance.GetUserPresets().GetAt(i).GetName());
+    std::set<std::string> expected;
+    for (int depth = 1; depth <= 10; ++depth)
+        expected.insert("P" + std::to_string(depth));
+    EXPECT_EQ(expected, found);
 }
 
 TEST_F(PresetsManagerTest, MissingFoldersGiveEmptyLists) {

@@ -23,6 +23,11 @@ const char kDiffPresetRoot[] = "DiffPreset";
 // Preset files keep plain values as attributes and objects as child elements.
 const int kPresetDocumentMode = 0;
 
+// Sub-folders nested deeper than this below a presets folder are left out: a loop that the system
+// does not show as a link (a link is never followed) would otherwise be walked until the paths
+// grow too long, at every instance creation.
+const int kMaxPresetFolderDepth = 10;
+
 bool HasPresetExtension(const char *path) {
     const char *dot = std::strrchr(path, '.');
     return dot && std::strcmp(dot, kPresetExtension) == 0;
@@ -46,21 +51,27 @@ CPresetsManager::~CPresetsManager() = default;
 
 int CPresetsManager::EnumeratePresets(const char *folderPath, CFolder &folder, CPresetFiles &presets,
                                       IPresetTarget *target, int baseIndex, std::vector<int> *bankMap) {
+    return WalkPresetsFolder(folderPath, folder, presets, target, baseIndex, bankMap, 0);
+}
+
+int CPresetsManager::WalkPresetsFolder(const char *folderPath, CFolder &folder, CPresetFiles &presets,
+                                       IPresetTarget *target, int baseIndex, std::vector<int> *bankMap, int depth) {
     // A folder that could not be formed is no folder: an empty path would walk the working directory.
     if (!folderPath || !*folderPath)
         return 0;
     int found = 0;
     System::CDirectoryWalker walker(folderPath);
-    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
+    for (walker.Reset(); depth < kMaxPresetFolderDepth && !walker.IsDone(); walker.Next()) {
         const char *name = walker.GetValue();
-        if (!walker.IsDirectory() || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (!walker.IsDirectory() || walker.IsReparsePoint() || std::strcmp(name, ".") == 0 ||
+            std::strcmp(name, "..") == 0)
             continue;
         CFolder &subFolder = folder.AddSubFolder(name);
         if (bankMap)
             bankMap->push_back(baseIndex + found);
         Core::CString subPath(folderPath);
         CoreUtilities::AppendToPath(subPath, name);
-        found += EnumeratePresets(subPath.GetCString(), subFolder, presets, target, baseIndex, nullptr);
+        found += WalkPresetsFolder(subPath.GetCString(), subFolder, presets, target, baseIndex, nullptr, depth + 1);
     }
     bool firstFile = true;
     for (walker.Reset(); !walker.IsDone(); walker.Next()) {

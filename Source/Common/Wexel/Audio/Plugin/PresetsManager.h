@@ -112,6 +112,7 @@ public:
     // Appends the ".preset" files (exact, case-sensitive extension) of the folder and of its
     // sub-folders, recursively, to the list and the folder node, numbering them from baseIndex; with
     // a bank map, notes where each top-level sub-folder's presets and the folder's own presets start.
+    // Links and junctions to folders are not followed, and the walk goes ten folders deep at most.
     // Returns the number of presets found.
     static int EnumeratePresets(const char *folderPath, CFolder &folder, CPresetFiles &presets, IPresetTarget *target,
                                 int baseIndex, std::vector<int> *bankMap);
@@ -141,6 +142,9 @@ protected:
     void NotifyPresetsChanged() { m_presetsChangedEvent.Notify(); }
 
 private:
+    // EnumeratePresets for a folder `depth` levels below the walk's start.
+    static int WalkPresetsFolder(const char *folderPath, CFolder &folder, CPresetFiles &presets, IPresetTarget *target,
+                                 int baseIndex, std::vector<int> *bankMap, int depth);
     // The preset at the global index, applied outside the presets lock: a user entry is copied,
     // as a rescan on another thread may replace the list meanwhile.
     void ApplyPreset(int index);
