@@ -90,7 +90,8 @@ TEST(DataFolders, ExecutableFoldersAreNamedAfterTheProgram) {
     EXPECT_TRUE(IsFolder(userDocuments.c_str()));
     EXPECT_EQ(documents + "\\Wexel Test Maker\\Product",
               std::string(GetUserDocumentsPath("Wexel Test Maker", "Product").GetCString()));
-    RemoveFolder(userDocuments.c_str());
+    // The folder stays: every Wine prefix of the machine has the same documents folder (the home
+    // folder), so removing it here would pull it from under this test running in another build.
 }
 
 TEST(DataFolders, ModuleFoldersAreThoseOfTheDllNotOfTheProgram) {
@@ -112,8 +113,8 @@ TEST(DataFolders, ModuleFoldersAreThoseOfTheDllNotOfTheProgram) {
     EXPECT_TRUE(IsFolder(userDocuments.c_str()));
 
     EXPECT_TRUE(FreeLibrary(module));
+    // The documents folder stays, as above.
     RemoveFolder(userData.c_str());
-    RemoveFolder(userDocuments.c_str());
     EXPECT_TRUE(DeleteFolderTree(folder.c_str()));
 }
 
