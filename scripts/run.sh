@@ -44,4 +44,4 @@ wine_quiet "$BUILD/tools/QuarvexHost.exe" process "$STEREO_CLSID" \
     --param "Drive=0.8" --param "X+ Down=0.2" --param "Y+ Down=0.5" --param "X- Down=0.8" --param "Y- Down=0.5" \
     --param "Out Gain=0.4" | tr -d '\r'
 echo ">> the processed signal: $DEMO/demo-out.wav (after the input's ${SECONDS_OF_AUDIO} s comes the effect's"
-echo "   tail, the time its meters take to fall, rendered as silence)"
+echo "   tail, the time its audio takes to decay)"
