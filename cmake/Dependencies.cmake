@@ -46,6 +46,9 @@ if(WEXEL_NATIVE)
   find_package(PNG REQUIRED)
   add_library(Deps::png INTERFACE IMPORTED)
   target_link_libraries(Deps::png INTERFACE PNG::PNG)
+  find_package(XercesC REQUIRED)             # Debian's libxerces-c-dev
+  add_library(Deps::xerces INTERFACE IMPORTED)
+  target_link_libraries(Deps::xerces INTERFACE XercesC::XercesC)
   return()
 endif()
 

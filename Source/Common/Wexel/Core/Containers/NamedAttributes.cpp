@@ -1,5 +1,8 @@
 #include "Wexel/Core/Containers/NamedAttributes.h"
 
+#include "Wexel/Core/Containers/ClassicNumbers.h"
+#include "Wexel/Core/Containers/DocumentPath.h"
+
 #include <cstring>
 #include <memory>
 
@@ -37,6 +40,45 @@ int IConstNamedAttributes::GetParamType(const char *name) const {
     if (std::strcmp(text, "integer") == 0 || std::strcmp(text, "enumeration") == 0)
         return 1;
     return 2;
+}
+
+bool IConstNamedAttributes::IsValueEqual(const char *name, const char *text) const {
+    const char *value = GetValue(name);
+    return value && text && std::strcmp(value, text) == 0;
+}
+
+float IConstNamedAttributes::GetFloatValue(const char *name, float defaultValue) const {
+    return static_cast<float>(GetDoubleValue(name, static_cast<double>(defaultValue)));
+}
+
+double IConstNamedAttributes::GetDoubleValue(const char *name, double defaultValue) const {
+    double value = defaultValue;
+    return CoreUtilities::ReadClassicDouble(GetValue(name), value) > 0 ? value : defaultValue;
+}
+
+int IConstNamedAttributes::GetIntValue(const char *name, int defaultValue) const {
+    int value = defaultValue;
+    return CoreUtilities::ReadClassicInt(GetValue(name), value) > 0 ? value : defaultValue;
+}
+
+CAttributeColor IConstNamedAttributes::GetColorValue(const char *name, const CAttributeColor &defaultColor) const {
+    const char *value = GetValue(name);
+    if (!value || !std::strchr(value, '#'))
+        return defaultColor;
+    uint32_t rgb = 0;
+    CoreUtilities::ReadClassicHexUnsigned(value + 1, rgb);
+    CAttributeColor color;
+    color.r = static_cast<uint8_t>(rgb >> 16);
+    color.g = static_cast<uint8_t>(rgb >> 8);
+    color.b = static_cast<uint8_t>(rgb);
+    return color;
+}
+
+char *IConstNamedAttributes::GetFilePath(const char *name, const char *baseFolder) const {
+    const char *value = GetValue(name);
+    if (!value)
+        return nullptr;
+    return CoreUtilities::ResolveDocumentPath(value, baseFolder).Duplicate();
 }
 
 CNamedAttributes::CNamedAttributes() {

@@ -11,6 +11,13 @@
 namespace Wexel {
 namespace Containers {
 
+// A colour read from an attribute.
+struct CAttributeColor {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+};
+
 // Read access to attributes by name, each value held as text.
 class IConstNamedAttributes {
 public:
@@ -28,6 +35,23 @@ public:
     // The parameter type named by the attribute: 0 for "boolean", 1 for "integer" and
     // "enumeration", 2 (real) for any other text and for an absent attribute.
     int GetParamType(const char *name) const;
+
+    // Typed readers of document attributes. Numbers read as strtod and strtol (base 10) read them
+    // in the classic locale, whatever the process's locale: leading white space and a sign are
+    // taken and trailing text is ignored; an absent attribute, or one where no number starts,
+    // gives the default.
+    // True when the attribute exists and equals the text byte for byte.
+    bool IsValueEqual(const char *name, const char *text) const;
+    float GetFloatValue(const char *name, float defaultValue) const;
+    double GetDoubleValue(const char *name, double defaultValue) const;
+    int GetIntValue(const char *name, int defaultValue) const;
+    // "#" and six hexadecimal digits, R then G then B. A value without "#" gives the default; with
+    // one, whatever follows the value's first character is read as a hexadecimal number (0 when
+    // there is none), so "#FFF" gives R 0, G 15, B 255.
+    CAttributeColor GetColorValue(const char *name, const CAttributeColor &defaultColor) const;
+    // A new text (the caller frees it with delete[]) holding the value as a document path (see
+    // DocumentPath.h) resolved against the base folder; null when the attribute is absent.
+    char *GetFilePath(const char *name, const char *baseFolder) const;
 };
 
 class INamedAttributes : public virtual IConstNamedAttributes {
