@@ -186,4 +186,24 @@ TEST(SkinParserTemplates, StoredTemplatesPlayTheSameElementsButTheirMarkerIsAnOr
     EXPECT_TRUE(againLog.Contains("Skipping 'TEMPLATE_INNER_CONTENT': unknown tag"));
 }
 
+TEST(SkinParserTemplates, PlayedElementsSeeTheDocumentElementThatSetThemOff) {
+    CLog log;
+    CSkinParser parser(log);
+    std::vector<std::string> seen;
+    struct CWhere : CSkinParser::StartHandler {
+        CWhere(CSkinParser &parser, std::vector<std::string> &seen) : parser(parser), seen(seen) {}
+        bool Execute(const IConstNamedAttributes &) override {
+            seen.push_back(std::string(parser.GetCurrentElementName()) + "@" +
+                           std::to_string(parser.GetCurrentLineNumber()));
+            return true;
+        }
+        CSkinParser &parser;
+        std::vector<std::string> &seen;
+    };
+    parser.RegisterElementStartHandler("E", new CWhere(parser, seen));
+    EXPECT_TRUE(
+        parser.ParseString("<R>\n<TEMPLATE id='T'><E/></TEMPLATE>\n<T/>\n<REPEAT count='1'>\n<E/>\n</REPEAT></R>"));
+    EXPECT_EQ((std::vector<std::string>{"T@3", "REPEAT@6"}), seen);
+}
+
 } // namespace SkinParserTemplatesTest
