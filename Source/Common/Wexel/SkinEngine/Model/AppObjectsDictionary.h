@@ -2,9 +2,35 @@
 
 #include "Wexel/Core/Runtime/DynamicObjectsDictionary.h"
 
+// The Win32 header names its ANSI GDI function through a macro of the name of one of the lookups.
+#ifdef GetObject
+#undef GetObject
+#endif
+
 namespace Wexel::Core {
 class IMessageLog;
-}
+class IEventProvider;
+} // namespace Wexel::Core
+
+namespace Wexel::Math {
+class IFunction;
+class IBinaryFunction;
+} // namespace Wexel::Math
+
+namespace Wexel::DataModel {
+template <class T, class IInfo> class TIConstCaptureObject;
+template <class T, class IInfo> class TICaptureObject;
+class IConstCollection;
+namespace Objects {
+class IConstAction;
+class IConstParamInfo;
+class IConstStringInfo;
+class IConstCurveInfo;
+class IConstSurfaceInfo;
+class IConstCustomPropertyInfo;
+class IDynamicPropertyValue;
+} // namespace Objects
+} // namespace Wexel::DataModel
 
 namespace Wexel::AppEngine {
 
@@ -15,6 +41,41 @@ public:
     // Gives the previous log.
     virtual Core::IMessageLog *SetMessageLog(Core::IMessageLog *log) = 0;
     virtual Core::IMessageLog *GetMessageLog() const = 0;
+
+    // The typed lookups: the object under the identifier through the interface wanted, or null.
+    // With reportErrors, and when the dictionary has a log, a miss is reported as an error: the
+    // identifier followed by ": Unknown identifier (object does not exist)." for an identifier
+    // that names nothing (a null one included), or by ": Unknown <kind> identifier (wrong object
+    // type)." for an object without the interface.
+    template <class T> T *Lookup(const char *id, bool reportErrors) const;
+
+    DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> *GetParam(const char *id,
+                                                                                     bool reportErrors) const;
+    DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo> *
+    GetConstParam(const char *id, bool reportErrors) const;
+    DataModel::TICaptureObject<const Math::IFunction &, DataModel::Objects::IConstCurveInfo> *
+    GetCurve(const char *id, bool reportErrors) const;
+    DataModel::TIConstCaptureObject<const Math::IFunction &, DataModel::Objects::IConstCurveInfo> *
+    GetConstCurve(const char *id, bool reportErrors) const;
+    DataModel::TICaptureObject<const Math::IBinaryFunction &, DataModel::Objects::IConstSurfaceInfo> *
+    GetSurface(const char *id, bool reportErrors) const;
+    DataModel::TIConstCaptureObject<const Math::IBinaryFunction &, DataModel::Objects::IConstSurfaceInfo> *
+    GetConstSurface(const char *id, bool reportErrors) const;
+    DataModel::TICaptureObject<const char *, DataModel::Objects::IConstStringInfo> *GetString(const char *id,
+                                                                                             bool reportErrors) const;
+    DataModel::TIConstCaptureObject<const char *, DataModel::Objects::IConstStringInfo> *
+    GetConstString(const char *id, bool reportErrors) const;
+    DataModel::TICaptureObject<const DataModel::Objects::IDynamicPropertyValue &,
+                               DataModel::Objects::IConstCustomPropertyInfo> *
+    GetCustomProperty(const char *id, bool reportErrors) const;
+    DataModel::TIConstCaptureObject<const DataModel::Objects::IDynamicPropertyValue &,
+                                    DataModel::Objects::IConstCustomPropertyInfo> *
+    GetConstCustomProperty(const char *id, bool reportErrors) const;
+    DataModel::Objects::IConstAction *GetAction(const char *id, bool reportErrors) const;
+    DataModel::IConstCollection *GetConstCollection(const char *id, bool reportErrors) const;
+    Core::IEventProvider *GetEventProvider(const char *id, bool reportErrors) const;
+    // Any object: never a wrong type.
+    Runtime::IDynamicObject *GetObject(const char *id, bool reportErrors) const;
 };
 
 class IAppObjectsDictionary : public virtual IConstAppObjectsDictionary,
