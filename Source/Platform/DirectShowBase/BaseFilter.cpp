@@ -71,6 +71,13 @@ HRESULT CBaseFilter::Pause() {
             if (pin && pin->IsConnected()) {
                 const HRESULT result = pin->Active();
                 if (FAILED(result)) {
+                    // The filter stays stopped: the pins made active before this one go back.
+                    while (--i >= 0) {
+                        CBasePin *active = GetPin(i);
+                        if (active && active->IsConnected()) {
+                            active->Inactive();
+                        }
+                    }
                     return result;
                 }
             }

@@ -6,6 +6,7 @@
 
 #include <strmif.h>
 
+#include <atomic>
 #include <string>
 
 namespace DirectShowBase {
@@ -14,7 +15,9 @@ class CBasePin;
 
 // A filter of a filter graph: its state (stopped, paused, running) and clock, its graph, its
 // pins by index, and its registration. State changes hold the filter's lock and are passed to
-// every connected pin (Active on leaving the stopped state, Inactive on stopping, Run).
+// every connected pin (Active on leaving the stopped state, Inactive on stopping, Run); a pause
+// that a pin refuses leaves every pin inactive again. The state is read without the lock by
+// streaming threads.
 class CBaseFilter : public CUnknown, public IBaseFilter, public IAMovieSetup {
 public:
     CBaseFilter(const wchar_t *objectName, IUnknown *outer, CCritSec *lock, REFCLSID clsid);
@@ -61,7 +64,7 @@ public:
 protected:
     CCritSec *m_lock;
     CLSID m_clsid;
-    FILTER_STATE m_state = State_Stopped;
+    std::atomic<FILTER_STATE> m_state{State_Stopped};
     IReferenceClock *m_clock = nullptr;
     REFERENCE_TIME m_start = 0;
     IFilterGraph *m_graph = nullptr; // not counted: the graph holds the filter

@@ -2,10 +2,13 @@
 
 #include "Platform/DirectShowBase/BasePin.h"
 
+#include <atomic>
+
 namespace DirectShowBase {
 
 // An input pin that takes samples through IMemInputPin: it keeps the allocator the upstream pin
-// chose (offering the system's memory allocator when asked for one), and tracks flushing.
+// chose (offering the system's memory allocator when asked for one), and tracks flushing. The
+// flushing state is set under the pin's lock and read by the streaming thread without it.
 class CBaseInputPin : public CBasePin, public IMemInputPin {
 public:
     CBaseInputPin(const wchar_t *objectName, CBaseFilter *filter, CCritSec *lock, HRESULT *result,
@@ -41,8 +44,8 @@ public:
 protected:
     IMemAllocator *m_allocator = nullptr;
     bool m_readOnly = false;
-    bool m_flushing = false;
-    bool m_runTimeError = false;
+    std::atomic<bool> m_flushing{false};
+    std::atomic<bool> m_runTimeError{false};
 };
 
 } // namespace DirectShowBase

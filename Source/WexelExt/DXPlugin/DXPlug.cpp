@@ -61,7 +61,7 @@ DirectShowBase::CUnknown *CDXPlug::CreateInstance(IUnknown *outer, HRESULT *resu
 
 CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
                  const Wexel::Audio::Plugin::CPluginDefinition &definition)
-    : CDXPlugProcessor(definition), CBaseFilter(nullptr, outer, this, *module.filterSetup->clsid),
+    : CDXPlugProcessor(definition), CBaseFilter(nullptr, outer, &m_filterLock, *module.filterSetup->clsid),
       CPersistStream(outer, result), m_inputPin(this, result), m_outputPin(this, result), m_module(module),
       m_pageClassID(module.pageClassID ? *module.pageClassID : GUID_NULL), m_transportInfo(*this) {
     GetMIDIEvents().SetSize(kMIDIEventCapacity, false);
@@ -166,8 +166,11 @@ HRESULT CDXPlug::GetClassID(CLSID *clsid) {
     return CBaseFilter::GetClassID(clsid);
 }
 
+// The pins go inactive first: their allocators decommitted, a wait for a delivery buffer ends and
+// the next sample is refused. A sample being processed ends its block before the resources go; one
+// a downstream filter holds is not waited for.
 HRESULT CDXPlug::Stop() {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&m_filterLock);
     if (IsStopped()) {
         return S_OK;
     }
@@ -176,7 +179,7 @@ HRESULT CDXPlug::Stop() {
 }
 
 HRESULT CDXPlug::Pause() {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&m_filterLock);
     if (GetCurrentState() == State_Paused) {
         return S_OK;
     }
@@ -207,7 +210,7 @@ int CDXPlug::LargestBlock() {
 }
 
 HRESULT CDXPlug::Run(REFERENCE_TIME start) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&m_filterLock);
     const HRESULT result = CBaseFilter::Run(start);
     if (!m_inputPin.IsConnected()) {
         m_inputPin.EndOfStream();

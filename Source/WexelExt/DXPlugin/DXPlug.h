@@ -19,6 +19,7 @@
 
 #include <ocidl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,16 @@ struct CDXPlugModule {
 // and "Output" around the processor, answering the media-parameter interfaces through its media
 // parameters, stream persistence and host presets, the MFX soft-synth and input-port interfaces
 // (while the module is registered as a soft synth), a property page and the custom data through
-// which that page reaches the editor. The processor's critical section is the filter lock.
+// which that page reaches the editor.
+//
+// Locks, always taken in this order: the filter lock, the streaming lock, the internals' processing
+// section. The filter lock guards the state (stopped, paused, running), the pins' connections and
+// types, MIDI input and the saved state; the streaming thread never takes it. The streaming lock is
+// held by the calls of the streaming thread (reception, end of stream, new segments) for their whole
+// run, downstream delivery included, and by the end of a flush, once downstream flushes. The
+// processing section is held around processing only, never while delivering. So no state change,
+// flush or save waits for a streaming thread that a downstream filter holds in its Receive (a
+// paused renderer does); a state load waits at most for the block being processed.
 class CDXPlug : public CDXPlugProcessor,
                 public IMfxInputPort,
                 public DirectShowBase::CBaseFilter,
@@ -139,12 +149,15 @@ public:
     int64_t GetProcessedSamples() const { return m_processedSamples; }
     void AddProcessedSamples(LONG frames) { m_processedSamples += frames; }
 
-    // Reception, under the filter lock: one media sample processed between the automation's change
-    // points, in pieces of at most the prepared block, and delivered downstream; at the end of the
-    // input the effect's tail rendered and the end of the stream delivered once.
+    // Reception, under the streaming lock: one media sample processed between the automation's
+    // change points, in pieces of at most the prepared block, and delivered downstream; at the end
+    // of the input the effect's tail rendered and the end of the stream delivered once. Both stop
+    // once the filter stops, and the tail once a flush begins.
     HRESULT ReceiveSample(IMediaSample *sample);
     HRESULT RenderTail();
 
+    DirectShowBase::CCritSec &GetFilterLock() { return m_filterLock; }
+    DirectShowBase::CCritSec &GetStreamingLock() { return m_streamingLock; }
     CDXPlugInputPin &GetInputPin() { return m_inputPin; }
     CDXPlugOutputPin &GetOutputPin() { return m_outputPin; }
     int64_t GetSamplePosition() const { return m_samplePosition; }
@@ -161,6 +174,9 @@ private:
     uint32_t GetSampleRate() const override { return GetInputFormat()->nSamplesPerSec; }
 
     void ReleaseHostServices();
+    // The host's MIDI input items, to the DSP's events of the next block and to the internals;
+    // inside the processing section.
+    HRESULT TakeMIDIInput(IMfxDataQueue &queue);
     // The most frames a block carries: a whole buffer of the input's allocator, or of the output's
     // (delivery buffers, the tail); -1 when no allocator tells.
     int LargestBlock();
@@ -168,9 +184,12 @@ private:
     int64_t TicksToSamples(LONG ticks) const;
     int64_t GetSamplePositionOfTicks(LONG ticks) const;
 
+    DirectShowBase::CCritSec m_filterLock;
+    DirectShowBase::CCritSec m_streamingLock;
     CDXPlugInputPin m_inputPin;
     CDXPlugOutputPin m_outputPin;
-    int64_t m_samplePosition = 0;
+    // Reset by Pause while a running stream may move it.
+    std::atomic<int64_t> m_samplePosition{0};
     CDXPlugModule m_module;
     CLSID m_pageClassID = GUID_NULL;
     IMfxEventSink *m_eventSink = nullptr;
@@ -179,7 +198,7 @@ private:
     IMfxTimeConverter *m_timeConverter = nullptr;
     int64_t m_transportStart = 0;
     int64_t m_loopCorrection = 0;
-    int64_t m_processedSamples = 0;
+    std::atomic<int64_t> m_processedSamples{0};
     CPendingControllerQueue m_pendingEvents;
     CInstrument *m_instrument = nullptr;
     bool m_mfxEnabled = true;

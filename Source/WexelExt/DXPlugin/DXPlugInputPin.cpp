@@ -11,7 +11,7 @@ namespace WexelExt {
 namespace DXPlugin {
 
 CDXPlugInputPin::CDXPlugInputPin(CDXPlug *filter, HRESULT *result)
-    : CBaseInputPin(nullptr, filter, filter, result, L"Input"), m_plug(filter) {}
+    : CBaseInputPin(nullptr, filter, &filter->GetFilterLock(), result, L"Input"), m_plug(filter) {}
 
 HRESULT CDXPlugInputPin::CheckMediaType(const DirectShowBase::CMediaType *type) {
     DirectShowBase::CAutoLock lock(m_lock);
@@ -55,7 +55,7 @@ HRESULT CDXPlugInputPin::CompleteConnect(IPin *receivePin) {
 }
 
 HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
     const HRESULT result = CBaseInputPin::Receive(sample);
     if (result != S_OK)
         return result;
@@ -63,26 +63,32 @@ HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
 }
 
 HRESULT CDXPlugInputPin::EndOfStream() {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
     const HRESULT result = CBaseInputPin::EndOfStream();
     if (result != S_OK)
         return result;
     return m_plug->RenderTail();
 }
 
+// The flushing state comes first: the streaming thread, let go by the downstream filter's flush,
+// then delivers nothing more. Neither is waited for. A flush that downstream refuses leaves the
+// pin as it was.
 HRESULT CDXPlugInputPin::BeginFlush() {
-    DirectShowBase::CAutoLock lock(m_lock);
+    const bool wasFlushing = IsFlushing();
+    HRESULT result = CBaseInputPin::BeginFlush();
     CDXPlugOutputPin &output = m_plug->GetOutputPin();
-    if (output.IsConnected()) {
-        const HRESULT result = output.DeliverBeginFlush();
-        if (FAILED(result))
-            return result;
-    }
-    return CBaseInputPin::BeginFlush();
+    if (FAILED(result) || !output.IsConnected())
+        return result;
+    result = output.DeliverBeginFlush();
+    if (FAILED(result))
+        m_flushing = wasFlushing;
+    return result;
 }
 
+// Downstream still flushes, so a sample that was on its way when the flush began cannot be held
+// there: it is let finish before the flush ends, so that nothing of it follows the flush.
 HRESULT CDXPlugInputPin::EndFlush() {
-    DirectShowBase::CAutoLock lock(m_lock);
+    { DirectShowBase::CAutoLock streaming(&m_plug->GetStreamingLock()); }
     CDXPlugOutputPin &output = m_plug->GetOutputPin();
     if (output.IsConnected()) {
         const HRESULT result = output.DeliverEndFlush();
@@ -93,7 +99,7 @@ HRESULT CDXPlugInputPin::EndFlush() {
 }
 
 HRESULT CDXPlugInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
     CDXPlugOutputPin &output = m_plug->GetOutputPin();
     if (output.IsConnected()) {
         const HRESULT result = output.DeliverNewSegment(start, stop, rate);

@@ -8,9 +8,10 @@ namespace DXPlugin {
 class CDXPlug;
 
 // The filter's input pin "Input": it accepts the audio types the processor can take, keeps the
-// filter's input format, and runs the reception of each media sample under the filter lock: the
+// filter's input format, and runs the reception of each media sample under the streaming lock: the
 // sample is cut at the automation's change points, processed segment by segment and delivered
 // downstream. End of stream renders the effect's tail; flushes and new segments pass downstream.
+// Its state lock is the filter lock.
 class CDXPlugInputPin : public DirectShowBase::CBaseInputPin {
 public:
     CDXPlugInputPin(CDXPlug *filter, HRESULT *result);

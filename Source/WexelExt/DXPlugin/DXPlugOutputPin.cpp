@@ -17,24 +17,32 @@ namespace WexelExt {
 namespace DXPlugin {
 
 CDXPlugOutputPin::CDXPlugOutputPin(CDXPlug *filter, HRESULT *result)
-    : CBaseOutputPin(nullptr, filter, filter, result, L"Output"), m_plug(filter) {}
+    : CBaseOutputPin(nullptr, filter, &filter->GetFilterLock(), result, L"Output"), m_plug(filter) {}
 
 CDXPlugOutputPin::~CDXPlugOutputPin() {
-    if (m_positionPassThru)
-        m_positionPassThru->Release();
+    if (IUnknown *passThru = m_positionPassThru.load())
+        passThru->Release();
 }
 
 HRESULT CDXPlugOutputPin::NonDelegatingQueryInterface(REFIID id, void **result) {
     if (!result)
         return E_POINTER;
     if (IsEqualIID(id, IID_IMediaPosition) || IsEqualIID(id, IID_IMediaSeeking)) {
-        if (!m_positionPassThru) {
-            const HRESULT created =
-                DirectShowBase::CreatePositionPassThru(GetOwner(), &m_plug->GetInputPin(), &m_positionPassThru);
-            if (FAILED(created))
-                return created;
+        IUnknown *passThru = m_positionPassThru.load();
+        if (!passThru) {
+            // Made without a lock: of two threads that made one at once, the first to store it wins
+            // and the other lets its own go.
+            IUnknown *created = nullptr;
+            const HRESULT made = DirectShowBase::CreatePositionPassThru(GetOwner(), &m_plug->GetInputPin(), &created);
+            if (FAILED(made))
+                return made;
+            if (m_positionPassThru.compare_exchange_strong(passThru, created)) {
+                passThru = created;
+            } else {
+                created->Release();
+            }
         }
-        return m_positionPassThru->QueryInterface(id, result);
+        return passThru->QueryInterface(id, result);
     }
     return CBaseOutputPin::NonDelegatingQueryInterface(id, result);
 }

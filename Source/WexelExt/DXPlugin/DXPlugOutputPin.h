@@ -4,6 +4,8 @@
 
 #include "Platform/DirectShowBase/BaseOutputPin.h"
 
+#include <atomic>
+
 namespace WexelExt {
 namespace DXPlugin {
 
@@ -11,7 +13,8 @@ class CDXPlug;
 
 // The filter's output pin "Output": once the input is connected it offers the upstream types,
 // accepts those the processor can produce from the input's, sizes the downstream buffers for a
-// whole input buffer, and hands out the platform's position pass-through for seeking.
+// whole input buffer, and hands out the platform's position pass-through for seeking (one per
+// pin, however many threads ask for it first at once).
 class CDXPlugOutputPin : public DirectShowBase::CBaseOutputPin {
 public:
     CDXPlugOutputPin(CDXPlug *filter, HRESULT *result);
@@ -32,7 +35,7 @@ public:
 private:
     CDXPlug *m_plug;
     LONG m_checking = 0;
-    IUnknown *m_positionPassThru = nullptr;
+    std::atomic<IUnknown *> m_positionPassThru{nullptr};
 };
 
 } // namespace DXPlugin

@@ -4,6 +4,7 @@
 
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,11 +33,14 @@ bool PrintState(const Wexel::Audio::Plugin::CAudioPluginInternals &internals, We
 }
 
 // Any well-formed document goes to the internals, whatever its root's name; they refuse one that
-// holds no state and change nothing then.
+// holds no state and change nothing then. The text is parsed first; only the state's application
+// waits for a block being processed, and a block waits only for it.
 bool RestoreState(Wexel::Audio::Plugin::CAudioPluginInternals &internals, const Wexel::Core::CString &text) {
     Wexel::Serialization::CXmlDataObject document(kStateRoot, kStateMode);
-    return document.LoadFromText(text.GetCString(), static_cast<size_t>(text.GetLength())) &&
-           internals.ReadState(document);
+    if (!document.LoadFromText(text.GetCString(), static_cast<size_t>(text.GetLength())))
+        return false;
+    Wexel::Core::CAutoLock section(internals.GetProcessingSection());
+    return internals.ReadState(document);
 }
 
 // An 8-bit text of the system code page into a wide buffer of capacity characters, cut to fit and
@@ -76,21 +80,28 @@ int CDXPlug::SizeMax() {
     return StateTextSizeMax(text.GetLength());
 }
 
+// Saves and loads hold the filter lock, which no streaming thread takes, so that neither waits for
+// a stream; the host's stream is written and read without it.
 HRESULT CDXPlug::WriteToStream(IStream *stream) {
-    DirectShowBase::CAutoLock lock(this);
-    // An edit made while the state is written may miss this save: it counts for the next one.
-    const bool edited = m_stateEdits.Reset();
     Wexel::Core::CString text;
-    const HRESULT result = PrintState(GetInternals(), text) ? WriteStateText(stream, text.GetCString()) : E_FAIL;
+    bool edited = false;
+    bool printed = false;
+    {
+        DirectShowBase::CAutoLock lock(&GetFilterLock());
+        // An edit made while the state is written may miss this save: it counts for the next one.
+        edited = m_stateEdits.Reset();
+        printed = PrintState(GetInternals(), text);
+    }
+    const HRESULT result = printed ? WriteStateText(stream, text.GetCString()) : E_FAIL;
     if (FAILED(result) && edited)
         m_stateEdits.MarkEdited();
     return FAILED(result) ? E_FAIL : S_OK;
 }
 
 HRESULT CDXPlug::ReadFromStream(IStream *stream) {
-    DirectShowBase::CAutoLock lock(this);
     Wexel::Core::CString text;
     HRESULT result = ReadStateText(stream, text);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     if (SUCCEEDED(result))
         result = RestoreState(GetInternals(), text) ? S_OK : E_FAIL;
     if (SUCCEEDED(result))

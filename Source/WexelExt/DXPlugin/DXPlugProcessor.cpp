@@ -9,6 +9,7 @@
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Core/Containers/VectorAdapter.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/DataModel/DSP/MainIOChannelCounts.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 
@@ -149,6 +150,7 @@ HRESULT CDXPlugProcessor::AdjustOutputFormat(const WAVEFORMATEX *, WAVEFORMATEX 
 }
 
 HRESULT CDXPlugProcessor::AllocateResources() {
+    Wexel::Core::CAutoLock section(m_internals.GetProcessingSection());
     DSP::IFilter *dsp = m_internals.GetDSP();
     const DSP::IProcessInfo *info = dsp ? dsp->GetProcessInfo() : nullptr;
     const int configurationIndex =
@@ -188,6 +190,7 @@ HRESULT CDXPlugProcessor::AllocateResources() {
 }
 
 HRESULT CDXPlugProcessor::FreeResources() {
+    Wexel::Core::CAutoLock section(m_internals.GetProcessingSection());
     for (int i = 0; i < m_inputAdapters.GetCount(); ++i)
         m_inputAdapters[i].Release();
     for (int i = 0; i < m_outputAdapters.GetCount(); ++i)

@@ -4,7 +4,6 @@
 #include "WexelExt/DXPlugin/DXi.h"
 #include "WexelExt/DXPlugin/SampleConversion.h"
 
-#include "Platform/DirectShowBase/CritSec.h"
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
@@ -22,9 +21,10 @@ class CMediaParams;
 // product's definition and the host-side parameter adapters, converts the host's 8-bit, 16-bit or
 // float blocks to and from interleaved float, ramps the DSP's parameters along the host's
 // envelopes, handles bypass, silence and the DSP's tail, runs the framework's processing and
-// publishes the DSP's output values. Its critical section is the filter lock; the filter derives
-// from it and supplies the transport, the MIDI output and the output-value hook.
-class CDXPlugProcessor : public CDXi, public DirectShowBase::CCritSec {
+// publishes the DSP's output values. The filter derives from it and supplies the transport, the
+// MIDI output and the output-value hook. Processing, preparing and releasing run inside the
+// internals' processing section, which the streaming thread holds only while it processes.
+class CDXPlugProcessor : public CDXi {
 public:
     using CMIDIEvents =
         Wexel::CoreUtilities::TDynamicCollection<Wexel::Audio::MIDI::CMIDIEvent, Wexel::Audio::MIDI::IConstMIDIEvent>;

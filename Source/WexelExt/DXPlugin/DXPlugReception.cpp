@@ -4,6 +4,8 @@
 #include "WexelExt/DXPlugin/MediaParams.h"
 #include "WexelExt/DXPlugin/SampleFlag.h"
 
+#include "Wexel/Core/System/Sync/AutoLock.h"
+
 #include <vfwmsgs.h>
 
 #include <algorithm>
@@ -34,6 +36,21 @@ void FinishForDelivery(CDXBuffer &record, LONG frames, LONG blockAlign) {
         record.GetPointer();
     record.sample->SetActualDataLength(frames * blockAlign);
 }
+
+// The internals' processing section around the processing of one delivery's frames, never around
+// the delivery: a state change waits for the block, not for a downstream filter.
+class CBlockProcessingSection {
+public:
+    explicit CBlockProcessingSection(Wexel::Audio::Plugin::CAudioPluginInternals &internals) : m_internals(internals) {
+        m_internals.LockProcessing();
+    }
+    CBlockProcessingSection(const CBlockProcessingSection &) = delete;
+    CBlockProcessingSection &operator=(const CBlockProcessingSection &) = delete;
+    ~CBlockProcessingSection() { m_internals.UnlockProcessing(); }
+
+private:
+    Wexel::Audio::Plugin::CAudioPluginInternals &m_internals;
+};
 
 } // namespace
 
@@ -107,9 +124,15 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
             }
             return Process(piece.position, &input, &target);
         };
-        // A sample larger than the buffers the processor was prepared for (from an allocator of its
-        // own) goes in pieces of at most a prepared block, so that streaming takes no memory.
-        result = ForEachBlockSegment(m_samplePosition, chunk, m_changePoints, GetPreparedBlock(), processPiece);
+        {
+            // A sample larger than the buffers the processor was prepared for (from an allocator of
+            // its own) goes in pieces of at most a prepared block, so that streaming takes no memory.
+            // Once the filter has stopped, its resources are gone: nothing more is processed.
+            CBlockProcessingSection section(GetInternals());
+            result = IsStopped() ? VFW_E_WRONG_STATE
+                                 : ForEachBlockSegment(m_samplePosition, chunk, m_changePoints, GetPreparedBlock(),
+                                                       processPiece);
+        }
         if (FAILED(result)) {
             if (!inPlace)
                 output.sample->Release();
@@ -128,7 +151,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
         m_processedSamples += chunk;
         done += chunk;
     } while (!ended && result == S_OK && done < frames);
-    PublishOutputValues(true);
+    {
+        Wexel::Core::CAutoLock section(GetInternals().GetProcessingSection());
+        PublishOutputValues(true);
+    }
     return result;
 }
 
@@ -137,6 +163,10 @@ HRESULT CDXPlug::RenderTail() {
     HRESULT result = S_OK;
     bool ended = false;
     for (bool first = true;; first = false) {
+        if (m_inputPin.IsFlushing()) {
+            result = S_FALSE;
+            break;
+        }
         // A new buffer for every block: a delivered sample belongs downstream until released.
         CDXBuffer output;
         const HRESULT obtained = m_outputPin.GetOutputBuffer(output, nullptr, false, false, false);
@@ -149,10 +179,11 @@ HRESULT CDXPlug::RenderTail() {
         const LONG frames = output.frames;
         HRESULT last = VFW_E_BUFFER_OVERFLOW;
         if (frames > 0) {
+            CBlockProcessingSection section(GetInternals());
             ProcessPendingCCEvents(frames);
             // The envelopes go on through the tail: a block ramps from where they stand at its
             // start, not again from where the last input left them.
-            last = GetMediaParams()->UpdateValuesAt(m_samplePosition);
+            last = IsStopped() ? VFW_E_WRONG_STATE : GetMediaParams()->UpdateValuesAt(m_samplePosition);
             if (SUCCEEDED(last))
                 last = Process(m_samplePosition, nullptr, &output);
         }
@@ -171,7 +202,8 @@ HRESULT CDXPlug::RenderTail() {
         m_samplePosition += frames;
         m_processedSamples += frames;
     }
-    if (!ended && m_outputPin.IsConnected()) {
+    // A flush or a stop discards the stream: it has no end to tell.
+    if (!ended && m_outputPin.IsConnected() && !m_inputPin.IsFlushing() && !IsStopped()) {
         const HRESULT delivered = m_outputPin.DeliverEndOfStream();
         if (result == S_OK)
             result = delivered;

@@ -4,6 +4,7 @@
 #include "WexelExt/DXPlugin/Instrument.h"
 
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 
 #include <algorithm>
 
@@ -20,6 +21,18 @@ template <typename T> void QueryService(IUnknown &context, const IID &id, T *&se
         service = nullptr;
 }
 
+// The filter lock and then the processing section, for what the streaming thread reads while it
+// processes: the host's services, the transport counters and the MIDI waiting for the next block.
+class CMIDIStateLock {
+public:
+    CMIDIStateLock(DirectShowBase::CCritSec &filterLock, Wexel::Core::ILock &processingSection)
+        : m_filter(&filterLock), m_section(processingSection) {}
+
+private:
+    DirectShowBase::CAutoLock m_filter;
+    Wexel::Core::CAutoLock m_section;
+};
+
 } // namespace
 
 int64_t CDXPlug::TicksToSamples(LONG ticks) const {
@@ -31,7 +44,7 @@ int64_t CDXPlug::GetSamplePositionOfTicks(LONG ticks) const {
 }
 
 HRESULT CDXPlug::Connect(IUnknown *context) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (!context)
         return E_POINTER;
     ReleaseHostServices();
@@ -43,13 +56,13 @@ HRESULT CDXPlug::Connect(IUnknown *context) {
 }
 
 HRESULT CDXPlug::Disconnect() {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     ReleaseHostServices();
     return S_OK;
 }
 
 HRESULT CDXPlug::OnStart(LONG ticks) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     m_transportStart = TicksToSamples(ticks);
     m_loopCorrection = 0;
     m_processedSamples = 0;
@@ -57,18 +70,18 @@ HRESULT CDXPlug::OnStart(LONG ticks) {
 }
 
 HRESULT CDXPlug::OnLoop(LONG fromTicks, LONG toTicks) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     m_loopCorrection += TicksToSamples(toTicks) - TicksToSamples(fromTicks);
     return S_OK;
 }
 
 HRESULT CDXPlug::OnStop(LONG) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return S_OK;
 }
 
 HRESULT CDXPlug::OnEvents(LONG, LONG, LONG, IMfxEventQueue *queue) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (!queue)
         return E_POINTER;
     return m_pendingEvents.Append(*queue);
@@ -78,11 +91,15 @@ HRESULT CDXPlug::OnEvents(LONG, LONG, LONG, IMfxEventQueue *queue) {
 // internals' MIDI handling. Items handed over by ProcessPendingCCEvents fall inside its block;
 // items the host sends for immediate input between blocks take the next block's start.
 HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *queue) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (!queue)
         return E_POINTER;
+    return TakeMIDIInput(*queue);
+}
+
+HRESULT CDXPlug::TakeMIDIInput(IMfxDataQueue &queue) {
     int count = 0;
-    HRESULT result = queue->GetCount(&count);
+    HRESULT result = queue.GetCount(&count);
     if (FAILED(result))
         return result;
     const int64_t lastOffset = std::max<int64_t>(m_blockFrames - 1, 0);
@@ -90,7 +107,7 @@ HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *queue) {
     bool controlChange = false;
     for (int i = 0; i < count; ++i) {
         MfxData item{};
-        result = queue->GetAt(i, &item);
+        result = queue.GetAt(i, &item);
         if (FAILED(result))
             break;
         Wexel::Audio::MIDI::CMIDIEvent event;
@@ -114,47 +131,47 @@ HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *queue) {
 }
 
 HRESULT CDXPlug::GetArray(LONG **values, int *count) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetArray(values, count);
 }
 
 HRESULT CDXPlug::PatchQuery1(int bank, int patch) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->PatchQuery1(bank, patch);
 }
 
 HRESULT CDXPlug::PatchQuery2(int bank, int patch) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->PatchQuery2(bank, patch);
 }
 
 HRESULT CDXPlug::GetPatchNames(int bank, IMfxNameList **names) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetPatchNames(bank, names);
 }
 
 HRESULT CDXPlug::GetNoteNames(int bank, int patch, IMfxNameList **names) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetNoteNames(bank, patch, names);
 }
 
 HRESULT CDXPlug::GetControllerNames(IMfxNameList **names) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetControllerNames(names);
 }
 
 HRESULT CDXPlug::GetRPNNames(IMfxNameList **names) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetRPNNames(names);
 }
 
 HRESULT CDXPlug::GetNRPNNames(IMfxNameList **names) {
-    DirectShowBase::CAutoLock lock(this);
+    DirectShowBase::CAutoLock lock(&GetFilterLock());
     return m_instrument->GetNRPNNames(names);
 }
 
 HRESULT CDXPlug::SetOutputPort(IMfxEventSink *port) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (port)
         port->AddRef();
     if (m_eventSink)
@@ -164,7 +181,7 @@ HRESULT CDXPlug::SetOutputPort(IMfxEventSink *port) {
 }
 
 HRESULT CDXPlug::GetOutputPort(IMfxEventSink **port) {
-    DirectShowBase::CAutoLock lock(this);
+    CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (!port)
         return E_POINTER;
     *port = m_eventSink;
@@ -175,14 +192,14 @@ HRESULT CDXPlug::GetOutputPort(IMfxEventSink **port) {
 }
 
 void CDXPlug::ProcessPendingCCEvents(LONG frames) {
-    DirectShowBase::CAutoLock lock(this);
+    Wexel::Core::CAutoLock section(GetInternals().GetProcessingSection());
     const int64_t blockStart = m_processedSamples;
     CMfxDataQueue &due = m_pendingEvents.TakeDue(blockStart, blockStart + frames,
                                                  [this](LONG ticks) { return GetSamplePositionOfTicks(ticks); });
     if (due.IsEmpty())
         return;
     m_blockFrames = frames;
-    OnInput(-1, &due);
+    TakeMIDIInput(due);
     m_blockFrames = 0;
 }
 

@@ -11,6 +11,9 @@
 #include <vfwmsgs.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace DXPlugOutputPinTest {
 
@@ -166,6 +169,38 @@ TEST(DXPlugOutputPinTest, AnswersPositionAndSeekingThroughThePassThrough) {
         EXPECT_EQ(E_POINTER, rig.plug->GetOutputPin().NonDelegatingQueryInterface(IID_IMediaSeeking, nullptr));
     }
     EXPECT_EQ(objects, DirectShowBase::CBaseObject::GetObjectCount()) << "the pass-through keeps no filter alive";
+}
+
+// Threads that ask a new filter's output pin for seeking at the same moment all get the one
+// pass-through the pin keeps, however they race.
+TEST(DXPlugOutputPinTest, ThreadsAskingForSeekingAtOnceShareOnePassThrough) {
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 12; ++round) {
+        CPlugRig rig;
+        rig.Start();
+        IPin *output = &rig.plug->GetOutputPin();
+        std::atomic<int> ready{0};
+        IMediaSeeking *answers[kThreads] = {};
+        std::vector<std::thread> threads;
+        for (int k = 0; k < kThreads; ++k) {
+            threads.emplace_back([&, k] {
+                CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+                ++ready;
+                while (ready < kThreads)
+                    std::this_thread::yield();
+                output->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&answers[k]));
+                CoUninitialize();
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int k = 0; k < kThreads; ++k) {
+            ASSERT_NE(nullptr, answers[k]);
+            EXPECT_EQ(answers[0], answers[k]) << "round " << round << ", thread " << k;
+        }
+        for (IMediaSeeking *answer : answers)
+            answer->Release();
+    }
 }
 
 } // namespace DXPlugOutputPinTest

@@ -84,9 +84,13 @@ HRESULT CDownstreamPin::CheckMediaType(const DirectShowBase::CMediaType *type) {
 }
 
 HRESULT CDownstreamPin::Receive(IMediaSample *sample) {
-    const HRESULT state = CBaseInputPin::Receive(sample);
+    HRESULT state = CBaseInputPin::Receive(sample);
     if (state != S_OK)
         return state;
+    m_downstream->WaitWhileHolding();
+    state = CBaseInputPin::Receive(sample);
+    if (state != S_OK)
+        return S_FALSE;
     CDownstream &d = *m_downstream;
     BYTE *data = nullptr;
     sample->GetPointer(&data);
@@ -108,7 +112,11 @@ HRESULT CDownstreamPin::EndOfStream() {
 
 HRESULT CDownstreamPin::BeginFlush() {
     m_downstream->events.push_back('b');
-    return FAILED(m_downstream->flushResult) ? m_downstream->flushResult : CBaseInputPin::BeginFlush();
+    if (FAILED(m_downstream->flushResult))
+        return m_downstream->flushResult;
+    const HRESULT result = CBaseInputPin::BeginFlush();
+    SetEvent(m_downstream->m_letGo);
+    return result;
 }
 
 HRESULT CDownstreamPin::EndFlush() {
@@ -122,6 +130,43 @@ HRESULT CDownstreamPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, do
     return CBaseInputPin::NewSegment(start, stop, rate);
 }
 
-CDownstream::CDownstream() : CBaseFilter(L"Downstream", nullptr, &m_lock, kDownstreamClsid), m_pin(this, &m_lock) {}
+HRESULT CDownstreamPin::Inactive() {
+    const HRESULT result = CBaseInputPin::Inactive();
+    SetEvent(m_downstream->m_letGo);
+    return result;
+}
+
+CDownstream::CDownstream()
+    : CBaseFilter(L"Downstream", nullptr, &m_lock, kDownstreamClsid), m_pin(this, &m_lock),
+      m_holding(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_letGo(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_waiting(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+CDownstream::~CDownstream() {
+    CloseHandle(m_holding);
+    CloseHandle(m_letGo);
+    CloseHandle(m_waiting);
+}
+
+void CDownstream::Hold() {
+    ResetEvent(m_letGo);
+    ResetEvent(m_waiting);
+    SetEvent(m_holding);
+}
+
+void CDownstream::LetGo() {
+    ResetEvent(m_holding);
+    SetEvent(m_letGo);
+}
+
+bool CDownstream::WaitUntilHolding(DWORD milliseconds) {
+    return WaitForSingleObject(m_waiting, milliseconds) == WAIT_OBJECT_0;
+}
+
+void CDownstream::WaitWhileHolding() {
+    if (WaitForSingleObject(m_holding, 0) != WAIT_OBJECT_0)
+        return;
+    SetEvent(m_waiting);
+    WaitForSingleObject(m_letGo, INFINITE);
+}
 
 } // namespace DXPluginTest

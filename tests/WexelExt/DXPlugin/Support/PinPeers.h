@@ -65,15 +65,24 @@ public:
     HRESULT STDMETHODCALLTYPE BeginFlush() override;
     HRESULT STDMETHODCALLTYPE EndFlush() override;
     HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+    HRESULT Inactive() override;
 
 private:
     CDownstream *m_downstream;
 };
 
 // Accepts any audio type and records every call that reaches it; Receive answers receiveResult.
+// Told to hold, its Receive waits as a paused renderer's does: until a flush begins, the filter
+// stops or the test lets it go; a sample let go by a flush or a stop is dropped.
 class CDownstream : public DirectShowBase::CBaseFilter {
 public:
     CDownstream();
+    ~CDownstream() override;
+
+    void Hold();
+    void LetGo();
+    // True once a sample waits in Receive, within the time given.
+    bool WaitUntilHolding(DWORD milliseconds);
 
     int GetPinCount() override { return 1; }
     DirectShowBase::CBasePin *GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
@@ -100,8 +109,14 @@ public:
     HRESULT flushResult = S_OK;
 
 private:
+    friend class CDownstreamPin;
+    void WaitWhileHolding();
+
     DirectShowBase::CCritSec m_lock;
     CDownstreamPin m_pin;
+    HANDLE m_holding;
+    HANDLE m_letGo;
+    HANDLE m_waiting;
 };
 
 } // namespace DXPluginTest
