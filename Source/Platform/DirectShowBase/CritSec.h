@@ -14,6 +14,8 @@ public:
     virtual ~CCritSec() { DeleteCriticalSection(&m_section); }
 
     void Lock() { EnterCriticalSection(&m_section); }
+    // True when the calling thread now holds the lock.
+    bool TryLock() { return TryEnterCriticalSection(&m_section) != FALSE; }
     void Unlock() { LeaveCriticalSection(&m_section); }
 
 private:

@@ -20,6 +20,11 @@ namespace {
 const double kCreationSampleRate = 44100.0;
 const int kMIDIEventCapacity = 2048;
 
+void DeliverHostCall(void *plug, THostCall kind, DWORD index, float value) {
+    if (CMediaParams *mediaParams = static_cast<CDXPlug *>(plug)->GetMediaParams())
+        mediaParams->TellHostNow(kind, index, value);
+}
+
 template <typename T> void ReleaseAndClear(T *&pointer) {
     if (pointer) {
         pointer->Release();
@@ -71,6 +76,8 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
         *result = CMediaParams::Create(&mediaParams, static_cast<IBaseFilter *>(this), GetInternals().GetDSP(),
                                        &GetInputAdapters(), &GetOutputAdapters());
         if (SUCCEEDED(*result)) {
+            m_hostCalls.SetDeliverer(&DeliverHostCall, this);
+            mediaParams->SetHostCalls(&m_hostCalls);
             CDXPlugProcessor::Connect(mediaParams);
             mediaParams->Release();
             m_mfxEnabled = AreSoftSynthKeysRegistered(module.templates, module.templateCount);
@@ -170,6 +177,7 @@ HRESULT CDXPlug::GetClassID(CLSID *clsid) {
 // the next sample is refused. A sample being processed ends its block before the resources go; one
 // a downstream filter holds is not waited for.
 HRESULT CDXPlug::Stop() {
+    CHostCallScope hostCalls(m_hostCalls);
     DirectShowBase::CAutoLock lock(&m_filterLock);
     if (IsStopped()) {
         return S_OK;
@@ -179,6 +187,7 @@ HRESULT CDXPlug::Stop() {
 }
 
 HRESULT CDXPlug::Pause() {
+    CHostCallScope hostCalls(m_hostCalls);
     DirectShowBase::CAutoLock lock(&m_filterLock);
     if (GetCurrentState() == State_Paused) {
         return S_OK;
@@ -210,6 +219,7 @@ int CDXPlug::LargestBlock() {
 }
 
 HRESULT CDXPlug::Run(REFERENCE_TIME start) {
+    CHostCallScope hostCalls(m_hostCalls);
     DirectShowBase::CAutoLock lock(&m_filterLock);
     const HRESULT result = CBaseFilter::Run(start);
     if (!m_inputPin.IsConnected()) {

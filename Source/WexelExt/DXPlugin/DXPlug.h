@@ -5,6 +5,7 @@
 #include "WexelExt/DXPlugin/DXPlugOutputPin.h"
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/DXTransportInfo.h"
+#include "WexelExt/DXPlugin/HostCalls.h"
 #include "WexelExt/DXPlugin/PendingControllerQueue.h"
 #include "WexelExt/DXPlugin/StateEditWatch.h"
 
@@ -156,6 +157,9 @@ public:
     HRESULT ReceiveSample(IMediaSample *sample);
     HRESULT RenderTail();
 
+    // The host's user-interface calls made inside a call of the filter, made once it has let
+    // every lock go: each call of the filter that may give rise to them opens a CHostCallScope.
+    CHostCalls &GetHostCalls() { return m_hostCalls; }
     DirectShowBase::CCritSec &GetFilterLock() { return m_filterLock; }
     DirectShowBase::CCritSec &GetStreamingLock() { return m_streamingLock; }
     CDXPlugInputPin &GetInputPin() { return m_inputPin; }
@@ -184,6 +188,7 @@ private:
     int64_t TicksToSamples(LONG ticks) const;
     int64_t GetSamplePositionOfTicks(LONG ticks) const;
 
+    CHostCalls m_hostCalls;
     DirectShowBase::CCritSec m_filterLock;
     DirectShowBase::CCritSec m_streamingLock;
     CDXPlugInputPin m_inputPin;

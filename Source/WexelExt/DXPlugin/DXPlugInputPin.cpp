@@ -55,6 +55,7 @@ HRESULT CDXPlugInputPin::CompleteConnect(IPin *receivePin) {
 }
 
 HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
+    CHostCallScope hostCalls(m_plug->GetHostCalls());
     DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
     const HRESULT result = CBaseInputPin::Receive(sample);
     if (result != S_OK)
@@ -63,6 +64,7 @@ HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
 }
 
 HRESULT CDXPlugInputPin::EndOfStream() {
+    CHostCallScope hostCalls(m_plug->GetHostCalls());
     DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
     const HRESULT result = CBaseInputPin::EndOfStream();
     if (result != S_OK)

@@ -99,6 +99,7 @@ HRESULT CDXPlug::WriteToStream(IStream *stream) {
 }
 
 HRESULT CDXPlug::ReadFromStream(IStream *stream) {
+    CHostCallScope hostCalls(m_hostCalls);
     Wexel::Core::CString text;
     HRESULT result = ReadStateText(stream, text);
     DirectShowBase::CAutoLock lock(&GetFilterLock());

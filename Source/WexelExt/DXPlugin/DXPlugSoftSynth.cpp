@@ -91,6 +91,7 @@ HRESULT CDXPlug::OnEvents(LONG, LONG, LONG, IMfxEventQueue *queue) {
 // internals' MIDI handling. Items handed over by ProcessPendingCCEvents fall inside its block;
 // items the host sends for immediate input between blocks take the next block's start.
 HRESULT CDXPlug::OnInput(LONG, IMfxDataQueue *queue) {
+    CHostCallScope hostCalls(m_hostCalls);
     CMIDIStateLock lock(GetFilterLock(), GetInternals().GetProcessingSection());
     if (!queue)
         return E_POINTER;

@@ -343,6 +343,8 @@ HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values
             if (FAILED(result))
                 return result;
         }
+        if (m_hostCalls && m_hostCalls->Defer(THostCall::kChanged, indices, count, values))
+            return S_OK;
         host = TakeHostCallback();
     }
     return TellHost(host, &IMediaParamsUICallback::ParamsChanged, indices, count, values);
@@ -369,11 +371,28 @@ HRESULT CMediaParams::SetCaptured(DWORD *indices, DWORD count, MP_DATA *values, 
         }
         if (result != S_OK)
             return result;
+        if (m_hostCalls &&
+            m_hostCalls->Defer(captured ? THostCall::kBeginCapture : THostCall::kEndCapture, indices, count, values))
+            return S_OK;
         host = TakeHostCallback();
     }
     return TellHost(host,
                     captured ? &IMediaParamsUICallback::ParamsBeginCapture : &IMediaParamsUICallback::ParamsEndCapture,
                     indices, count, values);
+}
+
+HRESULT CMediaParams::TellHostNow(THostCall kind, DWORD index, float value) {
+    IMediaParamsUICallback *host = nullptr;
+    {
+        CCall call(*this);
+        if (!call.IsAttached())
+            return E_UNEXPECTED;
+        host = TakeHostCallback();
+    }
+    const auto member = kind == THostCall::kBeginCapture ? &IMediaParamsUICallback::ParamsBeginCapture
+                        : kind == THostCall::kEndCapture ? &IMediaParamsUICallback::ParamsEndCapture
+                                                         : &IMediaParamsUICallback::ParamsChanged;
+    return TellHost(host, member, &index, 1, &value);
 }
 
 HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points) {
@@ -458,6 +477,7 @@ void CMediaParams::Detach() {
     m_outer = nullptr;
     m_inputs = nullptr;
     m_outputs = nullptr;
+    m_hostCalls = nullptr;
     IMediaParamsUICallback *host = m_hostCallback;
     m_hostCallback = nullptr;
     if (host)

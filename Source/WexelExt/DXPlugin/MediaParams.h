@@ -3,6 +3,7 @@
 #include "Platform/DXiHost/MediaParams.h"
 #include "Platform/DirectShowBase/Unknown.h"
 #include "WexelExt/DXPlugin/DXParamsAdapter.h"
+#include "WexelExt/DXPlugin/HostCalls.h"
 #include "WexelExt/DXPlugin/ParamEnvelope.h"
 
 #include <cstdint>
@@ -79,6 +80,11 @@ public:
     void Detach();
     bool IsDetached() const;
 
+    // The filter's calls to the host that wait until no lock is held; none wait while null.
+    void SetHostCalls(CHostCalls *calls) { m_hostCalls = calls; }
+    // One call of the host's callback, now, for the filter's waiting calls.
+    HRESULT TellHostNow(THostCall kind, DWORD index, float value);
+
     void SetSampleRate(int sampleRate) { m_sampleRate = sampleRate; }
     int GetSampleRate() const { return m_sampleRate; }
     DWORD GetCount() const { return m_count; }
@@ -103,6 +109,7 @@ private:
     CDXParamsAdapter *m_inputs;
     CConstDXParamsAdapter *m_outputs;
     IMediaParamsUICallback *m_hostCallback = nullptr;
+    CHostCalls *m_hostCalls = nullptr;
     LONG m_refCount = 0;
     // Keeps the module loaded while a host holds the object, with or without the filter.
     DirectShowBase::CBaseObject m_moduleObject{L"Media parameters"};

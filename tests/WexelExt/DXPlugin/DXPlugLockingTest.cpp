@@ -1,10 +1,16 @@
+#include "WexelExt/DXPlugin/Support/MfxHostFakes.h"
 #include "WexelExt/DXPlugin/Support/PlugRig.h"
+
+#include "Platform/DXiHost/MediaParams.h"
+#include "Wexel/Audio/Plugin/MIDICCSetting.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace DXPlugLockingTest {
@@ -122,6 +128,165 @@ TEST(DXPlugLocking, StateChangesDoNotWaitForAStreamHeldDownstream) {
             state->Release();
         }
     }
+}
+
+// The host's user-interface callback, checking at every call, from another thread, that the
+// filter's locks and the internals' processing section are free: that the calling thread holds
+// none. It can be told to hold the first change of one parameter until let go.
+class CLockCheckingCallback : public IMediaParamsUICallback {
+public:
+    explicit CLockCheckingCallback(WexelExt::DXPlugin::CDXPlug &plug)
+        : m_plug(plug), m_letGo(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_holding(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~CLockCheckingCallback() {
+        CloseHandle(m_letGo);
+        CloseHandle(m_holding);
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Check('b', indices, count);
+    }
+    HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Check('c', indices, count);
+    }
+    HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Check('e', indices, count);
+    }
+
+    // Holds the first change of the parameter until LetGo.
+    void HoldChangeOf(DWORD index) { m_holdIndex = static_cast<LONG>(index); }
+    bool WaitUntilHolding(DWORD milliseconds) { return WaitForSingleObject(m_holding, milliseconds) == WAIT_OBJECT_0; }
+    void LetGo() { SetEvent(m_letGo); }
+
+    // Calls as kind and index, and those made while a lock was held.
+    std::vector<std::pair<char, DWORD>> calls;
+    std::vector<std::pair<char, DWORD>> underALock;
+
+private:
+    HRESULT Check(char kind, DWORD *indices, DWORD count) {
+        const bool free = std::async(std::launch::async, [this] { return LocksAreFree(); }).get();
+        for (DWORD i = 0; i < count; ++i) {
+            calls.emplace_back(kind, indices[i]);
+            if (!free)
+                underALock.emplace_back(kind, indices[i]);
+            if (kind == 'c' && static_cast<LONG>(indices[i]) == m_holdIndex) {
+                m_holdIndex = -1;
+                SetEvent(m_holding);
+                WaitForSingleObject(m_letGo, INFINITE);
+            }
+        }
+        return S_OK;
+    }
+
+    bool LocksAreFree() {
+        bool free = true;
+        for (DirectShowBase::CCritSec *lock : {&m_plug.GetFilterLock(), &m_plug.GetStreamingLock()}) {
+            if (lock->TryLock())
+                lock->Unlock();
+            else
+                free = false;
+        }
+        Wexel::System::CCriticalSection &section = m_plug.GetInternals().GetProcessingSection();
+        if (section.TryLock())
+            section.Unlock();
+        else
+            free = false;
+        return free;
+    }
+
+    WexelExt::DXPlugin::CDXPlug &m_plug;
+    HANDLE m_letGo;
+    HANDLE m_holding;
+    LONG m_holdIndex = -1;
+};
+
+// Input parameter 1 ("Gain") follows controller 7; output 0 ("Level") is automated, so that the
+// host records its values as an edit while the filter streams.
+constexpr BYTE kGainController = 7;
+
+void MapControllers(WexelExt::DXPlugin::CDXPlug &plug) {
+    Wexel::Audio::Plugin::IMIDICCSetting &input = plug.GetInternals().GetMIDIController().GetInputSettings().GetAt(1);
+    input.SetMIDIEnabled(true);
+    input.SetType(0);
+    input.SetChannel(0);
+    input.SetNumber(kGainController);
+    input.SetMin(0.0);
+    input.SetMax(1.0);
+    plug.GetInternals().GetMIDIController().GetOutputSettings().GetAt(0).SetAutomationEnabled(true);
+}
+
+void SetCallback(CPlugRig &rig, IMediaParamsUICallback *callback) {
+    IMediaParamsSetUICallback *set = nullptr;
+    ASSERT_EQ(S_OK, rig.plug->NonDelegatingQueryInterface(IID_IMediaParamsSetUICallback,
+                                                         reinterpret_cast<void **>(&set)));
+    set->SetUICallback(callback);
+    set->Release();
+}
+
+// Every call of the host's user-interface callback comes with no lock of the filter held: the
+// capture of an automated output as the filter pauses, its values published while streaming, a
+// parameter moved by a MIDI controller, the capture's end as the filter stops.
+TEST(DXPlugLocking, TheHostsCallbackIsCalledWithNoLockHeld) {
+    CPlugRig rig;
+    MapControllers(*rig.plug);
+    CLockCheckingCallback callback(*rig.plug);
+    SetCallback(rig, &callback);
+    const DWORD level = static_cast<DWORD>(rig.plug->GetOutputAdapters()[0].GetIndex());
+    rig.Start();
+    for (int block = 0; block < 40; ++block) {
+        rig.dsp->outputValues.SetValue(0, 0.01 * block);
+        ASSERT_EQ(S_OK, rig.Send(Frames(256)));
+    }
+    DXPluginTest::CFakeDataQueue midi;
+    midi.Message(0, 0xB0, kGainController, 100);
+    ASSERT_EQ(S_OK, rig.plug->OnInput(0, &midi));
+    rig.Stop();
+    SetCallback(rig, nullptr);
+
+    for (const std::pair<char, DWORD> &expected :
+         {std::make_pair('b', level), std::make_pair('c', level), std::make_pair('c', DWORD{1}),
+          std::make_pair('e', level)}) {
+        EXPECT_NE(callback.calls.end(), std::find(callback.calls.begin(), callback.calls.end(), expected))
+            << expected.first << " " << expected.second;
+    }
+    for (const std::pair<char, DWORD> &call : callback.underALock)
+        ADD_FAILURE() << "'" << call.first << "' of parameter " << call.second << " came under a lock";
+}
+
+// A host whose callback does not return at once (it waits for its own user interface) holds up
+// the thread that called it, and nothing else: the filter stops meanwhile.
+TEST(DXPlugLocking, AHostsCallbackThatWaitsHoldsNoStateChangeUp) {
+    CPlugRig rig;
+    MapControllers(*rig.plug);
+    CLockCheckingCallback callback(*rig.plug);
+    SetCallback(rig, &callback);
+    const DWORD level = static_cast<DWORD>(rig.plug->GetOutputAdapters()[0].GetIndex());
+    rig.Start();
+    callback.HoldChangeOf(level);
+    auto stream = std::async(std::launch::async, [&] {
+        for (int block = 0; block < 40; ++block) {
+            rig.dsp->outputValues.SetValue(0, 0.01 * block);
+            rig.Send(Frames(256));
+        }
+    });
+    if (!callback.WaitUntilHolding(kTimeLimitMs)) {
+        ADD_FAILURE() << "the output's value never reached the host";
+        callback.LetGo();
+        stream.get();
+        return;
+    }
+    auto stopped = std::async(std::launch::async, [&] { return rig.plug->Stop(); });
+    EXPECT_EQ(std::future_status::ready, stopped.wait_for(kTimeLimit)) << "Stop waited for the host's callback";
+    callback.LetGo();
+    EXPECT_EQ(S_OK, stopped.get());
+    stream.get();
+    SetCallback(rig, nullptr);
 }
 
 } // namespace DXPlugLockingTest

@@ -82,7 +82,7 @@ public:
     void UnlockProcessing();
     // The same section for a wrapper's state changes that must not overlap a block (preparing,
     // releasing, restoring a state), without marking the host as running.
-    Core::ILock &GetProcessingSection() { return m_processingLock; }
+    System::CCriticalSection &GetProcessingSection() { return m_processingLock; }
     // The input values to hand to the DSP for a block of samplesCount samples, ramped across it;
     // null when nothing changed.
     const DSP::IConstFilterPropertiesVariations *GetChangedProperties(int samplesCount);
