@@ -4,6 +4,7 @@
 #include <vfwmsgs.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace QuarvexHost {
@@ -32,6 +33,9 @@ HRESULT CCollectingRendererPin::SetMediaType(const DirectShowBase::CMediaType *t
 }
 
 HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
+    if (CBaseInputPin::Receive(sample) == S_OK) {
+        m_renderer->WaitToRender();
+    }
     DirectShowBase::CAutoLock lock(m_lock);
     const HRESULT result = CBaseInputPin::Receive(sample);
     if (result != S_OK) {
@@ -69,6 +73,65 @@ HRESULT CCollectingRendererPin::EndOfStream() {
     m_renderer->m_ended = true;
     return m_renderer->NotifyEvent(EC_COMPLETE, S_OK,
                                    reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter *>(m_renderer)));
+}
+
+HRESULT CCollectingRendererPin::BeginFlush() {
+    const HRESULT result = CBaseInputPin::BeginFlush();
+    ++m_renderer->m_flushesBegun;
+    {
+        std::lock_guard<std::mutex> hold(m_renderer->m_holdLock);
+        m_renderer->m_flushing = true;
+    }
+    m_renderer->HoldChanged();
+    return result;
+}
+
+HRESULT CCollectingRendererPin::EndFlush() {
+    {
+        std::lock_guard<std::mutex> hold(m_renderer->m_holdLock);
+        m_renderer->m_flushing = false;
+    }
+    ++m_renderer->m_flushesEnded;
+    return CBaseInputPin::EndFlush();
+}
+
+HRESULT CCollectingRenderer::Stop() {
+    const HRESULT result = CBaseFilter::Stop();
+    LetGo();
+    return result;
+}
+
+void CCollectingRenderer::LetGo() {
+    {
+        std::lock_guard<std::mutex> hold(m_holdLock);
+        m_letGo = true;
+    }
+    HoldChanged();
+}
+
+bool CCollectingRenderer::WaitUntilHolding(double seconds) {
+    std::unique_lock<std::mutex> hold(m_holdLock);
+    return m_holdChanged.wait_for(hold, std::chrono::duration<double>(seconds), [this] { return m_waiting; });
+}
+
+bool CCollectingRenderer::HoldsBack() const {
+    const int64_t from = m_holdFrom.load();
+    return !m_letGo && !m_flushing && from >= 0 && m_arrived.load() >= from;
+}
+
+void CCollectingRenderer::HoldChanged() {
+    m_holdChanged.notify_all();
+}
+
+void CCollectingRenderer::WaitToRender() {
+    std::unique_lock<std::mutex> hold(m_holdLock);
+    if (!HoldsBack()) {
+        return;
+    }
+    m_waiting = true;
+    m_holdChanged.notify_all();
+    m_holdChanged.wait(hold, [this] { return !HoldsBack(); });
+    m_waiting = false;
 }
 
 CCollectingRenderer::CCollectingRenderer()

@@ -9,7 +9,9 @@
 #include <strmif.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace QuarvexHost {
@@ -34,6 +36,8 @@ public:
     HRESULT SetMediaType(const DirectShowBase::CMediaType *type) override;
     HRESULT STDMETHODCALLTYPE Receive(IMediaSample *sample) override;
     HRESULT STDMETHODCALLTYPE EndOfStream() override;
+    HRESULT STDMETHODCALLTYPE BeginFlush() override;
+    HRESULT STDMETHODCALLTYPE EndFlush() override;
 
 private:
     CCollectingRenderer *m_renderer;
@@ -52,6 +56,18 @@ public:
     int GetPinCount() override { return 1; }
     DirectShowBase::CBasePin *GetPin(int index) override { return index == 0 ? &m_pin : nullptr; }
     IPin *InputPin() { return &m_pin; }
+    HRESULT STDMETHODCALLTYPE Stop() override;
+
+    // Holds a sample back as a renderer that plays in real time does while paused: the one that
+    // arrives after the given number of samples waits in Receive, with the upstream streaming thread,
+    // until LetGo, a flush or a stop. Samples are taken as they come unless told.
+    void HoldFrom(int64_t samples) { m_holdFrom = samples; }
+    void LetGo();
+    // True once a sample waits in Receive, within the seconds.
+    bool WaitUntilHolding(double seconds);
+    // The flushes that began and ended.
+    int FlushesBegun() const { return m_flushesBegun.load(); }
+    int FlushesEnded() const { return m_flushesEnded.load(); }
 
     // The format of the connection, and what arrived; read them once the graph has stopped.
     const SAudioFormat &Format() const { return m_format; }
@@ -67,7 +83,20 @@ public:
 private:
     friend class CCollectingRendererPin;
 
+    // Waits, without the renderer's lock, for as long as the renderer holds its samples back.
+    void WaitToRender();
+    bool HoldsBack() const;
+    void HoldChanged();
+
     DirectShowBase::CCritSec m_lock;
+    std::mutex m_holdLock;
+    std::condition_variable m_holdChanged;
+    std::atomic<int64_t> m_holdFrom{-1};
+    bool m_letGo = false;
+    bool m_flushing = false;
+    bool m_waiting = false;
+    std::atomic<int> m_flushesBegun{0};
+    std::atomic<int> m_flushesEnded{0};
     SAudioFormat m_format;
     std::vector<uint8_t> m_samples;
     std::vector<SReceivedSample> m_received;

@@ -163,6 +163,9 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
         return false;
     }
 
+    if (m_steer) {
+        graph.renderer->HoldFrom(m_steerAfter);
+    }
     const auto started = std::chrono::steady_clock::now();
     result = graph.control->Run();
     if (FAILED(result)) {
@@ -173,9 +176,21 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
     // renderer it counts, which may not be ours alone. The time limit runs from the last sample that
     // arrived: a long stream in small blocks takes long on a loaded machine, a stalled one hangs.
     bool complete = false;
+    bool steered = !m_steer;
     int64_t arrived = 0;
     auto progressed = started;
     while (!complete) {
+        if (!steered && graph.renderer->Arrived() >= m_steerAfter) {
+            steered = true;
+            bool ended = false;
+            if (!m_steer({graph.control, graph.renderer, graph.pluginInput}, &ended, error)) {
+                return false;
+            }
+            if (ended) {
+                break;
+            }
+            progressed = std::chrono::steady_clock::now();
+        }
         long code = 0;
         LONG_PTR param1 = 0;
         LONG_PTR param2 = 0;

@@ -4,9 +4,11 @@
 #include "QuarvexHost/CollectingRenderer.h"
 #include "QuarvexHost/WaveSource.h"
 
+#include <control.h>
 #include <strmif.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,19 @@ struct SGraphOutput {
     double seconds = 0;
 };
 
+// The parts of a running graph that a check steers.
+struct SRunningGraph {
+    IMediaControl *control;
+    CCollectingRenderer *renderer;
+    IPin *pluginInput;
+};
+
+// Steers a running graph on the thread that runs it, while the renderer holds a sample back (and
+// the plug-in's streaming thread with it): false with the failure in error. Setting *ended tells
+// the runner that the stream will not reach its end: the graph is then stopped without waiting
+// for it.
+using TSteer = std::function<bool(const SRunningGraph &graph, bool *ended, std::string *error)>;
+
 // Plays audio through one filter in a graph of the system's filter graph manager: the host's wave
 // source, the filter, the host's collecting renderer, connected directly (no converter is added),
 // free-running (no reference clock), until the end of the stream reaches the renderer.
@@ -32,6 +47,11 @@ public:
     void SetTailLimit(int64_t frames) { m_tailLimit = frames; }
     // Runs on the source's thread before each block, between the blocks the filter receives.
     void SetBeforeBlock(TBeforeBlock beforeBlock) { m_beforeBlock = std::move(beforeBlock); }
+    // Steers the graph once the renderer has received the samples and holds the next one back.
+    void SetSteering(int64_t afterSamples, TSteer steer) {
+        m_steerAfter = afterSamples;
+        m_steer = std::move(steer);
+    }
 
     // False, with the reason in error, when the graph cannot be built or run, reports an error, or
     // delivers nothing to the renderer for the timeout before its end.
@@ -45,6 +65,8 @@ private:
     double m_timeoutSeconds;
     TBeforeBlock m_beforeBlock;
     int64_t m_tailLimit = -1;
+    int64_t m_steerAfter = 0;
+    TSteer m_steer;
 };
 
 // The first pin of a filter in a direction, with a reference; null when it has none.

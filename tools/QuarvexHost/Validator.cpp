@@ -6,6 +6,7 @@
 #include "QuarvexHost/ProcessingChecks.h"
 #include "QuarvexHost/SoakSummary.h"
 #include "QuarvexHost/StateChecks.h"
+#include "QuarvexHost/StreamControlChecks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,8 +26,8 @@ std::string Minutes(double seconds) {
 std::vector<SCheck> CValidator::Checks() {
     std::vector<SCheck> checks;
     for (const std::vector<SCheck> &group :
-         {CInformationChecks::List(), CProcessingChecks::List(), CAutomationChecks::List(), CStateChecks::List(),
-          CInstanceChecks::List()}) {
+         {CInformationChecks::List(), CProcessingChecks::List(), CStreamControlChecks::List(),
+          CAutomationChecks::List(), CStateChecks::List(), CInstanceChecks::List()}) {
         checks.insert(checks.end(), group.begin(), group.end());
     }
     return checks;

@@ -47,7 +47,7 @@ HRESULT CScalingInputPin::CheckMediaType(const DirectShowBase::CMediaType *type)
 }
 
 HRESULT CScalingInputPin::Receive(IMediaSample *sample) {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_scaling->StreamingLock());
     HRESULT result = CBaseInputPin::Receive(sample);
     if (result != S_OK) {
         return result;
@@ -66,24 +66,31 @@ HRESULT CScalingInputPin::Receive(IMediaSample *sample) {
 }
 
 HRESULT CScalingInputPin::EndOfStream() {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_scaling->StreamingLock());
     return m_scaling->m_output.DeliverEndOfStream();
 }
 
+// The flushing state first, then downstream without a lock: a downstream filter that holds the
+// streaming thread lets it go.
 HRESULT CScalingInputPin::BeginFlush() {
-    DirectShowBase::CAutoLock lock(m_lock);
-    const HRESULT result = m_scaling->m_output.DeliverBeginFlush();
-    return SUCCEEDED(result) ? CBaseInputPin::BeginFlush() : result;
+    if (m_scaling->m_faulty) {
+        DirectShowBase::CAutoLock lock(m_lock);
+        const HRESULT result = m_scaling->m_output.DeliverBeginFlush();
+        return SUCCEEDED(result) ? CBaseInputPin::BeginFlush() : result;
+    }
+    const HRESULT result = CBaseInputPin::BeginFlush();
+    return SUCCEEDED(result) ? m_scaling->m_output.DeliverBeginFlush() : result;
 }
 
+// A sample still on its way finishes (downstream flushes, so nothing holds it) before the flush ends.
 HRESULT CScalingInputPin::EndFlush() {
-    DirectShowBase::CAutoLock lock(m_lock);
+    { DirectShowBase::CAutoLock streaming(&m_scaling->StreamingLock()); }
     const HRESULT result = m_scaling->m_output.DeliverEndFlush();
     return SUCCEEDED(result) ? CBaseInputPin::EndFlush() : result;
 }
 
 HRESULT CScalingInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
-    DirectShowBase::CAutoLock lock(m_lock);
+    DirectShowBase::CAutoLock lock(&m_scaling->StreamingLock());
     const HRESULT result = m_scaling->m_output.DeliverNewSegment(start, stop, rate);
     return SUCCEEDED(result) ? CBaseInputPin::NewSegment(start, stop, rate) : result;
 }

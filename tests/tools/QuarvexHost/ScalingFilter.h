@@ -20,7 +20,8 @@ extern const CLSID CLSID_ScalingFilter;
 // The name the filter is registered under.
 extern const wchar_t *const kScalingFilterName;
 // The same effect with faults a validator must find: a NaN set through IMediaParams is kept and
-// read back, and a state cut short is refused only after it has reset the parameters.
+// read back, a state cut short is refused only after it has reset the parameters, and its one lock
+// is held while it delivers, so that pausing or flushing it waits for a stream held downstream.
 extern const CLSID CLSID_FaultyScalingFilter;
 extern const wchar_t *const kFaultyScalingFilterName;
 
@@ -99,8 +100,13 @@ private:
     float ValueAt(DWORD index, REFERENCE_TIME time) const;
     HRESULT Transform(IMediaSample *in, IMediaSample *out);
 
+    // The lock of the streaming calls, held while delivering: a lock of its own, but the faulty
+    // twin's filter lock.
+    DirectShowBase::CCritSec &StreamingLock() { return m_faulty ? m_lock : m_streamingLock; }
+
     bool m_faulty;
     DirectShowBase::CCritSec m_lock;
+    DirectShowBase::CCritSec m_streamingLock;
     mutable std::mutex m_paramsLock;
     float m_values[2] = {0.0f, kNeutralGain};
     std::vector<MP_ENVELOPE_SEGMENT> m_envelopes[2];

@@ -64,8 +64,9 @@ TEST(Validate, AWellBehavedEffectPassesEveryCheck) {
     EXPECT_NE(std::string::npos, result.out.find("passed, 0 failed, 1 skipped (seed 7)")) << result.out;
 }
 
-// The faulty twin keeps a NaN set through IMediaParams and loses its parameters on a state cut
-// short: both checks fail with the first failure, the others still pass, and the exit code says so.
+// The faulty twin keeps a NaN set through IMediaParams, loses its parameters on a state cut short
+// and holds its one lock while delivering: those checks fail with the first failure, the others
+// still pass, and the exit code says so.
 TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
     const SHostRun result = Host({"validate", "Wexel Faulty Scaling Test Effect", "--quick", "--seed", "7"});
     EXPECT_EQ(1, result.exit) << result.out;
@@ -76,6 +77,10 @@ TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
     EXPECT_NE(std::string::npos, damaged.find("(truncated, ")) << damaged;
     EXPECT_NE(std::string::npos, damaged.find("is refused (0x")) << damaged;
     EXPECT_NE(std::string::npos, damaged.find("but changed the state")) << damaged;
+    EXPECT_EQ(0u, LineOf(result.out, "pause-held").find("FAIL pause-held ")) << result.out;
+    EXPECT_NE(std::string::npos, LineOf(result.out, "pause-held").find("did not return within")) << result.out;
+    EXPECT_EQ(0u, LineOf(result.out, "flush-held").find("FAIL flush-held ")) << result.out;
+    EXPECT_NE(std::string::npos, LineOf(result.out, "flush-held").find("BeginFlush did not return")) << result.out;
     EXPECT_EQ(0u, LineOf(result.out, "processing").find("PASS ")) << result.out;
     EXPECT_EQ(0u, LineOf(result.out, "state").find("PASS ")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find(" failed, 1 skipped (seed 7)")) << result.out;
