@@ -36,7 +36,7 @@ TEST(RoundProcess, HandsOverEveryLineAndTheExitCode) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0u, lines.front().find(std::string("validate ") + kStandIn)) << lines.front();
     EXPECT_EQ(0u, lines[2].find("PASS pins ")) << lines[2];
-    EXPECT_EQ("6 passed, 0 failed, 8 skipped (seed 5)", lines.back());
+    EXPECT_EQ("8 passed, 0 failed, 8 skipped (seed 5)", lines.back());
 
     const QuarvexHost::CRoundProcess failing(HostProgram(), "validate");
     EXPECT_EQ("exit code 2", failing.Run([](const std::string &) {}, 600));

@@ -128,7 +128,7 @@ TEST(Validate, ChecksCanBeLeftOutAndTheCeilingRaised) {
     EXPECT_NE(std::string::npos, result.out.find(", seed 3, full size, headroom 6 dB\n")) << result.out;
     EXPECT_EQ("SKIP processing left out on the command line", LineOf(result.out, "processing"));
     EXPECT_EQ(0u, LineOf(result.out, "parameters").find("PASS parameters 2 parameters")) << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 13 skipped (seed 3)")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 15 skipped (seed 3)")) << result.out;
     EXPECT_NEAR(2.0, QuarvexHost::CValidationTarget("x", GUID_NULL, true, 6.0206).Ceiling(), 1e-4);
 }
 
