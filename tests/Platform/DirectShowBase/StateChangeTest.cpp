@@ -4,7 +4,7 @@
 
 #include <vfwmsgs.h>
 
-namespace BaseFilterTest {
+namespace StateChangeTest {
 
 using namespace DirectShowBaseTest;
 
@@ -53,7 +53,7 @@ public:
 
 // A pause that one of the pins refuses leaves the filter stopped with none of its pins active:
 // those made active before it go inactive again, and a later pause starts afresh.
-TEST(BaseFilterTest, PauseThatAPinRefusesLeavesEveryPinInactive) {
+TEST(StateChangeTest, PauseThatAPinRefusesLeavesEveryPinInactive) {
     for (int refusing = 0; refusing < 3; ++refusing) {
         SCOPED_TRACE(refusing);
         auto *filter = new CPinsFilter(PINDIR_OUTPUT);
@@ -88,4 +88,4 @@ TEST(BaseFilterTest, PauseThatAPinRefusesLeavesEveryPinInactive) {
     }
 }
 
-} // namespace BaseFilterTest
+} // namespace StateChangeTest
