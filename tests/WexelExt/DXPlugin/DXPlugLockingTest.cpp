@@ -1,3 +1,4 @@
+#include "WexelExt/DXPlugin/Support/LockWaitCounter.h"
 #include "WexelExt/DXPlugin/Support/MfxHostFakes.h"
 #include "WexelExt/DXPlugin/Support/PlugRig.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 #include <utility>
@@ -287,6 +289,133 @@ TEST(DXPlugLocking, AHostsCallbackThatWaitsHoldsNoStateChangeUp) {
     EXPECT_EQ(S_OK, stopped.get());
     stream.get();
     SetCallback(rig, nullptr);
+}
+
+// A framework lock as the lock counter sees it: found by waiting for it once while another thread
+// holds it.
+const void *LockAsCounted(Wexel::System::CCriticalSection &lock) {
+    std::atomic<bool> held{false};
+    const long before = DXPluginTest::GetAllLockWaits();
+    std::thread holder([&] {
+        lock.Lock();
+        held = true;
+        while (DXPluginTest::GetAllLockWaits() == before)
+            std::this_thread::yield();
+        lock.Unlock();
+    });
+    while (!held)
+        std::this_thread::yield();
+    const void *counted = nullptr;
+    {
+        DXPluginTest::CLockWaitScope scope;
+        lock.Lock();
+        lock.Unlock();
+        if (scope.GetLockCount() == 1)
+            counted = scope.GetLock(0);
+    }
+    holder.join();
+    return counted;
+}
+
+// What a host does on its own thread while the filter streams, one step at a time.
+void HostStep(IMediaParams &params, IPersistStream &persist, IStream *state, unsigned step, bool loads) {
+    const DWORD gain = 1;
+    const DWORD mix = 2;
+    switch (step % (loads ? 5 : 4)) {
+    case 0: {
+        MP_DATA value = 0;
+        params.SetParam(gain, static_cast<MP_DATA>((step % 7) / 6.0));
+        params.GetParam(mix, &value);
+        break;
+    }
+    case 1: {
+        const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(step % 50) * 100000;
+        MP_ENVELOPE_SEGMENT segments[2] = {{start, start + 200000, 0.2f, 0.8f, MP_CURVE_LINEAR, 0},
+                                           {start + 200000, start + 500000, 0.8f, 0.1f, MP_CURVE_SQUARE, 0}};
+        params.AddEnvelope(mix, 2, segments);
+        break;
+    }
+    case 2:
+        params.FlushEnvelope(mix, 0, MAXLONGLONG / 2);
+        break;
+    case 3: {
+        IStream *saved = nullptr;
+        if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &saved))) {
+            persist.Save(saved, TRUE);
+            saved->Release();
+        }
+        break;
+    }
+    default: {
+        const LARGE_INTEGER start{};
+        state->Seek(start, STREAM_SEEK_SET, nullptr);
+        persist.Load(state);
+        break;
+    }
+    }
+}
+
+// A stream of blocks while another thread automates through IMediaParams (values set and read,
+// envelopes added and flushed) and saves the state: the streaming thread waits for no lock the
+// framework has, the Win32 critical sections and the standard library's mutexes under the
+// framework's own locks alike. With loads of a saved state joining in, the only lock it may wait
+// for is the processing section, which a load holds while it applies the state (never while
+// reading or parsing it, and never while the stream delivers).
+TEST(DXPlugLocking, StreamingWaitsForNoLockWhileTheHostAutomatesSavesAndLoads) {
+    ASSERT_TRUE(DXPluginTest::InstallLockWaitCounter());
+    constexpr int kBlocks = 300;
+    for (const bool loads : {false, true}) {
+        SCOPED_TRACE(loads ? "with loads" : "without loads");
+        CPlugRig rig;
+        rig.Start();
+        const void *section = LockAsCounted(rig.plug->GetInternals().GetProcessingSection());
+        ASSERT_NE(nullptr, section);
+        IMediaParams *params = nullptr;
+        ASSERT_EQ(S_OK,
+                  rig.plug->NonDelegatingQueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params)));
+        IPersistStream *persist = PersistenceOf(rig);
+        IStream *state = SavedState(rig);
+        ASSERT_NE(nullptr, state);
+        rig.downstream->bytes.reserve(static_cast<size_t>(kBlocks * 256 * 2 * 4));
+        rig.downstream->received.reserve(kBlocks);
+        rig.downstream->events.reserve(kBlocks);
+        rig.plug->segments.reserve(64 * kBlocks);
+        const std::vector<float> block = Frames(256);
+        ASSERT_EQ(S_OK, rig.Send(block));
+
+        std::atomic<bool> streaming{true};
+        std::atomic<unsigned> steps{0};
+        std::thread host([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            for (unsigned step = 0; streaming; ++step) {
+                HostStep(*params, *persist, state, step, loads);
+                ++steps;
+            }
+            CoUninitialize();
+        });
+        long waits = 0;
+        std::vector<const void *> waitedFor;
+        for (int k = 0; k < kBlocks; ++k) {
+            DXPluginTest::CLockWaitScope waited;
+            ASSERT_EQ(S_OK, rig.Send(block));
+            waits += waited.GetCount();
+            for (int i = 0; i < waited.GetLockCount(); ++i)
+                waitedFor.push_back(waited.GetLock(i));
+        }
+        streaming = false;
+        host.join();
+        EXPECT_LT(4u, steps.load()) << "the host's thread kept up with the stream";
+        if (loads) {
+            for (const void *lock : waitedFor)
+                EXPECT_EQ(section, lock) << "the streaming thread waited for a lock other than the processing section";
+        } else {
+            EXPECT_EQ(0, waits);
+        }
+        EXPECT_EQ(static_cast<size_t>(kBlocks + 1), rig.downstream->received.size());
+        state->Release();
+        persist->Release();
+        params->Release();
+    }
 }
 
 } // namespace DXPlugLockingTest

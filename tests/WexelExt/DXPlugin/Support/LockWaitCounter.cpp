@@ -1,5 +1,6 @@
 #include "WexelExt/DXPlugin/Support/LockWaitCounter.h"
 
+#include <pthread.h>
 #include <windows.h>
 
 #include <atomic>
@@ -13,17 +14,62 @@ namespace {
 using TEnter = void(WINAPI *)(LPCRITICAL_SECTION);
 
 TEnter g_enter = nullptr;
-thread_local int t_watching = 0;
-thread_local long t_waits = 0;
 std::atomic<long> g_waits{0};
 
+// What is counted for one thread. The records sit in a fixed table and each thread finds its own
+// through a Win32 thread-local slot: the language's thread-local variables are themselves made on
+// first use under a mutex, which would call the wrapper below again; and counting takes no memory.
+constexpr int kKeptLocks = 16;
+struct SThreadWaits {
+    int watching;
+    long waits;
+    int lockCount;
+    const void *locks[kKeptLocks];
+};
+constexpr int kThreads = 256;
+SThreadWaits g_threads[kThreads];
+std::atomic<int> g_threadsUsed{0};
+const DWORD g_slot = TlsAlloc();
+
+// The calling thread's record; with create, made on first use (null once the table is full).
+SThreadWaits *ThisThread(bool create) {
+    const DWORD error = GetLastError();
+    auto *record = static_cast<SThreadWaits *>(TlsGetValue(g_slot));
+    if (!record && create) {
+        const int index = g_threadsUsed++;
+        if (index < kThreads) {
+            record = &g_threads[index];
+            TlsSetValue(g_slot, record);
+        }
+    }
+    SetLastError(error);
+    return record;
+}
+
+SThreadWaits *WatchedThread() {
+    SThreadWaits *record = ThisThread(false);
+    return record && record->watching ? record : nullptr;
+}
+
+void CountWait(SThreadWaits &thread, const void *lock) {
+    ++thread.waits;
+    ++g_waits;
+    for (int i = 0; i < thread.lockCount; ++i) {
+        if (thread.locks[i] == lock) {
+            return;
+        }
+    }
+    if (thread.lockCount < kKeptLocks) {
+        thread.locks[thread.lockCount++] = lock;
+    }
+}
+
 void WINAPI CountingEnter(LPCRITICAL_SECTION section) {
-    if (t_watching) {
+    if (SThreadWaits *thread = WatchedThread()) {
         if (TryEnterCriticalSection(section)) {
             return;
         }
-        ++t_waits;
-        ++g_waits;
+        CountWait(*thread, section);
     }
     g_enter(section);
 }
@@ -60,6 +106,23 @@ ULONG_PTR *FindImport(const char *name) {
 
 } // namespace
 
+} // namespace DXPluginTest
+
+// The framework's locks lie over the standard library's mutexes, which winpthreads implements
+// without critical sections: the program is linked with this wrapper in place of the mutex's lock.
+extern "C" int __real_pthread_mutex_lock(pthread_mutex_t *mutex);
+extern "C" int __wrap_pthread_mutex_lock(pthread_mutex_t *mutex) {
+    if (DXPluginTest::SThreadWaits *thread = DXPluginTest::WatchedThread()) {
+        if (pthread_mutex_trylock(mutex) == 0) {
+            return 0;
+        }
+        DXPluginTest::CountWait(*thread, mutex);
+    }
+    return __real_pthread_mutex_lock(mutex);
+}
+
+namespace DXPluginTest {
+
 bool InstallLockWaitCounter() {
     static std::once_flag once;
     static bool installed = false;
@@ -81,16 +144,36 @@ long GetAllLockWaits() {
     return g_waits.load();
 }
 
-CLockWaitScope::CLockWaitScope() : m_start(t_waits) {
-    ++t_watching;
+CLockWaitScope::CLockWaitScope() {
+    SThreadWaits *thread = ThisThread(true);
+    if (thread && thread->watching == 0) {
+        thread->lockCount = 0;
+    }
+    m_start = thread ? thread->waits : 0;
+    m_firstLock = thread ? thread->lockCount : 0;
+    if (thread) {
+        ++thread->watching;
+    }
 }
 
 CLockWaitScope::~CLockWaitScope() {
-    --t_watching;
+    if (SThreadWaits *thread = ThisThread(false)) {
+        --thread->watching;
+    }
 }
 
 long CLockWaitScope::GetCount() const {
-    return t_waits - m_start;
+    const SThreadWaits *thread = ThisThread(false);
+    return thread ? thread->waits - m_start : 0;
+}
+
+int CLockWaitScope::GetLockCount() const {
+    const SThreadWaits *thread = ThisThread(false);
+    return thread ? thread->lockCount - m_firstLock : 0;
+}
+
+const void *CLockWaitScope::GetLock(int index) const {
+    return ThisThread(false)->locks[m_firstLock + index];
 }
 
 } // namespace DXPluginTest
