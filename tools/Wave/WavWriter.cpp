@@ -122,7 +122,12 @@ bool CWavWriter::Close() {
         const int header = pcm ? PCMHeaderBytes : FloatHeaderBytes;
         uint8_t field[4];
         std::ostream &out = *m_stream;
-        Put32(field, static_cast<uint32_t>(header - 8 + m_dataBytes));
+        // A chunk of odd length is followed by a pad byte, which the RIFF size counts and the
+        // data size does not.
+        const uint64_t pad = m_dataBytes & 1;
+        if (pad)
+            out.put('\0');
+        Put32(field, static_cast<uint32_t>(header - 8 + m_dataBytes + pad));
         out.seekp(4).write(reinterpret_cast<const char *>(field), 4);
         if (!pcm) {
             Put32(field, static_cast<uint32_t>(m_frames));

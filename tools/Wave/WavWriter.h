@@ -11,8 +11,8 @@ namespace Wave {
 // Writes interleaved float audio, or sample bytes already in the file's encoding, as a RIFF/WAVE
 // stream, block by block: one or two channels of 8-bit PCM (clipped, scaled by 127, rounded and
 // centred on 128), 16-bit PCM (clipped to full scale, scaled by 32767 and rounded) or 32-bit IEEE
-// float. The sizes
-// in the header are written by Close, which needs a seekable stream.
+// float. The sizes in the header, and the pad byte after data of odd length, are written by Close,
+// which needs a seekable stream.
 class CWavWriter {
 public:
     enum class TFormat { kPCM8, kPCM16, kFloat32 };

@@ -225,6 +225,27 @@ TEST(WavReader, AMissingFileIsNamedInTheError) {
     EXPECT_EQ("cannot open no-such-folder/no-such-file.wav", reader.GetError());
 }
 
+// Chunks are padded to an even length: 8-bit mono data of an odd number of frames gets a pad byte,
+// counted in the RIFF size and not in the data size, and a chunk after it is where the format puts it.
+TEST(WavWriter, OddLengthDataIsFollowedByAPadByte) {
+    for (const int frames : {3, 4}) {
+        const std::vector<float> samples(static_cast<size_t>(frames), 0.5f);
+        std::string bytes = Encode(samples, 1, 8000, CWavWriter::TFormat::kPCM8);
+        const size_t padded = 44 + static_cast<size_t>(frames) + static_cast<size_t>(frames % 2);
+        ASSERT_EQ(padded, bytes.size()) << frames;
+        EXPECT_EQ(std::string(static_cast<size_t>(frames), '\xC0'), bytes.substr(44, static_cast<size_t>(frames)));
+        EXPECT_EQ(0u, bytes.size() % 2);
+        EXPECT_EQ(bytes.size() - 8, static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8);
+        EXPECT_EQ(frames, bytes[DataSize]);
+
+        bytes += std::string("LIST\x04\0\0\0abcd", 12);
+        Patch32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+        const SDecoded decoded = Decode(bytes);
+        ASSERT_TRUE(decoded.opened) << decoded.error;
+        EXPECT_EQ(std::vector<float>(static_cast<size_t>(frames), 64.0f / 127), decoded.samples) << frames;
+    }
+}
+
 TEST(WavWriter, RefusesLayoutsItCannotWrite) {
     std::stringstream stream;
     CWavWriter writer;
