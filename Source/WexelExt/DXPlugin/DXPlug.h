@@ -51,12 +51,14 @@ struct CDXPlugModule {
 //
 // Locks, always taken in this order: the filter lock, the streaming lock, the internals' processing
 // section. The filter lock guards the state (stopped, paused, running), the pins' connections and
-// types, MIDI input and the saved state; the streaming thread never takes it. The streaming lock is
-// held by the calls of the streaming thread (reception, end of stream, new segments) for their whole
-// run, downstream delivery included, and by the end of a flush, once downstream flushes. The
-// processing section is held around processing only, never while delivering. So no state change,
-// flush or save waits for a streaming thread that a downstream filter holds in its Receive (a
-// paused renderer does); a state load waits at most for the block being processed.
+// types, MIDI input and the saved state; the streaming thread takes it only to check and take the
+// type a sample brings, before processing it. Nothing that holds it waits for the streaming lock.
+// The streaming lock is held by the calls of the streaming thread (reception, end of stream, new
+// segments) for their whole run, downstream delivery included, and by the end of a flush, once
+// downstream flushes. The processing section is held around processing only, never while
+// delivering. So no state change, flush or save waits for a streaming thread that a downstream
+// filter holds in its Receive (a paused renderer does); a state load waits at most for the block
+// being processed.
 class CDXPlug : public CDXPlugProcessor,
                 public IMfxInputPort,
                 public DirectShowBase::CBaseFilter,

@@ -5,6 +5,8 @@
 #include "WexelExt/DXPlugin/DXPlug.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
 
+#include "Platform/DirectShowBase/MediaType.h"
+
 #include <vfwmsgs.h>
 
 namespace WexelExt {
@@ -54,11 +56,42 @@ HRESULT CDXPlugInputPin::CompleteConnect(IPin *receivePin) {
     return result;
 }
 
+HRESULT CDXPlugInputPin::QueryAccept(const AM_MEDIA_TYPE *type) {
+    if (!type)
+        return E_POINTER;
+    return CheckTypeChange(DirectShowBase::CMediaType(*type)) == S_OK ? S_OK : S_FALSE;
+}
+
+HRESULT CDXPlugInputPin::CheckTypeChange(const DirectShowBase::CMediaType &type) {
+    DirectShowBase::CAutoLock lock(m_lock);
+    const HRESULT result = CheckMediaType(&type);
+    if (result != S_OK)
+        return result;
+    return !IsConnected() || CanChangeAudioType(PINDIR_INPUT, *m_plug->GetInputFormat(), type)
+               ? S_OK
+               : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CDXPlugInputPin::TakeTypeOfSample(IMediaSample *sample) {
+    AM_MEDIA_TYPE *carried = nullptr;
+    if (sample->GetMediaType(&carried) != S_OK || !carried)
+        return S_OK;
+    const DirectShowBase::CMediaType type(*carried);
+    DirectShowBase::DeleteMediaType(carried);
+    DirectShowBase::CAutoLock lock(m_lock);
+    if (CheckTypeChange(type) != S_OK)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return SetMediaType(&type);
+}
+
 HRESULT CDXPlugInputPin::Receive(IMediaSample *sample) {
     CHostCallScope hostCalls(m_plug->GetHostCalls());
     DirectShowBase::CAutoLock lock(&m_plug->GetStreamingLock());
-    const HRESULT result = CBaseInputPin::Receive(sample);
+    HRESULT result = CBaseInputPin::Receive(sample);
     if (result != S_OK)
+        return result;
+    result = TakeTypeOfSample(sample);
+    if (FAILED(result))
         return result;
     return m_plug->ReceiveSample(sample);
 }

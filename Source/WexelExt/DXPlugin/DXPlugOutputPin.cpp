@@ -6,6 +6,7 @@
 #include "WexelExt/DXPlugin/MediaParams.h"
 #include "WexelExt/DXPlugin/SampleFlag.h"
 
+#include "Platform/DirectShowBase/MediaType.h"
 #include "Platform/DirectShowBase/PositionPassThru.h"
 
 #include <control.h>
@@ -73,6 +74,16 @@ HRESULT CDXPlugOutputPin::CheckMediaType(const DirectShowBase::CMediaType *type)
     if (FAILED(CheckAudioTransform(*m_plug, &input.CurrentMediaType(), type)))
         return VFW_E_TYPE_NOT_ACCEPTED;
     return S_OK;
+}
+
+HRESULT CDXPlugOutputPin::QueryAccept(const AM_MEDIA_TYPE *type) {
+    if (!type)
+        return E_POINTER;
+    DirectShowBase::CAutoLock lock(m_lock);
+    const DirectShowBase::CMediaType offered(*type);
+    if (CheckMediaType(&offered) != S_OK)
+        return S_FALSE;
+    return !IsConnected() || CanChangeAudioType(PINDIR_OUTPUT, *m_plug->GetOutputFormat(), offered) ? S_OK : S_FALSE;
 }
 
 HRESULT CDXPlugOutputPin::SetMediaType(const DirectShowBase::CMediaType *type) {
@@ -152,6 +163,15 @@ HRESULT CDXPlugOutputPin::GetOutputBuffer(CDXBuffer &record, REFERENCE_TIME *sta
         return result;
     if (!sample)
         return E_POINTER;
+    AM_MEDIA_TYPE *carried = nullptr;
+    if (sample->GetMediaType(&carried) == S_OK && carried) {
+        const bool kept = CanChangeAudioType(PINDIR_OUTPUT, *m_plug->GetOutputFormat(), *carried);
+        DirectShowBase::DeleteMediaType(carried);
+        if (!kept) {
+            sample->Release();
+            return VFW_E_TYPE_NOT_ACCEPTED;
+        }
+    }
     sample->SetTime(start, nullptr);
     sample->SetSyncPoint(syncPoint);
     sample->SetDiscontinuity(discontinuity);

@@ -24,12 +24,15 @@ public:
     HRESULT STDMETHODCALLTYPE EnumMediaTypes(IEnumMediaTypes **types) override;
 
     HRESULT CheckMediaType(const DirectShowBase::CMediaType *type) override;
+    // Connected, only the current format: reception sizes every delivery buffer by it.
+    HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE *type) override;
     HRESULT SetMediaType(const DirectShowBase::CMediaType *type) override;
     HRESULT GetMediaType(int position, DirectShowBase::CMediaType *type) override;
     HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *request) override;
 
     // A delivery buffer in record: its frames, offset 0, the host's sample flag set. The times,
-    // when start is given, and the properties are set on the sample.
+    // when start is given, and the properties are set on the sample. A buffer that carries another
+    // format than the output's is refused (VFW_E_TYPE_NOT_ACCEPTED).
     HRESULT GetOutputBuffer(CDXBuffer &record, REFERENCE_TIME *start, bool syncPoint, bool discontinuity, bool preroll);
 
 private:

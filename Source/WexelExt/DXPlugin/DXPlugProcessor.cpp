@@ -1,5 +1,6 @@
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 
+#include "WexelExt/DXPlugin/AudioMediaType.h"
 #include "WexelExt/DXPlugin/DXBuffer.h"
 #include "WexelExt/DXPlugin/EnvelopeRamp.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
@@ -14,7 +15,6 @@
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace WexelExt {
 namespace DXPlugin {
@@ -25,12 +25,6 @@ namespace DSP = Wexel::Audio::DSP;
 
 const HRESULT kTypeNotAccepted = static_cast<HRESULT>(0x8004022AL);
 const int kRampOrders = 2;
-
-bool SameFormat(const WAVEFORMATEX &a, const WAVEFORMATEX &b) {
-    return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-           a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-           a.wBitsPerSample == b.wBitsPerSample && a.cbSize == b.cbSize;
-}
 
 bool HasInputs(const DSP::IFilter &dsp) {
     const DSP::IIOConfiguration *configuration = dsp.GetCurrentIOConfiguration();
@@ -114,7 +108,7 @@ HRESULT CDXPlugProcessor::Initialize() {
     m_internals.LoadDefaultPreset();
     if (m_mediaParams)
         m_mediaParams->UpdateNeutralValues();
-    m_samplesSinceSignal = 0;
+    m_samplesSinceSignal.Reset();
     return S_OK;
 }
 
@@ -320,17 +314,15 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
 
     HRESULT result = S_OK;
     if ((!input || silent) && HasInputs(*dsp)) {
-        m_samplesSinceSignal += frames;
-        bool produced = false;
+        m_samplesSinceSignal.Add(frames);
         {
+            // Also past its tail the DSP (or the bypass, with the dry signal) writes the output.
             CDSPLock lock(m_internals);
-            produced = bypass.ProcessSilence(context);
+            bypass.ProcessSilence(context);
         }
-        if (!produced && silent && inputBytes && input->sample != output->sample)
-            std::memcpy(outputBytes, inputBytes, static_cast<size_t>(m_inputFormat.nBlockAlign) * input->frames);
-        result = silent || m_samplesSinceSignal <= dsp->GetTailLength() ? S_OK : S_FALSE;
+        result = silent || m_samplesSinceSignal.IsWithinTail(dsp->GetTailLength()) ? S_OK : S_FALSE;
     } else {
-        m_samplesSinceSignal = 0;
+        m_samplesSinceSignal.Reset();
         context.inputs = &inputStreams;
         {
             CDSPLock lock(m_internals);
@@ -338,18 +330,24 @@ HRESULT CDXPlugProcessor::Process(int64_t, CDXBuffer *input, CDXBuffer *output) 
         }
         result = input ? S_OK : S_FALSE;
     }
+    // A DSP without outputs passes its input through, in the output's encoding, and silence when
+    // there is none.
+    if (!HasOutputs(*dsp) && floatOutput) {
+        if (!floatInput)
+            std::fill_n(floatOutput, outputCount, 0.0f);
+        else if (floatInput != floatOutput)
+            std::copy_n(floatInput, std::min(inputCount, outputCount), floatOutput);
+    }
 
     m_converter.ConvertOutput(outputBytes, OutputRoom(*output), m_outputFormat.wBitsPerSample, outputCount);
     m_internals.AfterProcess(frames);
-    if (!HasOutputs(*dsp) && outputBytes && inputBytes && input->sample != output->sample)
-        std::memcpy(outputBytes, inputBytes, static_cast<size_t>(m_inputFormat.nBlockAlign) * input->frames);
     m_midiEvents.SetSize(0, false);
     m_internals.UnlockProcessing();
     return result;
 }
 
 bool CDXPlugProcessor::ProcessesInPlace() const {
-    return SameFormat(m_inputFormat, m_outputFormat);
+    return IsSameAudioFormat(m_inputFormat, m_outputFormat);
 }
 
 void CDXPlugProcessor::PublishOutputValues(bool processing) {

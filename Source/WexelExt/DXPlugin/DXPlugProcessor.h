@@ -3,6 +3,7 @@
 #include "WexelExt/DXPlugin/DXParamsAdapter.h"
 #include "WexelExt/DXPlugin/DXi.h"
 #include "WexelExt/DXPlugin/SampleConversion.h"
+#include "WexelExt/DXPlugin/SilenceCounter.h"
 
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
@@ -98,7 +99,7 @@ private:
     std::vector<float> m_silence;
     Wexel::Audio::DSP::CAudioStream m_outputStreams[2];
     CSampleConverter m_converter;
-    int32_t m_samplesSinceSignal = 0;
+    CSilenceCounter m_samplesSinceSignal;
     int m_largestBlock = -1;
     int m_preparedBlock = -1;
     CMIDIEvents m_midiEvents;

@@ -14,12 +14,18 @@ namespace {
 constexpr float kFrom16 = 1.0f / 32767.0f;
 constexpr float kFrom8 = 1.0f / 127.0f;
 
-float Limited(float x) {
+// Integer output takes the whole range of its encoding: the float sample is limited to the
+// encoding's ends (the negative end lies one step past -1; NaN goes there too), scaled and rounded
+// to nearest, so that every integer sample read comes back out as it went in.
+constexpr float kLowest16 = -32768.0f / 32767.0f;
+constexpr float kLowest8 = -128.0f / 127.0f;
+
+float Limited(float x, float lowest) {
     if (x > 1.0f) {
         return 1.0f;
     }
-    if (!(x >= -1.0f)) {
-        return -1.0f;
+    if (!(x >= lowest)) {
+        return lowest;
     }
     return x;
 }
@@ -81,16 +87,16 @@ void ConvertFromFloat(float *samples, size_t count, ESampleEncoding encoding, vo
     case ESampleEncoding::Unsigned8: {
         auto *to = static_cast<uint8_t *>(out);
         for (size_t i = 0; i < count; ++i) {
-            samples[i] = Limited(samples[i]);
-            to[i] = static_cast<uint8_t>(static_cast<int>(samples[i] * 127.0f) + 128);
+            samples[i] = Limited(samples[i], kLowest8);
+            to[i] = static_cast<uint8_t>(std::lround(samples[i] * 127.0f) + 128);
         }
         break;
     }
     case ESampleEncoding::Signed16: {
         auto *to = static_cast<int16_t *>(out);
         for (size_t i = 0; i < count; ++i) {
-            samples[i] = Limited(samples[i]);
-            to[i] = static_cast<int16_t>(samples[i] * 32767.0f);
+            samples[i] = Limited(samples[i], kLowest16);
+            to[i] = static_cast<int16_t>(std::lround(samples[i] * 32767.0f));
         }
         break;
     }

@@ -16,9 +16,10 @@ size_t BytesPerSample(ESampleEncoding encoding);
 // Integer samples to float: 16-bit samples times the single-precision 1/32767, 8-bit samples less
 // 128 times the single-precision 1/127; float samples are copied.
 void ConvertToFloat(const void *samples, ESampleEncoding encoding, size_t count, float *out);
-// Float samples to integer: each is limited to [-1, 1] (NaN to -1), the limited value written back
-// into the float buffer, then scaled by 32767 or 127 in single precision and truncated; 8-bit adds
-// 128. Float output is copied.
+// Float samples to integer: each is limited to [-32768/32767, 1] or [-128/127, 1] (NaN to the
+// lower end), the limited value written back into the float buffer, then scaled by 32767 or 127 in
+// single precision and rounded to nearest; 8-bit adds 128. Every integer sample converted to float
+// comes back unchanged. Float output is copied.
 void ConvertFromFloat(float *samples, size_t count, ESampleEncoding encoding, void *out);
 // True when no sample's magnitude is above 1e-10 (NaN is no signal).
 bool IsSilent(const float *samples, size_t count);

@@ -110,6 +110,27 @@ TEST(DXPlugOutputPinTest, AcceptsOtherEncodingsOfTheInputsChannelsAndRateOnly) {
     }
 }
 
+// Reception sizes every delivery buffer by the output's format: connected, the pin accepts no
+// other (before, any encoding the input could be converted to).
+TEST(DXPlugOutputPinTest, ConnectedAcceptsOnlyItsOwnFormat) {
+    CPlugRig rig(2, 16);
+    rig.Start(32);
+    WexelExt::DXPlugin::CDXPlugOutputPin &output = rig.plug->GetOutputPin();
+    struct CCase {
+        DirectShowBase::CMediaType type;
+        HRESULT result;
+    };
+    const CCase cases[] = {{AudioType(2, 32), S_OK},
+                           {AudioType(2, 16), S_FALSE},
+                           {AudioType(2, 8), S_FALSE},
+                           {AudioType(2, 32, 48000), S_FALSE}};
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << reinterpret_cast<const WAVEFORMATEX *>(c.type.Format())->wBitsPerSample);
+        EXPECT_EQ(c.result, output.QueryAccept(&c.type));
+    }
+    EXPECT_EQ(E_POINTER, output.QueryAccept(nullptr));
+}
+
 TEST(DXPlugOutputPinTest, ConnectionSetsTheOutputFormat) {
     CPlugRig rig(2, 16);
     ASSERT_EQ(S_OK, rig.ConnectInput());

@@ -4,8 +4,11 @@
 #include "Audio/DSP/Support/TestFilter.h"
 #include "Support/DXPluginTestSupport.h"
 
+#include "WexelExt/DXPlugin/SilenceCounter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -118,15 +121,15 @@ TEST_F(DXPlugProcessorTest, ABypassEnvelopeOfNaNDoesNotBypass) {
     EXPECT_FALSE(instance.processor->GetInternals().GetBypassManager().IsBypassed());
 }
 
-TEST_F(DXPlugProcessorTest, IntegerSamplesAreConvertedBothWaysAndLimited) {
+TEST_F(DXPlugProcessorTest, IntegerSamplesPassThroughAtUnityUnchanged) {
     struct CCase {
         int bits;
         std::vector<int> input;
         std::vector<int> output;
     };
     const CCase cases[] = {
-        {16, {-32768, 32767, 0, 16384}, {-32767, 32767, 0, 16384}},
-        {8, {0, 255, 128, 64}, {1, 255, 128, 64}},
+        {16, {-32768, 32767, 0, 16384}, {-32768, 32767, 0, 16384}},
+        {8, {0, 255, 128, 64}, {0, 255, 128, 64}},
     };
     for (const CCase &c : cases) {
         SCOPED_TRACE(c.bits);
@@ -373,6 +376,99 @@ TEST(DXPlugProcessorStreamStartTest, AStreamStartsWithTheBypassSetBeforeIt) {
             ASSERT_EQ(S_OK, instance.processor->Process(block * frames, &in, &out));
     }
     EXPECT_NE(1.0, gain->GetGain());
+}
+
+// A media sample whose buffer the host follows with bytes of its own, which no block may touch.
+class CGuardedSample : public CTestSample {
+public:
+    static constexpr size_t kGuard = 64;
+    static constexpr BYTE kPattern = 0x5A;
+
+    explicit CGuardedSample(size_t bytes) : CTestSample(bytes + kGuard) {
+        std::fill(data.end() - kGuard, data.end(), kPattern);
+    }
+    long STDMETHODCALLTYPE GetSize() override { return static_cast<long>(data.size() - kGuard); }
+    long STDMETHODCALLTYPE GetActualDataLength() override { return GetSize(); }
+    bool GuardIsIntact() const {
+        return std::all_of(data.end() - kGuard, data.end(), [](BYTE b) { return b == kPattern; });
+    }
+};
+
+// A stub effect with the parameters of every test instance and no outputs at all.
+DSPTest::CStubFilter *NewEffectWithoutOutputs() {
+    auto *dsp = new DSPTest::CStubFilter(2, 0, {"Gain", "Mix"});
+    dsp->AddInputParam(new Wexel::DataModel::Objects::CParamInfo(0, 0.0, 1.0, 1.0, "Switch", "", ""));
+    dsp->AddInputParam(
+        new Wexel::DataModel::Objects::CParamInfo(2, 0.0, 10.0, 5.0, CDXPluginInstance::kLongName, "", ""));
+    dsp->AddOutputParam("Level");
+    return dsp;
+}
+
+// Float input with 16-bit output: the output sample holds half the input's bytes. Silent blocks
+// past the tail, and the blocks of an effect without outputs, go out converted, never as the
+// input's raw bytes (which wrote a whole float block over the 16-bit buffer and past its end).
+TEST(DXPlugProcessorFormatsTest, FloatInputWithSixteenBitOutputWritesNoFurtherThanTheOutput) {
+    struct CCase {
+        const char *name;
+        bool withOutputs;
+        float value;
+        int16_t expected;
+    };
+    const CCase cases[] = {
+        {"silence past the tail", true, 0.0f, 0},
+        {"silence without outputs", false, 0.0f, 0},
+        {"signal without outputs", false, 0.25f, 8192},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        DSPTest::CStubFilter *stub = c.withOutputs ? DXPluginTest::NewStubEffect() : NewEffectWithoutOutputs();
+        stub->tail = 0;
+        CDXPluginInstance instance(stub);
+        instance.processor->SetInputFormat(DXPluginTest::Format(2, 32));
+        instance.processor->SetOutputFormat(DXPluginTest::Format(2, 16));
+        ASSERT_EQ(S_OK, instance.processor->AllocateResources());
+        const int frames = 64;
+        for (int block = 0; block < 3; ++block) {
+            CTestSample input(static_cast<size_t>(frames) * 2 * sizeof(float));
+            std::fill_n(input.As<float>(), frames * 2, c.value);
+            CGuardedSample output(static_cast<size_t>(frames) * 2 * sizeof(int16_t));
+            std::fill_n(output.data.begin(), output.GetSize(), BYTE(0x11));
+            CDXBuffer in{frames, 0, &input, 0};
+            CDXBuffer out{frames, 0, &output, 0};
+            EXPECT_EQ(S_OK, instance.processor->Process(0, &in, &out)) << block;
+            EXPECT_TRUE(output.GuardIsIntact()) << "written past the output at block " << block;
+            EXPECT_EQ(std::vector<int16_t>(frames * 2, c.expected),
+                      std::vector<int16_t>(output.As<int16_t>(), output.As<int16_t>() + frames * 2))
+                << block;
+        }
+    }
+}
+
+// The count of silent frames held against the tail stops at its largest value: wrapping, it made a
+// stream silent for 2^31 frames (12.4 hours at 48000 Hz) start an almost endless tail.
+TEST(DXPlugProcessorSilenceTest, TheSilentFrameCountStopsAtItsLargestValue) {
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    struct CCase {
+        int32_t start;
+        int32_t frames;
+        int32_t counted;
+    };
+    const CCase cases[] = {
+        {0, 512, 512}, {most - 512, 512, most}, {most - 511, 512, most}, {most, 4096, most}, {100, 0, 100},
+        {100, -5, 100},
+    };
+    for (const CCase &c : cases) {
+        WexelExt::DXPlugin::CSilenceCounter counter(c.start);
+        counter.Add(c.frames);
+        EXPECT_EQ(c.counted, counter.GetFrames()) << c.start << " + " << c.frames;
+    }
+    WexelExt::DXPlugin::CSilenceCounter counter(most - 100);
+    counter.Add(4096);
+    EXPECT_FALSE(counter.IsWithinTail(2000000)) << "a tail of 45 s is long over";
+    EXPECT_TRUE(counter.IsWithinTail(most)) << "an endless tail goes on";
+    EXPECT_FALSE(WexelExt::DXPlugin::CSilenceCounter(0).IsWithinTail(-1)) << "no tail at all";
+    counter.Reset();
+    EXPECT_EQ(0, counter.GetFrames());
 }
 
 TEST_F(DXPlugProcessorTest, NoOutputBlockProducesNothing) {

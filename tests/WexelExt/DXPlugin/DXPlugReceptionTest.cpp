@@ -4,8 +4,11 @@
 #include "Support/DXPluginTestSupport.h"
 #include "Support/PlugRig.h"
 
+#include "Platform/DirectShowBase/MediaType.h"
+
 #include <gtest/gtest.h>
 
+#include <uuids.h>
 #include <vfwmsgs.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 namespace DXPlugReceptionTest {
 
+using DXPluginTest::AudioType;
 using DXPluginTest::CFlaggedSample;
 using DXPluginTest::CPlugRig;
 using DXPluginTest::CTestSample;
@@ -36,6 +40,71 @@ std::vector<float> Frames(int frames, float scale = 1.0f / 1024) {
 REFERENCE_TIME TimeOfFrame(int64_t frame) {
     return (frame * kSecond + 44099) / 44100;
 }
+
+// A sample over the bytes that brings a type of its own, as an upstream filter switching its
+// format attaches it.
+class CTypedSample : public CTestSample {
+public:
+    CTypedSample(const DirectShowBase::CMediaType &type, const std::vector<float> &samples)
+        : CTestSample(samples.size() * sizeof(float)), m_type(type) {
+        std::memcpy(data.data(), samples.data(), data.size());
+    }
+    HRESULT STDMETHODCALLTYPE GetMediaType(AM_MEDIA_TYPE **type) override {
+        *type = DirectShowBase::CreateMediaType(&m_type);
+        return *type ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    const DirectShowBase::CMediaType m_type;
+};
+
+// The downstream filter's allocator that attaches a type to every buffer it hands out, as a
+// renderer asking for another format does; null attaches none.
+class CTypingAllocator : public IMemAllocator {
+public:
+    CTypingAllocator() {
+        CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
+                         reinterpret_cast<void **>(&m_inner));
+    }
+    ~CTypingAllocator() {
+        if (m_inner)
+            m_inner->Release();
+    }
+    CTypingAllocator(const CTypingAllocator &) = delete;
+    CTypingAllocator &operator=(const CTypingAllocator &) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IMemAllocator)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<IMemAllocator *>(this);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SetProperties(ALLOCATOR_PROPERTIES *request, ALLOCATOR_PROPERTIES *actual) override {
+        return m_inner->SetProperties(request, actual);
+    }
+    HRESULT STDMETHODCALLTYPE GetProperties(ALLOCATOR_PROPERTIES *properties) override {
+        return m_inner->GetProperties(properties);
+    }
+    HRESULT STDMETHODCALLTYPE Commit() override { return m_inner->Commit(); }
+    HRESULT STDMETHODCALLTYPE Decommit() override { return m_inner->Decommit(); }
+    HRESULT STDMETHODCALLTYPE GetBuffer(IMediaSample **sample, REFERENCE_TIME *start, REFERENCE_TIME *stop,
+                                        DWORD flags) override {
+        const HRESULT result = m_inner->GetBuffer(sample, start, stop, flags);
+        if (SUCCEEDED(result))
+            (*sample)->SetMediaType(type);
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE ReleaseBuffer(IMediaSample *sample) override { return m_inner->ReleaseBuffer(sample); }
+
+    AM_MEDIA_TYPE *type = nullptr;
+
+private:
+    IMemAllocator *m_inner = nullptr;
+};
 
 class DXPlugReceptionTest : public testing::Test {
 protected:
@@ -159,6 +228,58 @@ TEST_F(DXPlugReceptionTest, SampleLargerThanADeliveryBufferIsSpreadOverSeveralNe
     for (int i = 0; i < 500; ++i)
         EXPECT_EQ(static_cast<float>(words[i]) * (1.0f / 32767.0f), pcm.downstream->As<float>()[i]) << i;
     EXPECT_EQ(1u, big.refCount);
+}
+
+// A sample may bring a new type: reception takes another encoding at the same rate and channels
+// before reading the sample, which is then read in it; a type the filter cannot switch to while
+// streaming is refused with its sample, nothing read.
+TEST_F(DXPlugReceptionTest, ASampleBringingAnotherEncodingIsReadInItAndAnotherRateIsRefused) {
+    CPlugRig pcm(2, 16);
+    pcm.Start(32);
+    const std::vector<float> input = Frames(64);
+    CTypedSample floats(AudioType(2, 32), input);
+    EXPECT_EQ(S_OK, pcm.Input().Receive(&floats));
+    EXPECT_EQ(32, pcm.plug->GetInputFormat()->wBitsPerSample);
+    EXPECT_TRUE(pcm.plug->GetInputPin().CurrentMediaType() == AudioType(2, 32));
+    ASSERT_EQ(1u, pcm.downstream->received.size());
+    EXPECT_EQ(input, std::vector<float>(pcm.downstream->As<float>(),
+                                        pcm.downstream->As<float>() + pcm.downstream->CountOf<float>()));
+
+    CTypedSample otherRate(AudioType(2, 32, 48000), input);
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, pcm.Input().Receive(&otherRate));
+    EXPECT_EQ(1u, pcm.downstream->received.size());
+    EXPECT_EQ(44100u, pcm.plug->GetInputFormat()->nSamplesPerSec);
+    EXPECT_EQ(44100, pcm.plug->GetMediaParams()->GetSampleRate());
+}
+
+// The output keeps its format: a delivery buffer that brings another is refused, nothing written
+// into it; one that brings the output's own format is filled as any other.
+TEST_F(DXPlugReceptionTest, ADeliveryBufferBringingAnotherFormatIsRefused) {
+    CPlugRig pcm(2, 16);
+    CTypingAllocator allocator;
+    ASSERT_EQ(S_OK, pcm.ConnectInput());
+    ASSERT_EQ(S_OK, pcm.downstream->Pin().NotifyAllocator(&allocator, FALSE));
+    ASSERT_EQ(S_OK, pcm.ConnectOutput(AudioType(2, 32)));
+    ASSERT_EQ(&allocator, pcm.plug->GetOutputPin().Allocator());
+    ASSERT_EQ(S_OK, pcm.downstream->Pause());
+    ASSERT_EQ(S_OK, pcm.plug->Pause());
+    ASSERT_EQ(S_OK, pcm.upstream->Pause());
+    const std::vector<short> input = {100, -100, 200, -200};
+
+    DirectShowBase::CMediaType sixteen = AudioType(2, 16);
+    allocator.type = &sixteen;
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, pcm.Send(input));
+    EXPECT_TRUE(pcm.downstream->received.empty());
+
+    DirectShowBase::CMediaType own = AudioType(2, 32);
+    allocator.type = &own;
+    EXPECT_EQ(S_OK, pcm.Send(input));
+    ASSERT_EQ(1u, pcm.downstream->received.size());
+    EXPECT_EQ(100.0f / 32767.0f, pcm.downstream->As<float>()[0]);
+    // The pins let the allocator go before it does.
+    pcm.Stop();
+    EXPECT_EQ(S_OK, pcm.plug->GetOutputPin().Disconnect());
+    EXPECT_EQ(S_OK, pcm.downstream->Pin().Disconnect());
 }
 
 TEST_F(DXPlugReceptionTest, ProcessingFailureIsReturnedAndNothingIsDelivered) {

@@ -41,29 +41,65 @@ TEST(SampleConversionTest, IntegerInputUsesTheSinglePrecisionFactors) {
     EXPECT_EQ(1.0f, out[4]);
 }
 
-TEST(SampleConversionTest, IntegerOutputIsLimitedTruncatedAndWrittenBack) {
+TEST(SampleConversionTest, IntegerOutputIsLimitedRoundedToNearestAndWrittenBack) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lowest16 = -32768.0f / 32767.0f;
+    const float lowest8 = -128.0f / 127.0f;
     const struct {
         float in;
         int16_t word;
+        float limited16;
         uint8_t byte;
-        float limited;
+        float limited8;
     } cases[] = {
-        {0.0f, 0, 128, 0.0f},      {1.0f, 32767, 255, 1.0f},   {1.5f, 32767, 255, 1.0f},
-        {-1.0f, -32767, 1, -1.0f}, {-3.0f, -32767, 1, -1.0f},  {nan, -32767, 1, -1.0f},
-        {0.5f, 16383, 191, 0.5f},  {-0.5f, -16383, 65, -0.5f}, {0.9999f, 32763, 254, 0.9999f},
+        {0.0f, 0, 0.0f, 128, 0.0f},
+        {1.0f, 32767, 1.0f, 255, 1.0f},
+        {1.5f, 32767, 1.0f, 255, 1.0f},
+        {-1.0f, -32767, -1.0f, 1, -1.0f},
+        {-3.0f, -32768, lowest16, 0, lowest8},
+        {nan, -32768, lowest16, 0, lowest8},
+        {0.5f, 16384, 0.5f, 192, 0.5f},
+        {-0.5f, -16384, -0.5f, 64, -0.5f},
+        {0.9999f, 32764, 0.9999f, 255, 0.9999f},
+        {1.6f / 32767.0f, 2, 1.6f / 32767.0f, 128, 1.6f / 32767.0f},
+        {-1.4f / 127.0f, -361, -1.4f / 127.0f, 127, -1.4f / 127.0f},
     };
     for (const auto &c : cases) {
         float sample = c.in;
         int16_t word = 0;
         ConvertFromFloat(&sample, 1, ESampleEncoding::Signed16, &word);
         EXPECT_EQ(c.word, word) << c.in;
-        EXPECT_EQ(c.limited, sample) << c.in;
+        EXPECT_EQ(c.limited16, sample) << c.in;
         sample = c.in;
         uint8_t byte = 0;
         ConvertFromFloat(&sample, 1, ESampleEncoding::Unsigned8, &byte);
         EXPECT_EQ(c.byte, byte) << c.in;
+        EXPECT_EQ(c.limited8, sample) << c.in;
     }
+}
+
+// A block that the processing leaves as it came goes out as it came in: every 16-bit and every
+// 8-bit value.
+TEST(SampleConversionTest, EveryIntegerSampleComesBackUnchanged) {
+    std::vector<int16_t> words(65536);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<int16_t>(static_cast<int>(i) - 32768);
+    std::vector<float> floats(words.size());
+    ConvertToFloat(words.data(), ESampleEncoding::Signed16, words.size(), floats.data());
+    std::vector<int16_t> wordsBack(words.size());
+    ConvertFromFloat(floats.data(), floats.size(), ESampleEncoding::Signed16, wordsBack.data());
+    size_t changed = 0;
+    for (size_t i = 0; i < words.size(); ++i)
+        changed += wordsBack[i] != words[i];
+    EXPECT_EQ(0u, changed) << "of 65536 16-bit values";
+
+    std::vector<uint8_t> bytes(256);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    ConvertToFloat(bytes.data(), ESampleEncoding::Unsigned8, bytes.size(), floats.data());
+    std::vector<uint8_t> bytesBack(bytes.size());
+    ConvertFromFloat(floats.data(), bytes.size(), ESampleEncoding::Unsigned8, bytesBack.data());
+    EXPECT_EQ(bytes, bytesBack);
 }
 
 TEST(SampleConversionTest, SilenceIsAtMostOneTenthOfANanoUnit) {
@@ -115,9 +151,9 @@ TEST_F(SampleConverterTest, FloatInputWithSixteenBitOutputStaysInsideTheOutputBu
     EXPECT_NE(static_cast<void *>(out), static_cast<void *>(converter.GetOutput()));
     Halve();
     converter.ConvertOutput(out, kCount * sizeof(int16_t), 16, kCount);
-    EXPECT_EQ(16383, out[0]);
-    EXPECT_EQ(-16383, out[1]);
-    EXPECT_EQ(8191, out[2]);
+    EXPECT_EQ(16384, out[0]);
+    EXPECT_EQ(-16384, out[1]);
+    EXPECT_EQ(8192, out[2]);
     EXPECT_EQ(0, out[3]);
     for (size_t i = kCount; i < kCount + 4; ++i) {
         EXPECT_EQ(0x5A5A, out[i]) << "written past the host's buffer at " << i;
@@ -143,8 +179,8 @@ TEST_F(SampleConverterTest, EightBitInputWithSixteenBitOutput) {
     ASSERT_TRUE(converter.ConvertInput(in, 8, kCount, out, 16, kCount, false));
     Halve();
     converter.ConvertOutput(out, sizeof out, 16, kCount);
-    EXPECT_EQ(16383, out[0]);
-    EXPECT_EQ(-16383, out[1]);
+    EXPECT_EQ(16384, out[0]);
+    EXPECT_EQ(-16384, out[1]);
     EXPECT_EQ(0, out[2]);
     EXPECT_NEAR(63.0 / 127.0 * 0.5 * 32767.0, out[3], 1.0);
 }
@@ -155,8 +191,8 @@ TEST_F(SampleConverterTest, EqualFormatsShareOneFloatBuffer) {
     EXPECT_EQ(converter.GetInput(), converter.GetOutput());
     Halve();
     converter.ConvertOutput(samples, sizeof samples, 16, kCount);
-    EXPECT_EQ(16383, samples[0]);
-    EXPECT_EQ(-16383, samples[1]);
+    EXPECT_EQ(16384, samples[0]);
+    EXPECT_EQ(-16384, samples[1]);
 
     float floats[kCount] = {1.0f, 0.5f, 0.25f, 0.0f};
     ASSERT_TRUE(converter.ConvertInput(floats, 32, kCount, floats, 32, kCount, true));
@@ -177,7 +213,7 @@ TEST_F(SampleConverterTest, BlockWithoutInputStillHasRoomForItsOutput) {
         converter.GetOutput()[i] = 0.25f;
     }
     converter.ConvertOutput(out, sizeof out, 16, kCount);
-    EXPECT_EQ(8191, out[3]);
+    EXPECT_EQ(8192, out[3]);
 }
 
 TEST_F(SampleConverterTest, BuffersGrowWithTheBlockAndAreFreed) {

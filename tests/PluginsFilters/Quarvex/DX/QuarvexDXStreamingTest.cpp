@@ -12,6 +12,7 @@
 #include "WexelExt/DXPlugin/DXPlug.h"
 #include "WexelExt/DXPlugin/DXPlugProcessor.h"
 #include "WexelExt/DXPlugin/MediaParams.h"
+#include "WexelExt/DXPlugin/SampleConversion.h"
 #include "WexelExt/DXPlugin/Support/DXPluginTestSupport.h"
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
@@ -206,8 +207,11 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bo
     return output;
 }
 
-float Limited(float x) {
-    return x > 1.0f ? 1.0f : (x >= -1.0f ? x : -1.0f);
+// The wrapper's integer output of a float sample (its conversion has tests of its own).
+template <class T> T Converted(float x, WexelExt::DXPlugin::ESampleEncoding encoding) {
+    T value{};
+    WexelExt::DXPlugin::ConvertFromFloat(&x, 1, encoding, &value);
+    return value;
 }
 
 class QuarvexDXStreaming : public testing::TestWithParam<SBuild> {
@@ -327,7 +331,7 @@ TEST_P(QuarvexDXStreaming, SixteenBitOutputIsTheExactConversionOfTheChainsFloatO
     for (size_t i = 0; i < expected.size(); ++i) {
         int16_t sample;
         std::memcpy(&sample, played.samples.data() + 2 * i, 2);
-        differences += sample != static_cast<int16_t>(Limited(expected[i]) * 32767.0f);
+        differences += sample != Converted<int16_t>(expected[i], WexelExt::DXPlugin::ESampleEncoding::Signed16);
     }
     EXPECT_EQ(0u, differences) << "of " << expected.size();
 }
@@ -348,7 +352,8 @@ TEST_P(QuarvexDXStreaming, EightBitOutputIsTheExactConversionOfTheChainsFloatOut
     ASSERT_EQ(expected.size(), played.samples.size());
     size_t differences = 0;
     for (size_t i = 0; i < expected.size(); ++i)
-        differences += played.samples[i] != static_cast<uint8_t>(static_cast<int>(Limited(expected[i]) * 127.0f) + 128);
+        differences +=
+            played.samples[i] != Converted<uint8_t>(expected[i], WexelExt::DXPlugin::ESampleEncoding::Unsigned8);
     EXPECT_EQ(0u, differences) << "of " << expected.size();
 }
 

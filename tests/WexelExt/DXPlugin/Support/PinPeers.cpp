@@ -32,6 +32,18 @@ DirectShowBase::CMediaType AudioType(int channels, int bits, int rate) {
     return type;
 }
 
+DirectShowBase::CMediaType ExtensibleAudioType(int channels, int bits, int rate) {
+    DirectShowBase::CMediaType type = AudioType(channels, bits, rate);
+    WAVEFORMATEXTENSIBLE format{};
+    std::memcpy(&format.Format, type.Format(), sizeof(WAVEFORMATEX));
+    format.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+    format.Format.cbSize = sizeof format - sizeof(WAVEFORMATEX);
+    format.Samples.wValidBitsPerSample = static_cast<WORD>(bits);
+    format.SubFormat = bits == 32 ? MEDIASUBTYPE_IEEE_FLOAT : MEDIASUBTYPE_PCM;
+    type.SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof format);
+    return type;
+}
+
 CUpstreamPin::CUpstreamPin(CUpstream *filter, DirectShowBase::CCritSec *lock)
     : CBaseOutputPin(L"Upstream pin", filter, lock, nullptr, L"Out"), m_upstream(filter) {}
 

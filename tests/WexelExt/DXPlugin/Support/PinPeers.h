@@ -16,6 +16,9 @@ namespace DXPluginTest {
 
 // An audio type of the given encoding: bits 32 is IEEE float, 8 and 16 are PCM.
 DirectShowBase::CMediaType AudioType(int channels, int bits, int rate = 44100);
+// The same in an extensible format record (40 bytes): integer PCM of every bit valid, no speakers
+// named; bits 32 is IEEE float.
+DirectShowBase::CMediaType ExtensibleAudioType(int channels, int bits, int rate = 44100);
 
 class CUpstream;
 
