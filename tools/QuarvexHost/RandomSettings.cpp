@@ -25,8 +25,8 @@ bool CRandomSettings::Apply(CPluginParameters &parameters, CValidationRandom &ra
         values->clear();
     }
     for (const SParameterInfo &info : parameters.Infos()) {
-        const double value = std::fmin(Value(info, random), info.maximum);
-        if (!parameters.Set(info.index, value, error)) {
+        double value = std::fmin(Value(info, random), info.maximum);
+        if (info.output ? !parameters.Get(info.index, &value, error) : !parameters.Set(info.index, value, error)) {
             return false;
         }
         if (values) {

@@ -1,5 +1,6 @@
 #include "QuarvexHost/StateChecks.h"
 
+#include "QuarvexHost/LimitedRun.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginState.h"
@@ -21,6 +22,9 @@ namespace {
 // slowest seen (a length that lies 64 MB has the effect allocate and clear as much, under 1.5 s of
 // processor time on a loaded machine), far below what a load that spins takes.
 constexpr double kLoadLimitSeconds = 5;
+// A run of the effect after a state: a few blocks and a partial one.
+constexpr int64_t kEffectFrames = 2048 + 5;
+constexpr int kEffectBlock = 256;
 
 std::string StateNumber(double value) {
     char text[32];
@@ -76,10 +80,14 @@ std::string FirstDifference(const CPluginParameters &parameters, const std::vect
     return expected.size() == actual.size() ? std::string() : "the parameter count changed";
 }
 
-// Every parameter set to a random value other than its present one, where its range allows.
+// Every parameter but the outputs set to a random value other than its present one, where its
+// range allows.
 bool ChangeEverything(CPluginParameters &parameters, const std::vector<double> &present, CValidationRandom &random,
                       std::string *error) {
     for (const SParameterInfo &info : parameters.Infos()) {
+        if (info.output) {
+            continue;
+        }
         double value = CRandomSettings::Value(info, random);
         for (int attempt = 0; attempt < 16 && static_cast<float>(value) == static_cast<float>(present[info.index]);
              ++attempt) {
@@ -95,7 +103,10 @@ bool ChangeEverything(CPluginParameters &parameters, const std::vector<double> &
 } // namespace
 
 std::vector<SCheck> CStateChecks::List() {
-    return {{"state", RoundTrip}, {"presets", Presets}, {"damaged-state", DamagedState}};
+    return {{"state", RoundTrip},
+            {"presets", Presets},
+            {"damaged-state", DamagedState},
+            {"state-extremes", ExtremeStates}};
 }
 
 SCheckResult CStateChecks::RoundTrip(const CValidationTarget &target, CValidationRandom &random) {
@@ -243,9 +254,14 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
         !SaveState(instance, &baseline, &error)) {
         return SCheckResult::Fail(error);
     }
+    const std::vector<SAudioFormat> formats = target.AcceptedFormats(instance.filter.get());
     const int count = target.Quick() ? 2000 : 6000;
+    // The effect is played after every accepted state with odd numbers, and after some others.
+    const int effectLimit = target.Quick() ? 24 : 150;
     int refused = 0;
     int accepted = 0;
+    int played = 0;
+    COutputCheck check;
     double slowest = 0;
     for (int k = 0; k < count; ++k) {
         CStateMutator::TKind kind;
@@ -285,6 +301,15 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
                                           StateNumber(value));
             }
         }
+        if (!formats.empty() && played < effectLimit &&
+            (kind == CStateMutator::TKind::kOddNumber || accepted % 16 == 1)) {
+            const SAudioFormat &format = formats[random.Index(formats.size())];
+            if (!CLimitedRun::Run(target, instance.filter.get(), instance.parameters, format, kEffectFrames,
+                                  kEffectBlock, random, check, &error)) {
+                return SCheckResult::Fail(which + " is accepted, then the effect fails: " + error);
+            }
+            ++played;
+        }
         const HRESULT back = CPluginState::LoadBytes(instance.persist.get(), baseline);
         if (FAILED(back) || !SaveState(instance, &now, &error) || now != baseline) {
             return SCheckResult::Fail(which + " is accepted, and the undamaged state does not come back after it");
@@ -292,8 +317,76 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
     }
     return SCheckResult::Pass(std::to_string(count) + " damaged states of " + std::to_string(baseline.size()) +
                               " bytes: " + std::to_string(refused) + " refused with the state intact, " +
-                              std::to_string(accepted) + " read, slowest load " + StateNumber(slowest * 1000) +
-                              " ms of processor time");
+                              std::to_string(accepted) + " read (" + std::to_string(played) +
+                              " of them played, " + check.PeakText() + "), slowest load " +
+                              StateNumber(slowest * 1000) + " ms of processor time");
+}
+
+SCheckResult CStateChecks::ExtremeStates(const CValidationTarget &target, CValidationRandom &random) {
+    std::string error;
+    bool skipped = false;
+    SStateInstance instance;
+    if (!OpenState(target, &instance, &skipped, &error)) {
+        return UnopenedState(skipped, error);
+    }
+    const std::vector<SAudioFormat> formats = target.AcceptedFormats(instance.filter.get());
+    std::vector<uint8_t> baseline;
+    if (formats.empty() || !SaveState(instance, &baseline, &error)) {
+        return SCheckResult::Fail(formats.empty() ? "the plug-in takes none of the formats" : error);
+    }
+    const std::vector<size_t> numbers = CStateMutator::NumberOffsets(baseline);
+    if (numbers.empty()) {
+        return SCheckResult::Skip("the saved state holds no number in text");
+    }
+    // Each extreme in every number of the state at once, then in single numbers at random.
+    const char *const extremes[] = {"nan", "-nan", "inf", "-inf", "1e300", "-1e300", "3.5e38", "-3.5e38", "1e-320"};
+    const int singles = target.Quick() ? 2 : 12;
+    COutputCheck check;
+    int loads = 0;
+    int refused = 0;
+    for (const char *extreme : extremes) {
+        for (int k = 0; k <= singles; ++k) {
+            const std::vector<uint8_t> state =
+                k == 0 ? CStateMutator::WithNumbers(baseline, numbers, extreme)
+                       : CStateMutator::WithNumbers(baseline, {numbers[random.Index(numbers.size())]}, extreme);
+            const std::string which =
+                std::string("\"") + extreme + "\" in " + (k == 0 ? "every number" : "one number") + " of the state";
+            ++loads;
+            const HRESULT result = CPluginState::LoadBytes(instance.persist.get(), state);
+            std::vector<uint8_t> now;
+            if (FAILED(result)) {
+                ++refused;
+                if (!SaveState(instance, &now, &error) || now != baseline) {
+                    return SCheckResult::Fail(which + " is refused (" + DescribeResult(result) +
+                                              ") but changed the state");
+                }
+                continue;
+            }
+            std::vector<double> values;
+            if (!CRandomSettings::Read(instance.parameters, &values, &error)) {
+                return SCheckResult::Fail(which + ", accepted, then " + error);
+            }
+            for (const SParameterInfo &info : instance.parameters.Infos()) {
+                const double value = values[info.index];
+                if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+                    return SCheckResult::Fail(which + " is accepted and leaves \"" + info.name + "\" at " +
+                                              StateNumber(value));
+                }
+            }
+            const SAudioFormat &format = formats[random.Index(formats.size())];
+            if (!CLimitedRun::Run(target, instance.filter.get(), instance.parameters, format, kEffectFrames,
+                                  kEffectBlock, random, check, &error)) {
+                return SCheckResult::Fail(which + " is accepted, then the effect fails: " + error);
+            }
+            const HRESULT back = CPluginState::LoadBytes(instance.persist.get(), baseline);
+            if (FAILED(back) || !SaveState(instance, &now, &error) || now != baseline) {
+                return SCheckResult::Fail(which + " is accepted, and the saved state does not come back after it");
+            }
+        }
+    }
+    return SCheckResult::Pass(std::to_string(loads) + " states with non-finite and out-of-range numbers: " +
+                              std::to_string(refused) + " refused with the state intact, " +
+                              std::to_string(loads - refused) + " read and played, " + check.PeakText());
 }
 
 } // namespace QuarvexHost

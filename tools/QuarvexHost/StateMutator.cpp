@@ -106,6 +106,17 @@ std::vector<uint8_t> OtherRoot(const std::vector<uint8_t> &state, CValidationRan
     return Replace(result, at, length, other);
 }
 
+// The length of the number written from at: digits, a point, an exponent and its sign.
+size_t NumberLength(const std::vector<uint8_t> &state, size_t at) {
+    size_t end = at;
+    while (end < state.size() &&
+           (std::isdigit(state[end]) || state[end] == '.' || state[end] == 'e' || state[end] == 'E' ||
+            ((state[end] == '-' || state[end] == '+') && end > at && (state[end - 1] == 'e' || state[end - 1] == 'E')))) {
+        ++end;
+    }
+    return end - at;
+}
+
 std::vector<uint8_t> OddNumber(const std::vector<uint8_t> &state, CValidationRandom &random) {
     std::vector<size_t> numbers;
     for (size_t k = 0; k < state.size(); ++k) {
@@ -135,6 +146,29 @@ long CStateMutator::FrameLengthOffset(const std::vector<uint8_t> &state) {
         }
     }
     return -1;
+}
+
+std::vector<size_t> CStateMutator::NumberOffsets(const std::vector<uint8_t> &state) {
+    const long frame = FrameLengthOffset(state);
+    const size_t first = frame >= 0 ? static_cast<size_t>(frame) + 4 : 0;
+    std::vector<size_t> offsets;
+    for (size_t k = std::max<size_t>(first, 1); k < state.size(); ++k) {
+        const bool opens = state[k - 1] == '"' || (state[k - 1] == '-' && k >= 2 && state[k - 2] == '"');
+        if (std::isdigit(state[k]) && opens) {
+            offsets.push_back(k);
+        }
+    }
+    return offsets;
+}
+
+std::vector<uint8_t> CStateMutator::WithNumbers(const std::vector<uint8_t> &state, std::vector<size_t> offsets,
+                                                const std::string &text) {
+    std::sort(offsets.rbegin(), offsets.rend());
+    std::vector<uint8_t> result = state;
+    for (const size_t at : offsets) {
+        result = Replace(result, at, NumberLength(result, at), text);
+    }
+    return result;
 }
 
 const char *CStateMutator::KindName(TKind kind) {

@@ -25,6 +25,12 @@ public:
     // The offset of the first 32-bit little-endian word counting the bytes after it to the end, or
     // -1.
     static long FrameLengthOffset(const std::vector<uint8_t> &state);
+    // The offsets of the numbers written as attribute values in the state's text (after a frame's
+    // length word, when it has one): digits that open a quoted value, or follow its minus sign.
+    static std::vector<size_t> NumberOffsets(const std::vector<uint8_t> &state);
+    // The state with the number at each of the offsets replaced by text, a frame's length kept true.
+    static std::vector<uint8_t> WithNumbers(const std::vector<uint8_t> &state, std::vector<size_t> offsets,
+                                            const std::string &text);
 };
 
 } // namespace QuarvexHost

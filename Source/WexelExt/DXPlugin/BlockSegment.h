@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace WexelExt {
 namespace DXPlugin {
@@ -17,27 +16,22 @@ struct CBlockSegment {
     LONG frames = 0;
 };
 
-// Cuts the block of frames starting at position at the envelope change points (ascending sample
-// positions) and, when largestPiece is above 0, every largestPiece frames from the block's start,
-// and hands each non-empty piece, in order, to segment (CBlockSegment -> HRESULT). Points outside
-// the block and repeated points cut nothing. Stops at the first failure and returns it; else the
-// result of the last piece (S_OK for an empty block).
-template <class TSegment>
-HRESULT ForEachBlockSegment(int64_t position, LONG frames, const std::vector<int64_t> &changePoints, LONG largestPiece,
+// Cuts the block of frames starting at position at the envelope change points and, when
+// largestPiece is above 0, every largestPiece frames from the block's start, and hands each piece,
+// in order, to segment (CBlockSegment -> HRESULT). nextPoint (int64_t after -> int64_t) gives the
+// first change point after a position; points past the block cut nothing. Stops at the first
+// failure and returns it; else the result of the last piece (S_OK for an empty block).
+template <class TNextPoint, class TSegment>
+HRESULT ForEachBlockSegment(int64_t position, LONG frames, TNextPoint &&nextPoint, LONG largestPiece,
                             TSegment &&segment) {
     const int64_t end = position + frames;
-    auto point = changePoints.begin();
     CBlockSegment piece;
     piece.position = position;
     HRESULT result = S_OK;
     while (piece.position < end) {
-        int64_t cut = end;
+        int64_t cut = std::min<int64_t>(end, nextPoint(piece.position));
         if (largestPiece > 0)
             cut = std::min(cut, position + (piece.firstFrame / largestPiece + 1) * static_cast<int64_t>(largestPiece));
-        while (point != changePoints.end() && *point <= piece.position)
-            ++point;
-        if (point != changePoints.end())
-            cut = std::min(cut, *point);
         piece.frames = static_cast<LONG>(cut - piece.position);
         result = segment(piece);
         if (FAILED(result))

@@ -5,6 +5,9 @@
 #include "Wexel/Audio/Plugin/MIDICCSetting.h"
 #include "Wexel/DataModel/Objects/NormalizedParamValue.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace WexelExt {
 namespace DXPlugin {
 
@@ -32,9 +35,28 @@ float CDXParamAdapter::ValueToNormalized(double value) const {
 }
 
 double CDXParamAdapter::NormalizedToValue(float position) const {
-    if (m_setting)
-        return Objects::NormalizedToParamValue(m_info, *m_setting, position);
-    return Objects::NormalizedToParamValue(m_info, kLinearLaw, m_info.GetMin(), m_info.GetMax(), position);
+    const auto convert = [this](double p) {
+        return m_setting ? Objects::NormalizedToParamValue(m_info, *m_setting, p)
+                         : Objects::NormalizedToParamValue(m_info, kLinearLaw, m_info.GetMin(), m_info.GetMax(), p);
+    };
+    double value = convert(std::isnan(position) ? 0.0 : position);
+    if (std::isnan(value))
+        value = convert(0.0);
+    return LimitValue(std::isnan(value) ? m_info.GetMin() : value);
+}
+
+double CDXParamAdapter::LimitValue(double value) const {
+    const double low = std::min(m_info.GetMin(), m_info.GetMax());
+    const double high = std::max(m_info.GetMin(), m_info.GetMax());
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
+    return value;
+}
+
+double CDXParamAdapter::TakenValue(double value) const {
+    return std::isnan(value) ? m_value : LimitValue(value);
 }
 
 float CDXParamAdapter::StepPosition(float position) const {
@@ -49,6 +71,7 @@ float CDXParamAdapter::StepPosition(float position) const {
 }
 
 void CDXParamAdapter::SetValue(double value) {
+    value = TakenValue(value);
     const bool changed = value < m_value || value > m_value;
     m_value = value;
     if (m_mediaParams) {
@@ -86,10 +109,11 @@ void CDXParamAdapter::Release() {
 }
 
 void CDXParamAdapter::PublishValue(double value) {
+    value = TakenValue(value);
     const bool changed = value < m_value || value > m_value;
     m_value = value;
     if (m_mediaParams)
-        m_mediaParams->SetParam(static_cast<DWORD>(m_index), ValueToNormalized(value));
+        m_mediaParams->SetPosition(static_cast<DWORD>(m_index), ValueToNormalized(value));
     if (changed)
         m_valueChangedEvent.Notify();
 }

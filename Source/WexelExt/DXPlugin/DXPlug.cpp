@@ -79,7 +79,7 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
             m_hostCalls.SetDeliverer(&DeliverHostCall, this);
             mediaParams->SetHostCalls(&m_hostCalls);
             CDXPlugProcessor::Connect(mediaParams);
-            mediaParams->Release();
+            mediaParams->ReleaseOwnerRef();
             m_mfxEnabled = AreSoftSynthKeysRegistered(module.templates, module.templateCount);
         }
     }
@@ -94,8 +94,8 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
     }
 }
 
-// Interfaces of the media parameters that the host keeps past the filter must not reach the
-// filter's parts: the object is detached before any of them goes.
+// Calls that reach the media parameters while the filter goes (edits reported from the internals'
+// threads) must not reach the filter's parts: the object is detached before any of them goes.
 CDXPlug::~CDXPlug() {
     if (CMediaParams *mediaParams = GetMediaParams()) {
         mediaParams->Detach();

@@ -22,7 +22,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 namespace Wexel::Audio::Plugin {
 struct CPluginDefinition;
@@ -210,7 +209,6 @@ private:
     CInstrument *m_instrument = nullptr;
     bool m_mfxEnabled = true;
     CDXTransportInfo m_transportInfo;
-    std::vector<int64_t> m_changePoints;
     CDXMIDITarget m_midiTarget{this, this};
     // The frames of the block whose controller events are being handed over; 0 between blocks.
     LONG m_blockFrames = 0;

@@ -91,13 +91,13 @@ CDXPlugProcessor::~CDXPlugProcessor() {
     if (m_mediaParams) {
         m_inputAdapters.SetMediaParams(nullptr);
         m_outputAdapters.SetMediaParams(nullptr);
-        m_mediaParams->Release();
+        m_mediaParams->ReleaseOwnerRef();
     }
 }
 
 void CDXPlugProcessor::Connect(CMediaParams *mediaParams) {
     if (mediaParams)
-        mediaParams->AddRef();
+        mediaParams->AddOwnerRef();
     m_mediaParams = mediaParams;
     m_inputAdapters.SetMediaParams(mediaParams);
     m_outputAdapters.SetMediaParams(mediaParams);

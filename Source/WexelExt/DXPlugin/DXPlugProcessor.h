@@ -39,7 +39,7 @@ public:
     // Shuts the internals down before the adapters they use go, and lets the media parameters go.
     ~CDXPlugProcessor() override;
 
-    // Hands the media parameters (one reference of its own, held until the processor goes) to
+    // Hands the media parameters (one owner reference of its own, held until the processor goes) to
     // every adapter and the adapters to the internals, with RefreshOutputAdapters as their idle
     // output command. Once, before Initialize.
     void Connect(CMediaParams *mediaParams);

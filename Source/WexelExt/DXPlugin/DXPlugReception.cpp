@@ -83,12 +83,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
     input.flag = ReadSampleFlag(sample);
     WriteSampleFlag(sample, input.flag);
 
-    m_changePoints.clear();
-    HRESULT result =
-        GetMediaParams()->GetEnvelopeChangePoints(m_samplePosition, m_samplePosition + frames, m_changePoints);
-    if (FAILED(result))
-        return result;
-
+    HRESULT result = S_OK;
     const bool syncPoint = sample->IsSyncPoint() == S_OK;
     const bool preroll = sample->IsPreroll() == S_OK;
     // In place the sample itself goes downstream; otherwise as many delivery buffers as the
@@ -130,8 +125,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample *sample) {
             // Once the filter has stopped, its resources are gone: nothing more is processed.
             CBlockProcessingSection section(GetInternals());
             result = IsStopped() ? VFW_E_WRONG_STATE
-                                 : ForEachBlockSegment(m_samplePosition, chunk, m_changePoints, GetPreparedBlock(),
-                                                       processPiece);
+                                 : ForEachBlockSegment(
+                                       m_samplePosition, chunk,
+                                       [this](int64_t after) { return GetMediaParams()->NextChangePoint(after); },
+                                       GetPreparedBlock(), processPiece);
         }
         if (FAILED(result)) {
             if (!inPlace)

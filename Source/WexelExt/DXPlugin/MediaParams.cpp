@@ -4,6 +4,7 @@
 #include "Wexel/Core/Containers/String.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace WexelExt {
@@ -16,6 +17,24 @@ namespace Objects = Wexel::DataModel::Objects;
 const DWORD kAllParams = static_cast<DWORD>(-1);
 const DWORD kJumpCurves = MP_CURVE_JUMP;
 const DWORD kAllCurvesButSine = MP_CURVE_JUMP | MP_CURVE_LINEAR | MP_CURVE_SQUARE | MP_CURVE_INVSQUARE;
+
+bool IsKnownCurve(MP_CURVE_TYPE curve) {
+    switch (curve) {
+    case MP_CURVE_JUMP:
+    case MP_CURVE_LINEAR:
+    case MP_CURVE_SQUARE:
+    case MP_CURVE_INVSQUARE:
+    case MP_CURVE_SINE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A segment an envelope can play: a curve it knows, between finite values.
+bool IsPlayable(const MP_ENVELOPE_SEGMENT &segment) {
+    return IsKnownCurve(segment.iCurve) && std::isfinite(segment.valStart) && std::isfinite(segment.valEnd);
+}
 
 // An 8-bit text in a 32-character wide field: at most 31 characters and a terminating zero.
 void CopyText(WCHAR (&field)[32], const char *text) {
@@ -98,6 +117,7 @@ HRESULT CMediaParams::Create(CMediaParams **out, IUnknown *outer, const Wexel::A
         return E_OUTOFMEMORY;
     }
     object->m_count = count;
+    object->m_firstOutput = nDsp + 1;
 
     auto inputAdapter = [&](DWORD i) -> const CDXParamAdapter * {
         return inputs && static_cast<int>(i) < inputs->GetCount() ? &(*inputs)[static_cast<int>(i)] : nullptr;
@@ -125,9 +145,18 @@ HRESULT CMediaParams::Create(CMediaParams **out, IUnknown *outer, const Wexel::A
     for (DWORD i = 0; i < count; ++i)
         object->m_envelopes[i].SetParamRecord(object->m_params[i]);
 
-    object->AddRef();
+    object->AddOwnerRef();
     *out = object;
     return S_OK;
+}
+
+void CMediaParams::AddOwnerRef() {
+    InterlockedIncrement(&m_ownerRefs);
+}
+
+void CMediaParams::ReleaseOwnerRef() {
+    if (InterlockedDecrement(&m_ownerRefs) == 0)
+        delete this;
 }
 
 HRESULT CMediaParams::QueryInterface(REFIID iid, void **out) {
@@ -142,15 +171,16 @@ HRESULT CMediaParams::QueryInterface(REFIID iid, void **out) {
     return m_outer->QueryInterface(iid, out);
 }
 
+// The filter's count: a host holding only these interfaces keeps the whole filter. The filter's
+// last release may delete this object before the call returns.
 ULONG CMediaParams::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&m_refCount));
+    IUnknown *outer = m_outer;
+    return outer && !IsDetached() ? outer->AddRef() : 0;
 }
 
 ULONG CMediaParams::Release() {
-    const LONG count = InterlockedDecrement(&m_refCount);
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
+    IUnknown *outer = m_outer;
+    return outer && !IsDetached() ? outer->Release() : 0;
 }
 
 HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
@@ -166,6 +196,12 @@ HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
 }
 
 HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value) {
+    if (IsOutput(index))
+        return E_INVALIDARG;
+    return SetPosition(index, value);
+}
+
+HRESULT CMediaParams::SetPosition(DWORD index, MP_DATA value) {
     CCall call(*this);
     if (!call.IsAttached())
         return E_UNEXPECTED;
@@ -195,11 +231,12 @@ HRESULT CMediaParams::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT 
         return S_OK;
     if (IsBadReadPtr(segments, static_cast<UINT_PTR>(count) * sizeof(MP_ENVELOPE_SEGMENT)))
         return E_POINTER;
-    const double samplesPer100ns = m_sampleRate * 1e-7;
+    if (!std::all_of(segments, segments + count, IsPlayable))
+        return E_INVALIDARG;
     if (index != kAllParams)
-        return m_envelopes[index].AddSegments(count, segments, samplesPer100ns);
+        return m_envelopes[index].AddSegments(count, segments);
     for (DWORD i = 0; i < m_count; ++i) {
-        const HRESULT result = m_envelopes[i].AddSegments(count, segments, samplesPer100ns);
+        const HRESULT result = m_envelopes[i].AddSegments(count, segments);
         if (FAILED(result))
             return result;
     }
@@ -339,7 +376,7 @@ HRESULT CMediaParams::ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values
         if (!call.IsAttached())
             return E_UNEXPECTED;
         for (DWORD i = 0; i < count; ++i) {
-            const HRESULT result = SetParam(indices[i], values[i]);
+            const HRESULT result = SetPosition(indices[i], values[i]);
             if (FAILED(result))
                 return result;
         }
@@ -395,20 +432,14 @@ HRESULT CMediaParams::TellHostNow(THostCall kind, DWORD index, float value) {
     return TellHost(host, member, &index, 1, &value);
 }
 
-HRESULT CMediaParams::GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points) {
+int64_t CMediaParams::NextChangePoint(int64_t after) {
     CCall call(*this);
+    int64_t next = CParamEnvelope::kNoChangePoint;
     if (!call.IsAttached())
-        return E_UNEXPECTED;
-    DWORD segments = 0;
+        return next;
     for (DWORD i = 0; i < m_count; ++i)
-        segments += m_envelopes[i].GetSegmentCount();
-    if (segments == 0)
-        return S_OK;
-    points.reserve(points.size() + 2 * static_cast<size_t>(segments));
-    for (DWORD i = 0; i < m_count; ++i)
-        m_envelopes[i].AppendChangePoints(first, end, m_sampleRate, points);
-    std::sort(points.begin(), points.end());
-    return S_OK;
+        next = std::min(next, m_envelopes[i].NextChangePoint(after, m_sampleRate));
+    return next;
 }
 
 HRESULT CMediaParams::UpdateValuesAt(int64_t position) {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "Platform/DXiHost/MediaParams.h"
-#include "Platform/DirectShowBase/Unknown.h"
 #include "WexelExt/DXPlugin/DXParamsAdapter.h"
 #include "WexelExt/DXPlugin/HostCalls.h"
 #include "WexelExt/DXPlugin/ParamEnvelope.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Wexel::Audio::DSP {
 class IFilter;
@@ -24,24 +22,33 @@ constexpr float kBypassOnFrom = 0.5f;
 // description, its envelope and the value the host set (index 0 "Bypass", then the DSP's inputs,
 // then its outputs as "OUT:" and the name). Values reach the parameter adapters; edits made on the
 // plug-in side come back through the user-interface callback and go on to the host's. The object
-// belongs to the filter, whose controlling unknown answers every interface query; a host may keep
-// its interfaces past the filter, which detaches the object when it goes.
+// is part of the filter: its interfaces count references on the filter's controlling unknown and
+// every query goes there, so that a host holding any of them keeps the filter alive. The filter's
+// own parts hold it through owner references, and the filter detaches it before its parts go.
 class CMediaParams : public IMediaParams,
                      public IMediaParamInfo,
                      public IMediaParamsSetUICallback,
                      public IMediaParamsUICallback {
 public:
     // The adapters are the processor's (inputs with the bypass first, then outputs); either may
-    // be null, and then nothing reaches it. out holds one reference for the caller.
+    // be null, and then nothing reaches it. out holds one owner reference for the caller.
     static HRESULT Create(CMediaParams **out, IUnknown *outer, const Wexel::Audio::DSP::IFilter *effect,
                           CDXParamsAdapter *inputs, CConstDXParamsAdapter *outputs);
 
-    // IUnknown: queries go to the filter; the count is this object's own.
+    // The filter's parts keep the object with these, never with the interfaces' AddRef and
+    // Release (which would keep the filter alive through its own parts); the last owner
+    // reference deletes it.
+    void AddOwnerRef();
+    void ReleaseOwnerRef();
+
+    // IUnknown: every call goes to the filter's controlling unknown.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IMediaParams
+    // IMediaParams. The "OUT:" parameters are the effect's to set: SetParam refuses them.
+    // AddEnvelope refuses, with nothing added, segments of unknown curves or non-finite values;
+    // values outside the range are held at its ends.
     HRESULT STDMETHODCALLTYPE GetParam(DWORD index, MP_DATA *value) override;
     HRESULT STDMETHODCALLTYPE SetParam(DWORD index, MP_DATA value) override;
     HRESULT STDMETHODCALLTYPE AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT *segments) override;
@@ -59,24 +66,28 @@ public:
     // IMediaParamsSetUICallback
     HRESULT STDMETHODCALLTYPE SetUICallback(IMediaParamsUICallback *callback) override;
 
-    // IMediaParamsUICallback: edits from the plug-in side, forwarded to the host's callback.
+    // IMediaParamsUICallback: edits from the plug-in side (outputs included), forwarded to the
+    // host's callback.
     HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *values) override;
     HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD *indices, DWORD count, MP_DATA *values) override;
     HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *values) override;
 
-    // Streaming side, under the filter lock: the sample positions in [first, end) where a segment
-    // of some envelope starts or ends, sorted (repeats kept); the vector is untouched when no
-    // envelope has segments.
-    HRESULT GetEnvelopeChangePoints(int64_t first, int64_t end, std::vector<int64_t> &points);
+    // Streaming side, without a lock or memory: the first sample position after the one given at
+    // which a segment of some envelope starts or ends, or CParamEnvelope::kNoChangePoint.
+    int64_t NextChangePoint(int64_t after);
     // Evaluates every envelope at a sample position and moves the adapters whose value changed.
     HRESULT UpdateValuesAt(int64_t position);
     // Every parameter's current value becomes its published neutral value.
     void UpdateNeutralValues();
     void SetAdapterPosition(DWORD index, float position);
-    // Called by the filter before its parts go: waits for the calls in progress, then drops the
-    // filter, the adapters and the host's callback. Every later call fails (queries with
-    // E_NOINTERFACE, the rest with E_UNEXPECTED); the reference count goes on as before. Never
-    // from inside a call of the object.
+    // The value the host reads for a parameter, outputs included: a position held within the
+    // range (NaN at its minimum), which moves the adapter when it changes.
+    HRESULT SetPosition(DWORD index, MP_DATA value);
+    bool IsOutput(DWORD index) const { return index >= m_firstOutput && index < m_count; }
+    // Called by the filter before its parts go: waits for the calls in progress (edits reported by
+    // the internals' threads), then drops the filter, the adapters and the host's callback. Every
+    // later call fails (queries with E_NOINTERFACE, AddRef and Release with 0, the rest with
+    // E_UNEXPECTED). Never from inside a call of the object.
     void Detach();
     bool IsDetached() const;
 
@@ -110,15 +121,14 @@ private:
     CConstDXParamsAdapter *m_outputs;
     IMediaParamsUICallback *m_hostCallback = nullptr;
     CHostCalls *m_hostCalls = nullptr;
-    LONG m_refCount = 0;
-    // Keeps the module loaded while a host holds the object, with or without the filter.
-    DirectShowBase::CBaseObject m_moduleObject{L"Media parameters"};
+    LONG m_ownerRefs = 0;
     // Calls in progress on any thread, and 1 once detached.
     LONG m_activeCalls = 0;
     LONG m_detached = 0;
     std::unique_ptr<CParamEnvelope[]> m_envelopes;
     std::unique_ptr<MP_PARAMINFO[]> m_params;
     DWORD m_count = 0;
+    DWORD m_firstOutput = 0;
     int m_sampleRate = 44100;
 };
 

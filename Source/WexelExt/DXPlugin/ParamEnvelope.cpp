@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace WexelExt {
 namespace DXPlugin {
 
 namespace {
+
+using CSegments = std::vector<MP_ENVELOPE_SEGMENT>;
 
 constexpr double kSecondsPerUnit = 1e-7;
 constexpr double kPi = 3.14159265358979323846;
@@ -25,65 +28,187 @@ bool SameSegment(const MP_ENVELOPE_SEGMENT &a, const MP_ENVELOPE_SEGMENT &b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The start time moved onto the sample grid: truncated to a sample, then back to the nearest unit.
-REFERENCE_TIME SnappedStart(REFERENCE_TIME start, double samplesPer100ns) {
-    if (!(samplesPer100ns > 0.0)) {
-        return start;
+float Within(float value, float low, float high) {
+    return std::max(std::min(low, high), std::min(value, std::max(low, high)));
+}
+
+// A time as the nearest sample position at the rate.
+int64_t PositionOf(REFERENCE_TIME time, double samplesPerUnit) {
+    return static_cast<int64_t>(static_cast<double>(time) * samplesPerUnit + 0.5);
+}
+
+std::vector<REFERENCE_TIME> SortedEnds(CSegments::const_iterator first, CSegments::const_iterator last) {
+    std::vector<REFERENCE_TIME> ends;
+    ends.reserve(static_cast<size_t>(last - first));
+    for (; first != last; ++first) {
+        ends.push_back(first->rtEnd);
     }
-    const auto sample = static_cast<int64_t>(static_cast<double>(start) * samplesPer100ns);
-    return static_cast<REFERENCE_TIME>(static_cast<double>(sample) * (1.0 / samplesPer100ns) + 0.5);
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
+// Sorted ends without one of each of the removed ones (both sorted).
+std::vector<REFERENCE_TIME> EndsWithout(const std::vector<REFERENCE_TIME> &ends,
+                                        const std::vector<REFERENCE_TIME> &removed) {
+    std::vector<REFERENCE_TIME> kept;
+    kept.reserve(ends.size() - std::min(ends.size(), removed.size()));
+    std::set_difference(ends.begin(), ends.end(), removed.begin(), removed.end(), std::back_inserter(kept));
+    return kept;
+}
+
+// On a sorted list: a segment whose start is at or before t (the last such one unless several
+// share one start time), the last segment when t is at or past its end, -1 before every segment.
+int FindIn(const CSegments &segments, REFERENCE_TIME t) {
+    const int count = static_cast<int>(segments.size());
+    if (count == 0) {
+        return -1;
+    }
+    if (t >= segments[count - 1].rtEnd) {
+        return count - 1;
+    }
+    int lo = 0;
+    int hi = count;
+    int mid = count / 2;
+    for (;;) {
+        if (segments[mid].rtStart == t) {
+            return mid;
+        }
+        if (t < segments[mid].rtStart) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+        mid = (lo + hi) / 2;
+        if (mid == lo) {
+            break;
+        }
+    }
+    while (mid >= 0 && segments[mid].rtStart > t) {
+        --mid;
+    }
+    return mid;
 }
 
 } // namespace
 
 static_assert(sizeof(MP_ENVELOPE_SEGMENT) == 32, "segments are compared as 32 bytes");
 
+CParamEnvelope::CParamEnvelope() {
+    m_record.mpdMaxValue = 1.0f;
+}
+
+CParamEnvelope::~CParamEnvelope() = default;
+
 void CParamEnvelope::SetParamRecord(const MP_PARAMINFO &record) {
+    DirectShowBase::CAutoLock lock(&m_hostLock);
     m_record = record;
     m_value.store(record.mpdNeutralValue, std::memory_order_relaxed);
     ApplyHoldRule();
 }
 
 void CParamEnvelope::ApplyHoldRule() {
-    if (m_segments.empty() && !IsManual() && !IsCaptured()) {
+    if (!m_current && !IsManual() && !IsCaptured()) {
         m_manualValue.store(GetValue(), std::memory_order_relaxed);
         m_manual.store(true, std::memory_order_relaxed);
     }
 }
 
-HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segments, double samplesPer100ns) {
+void CParamEnvelope::Publish(std::unique_ptr<CSegmentList> list) {
+    if (list && list->segments.empty()) {
+        list.reset();
+    }
+    if (m_current) {
+        m_replaced.push_back(std::move(m_current));
+    }
+    m_current = std::move(list);
+    m_published.store(m_current.get());
+    // The streaming thread marks a list before it checks that the list is still the published one,
+    // so a replaced list it does not mark now is one it will never read again.
+    const CSegmentList *reading = m_reading.load();
+    m_replaced.erase(std::remove_if(m_replaced.begin(), m_replaced.end(),
+                                    [reading](const std::unique_ptr<CSegmentList> &replaced) {
+                                        return replaced.get() != reading;
+                                    }),
+                     m_replaced.end());
+}
+
+const CParamEnvelope::CSegmentList *CParamEnvelope::ReadList() {
+    const CSegmentList *list = m_published.load();
+    for (;;) {
+        m_reading.store(list);
+        const CSegmentList *now = m_published.load();
+        if (now == list) {
+            return list;
+        }
+        list = now;
+    }
+}
+
+HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segments) {
     if (count == 0) {
         return S_OK;
     }
     if (!segments) {
         return E_POINTER;
     }
-    DirectShowBase::CAutoLock lock(this);
-    m_segments.reserve(m_segments.size() + count);
-    REFERENCE_TIME first = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        m_segments.push_back(segments[i]);
-        const REFERENCE_TIME snapped = SnappedStart(segments[i].rtStart, samplesPer100ns);
-        first = i == 0 ? snapped : std::min(first, snapped);
+    CSegments fresh(segments, segments + count);
+    for (MP_ENVELOPE_SEGMENT &segment : fresh) {
+        segment.valStart = Within(segment.valStart, m_record.mpdMinValue, m_record.mpdMaxValue);
+        segment.valEnd = Within(segment.valEnd, m_record.mpdMinValue, m_record.mpdMaxValue);
     }
-    // New segments that begin before the time already played drop the older ones in front of them.
-    const int k = FindSegment(first);
-    if (k > 0 && first < m_lastTime) {
-        m_segments.erase(m_segments.begin(), m_segments.begin() + k);
+    std::sort(fresh.begin(), fresh.end(), SegmentBefore);
+    fresh.erase(std::unique(fresh.begin(), fresh.end(), SameSegment), fresh.end());
+
+    DirectShowBase::CAutoLock lock(&m_hostLock);
+    static const CSegmentList kEmpty;
+    const CSegmentList &old = m_current ? *m_current : kEmpty;
+    // The segments in front of the one playing at the latest evaluated time are played: no later
+    // time finds them.
+    const int played = std::max(FindIn(old.segments, m_lastTime.load()), 0);
+    const auto live = old.segments.begin() + played;
+    fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
+                               [&](const MP_ENVELOPE_SEGMENT &segment) {
+                                   return std::binary_search(live, old.segments.end(), segment, SegmentBefore);
+                               }),
+                fresh.end());
+    if (fresh.empty() && played == 0) {
+        return S_OK;
     }
-    std::sort(m_segments.begin(), m_segments.end(), SegmentBefore);
-    m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());
+
+    auto list = std::make_unique<CSegmentList>();
+    list->segments.reserve(static_cast<size_t>(old.segments.end() - live) + fresh.size());
+    std::merge(live, old.segments.end(), fresh.begin(), fresh.end(), std::back_inserter(list->segments),
+               SegmentBefore);
+    const std::vector<REFERENCE_TIME> liveEnds = EndsWithout(old.ends, SortedEnds(old.segments.begin(), live));
+    const std::vector<REFERENCE_TIME> freshEnds = SortedEnds(fresh.begin(), fresh.end());
+    list->ends.reserve(liveEnds.size() + freshEnds.size());
+    std::merge(liveEnds.begin(), liveEnds.end(), freshEnds.begin(), freshEnds.end(), std::back_inserter(list->ends));
+    Publish(std::move(list));
     return S_OK;
 }
 
 HRESULT CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
-    DirectShowBase::CAutoLock lock(this);
-    m_segments.erase(std::remove_if(m_segments.begin(), m_segments.end(),
-                                    [=](const MP_ENVELOPE_SEGMENT &segment) {
-                                        return segment.rtEnd > start && segment.rtStart < end;
-                                    }),
-                     m_segments.end());
-    m_lastTime = 0;
+    DirectShowBase::CAutoLock lock(&m_hostLock);
+    if (m_current) {
+        const auto overlaps = [=](const MP_ENVELOPE_SEGMENT &segment) {
+            return segment.rtEnd > start && segment.rtStart < end;
+        };
+        auto list = std::make_unique<CSegmentList>();
+        std::vector<REFERENCE_TIME> removed;
+        for (const MP_ENVELOPE_SEGMENT &segment : m_current->segments) {
+            if (overlaps(segment)) {
+                removed.push_back(segment.rtEnd);
+            } else {
+                list->segments.push_back(segment);
+            }
+        }
+        if (!removed.empty()) {
+            std::sort(removed.begin(), removed.end());
+            list->ends = EndsWithout(m_current->ends, removed);
+            Publish(std::move(list));
+        }
+    }
+    m_lastTime.store(0);
     ApplyHoldRule();
     return S_OK;
 }
@@ -92,16 +217,19 @@ HRESULT CParamEnvelope::CopySegments(DWORD *count, MP_ENVELOPE_SEGMENT *segments
     if (!count || (*count > 0 && !segments)) {
         return E_POINTER;
     }
-    DirectShowBase::CAutoLock lock(this);
-    const DWORD copied = std::min<DWORD>(*count, static_cast<DWORD>(m_segments.size()));
-    std::copy_n(m_segments.begin(), copied, segments);
+    DirectShowBase::CAutoLock lock(&m_hostLock);
+    const size_t stored = m_current ? m_current->segments.size() : 0;
+    const DWORD copied = static_cast<DWORD>(std::min<size_t>(*count, stored));
+    if (copied > 0) {
+        std::copy_n(m_current->segments.begin(), copied, segments);
+    }
     *count = copied;
     return S_OK;
 }
 
 DWORD CParamEnvelope::GetSegmentCount() {
-    DirectShowBase::CAutoLock lock(this);
-    return static_cast<DWORD>(m_segments.size());
+    DirectShowBase::CAutoLock lock(&m_hostLock);
+    return m_current ? static_cast<DWORD>(m_current->segments.size()) : 0;
 }
 
 HRESULT CParamEnvelope::SetManualValue(float value) {
@@ -125,49 +253,31 @@ float CParamEnvelope::GetCurrentValue() const {
     return IsManual() || IsCaptured() ? GetManualValue() : GetValue();
 }
 
-void CParamEnvelope::AppendChangePoints(int64_t first, int64_t end, int sampleRate, std::vector<int64_t> &points) {
-    DirectShowBase::CAutoLock lock(this);
-    const double samplesPerUnit = sampleRate * kSecondsPerUnit;
-    for (const MP_ENVELOPE_SEGMENT &segment : m_segments) {
-        for (const REFERENCE_TIME time : {segment.rtStart, segment.rtEnd}) {
-            const auto position = static_cast<int64_t>(static_cast<double>(time) * samplesPerUnit + 0.5);
-            if (first <= position && position < end) {
-                points.push_back(position);
-            }
-        }
+int64_t CParamEnvelope::NextChangePoint(int64_t after, int sampleRate) {
+    const CSegmentList *list = ReadList();
+    if (!list) {
+        return kNoChangePoint;
     }
+    const double samplesPerUnit = sampleRate * kSecondsPerUnit;
+    const auto start = std::partition_point(
+        list->segments.begin(), list->segments.end(),
+        [=](const MP_ENVELOPE_SEGMENT &segment) { return PositionOf(segment.rtStart, samplesPerUnit) <= after; });
+    const auto end = std::partition_point(list->ends.begin(), list->ends.end(), [=](REFERENCE_TIME time) {
+        return PositionOf(time, samplesPerUnit) <= after;
+    });
+    int64_t next = kNoChangePoint;
+    if (start != list->segments.end()) {
+        next = PositionOf(start->rtStart, samplesPerUnit);
+    }
+    if (end != list->ends.end()) {
+        next = std::min(next, PositionOf(*end, samplesPerUnit));
+    }
+    return next;
 }
 
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
-    DirectShowBase::CAutoLock lock(this);
-    const int count = static_cast<int>(m_segments.size());
-    if (count == 0) {
-        return -1;
-    }
-    if (t >= m_segments[count - 1].rtEnd) {
-        return count - 1;
-    }
-    int lo = 0;
-    int hi = count;
-    int mid = count / 2;
-    for (;;) {
-        if (m_segments[mid].rtStart == t) {
-            return mid;
-        }
-        if (t < m_segments[mid].rtStart) {
-            hi = mid;
-        } else {
-            lo = mid;
-        }
-        mid = (lo + hi) / 2;
-        if (mid == lo) {
-            break;
-        }
-    }
-    while (mid >= 0 && m_segments[mid].rtStart > t) {
-        --mid;
-    }
-    return mid;
+    const CSegmentList *list = ReadList();
+    return list ? FindIn(list->segments, t) : -1;
 }
 
 void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
@@ -177,17 +287,17 @@ void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
 }
 
 HRESULT CParamEnvelope::UpdateAt(REFERENCE_TIME t, int sampleRate) {
-    DirectShowBase::CAutoLock lock(this);
-    if (m_segments.empty()) {
+    const CSegmentList *list = ReadList();
+    if (!list) {
         return S_OK;
     }
-    const int k = FindSegment(t);
+    const int k = FindIn(list->segments, t);
     m_rampValid.store(true, std::memory_order_relaxed);
     if (k < 0) {
         m_slope.store(0.0, std::memory_order_relaxed);
         m_curvature.store(0.0, std::memory_order_relaxed);
     } else {
-        const MP_ENVELOPE_SEGMENT &segment = m_segments[k];
+        const MP_ENVELOPE_SEGMENT &segment = list->segments[static_cast<size_t>(k)];
         if (t < segment.rtStart || t > segment.rtEnd) {
             // A gap between segments, or the time after the last one, holds the end value.
             SetRamp(segment.valEnd, 0.0, 0.0);
@@ -221,7 +331,7 @@ HRESULT CParamEnvelope::UpdateAt(REFERENCE_TIME t, int sampleRate) {
                     break;
                 }
                 default:
-                    // Sine, and every unknown curve code: no ramp describes it.
+                    // Sine: no ramp describes it.
                     m_value.store(static_cast<float>(start + d * (std::sin((x - 0.5) * kPi) + 1.0) / 2.0),
                                   std::memory_order_relaxed);
                     m_rampValid.store(false, std::memory_order_relaxed);
@@ -230,7 +340,9 @@ HRESULT CParamEnvelope::UpdateAt(REFERENCE_TIME t, int sampleRate) {
             }
         }
     }
-    m_lastTime = std::max(m_lastTime, static_cast<int64_t>(t));
+    int64_t latest = m_lastTime.load();
+    while (t > latest && !m_lastTime.compare_exchange_weak(latest, t)) {
+    }
     return S_OK;
 }
 

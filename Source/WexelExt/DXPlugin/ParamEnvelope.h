@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace WexelExt {
@@ -16,19 +17,31 @@ namespace DXPlugin {
 // across a block. A value set by hand holds until playback enters a segment; while an edit gesture
 // captures the parameter, the value set by hand holds whatever the segments say.
 //
-// The lock guards the segments and the latest evaluated time: the host's threads add and flush
-// while the streaming thread evaluates. The value fields are single words, read without the lock.
-class CParamEnvelope : public DirectShowBase::CCritSec {
+// The host's threads add and flush segments; the streaming thread evaluates them. Every change is
+// prepared on the host's thread, under a lock the streaming thread never takes, as a new sorted
+// list that is published with one atomic store; the streaming thread takes the published list
+// without a lock or memory, finds what it needs by binary search, and marks the list it reads, so
+// that a replaced list is freed by a later change on the host's thread once nothing reads it.
+// Segments played before the latest evaluated time go with the next change. The value fields are
+// single words, read and written without a lock.
+class CParamEnvelope {
 public:
-    CParamEnvelope() = default;
-    ~CParamEnvelope() override = default;
+    // No change point after a position.
+    static constexpr int64_t kNoChangePoint = INT64_MAX;
 
-    // Keeps the parameter's description; its neutral value becomes the value.
+    CParamEnvelope();
+    ~CParamEnvelope();
+    CParamEnvelope(const CParamEnvelope &) = delete;
+    CParamEnvelope &operator=(const CParamEnvelope &) = delete;
+
+    // Keeps the parameter's description; its neutral value becomes the value. The record's range
+    // holds the values of the segments added from then on.
     void SetParamRecord(const MP_PARAMINFO &record);
     const MP_PARAMINFO &GetParamRecord() const { return m_record; }
 
-    // Adds segments; samplesPer100ns (sample rate x 1e-7) places their starts on the sample grid.
-    HRESULT AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segments, double samplesPer100ns);
+    // Host side. Adds segments, their values held within the record's range; identical segments
+    // are kept once.
+    HRESULT AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segments);
     // Removes the segments that overlap [start, end); those merely touching the range stay.
     HRESULT Flush(REFERENCE_TIME start, REFERENCE_TIME end);
     // Copies up to *count segments in stored order and sets *count to the number copied.
@@ -39,10 +52,9 @@ public:
     HRESULT GetCurrentValue(float *value) const;
     float GetCurrentValue() const;
 
-    // Appends the sample positions in [first, end) where a segment starts or ends, segment by
-    // segment in stored order (start before end), each rounded to the nearest sample.
-    void AppendChangePoints(int64_t first, int64_t end, int sampleRate, std::vector<int64_t> &points);
-
+    // Streaming side, without a lock or memory. The first sample position after the one given at
+    // which a segment starts or ends (each edge rounded to the nearest sample), or kNoChangePoint.
+    int64_t NextChangePoint(int64_t after, int sampleRate);
     // Evaluates the envelope at time t (100 ns units) for the given sample rate.
     HRESULT UpdateAt(REFERENCE_TIME t, int sampleRate);
     // A segment that starts at or before t (the last one when t is at or past its end), or -1.
@@ -58,11 +70,26 @@ public:
     void SetCaptured(bool captured) { m_captured.store(captured, std::memory_order_relaxed); }
 
 private:
+    // The segments sorted by start time (equal starts by their bytes), and their end times sorted.
+    struct CSegmentList {
+        std::vector<MP_ENVELOPE_SEGMENT> segments;
+        std::vector<REFERENCE_TIME> ends;
+    };
+
+    // Streaming side: the published list, marked as read until the next call; null when empty.
+    const CSegmentList *ReadList();
+    // Host side, under the host lock: the list given (empty: none) replaces the one in force.
+    void Publish(std::unique_ptr<CSegmentList> list);
     void ApplyHoldRule();
     void SetRamp(double value, double slope, double curvature);
 
     MP_PARAMINFO m_record{};
-    std::vector<MP_ENVELOPE_SEGMENT> m_segments;
+    DirectShowBase::CCritSec m_hostLock;
+    // The host's list in force and the replaced ones that the streaming thread may still read.
+    std::unique_ptr<CSegmentList> m_current;
+    std::vector<std::unique_ptr<CSegmentList>> m_replaced;
+    std::atomic<const CSegmentList *> m_published{nullptr};
+    std::atomic<const CSegmentList *> m_reading{nullptr};
     std::atomic<float> m_value{0.0f};
     std::atomic<double> m_slope{0.0};
     std::atomic<double> m_curvature{0.0};
@@ -70,7 +97,7 @@ private:
     std::atomic<bool> m_manual{false};
     std::atomic<bool> m_captured{false};
     std::atomic<float> m_manualValue{0.0f};
-    int64_t m_lastTime = 0;
+    std::atomic<int64_t> m_lastTime{0};
 };
 
 } // namespace DXPlugin

@@ -516,6 +516,37 @@ TEST_F(PresetsManagerTest, LoadingAnythingButAPresetDocumentFailsAndChangesNothi
     EXPECT_EQ(changes, instance.changes);
 }
 
+// A listed preset whose file no longer loads (damaged, removed, or a state the instance refuses)
+// leaves the program, its name and the state as they were.
+TEST_F(PresetsManagerTest, ListedPresetThatDoesNotLoadKeepsTheProgramAndItsName) {
+    struct SCase {
+        const char *label;
+        void (*damage)(const std::string &path, CFakeInstance &instance);
+    };
+    const SCase cases[] = {
+        {"damaged", [](const std::string &path, CFakeInstance &) { PluginTest::WriteFile(path, "<Preset p"); }},
+        {"removed", [](const std::string &path, CFakeInstance &) { Wexel::System::DeleteFile(path.c_str()); }},
+        {"refused", [](const std::string &, CFakeInstance &instance) { instance.refuseState = true; }},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        AddPreset(User("Good.preset"), 4.0);
+        AddPreset(User("Lost.preset"), 5.0);
+        CFakeInstance instance(Factory(""), User(""));
+        instance.Initialize();
+        ASSERT_EQ(2, instance.GetUserPresets().GetCount());
+        const int good = std::string(instance.GetUserPresets().GetAt(0).GetName()) == "Good" ? 0 : 1;
+        ASSERT_TRUE(instance.GetUserPresets().GetAt(good).Apply());
+        c.damage(User("Lost.preset"), instance);
+
+        EXPECT_FALSE(instance.GetUserPresets().GetAt(1 - good).Apply());
+        EXPECT_EQ("Good", instance.Name());
+        EXPECT_EQ(good, instance.GetCurrentProgram());
+        EXPECT_EQ(User("Good.preset"), instance.PresetPath());
+        EXPECT_EQ(4.0, instance.params[0]);
+    }
+}
+
 TEST_F(PresetsManagerTest, FailedSaveKeepsTheCurrentNameAndPath) {
     CFakeInstance instance(Factory(""), User(""));
     instance.Initialize();

@@ -37,7 +37,7 @@ TEST(XMLPresetFileTest, WithoutAFileItHasProgramMinusOneAndAnEmptyName) {
     EXPECT_FALSE(file.Apply()) << "no plug-in to apply to";
 }
 
-TEST(XMLPresetFileTest, ApplySelectsTheProgramThenLoadsTheFile) {
+TEST(XMLPresetFileTest, ApplyLoadsTheFileAsItsProgram) {
     CFakePresetTarget target;
     CXMLPresetFile file(7, "C:\\Presets\\Lead.preset", &target);
     EXPECT_TRUE(file.Apply());
@@ -48,7 +48,7 @@ TEST(XMLPresetFileTest, ApplySelectsTheProgramThenLoadsTheFile) {
 
     target.loadResult = false;
     EXPECT_FALSE(file.Apply()) << "the load's result";
-    EXPECT_EQ(2u, target.programs.size());
+    EXPECT_EQ(1u, target.programs.size()) << "a file that does not load selects no program";
 }
 
 } // namespace XMLPresetFileTest

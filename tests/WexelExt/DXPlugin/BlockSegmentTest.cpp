@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -16,9 +17,17 @@ namespace {
 // (position, first frame, frames) of each piece.
 using CPieces = std::vector<std::tuple<int64_t, LONG, LONG>>;
 
+// The first of sorted change points after a position, as the media parameters answer it.
+auto NextOf(const std::vector<int64_t> &points) {
+    return [&points](int64_t after) {
+        const auto next = std::upper_bound(points.begin(), points.end(), after);
+        return next == points.end() ? INT64_MAX : *next;
+    };
+}
+
 CPieces Pieces(int64_t position, LONG frames, const std::vector<int64_t> &points, LONG largestPiece = 0) {
     CPieces pieces;
-    EXPECT_EQ(S_OK, ForEachBlockSegment(position, frames, points, largestPiece, [&](const CBlockSegment &piece) {
+    EXPECT_EQ(S_OK, ForEachBlockSegment(position, frames, NextOf(points), largestPiece, [&](const CBlockSegment &piece) {
                   pieces.emplace_back(piece.position, piece.firstFrame, piece.frames);
                   return S_OK;
               }));
@@ -80,7 +89,8 @@ TEST(BlockSegmentTest, EmptyBlockHasNoPiece) {
 
 TEST(BlockSegmentTest, FirstFailureStopsTheCuttingAndIsReturned) {
     int calls = 0;
-    const HRESULT result = ForEachBlockSegment(0, 300, {100, 200}, 0, [&](const CBlockSegment &piece) {
+    const std::vector<int64_t> points{100, 200};
+    const HRESULT result = ForEachBlockSegment(0, 300, NextOf(points), 0, [&](const CBlockSegment &piece) {
         ++calls;
         return piece.position == 100 ? E_FAIL : S_OK;
     });
@@ -89,7 +99,8 @@ TEST(BlockSegmentTest, FirstFailureStopsTheCuttingAndIsReturned) {
 }
 
 TEST(BlockSegmentTest, ResultIsThatOfTheLastPiece) {
-    EXPECT_EQ(S_FALSE, ForEachBlockSegment(0, 300, {100}, 0, [](const CBlockSegment &piece) {
+    const std::vector<int64_t> points{100};
+    EXPECT_EQ(S_FALSE, ForEachBlockSegment(0, 300, NextOf(points), 0, [](const CBlockSegment &piece) {
                   return piece.position == 100 ? S_FALSE : S_OK;
               }));
 }

@@ -303,4 +303,87 @@ TEST(DXPlugAudioPath, LargeSamplesSoundAsTheSameAudioInNormalSamples) {
     }
 }
 
+// Long automation: tens of thousands of segments on several parameters, while the host keeps
+// adding segments ahead of playback and flushing others as hosts do. Each block finds its change
+// points and values without taking memory or waiting for a lock on the streaming thread, however
+// many segments there are; the segments played go with the host's next change.
+TEST(DXPlugAudioPath, LongAutomationStreamsWithoutMemoryOrWaits) {
+    ASSERT_TRUE(DXPluginTest::InstallLockWaitCounter());
+    constexpr long kFrames = 256;
+    constexpr int kWarmBlocks = 8;
+    constexpr int kBlocks = 400;
+    constexpr int kSegments = 20000;
+    constexpr REFERENCE_TIME kSegmentLength = 10000000 / 150; // 294 samples
+    const DWORD automated[] = {1, 2, 4};
+    CPlugRig rig(2, 32, 44100, kFrames, new CQuietStub);
+    rig.Start();
+    rig.downstream->bytes.reserve(static_cast<size_t>((kWarmBlocks + kBlocks) * kFrames * 2 * 4));
+    rig.downstream->received.reserve(kWarmBlocks + kBlocks);
+    rig.downstream->events.reserve(kWarmBlocks + kBlocks);
+    rig.plug->segments.reserve(16 * (kWarmBlocks + kBlocks));
+    IMediaParams *params = nullptr;
+    ASSERT_EQ(S_OK, rig.plug->NonDelegatingQueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params)));
+    const auto segmentsFrom = [&](int first, int count) {
+        std::vector<MP_ENVELOPE_SEGMENT> segments(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            MP_ENVELOPE_SEGMENT &segment = segments[static_cast<size_t>(k)];
+            segment.rtStart = (first + k) * kSegmentLength;
+            segment.rtEnd = segment.rtStart + kSegmentLength;
+            segment.valStart = ((first + k) % 5) / 4.0f;
+            segment.valEnd = ((first + k + 1) % 5) / 4.0f;
+            segment.iCurve = (first + k) % 2 ? MP_CURVE_LINEAR : MP_CURVE_SQUARE;
+        }
+        return segments;
+    };
+    for (const DWORD index : automated) {
+        std::vector<MP_ENVELOPE_SEGMENT> segments = segmentsFrom(0, kSegments);
+        ASSERT_EQ(S_OK, params->AddEnvelope(index, kSegments, segments.data()));
+    }
+
+    const std::vector<uint8_t> block = SineFrames(kFrames, 32);
+    REFERENCE_TIME time = 0;
+    const REFERENCE_TIME step = static_cast<REFERENCE_TIME>(kFrames) * 10000000 / 44100;
+    for (int k = 0; k < kWarmBlocks; ++k, time += step)
+        ASSERT_EQ(S_OK, rig.Send(block, &time, k == 0));
+
+    std::atomic<bool> streaming{true};
+    std::atomic<int> changes{0};
+    std::thread host([&] {
+        for (int next = kSegments; streaming; next += 50) {
+            for (const DWORD index : automated) {
+                std::vector<MP_ENVELOPE_SEGMENT> segments = segmentsFrom(next, 50);
+                params->AddEnvelope(index, 50, segments.data());
+            }
+            params->FlushEnvelope(automated[0], (next + 40) * kSegmentLength, (next + 50) * kSegmentLength);
+            ++changes;
+        }
+    });
+    while (changes < 3)
+        std::this_thread::yield();
+    std::size_t allocations = 0;
+    long waits = 0;
+    for (int k = 0; k < kBlocks; ++k, time += step) {
+        DSPTest::CThreadAllocationScope allocated;
+        DXPluginTest::CLockWaitScope waited;
+        ASSERT_EQ(S_OK, rig.Send(block, &time));
+        allocations += allocated.GetCount();
+        waits += waited.GetCount();
+    }
+    streaming = false;
+    host.join();
+    EXPECT_EQ(0u, allocations);
+    EXPECT_EQ(0, waits);
+    EXPECT_GT(rig.plug->segments.size(), static_cast<size_t>(kWarmBlocks + kBlocks)) << "cut at the changes";
+
+    // The next change keeps the segment playing and those after it.
+    std::vector<MP_ENVELOPE_SEGMENT> later = segmentsFrom(10 * kSegments, 1);
+    ASSERT_EQ(S_OK, params->AddEnvelope(automated[1], 1, later.data()));
+    MP_ENVELOPE_SEGMENT first{};
+    DWORD count = 1;
+    ASSERT_EQ(S_OK, rig.plug->GetMediaParams()->GetEnvelope(automated[1]).CopySegments(&count, &first));
+    EXPECT_LE(first.rtStart, time);
+    EXPECT_GT(first.rtStart, time - 2 * step - kSegmentLength);
+    params->Release();
+}
+
 } // namespace DXPlugAudioPathTest

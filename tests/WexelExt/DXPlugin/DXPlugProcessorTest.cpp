@@ -8,10 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
+#include "Wexel/Audio/Plugin/MIDICCMessage.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace DXPlugProcessorTest {
@@ -108,17 +116,103 @@ TEST_F(DXPlugProcessorTest, BypassFollowsTheBypassParameterFromOneHalf) {
     }
 }
 
-TEST_F(DXPlugProcessorTest, ABypassEnvelopeOfNaNDoesNotBypass) {
-    MP_ENVELOPE_SEGMENT segment{};
-    segment.rtEnd = 10000000;
-    segment.valStart = kNaN;
-    segment.valEnd = kNaN;
-    segment.iCurve = MP_CURVE_JUMP;
-    ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kBypass, 1, &segment));
-    ASSERT_EQ(S_OK, params.UpdateValuesAt(10));
-    ASSERT_TRUE(std::isnan(params.GetEnvelope(CDXPluginInstance::kBypass).GetCurrentValue()));
-    ProcessFloat(16, 0.25f);
-    EXPECT_FALSE(instance.processor->GetInternals().GetBypassManager().IsBypassed());
+// Every way into a parameter (the host's value, an envelope, a saved state, a preset file, MIDI,
+// the editor) passes one clamp point: whatever the value, the DSP gets one within the parameter's
+// range, the adapter holds the same, and the host reads that value's position back. Non-finite
+// values are refused (an envelope), or taken as the host's NaN and infinities are (its value), or
+// leave the parameter as it was (the rest).
+TEST_F(DXPlugProcessorTest, EveryPathIntoAParameterPassesOneClampPoint) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {std::nan(""), inf, -inf, 1e300, -1e300, 1e30, 10.5, -0.5, 7.5};
+    const DWORD index = CDXPluginInstance::kLong;
+    const int param = static_cast<int>(index) - 1;
+    WexelExt::DXPlugin::CDXParamAdapter &adapter = instance.Adapter(index);
+    Wexel::Audio::Plugin::CAudioPluginInternals &internals = instance.processor->GetInternals();
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string presetPath = std::string(folder) + "ClampPointTest.preset";
+
+    // The state text with the parameter's value written as text.
+    const auto stateWith = [&](double value) {
+        Wexel::Serialization::CXmlDataObject document("Preset", 0);
+        char *printed = nullptr;
+        EXPECT_TRUE(internals.WriteState(document) && document.SaveToText(&printed));
+        std::string text(printed);
+        delete[] printed;
+        const std::string key = "p" + std::to_string(index) + "=\"";
+        const size_t at = text.find(key) + key.size();
+        std::ostringstream number;
+        number << value;
+        return text.replace(at, text.find('"', at) - at, number.str());
+    };
+    const auto readState = [&](const std::string &text) {
+        Wexel::Serialization::CXmlDataObject document("Preset", 0);
+        return document.LoadFromText(text.c_str(), text.size()) && internals.ReadState(document);
+    };
+    struct CPath {
+        const char *name;
+        std::function<void(double)> apply;
+    };
+    const CPath paths[] = {
+        {"SetParam", [&](double v) { params.SetParam(index, static_cast<float>(v / 10)); }},
+        {"envelope",
+         [&](double v) {
+             MP_ENVELOPE_SEGMENT segment{0, 10000000, static_cast<float>(v / 10), static_cast<float>(v / 10),
+                                         MP_CURVE_LINEAR, 0};
+             const HRESULT added = params.AddEnvelope(index, 1, &segment);
+             EXPECT_EQ(std::isfinite(static_cast<float>(v / 10)) ? S_OK : E_INVALIDARG, added);
+             params.UpdateValuesAt(0);
+             params.FlushEnvelope(index, 0, 10000000);
+         }},
+        {"state", [&](double v) { readState(stateWith(v)); }},
+        {"preset",
+         [&](double v) {
+             std::ofstream(presetPath) << stateWith(v);
+             internals.LoadPresetFile(presetPath.c_str());
+         }},
+        {"MIDI",
+         [&](double v) {
+             // A control range wider than the parameter's, whose ends lie outside it.
+             Wexel::Audio::Plugin::IMIDICCSetting &setting = internals.GetMIDIController().GetInputSettings().GetAt(
+                 static_cast<int>(index));
+             setting.SetMIDIEnabled(true);
+             setting.SetType(0);
+             setting.SetChannel(0);
+             setting.SetNumber(21);
+             setting.SetMin(-100.0);
+             setting.SetMax(100.0);
+             Wexel::Audio::MIDI::CMIDIEvent event;
+             event.SetSize(3);
+             event.GetData()[0] = 0xB0;
+             event.GetData()[1] = 21;
+             event.GetData()[2] = v > 5 ? 127 : 0;
+             Wexel::Audio::Plugin::CMIDICCMessage message;
+             internals.HandleMIDIEvent(event, message);
+         }},
+        {"editor", [&](double v) { adapter.SetValue(v); }},
+    };
+    for (const CPath &path : paths) {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << path.name << " " << value);
+            adapter.SetValue(3.0);
+            ProcessFloat(16, 0.25f);
+            const double before = dsp.lastEndValues.empty() ? 3.0 : dsp.lastEndValues[param];
+            path.apply(value);
+            ProcessFloat(16, 0.25f);
+            const double taken = adapter.GetValue();
+            EXPECT_TRUE(taken >= 0.0 && taken <= 10.0) << taken;
+            const double heard = dsp.lastHadChanges ? dsp.lastEndValues[param] : before;
+            EXPECT_EQ(taken, heard) << "the DSP and the adapter";
+            MP_DATA position = -1.0f;
+            ASSERT_EQ(S_OK, params.GetParam(index, &position));
+            EXPECT_NEAR(adapter.ValueToNormalized(taken), position, 1e-6) << "the host and the adapter";
+            if (value > 10.0 && path.name != std::string("envelope")) {
+                EXPECT_EQ(10.0, taken);
+            }
+        }
+    }
+    internals.GetMIDIController().GetInputSettings().GetAt(static_cast<int>(index)).SetMIDIEnabled(false);
+    DeleteFileA(presetPath.c_str());
 }
 
 TEST_F(DXPlugProcessorTest, IntegerSamplesPassThroughAtUnityUnchanged) {

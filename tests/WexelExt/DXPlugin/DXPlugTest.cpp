@@ -362,19 +362,68 @@ struct CKeptMediaParams {
     IMediaParamsUICallback *callback = nullptr;
 };
 
-TEST(DXPlug, MediaParamsKeptPastTheFilterFailEveryCallAndGoWithTheirLastRelease) {
-    HRESULT result = S_OK;
-    DXPlugin::CDXPlug *plug = NewPlug(result);
-    plug->NonDelegatingAddRef();
-    ASSERT_EQ(S_OK, result);
-    CKeptMediaParams kept(Own(plug));
-    DXPluginTest::CRecordingCallback host;
-    ASSERT_EQ(S_OK, kept.setCallback->SetUICallback(&host));
-    ASSERT_EQ(2u, host.refCount);
-    ASSERT_EQ(S_OK, kept.params->SetParam(1, 0.25f));
+// Tells when the filter goes.
+class CWatchedPlug : public DXPlugin::CDXPlug {
+public:
+    using CDXPlug::CDXPlug;
+    ~CWatchedPlug() override { deleted = true; }
 
-    plug->NonDelegatingRelease();
-    EXPECT_EQ(1u, host.refCount) << "the host's callback is let go with the filter";
+    static inline bool deleted = false;
+};
+
+// The media-parameter interfaces are the filter's: each counts on the filter, so a host holding
+// only one of them keeps the whole filter, and its identity, until its last release.
+TEST(DXPlug, MediaParamsKeepTheFilterAliveUntilTheirLastRelease) {
+    const struct {
+        const char *name;
+        IID id;
+    } interfaces[] = {{"IMediaParams", __uuidof(IMediaParams)},
+                      {"IMediaParamInfo", IID_IMediaParamInfo},
+                      {"IMediaParamsSetUICallback", IID_IMediaParamsSetUICallback},
+                      {"IMediaParamsUICallback", IID_IMediaParamsUICallback}};
+    for (const auto &entry : interfaces) {
+        SCOPED_TRACE(entry.name);
+        HRESULT result = S_OK;
+        CWatchedPlug::deleted = false;
+        CWatchedPlug *plug = NewPlug<CWatchedPlug>(result);
+        plug->NonDelegatingAddRef();
+        ASSERT_EQ(S_OK, result);
+        IUnknown *kept = nullptr;
+        ASSERT_EQ(S_OK, Query(Own(plug), entry.id, &kept));
+        IUnknown *identity = nullptr;
+        ASSERT_EQ(S_OK, Query(Own(plug), IID_IUnknown, &identity));
+        identity->Release();
+        EXPECT_EQ(3u, kept->AddRef()) << "the filter's count";
+        EXPECT_EQ(2u, kept->Release());
+
+        plug->NonDelegatingRelease();
+        ASSERT_FALSE(CWatchedPlug::deleted) << "held through the media parameters";
+        IUnknown *unknown = nullptr;
+        ASSERT_EQ(S_OK, Query(kept, IID_IUnknown, &unknown));
+        EXPECT_EQ(identity, unknown);
+        unknown->Release();
+        IUnknown *filter = nullptr;
+        ASSERT_EQ(S_OK, Query(kept, IID_IBaseFilter, &filter));
+        filter->Release();
+        IMediaParams *params = nullptr;
+        ASSERT_EQ(S_OK, kept->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params)));
+        EXPECT_EQ(S_OK, params->SetParam(1, 0.5f));
+        params->Release();
+
+        EXPECT_EQ(0u, kept->Release());
+        EXPECT_TRUE(CWatchedPlug::deleted);
+    }
+}
+
+// Calls reaching the media parameters while the filter goes (an edit the internals' threads
+// report) find them detached: every call then fails without touching the filter's parts.
+TEST(DXPlug, DetachedMediaParamsFailEveryCall) {
+    DXPluginTest::CDXPluginInstance instance;
+    DXPlugin::CMediaParams &params = *instance.mediaParams;
+    ASSERT_EQ(S_OK, params.SetUICallback(&instance.callback));
+    ASSERT_EQ(2u, instance.callback.refCount);
+    params.Detach();
+    EXPECT_EQ(1u, instance.callback.refCount) << "the host's callback is let go";
 
     DWORD index = 1;
     MP_DATA value = 0.5f;
@@ -384,28 +433,31 @@ TEST(DXPlug, MediaParamsKeptPastTheFilterFailEveryCallAndGoWithTheirLastRelease)
     GUID format = GUID_NULL;
     DWORD count = 7;
     IUnknown *unknown = reinterpret_cast<IUnknown *>(1);
+    const ULONG outerCount = instance.outer.refCount;
     const struct {
         const char *name;
         std::function<HRESULT()> call;
         HRESULT expected;
     } calls[] = {
-        {"QueryInterface",
-         [&] { return kept.params->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&unknown)); }, E_NOINTERFACE},
-        {"GetParam", [&] { return kept.params->GetParam(1, &value); }, E_UNEXPECTED},
-        {"SetParam", [&] { return kept.params->SetParam(1, 0.75f); }, E_UNEXPECTED},
-        {"AddEnvelope", [&] { return kept.params->AddEnvelope(1, 1, &segment); }, E_UNEXPECTED},
-        {"FlushEnvelope", [&] { return kept.params->FlushEnvelope(1, 0, 10000); }, E_UNEXPECTED},
-        {"SetTimeFormat", [&] { return kept.params->SetTimeFormat(GUID_TIME_REFERENCE, 0); }, E_UNEXPECTED},
-        {"GetParamCount", [&] { return kept.info->GetParamCount(&count); }, E_UNEXPECTED},
-        {"GetParamInfo", [&] { return kept.info->GetParamInfo(1, &record); }, E_UNEXPECTED},
-        {"GetParamText", [&] { return kept.info->GetParamText(1, &text); }, E_UNEXPECTED},
-        {"GetNumTimeFormats", [&] { return kept.info->GetNumTimeFormats(&count); }, E_UNEXPECTED},
-        {"GetSupportedTimeFormat", [&] { return kept.info->GetSupportedTimeFormat(0, &format); }, E_UNEXPECTED},
-        {"GetCurrentTimeFormat", [&] { return kept.info->GetCurrentTimeFormat(&format, nullptr); }, E_UNEXPECTED},
-        {"SetUICallback", [&] { return kept.setCallback->SetUICallback(&host); }, E_UNEXPECTED},
-        {"ParamsBeginCapture", [&] { return kept.callback->ParamsBeginCapture(&index, 1, &value); }, E_UNEXPECTED},
-        {"ParamsChanged", [&] { return kept.callback->ParamsChanged(&index, 1, &value); }, E_UNEXPECTED},
-        {"ParamsEndCapture", [&] { return kept.callback->ParamsEndCapture(&index, 1, &value); }, E_UNEXPECTED},
+        {"QueryInterface", [&] { return params.QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&unknown)); },
+         E_NOINTERFACE},
+        {"AddRef", [&] { return static_cast<HRESULT>(static_cast<IMediaParams &>(params).AddRef()); }, 0},
+        {"Release", [&] { return static_cast<HRESULT>(static_cast<IMediaParamInfo &>(params).Release()); }, 0},
+        {"GetParam", [&] { return params.GetParam(1, &value); }, E_UNEXPECTED},
+        {"SetParam", [&] { return params.SetParam(1, 0.75f); }, E_UNEXPECTED},
+        {"AddEnvelope", [&] { return params.AddEnvelope(1, 1, &segment); }, E_UNEXPECTED},
+        {"FlushEnvelope", [&] { return params.FlushEnvelope(1, 0, 10000); }, E_UNEXPECTED},
+        {"SetTimeFormat", [&] { return params.SetTimeFormat(GUID_TIME_REFERENCE, 0); }, E_UNEXPECTED},
+        {"GetParamCount", [&] { return params.GetParamCount(&count); }, E_UNEXPECTED},
+        {"GetParamInfo", [&] { return params.GetParamInfo(1, &record); }, E_UNEXPECTED},
+        {"GetParamText", [&] { return params.GetParamText(1, &text); }, E_UNEXPECTED},
+        {"GetNumTimeFormats", [&] { return params.GetNumTimeFormats(&count); }, E_UNEXPECTED},
+        {"GetSupportedTimeFormat", [&] { return params.GetSupportedTimeFormat(0, &format); }, E_UNEXPECTED},
+        {"GetCurrentTimeFormat", [&] { return params.GetCurrentTimeFormat(&format, nullptr); }, E_UNEXPECTED},
+        {"SetUICallback", [&] { return params.SetUICallback(&instance.callback); }, E_UNEXPECTED},
+        {"ParamsBeginCapture", [&] { return params.ParamsBeginCapture(&index, 1, &value); }, E_UNEXPECTED},
+        {"ParamsChanged", [&] { return params.ParamsChanged(&index, 1, &value); }, E_UNEXPECTED},
+        {"ParamsEndCapture", [&] { return params.ParamsEndCapture(&index, 1, &value); }, E_UNEXPECTED},
     };
     for (const auto &call : calls)
         EXPECT_EQ(call.expected, call.call()) << call.name;
@@ -413,52 +465,44 @@ TEST(DXPlug, MediaParamsKeptPastTheFilterFailEveryCallAndGoWithTheirLastRelease)
     EXPECT_EQ(nullptr, text);
     EXPECT_EQ(7u, count);
     EXPECT_EQ(GUID_NULL, format);
-    EXPECT_EQ(1u, host.refCount);
-    EXPECT_TRUE(host.calls.empty());
-
-    EXPECT_EQ(3u, kept.params->Release());
-    EXPECT_EQ(4u, kept.info->AddRef());
-    EXPECT_EQ(3u, kept.info->Release());
-    EXPECT_EQ(2u, kept.info->Release());
-    EXPECT_EQ(1u, kept.setCallback->Release());
-    EXPECT_EQ(0u, kept.callback->Release());
+    EXPECT_EQ(outerCount, instance.outer.refCount) << "nothing reaches the filter";
+    EXPECT_TRUE(instance.callback.calls.empty());
 }
 
-TEST(DXPlug, HostThreadCallingItsMediaParamsWhileTheFilterGoesSeesThemWorkThenFail) {
+// A host thread calls through the interfaces it holds while the host lets the filter itself go:
+// the filter stays for the thread's calls, which all work, and goes with the thread's last release.
+TEST(DXPlug, HostThreadHoldingMediaParamsKeepsTheFilterWhileItCalls) {
     HRESULT result = S_OK;
-    DXPlugin::CDXPlug *plug = NewPlug(result);
+    CWatchedPlug::deleted = false;
+    CWatchedPlug *plug = NewPlug<CWatchedPlug>(result);
     plug->NonDelegatingAddRef();
     ASSERT_EQ(S_OK, result);
     CKeptMediaParams kept(Own(plug));
     std::atomic<bool> started{false};
-    std::atomic<int> workedAfterFailing{0};
-    std::atomic<int> otherResults{0};
+    std::atomic<bool> released{false};
+    std::atomic<int> failures{0};
     std::thread host([&] {
-        bool failed = false;
-        for (int i = 0; i < 20000 || !failed; ++i) {
-            DWORD index = static_cast<DWORD>(i % 6);
+        for (int i = 0; i < 20000 || !released; ++i) {
+            DWORD index = static_cast<DWORD>(i % 5);
             MP_DATA value = (i % 3) * 0.5f;
             const HRESULT set =
                 i % 2 ? kept.params->SetParam(index, value) : kept.callback->ParamsChanged(&index, 1, &value);
             started = true;
-            if (set == E_UNEXPECTED)
-                failed = true;
-            else if (set != S_OK)
-                ++otherResults;
-            else if (failed)
-                ++workedAfterFailing;
+            if (set != S_OK)
+                ++failures;
         }
+        kept.params->Release();
+        kept.info->Release();
+        kept.setCallback->Release();
+        kept.callback->Release();
     });
     while (!started)
         std::this_thread::yield();
     plug->NonDelegatingRelease();
+    released = true;
     host.join();
-    EXPECT_EQ(0, workedAfterFailing.load());
-    EXPECT_EQ(0, otherResults.load());
-    kept.params->Release();
-    kept.info->Release();
-    kept.setCallback->Release();
-    EXPECT_EQ(0u, kept.callback->Release());
+    EXPECT_EQ(0, failures.load());
+    EXPECT_TRUE(CWatchedPlug::deleted);
 }
 
 } // namespace DXPlugTest

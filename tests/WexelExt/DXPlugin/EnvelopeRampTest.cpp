@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace EnvelopeRampTest {
 
 using WexelExt::DXPlugin::CDXParamAdapter;
@@ -24,15 +26,21 @@ struct CRampCase {
 };
 
 // Envelopes over a frequency on a logarithmic scale (20 Hz to 20 kHz) and over a linear range
-// (0 to 10): sweeps across the whole range, curves that overshoot the ends, curvatures both ways.
-// Between the block's ends the DSP's ramp never leaves the parameter's range: a quadratic through
-// three points of a sweep over three decades dips to about -2 kHz, a frequency no filter can take.
+// (0 to 10): sweeps across the whole range, curves that overshoot the ends, curvatures both ways,
+// and envelopes standing at or moving by non-finite amounts. Between the block's ends the DSP's ramp
+// never leaves the parameter's range: a quadratic through three points of a sweep over three
+// decades dips to about -2 kHz, a frequency no filter can take, and an infinite start would give
+// NaN.
 TEST(EnvelopeRamp, StaysWithinTheParametersRangeAcrossTheBlock) {
     const double frames = 100.0;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const CRampCase cases[] = {
         {true, 0.0, 0.01, 0.0},  {true, 1.0, -0.01, 0.0},     {true, 0.0, 0.0, 0.0002},
         {true, 0.9, 0.01, 0.0},  {true, 0.5, 0.02, -0.0004},  {true, 0.1, -0.01, 0.0},
         {false, 0.0, 0.01, 0.0}, {false, 0.2, 0.03, -0.0006}, {false, 0.95, 0.01, 0.0001},
+        {false, inf, -inf, 0.0}, {true, inf, 0.0, 0.0},       {false, -inf, inf, 0.0},
+        {false, nan, 0.0, 0.0},  {true, 0.5, nan, 0.0},       {false, 0.5, 0.0, inf},
     };
     for (const CRampCase &c : cases) {
         Objects::IParamPositionMapper *mapper =

@@ -190,9 +190,66 @@ TEST_F(MediaParamsTest, SetParamWithTheHeldValueLeavesTheAdapterAlone) {
     EXPECT_EQ(0, changes.Take());
 }
 
-TEST_F(MediaParamsTest, WritesToOutputsAreTakenLikeAnyOther) {
-    ASSERT_EQ(S_OK, params.SetParam(CDXPluginInstance::kLevel, 0.75f));
-    EXPECT_DOUBLE_EQ(0.75, instance.Adapter(CDXPluginInstance::kLevel).GetValue());
+// The "OUT:" parameters are the effect's: the host reads them, and its writes are refused.
+TEST_F(MediaParamsTest, HostWritesToOutputsAreRefused) {
+    instance.Adapter(CDXPluginInstance::kLevel).PublishValue(0.25);
+    EXPECT_EQ(E_INVALIDARG, params.SetParam(CDXPluginInstance::kLevel, 0.75f));
+    MP_DATA value = 0.0f;
+    ASSERT_EQ(S_OK, params.GetParam(CDXPluginInstance::kLevel, &value));
+    EXPECT_FLOAT_EQ(0.25f, value);
+    EXPECT_DOUBLE_EQ(0.25, instance.Adapter(CDXPluginInstance::kLevel).GetValue());
+}
+
+// Curves are jump, linear, square, inverse square and sine; values are finite. A call with one
+// segment otherwise is refused whole, for one parameter or for all of them.
+TEST_F(MediaParamsTest, AddEnvelopeRefusesUnknownCurvesAndNonFiniteValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct CCase {
+        const char *name;
+        MP_ENVELOPE_SEGMENT bad;
+    };
+    const CCase cases[] = {
+        {"curve 0", Segment(0, kSecond, 0.0f, 1.0f, static_cast<MP_CURVE_TYPE>(0))},
+        {"curve 3", Segment(0, kSecond, 0.0f, 1.0f, static_cast<MP_CURVE_TYPE>(3))},
+        {"curve 32", Segment(0, kSecond, 0.0f, 1.0f, static_cast<MP_CURVE_TYPE>(32))},
+        {"curve 99", Segment(0, kSecond, 0.0f, 1.0f, static_cast<MP_CURVE_TYPE>(99))},
+        {"NaN start", Segment(0, kSecond, nan, 1.0f)},
+        {"NaN end", Segment(0, kSecond, 0.0f, nan)},
+        {"infinite start", Segment(0, kSecond, inf, 1.0f)},
+        {"infinite end", Segment(0, kSecond, 0.0f, -inf)},
+    };
+    for (const CCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        MP_ENVELOPE_SEGMENT segments[] = {Segment(0, kSecond / 2, 0.2f, 0.4f), c.bad};
+        EXPECT_EQ(E_INVALIDARG, params.AddEnvelope(CDXPluginInstance::kGain, 2, segments));
+        EXPECT_EQ(E_INVALIDARG, params.AddEnvelope(static_cast<DWORD>(-1), 2, segments));
+        for (DWORD i = 0; i < CDXPluginInstance::kCount; ++i)
+            EXPECT_EQ(0u, params.GetEnvelope(i).GetSegmentCount()) << i;
+    }
+    for (const MP_CURVE_TYPE curve :
+         {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE, MP_CURVE_SINE}) {
+        MP_ENVELOPE_SEGMENT segment = Segment(0, kSecond, 0.0f, 1.0f, curve);
+        EXPECT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kGain, 1, &segment)) << curve;
+    }
+}
+
+// An envelope whose values leave the range plays them at its ends: the host reads, and the adapter
+// takes, the same position, and the ramps the processor draws from it stay within the range.
+TEST_F(MediaParamsTest, EnvelopeValuesOutsideTheRangeAreHeldAtItsEnds) {
+    MP_ENVELOPE_SEGMENT segments[] = {Segment(0, kSecond, -2.0f, 1e30f), Segment(kSecond, 2 * kSecond, 3.0f, 0.5f)};
+    ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kLong, 2, segments));
+    const struct {
+        int64_t position;
+        float expected;
+    } cases[] = {{0, 0.0f}, {44099, 1.0f}, {44100, 1.0f}, {88200, 0.5f}};
+    for (const auto &c : cases) {
+        ASSERT_EQ(S_OK, params.UpdateValuesAt(c.position));
+        MP_DATA value = -1.0f;
+        ASSERT_EQ(S_OK, params.GetParam(CDXPluginInstance::kLong, &value));
+        EXPECT_NEAR(c.expected, value, 1e-4) << c.position;
+        EXPECT_NEAR(10.0 * c.expected, instance.Adapter(CDXPluginInstance::kLong).GetValue(), 1e-3) << c.position;
+    }
 }
 
 // The media parameters are one object with the filter: every identifier, IUnknown included, is
@@ -226,10 +283,8 @@ TEST_F(MediaParamsTest, AnEnvelopeForEveryParameterMovesTheAdaptersAsPlaybackEnt
         EXPECT_EQ(0u, params.GetEnvelope(i).GetSegmentCount()) << i;
 }
 
-TEST_F(MediaParamsTest, ChangePointsAreTheSegmentEdgesInsideTheBlock) {
-    std::vector<int64_t> points{-7};
-    params.GetEnvelopeChangePoints(0, 1000, points);
-    EXPECT_EQ(std::vector<int64_t>{-7}, points) << "no segment anywhere leaves the vector alone";
+TEST_F(MediaParamsTest, NextChangePointIsTheFirstSegmentEdgeOfAnyEnvelope) {
+    EXPECT_EQ(WexelExt::DXPlugin::CParamEnvelope::kNoChangePoint, params.NextChangePoint(0)) << "no segment anywhere";
 
     // At 44100 Hz: 100 samples are 22676 units (rounded to 100 samples).
     const REFERENCE_TIME hundred = 22676;
@@ -239,19 +294,13 @@ TEST_F(MediaParamsTest, ChangePointsAreTheSegmentEdgesInsideTheBlock) {
     MP_ENVELOPE_SEGMENT mix = Segment(2 * hundred, 4 * hundred, 0.0f, 1.0f);
     ASSERT_EQ(S_OK, params.AddEnvelope(CDXPluginInstance::kMix, 1, &mix));
 
-    struct CBlock {
-        int64_t first;
-        int64_t end;
-        std::vector<int64_t> points;
-    };
-    const CBlock blocks[] = {
-        {0, 100, {}}, {0, 101, {100}}, {150, 450, {200, 300, 300, 400}}, {300, 600, {300, 300, 400}}, {600, 700, {600}},
-    };
-    for (const CBlock &block : blocks) {
-        std::vector<int64_t> found;
-        params.GetEnvelopeChangePoints(block.first, block.end, found);
-        EXPECT_EQ(block.points, found) << block.first << ".." << block.end;
-    }
+    const struct {
+        int64_t after;
+        int64_t next;
+    } cases[] = {{0, 100}, {99, 100}, {100, 200}, {250, 300}, {300, 400}, {400, 600}, {599, 600},
+                 {600, WexelExt::DXPlugin::CParamEnvelope::kNoChangePoint}};
+    for (const auto &c : cases)
+        EXPECT_EQ(c.next, params.NextChangePoint(c.after)) << "after " << c.after;
 }
 
 TEST_F(MediaParamsTest, UpdateNeutralValuesPublishesTheCurrentValues) {

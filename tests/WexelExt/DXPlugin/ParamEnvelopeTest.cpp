@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace ParamEnvelopeTest {
@@ -13,7 +15,6 @@ namespace {
 
 constexpr REFERENCE_TIME kSecond = 10000000;
 constexpr int kRate = 44100;
-constexpr double kSamplesPerUnit = kRate * 1e-7;
 
 MP_ENVELOPE_SEGMENT Segment(REFERENCE_TIME start, REFERENCE_TIME end, float from, float to, MP_CURVE_TYPE curve) {
     MP_ENVELOPE_SEGMENT segment{};
@@ -36,7 +37,7 @@ MP_PARAMINFO Record(float neutral) {
 class ParamEnvelopeTest : public testing::Test {
 protected:
     void Add(const MP_ENVELOPE_SEGMENT &segment) {
-        ASSERT_EQ(S_OK, envelope.AddSegments(1, &segment, kSamplesPerUnit));
+        ASSERT_EQ(S_OK, envelope.AddSegments(1, &segment));
     }
     float At(REFERENCE_TIME t) {
         EXPECT_EQ(S_OK, envelope.UpdateAt(t, kRate));
@@ -69,7 +70,7 @@ TEST_F(ParamEnvelopeTest, CurvesFollowTheirShapeAcrossTheSegment) {
     for (const Case &c : cases) {
         CParamEnvelope curve;
         const MP_ENVELOPE_SEGMENT segment = Segment(0, kSecond, 0.0f, 1.0f, c.curve);
-        curve.AddSegments(1, &segment, kSamplesPerUnit);
+        curve.AddSegments(1, &segment);
         for (double x : {0.0, 0.25, 0.5, 0.8, 1.0}) {
             curve.UpdateAt(static_cast<REFERENCE_TIME>(x * kSecond), kRate);
             EXPECT_NEAR(c.shape(x), curve.GetCurrentValue(), 1e-6) << "curve " << c.curve << " at " << x;
@@ -82,13 +83,13 @@ TEST_F(ParamEnvelopeTest, QuadraticRampsPredictTheCurveSampleBySample) {
     for (MP_CURVE_TYPE curve : {MP_CURVE_SQUARE, MP_CURVE_INVSQUARE}) {
         CParamEnvelope envelope;
         const MP_ENVELOPE_SEGMENT segment = Segment(0, kSecond / 100, 0.2f, 0.9f, curve); // 441 samples
-        envelope.AddSegments(1, &segment, kSamplesPerUnit);
+        envelope.AddSegments(1, &segment);
         const REFERENCE_TIME t = kSecond / 400;
         envelope.UpdateAt(t, kRate);
         const double v = envelope.GetValue(), s = envelope.GetSlope(), q = envelope.GetCurvature();
         EXPECT_TRUE(envelope.IsRampValid());
         CParamEnvelope later;
-        later.AddSegments(1, &segment, kSamplesPerUnit);
+        later.AddSegments(1, &segment);
         for (int k : {1, 10, 100}) {
             later.UpdateAt(t + static_cast<REFERENCE_TIME>(k * 1e7 / kRate + 0.5), kRate);
             EXPECT_NEAR(later.GetValue(), v + k * s + k * (k - 1) / 2.0 * q, 2e-4) << "curve " << curve << " +" << k;
@@ -108,10 +109,22 @@ TEST_F(ParamEnvelopeTest, SineSegmentHasNoRampAndKeepsThePreviousSlopes) {
     EXPECT_FLOAT_EQ(0.6f, At(3 * kSecond));
 }
 
-TEST_F(ParamEnvelopeTest, UnknownCurveCodesAreEvaluatedAsSine) {
-    Add(Segment(0, kSecond, 0.2f, 0.6f, static_cast<MP_CURVE_TYPE>(0x40)));
-    EXPECT_FLOAT_EQ(0.4f, At(kSecond / 2));
-    EXPECT_FALSE(envelope.IsRampValid());
+TEST_F(ParamEnvelopeTest, SegmentValuesAreHeldWithinTheRecordsRange) {
+    MP_PARAMINFO record = Record(0.5f);
+    record.mpdMinValue = 0.25f;
+    record.mpdMaxValue = 0.75f;
+    envelope.SetParamRecord(record);
+    Add(Segment(0, kSecond, -3.0f, 1e30f, MP_CURVE_LINEAR));
+    Add(Segment(kSecond, 2 * kSecond, 0.5f, 2.0f, MP_CURVE_SQUARE));
+    EXPECT_FLOAT_EQ(0.25f, At(0));
+    EXPECT_FLOAT_EQ(0.75f, At(kSecond - 1));
+    EXPECT_FLOAT_EQ(0.5f, At(kSecond));
+    EXPECT_FLOAT_EQ(0.75f, At(2 * kSecond));
+    MP_ENVELOPE_SEGMENT stored[2];
+    DWORD count = 2;
+    ASSERT_EQ(S_OK, envelope.CopySegments(&count, stored));
+    EXPECT_EQ(0.25f, stored[0].valStart);
+    EXPECT_EQ(0.75f, stored[0].valEnd);
 }
 
 TEST_F(ParamEnvelopeTest, JumpReachesItsEndValueOnlyAfterTheEndTime) {
@@ -198,8 +211,8 @@ TEST_F(ParamEnvelopeTest, SegmentsAreSortedAndIdenticalOnesStoredOnce) {
         Segment(kSecond, 2 * kSecond, 0.1f, 0.2f, MP_CURVE_LINEAR),
         Segment(3 * kSecond, 4 * kSecond, 0.5f, 0.6f, MP_CURVE_LINEAR),
     };
-    envelope.AddSegments(3, segments, kSamplesPerUnit);
-    envelope.AddSegments(1, &segments[1], kSamplesPerUnit);
+    envelope.AddSegments(3, segments);
+    envelope.AddSegments(1, &segments[1]);
     MP_ENVELOPE_SEGMENT stored[4];
     DWORD count = 4;
     envelope.CopySegments(&count, stored);
@@ -211,19 +224,28 @@ TEST_F(ParamEnvelopeTest, SegmentsAreSortedAndIdenticalOnesStoredOnce) {
     EXPECT_EQ(1u, count);
 }
 
-TEST_F(ParamEnvelopeTest, SegmentsBeginningBeforeThePlayedTimeDropOlderOnesInFront) {
+// Segments in front of the one playing at the latest evaluated time can never be found again: the
+// next change drops them, whatever it adds; a flush starts the count of played time again.
+TEST_F(ParamEnvelopeTest, PlayedSegmentsGoWithTheNextChange) {
     Add(Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
     Add(Segment(kSecond, 2 * kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
     Add(Segment(2 * kSecond, 3 * kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
     At(2 * kSecond + kSecond / 2);
-    Add(Segment(kSecond + kSecond / 2, 4 * kSecond, 1.0f, 0.0f, MP_CURVE_LINEAR));
+    EXPECT_EQ(3u, envelope.GetSegmentCount()) << "playing drops nothing by itself";
+    Add(Segment(5 * kSecond, 6 * kSecond, 1.0f, 0.0f, MP_CURVE_LINEAR));
     MP_ENVELOPE_SEGMENT stored[4];
     DWORD count = 4;
     envelope.CopySegments(&count, stored);
-    ASSERT_EQ(3u, count) << "the segment in front of the new one's start is dropped";
-    EXPECT_EQ(kSecond, stored[0].rtStart);
-    EXPECT_EQ(kSecond + kSecond / 2, stored[1].rtStart);
-    EXPECT_EQ(2 * kSecond, stored[2].rtStart);
+    ASSERT_EQ(2u, count);
+    EXPECT_EQ(2 * kSecond, stored[0].rtStart);
+    EXPECT_EQ(5 * kSecond, stored[1].rtStart);
+    EXPECT_FLOAT_EQ(0.75f, At(2 * kSecond + 3 * kSecond / 4)) << "the segment playing stays";
+    EXPECT_FLOAT_EQ(1.0f, At(4 * kSecond));
+
+    envelope.Flush(5 * kSecond, 6 * kSecond);
+    Add(Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
+    EXPECT_EQ(2u, envelope.GetSegmentCount()) << "after a flush nothing counts as played";
+    EXPECT_FLOAT_EQ(0.5f, At(kSecond / 2));
 }
 
 TEST_F(ParamEnvelopeTest, FindSegmentPicksTheSegmentStartingAtOrBeforeTheTime) {
@@ -245,30 +267,65 @@ TEST_F(ParamEnvelopeTest, EmptyEnvelopeEvaluationChangesNothing) {
     envelope.SetManualValue(0.4f);
     EXPECT_FLOAT_EQ(0.4f, At(kSecond));
     EXPECT_TRUE(envelope.IsManual());
-    EXPECT_EQ(S_OK, envelope.AddSegments(0, nullptr, kSamplesPerUnit));
-    EXPECT_EQ(E_POINTER, envelope.AddSegments(1, nullptr, kSamplesPerUnit));
+    EXPECT_EQ(S_OK, envelope.AddSegments(0, nullptr));
+    EXPECT_EQ(E_POINTER, envelope.AddSegments(1, nullptr));
 }
 
-TEST_F(ParamEnvelopeTest, ChangePointsAreTheSegmentEdgesInsideTheBlock) {
+TEST_F(ParamEnvelopeTest, NextChangePointIsTheFirstSegmentEdgeAfterThePosition) {
+    EXPECT_EQ(CParamEnvelope::kNoChangePoint, envelope.NextChangePoint(-1, kRate)) << "no segments";
     Add(Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
     Add(Segment(2 * kSecond, 3 * kSecond, 0.0f, 1.0f, MP_CURVE_SQUARE));
+    // Overlapping segments: the ends are not in the order of the starts.
+    Add(Segment(kSecond / 2, 4 * kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR));
     const struct {
-        int64_t first;
-        int64_t end;
-        std::vector<int64_t> points;
-    } blocks[] = {
-        {0, 256, {0}},           {256, 512, {}},     {44000, 44256, {44100}},
-        {88200, 88456, {88200}}, {87944, 88200, {}}, {0, 200000, {0, 44100, 88200, 132300}},
+        int64_t after;
+        int64_t next;
+    } cases[] = {
+        {-1, 0},         {0, 22050},      {22049, 22050},  {22050, 44100},  {44099, 44100},
+        {44100, 88200},  {88199, 88200},  {88200, 132300}, {132300, 176400}, {176400, CParamEnvelope::kNoChangePoint},
     };
-    for (const auto &block : blocks) {
-        std::vector<int64_t> points;
-        envelope.AppendChangePoints(block.first, block.end, kRate, points);
-        EXPECT_EQ(block.points, points) << "block at " << block.first;
+    for (const auto &c : cases)
+        EXPECT_EQ(c.next, envelope.NextChangePoint(c.after, kRate)) << "after " << c.after;
+    EXPECT_EQ(24000, envelope.NextChangePoint(0, 48000)) << "the edges at the rate given";
+
+    CParamEnvelope rounded;
+    const MP_ENVELOPE_SEGMENT segment = Segment(113, 340, 0.0f, 1.0f, MP_CURVE_LINEAR); // 0.498, 1.499 samples
+    rounded.AddSegments(1, &segment);
+    EXPECT_EQ(1, rounded.NextChangePoint(0, kRate)) << "each edge rounded to the nearest sample";
+    EXPECT_EQ(0, rounded.NextChangePoint(-1, kRate));
+}
+
+// The streaming thread evaluates and looks for change points while a host thread replaces the
+// segments over and over: every value it reads is one of the segments' (no torn or freed list).
+TEST_F(ParamEnvelopeTest, StreamingReadsWhileTheHostReplacesTheSegments) {
+    envelope.SetParamRecord(Record(0.5f));
+    std::atomic<bool> running{true};
+    std::atomic<int> replaced{0};
+    std::thread host([&] {
+        for (int k = 0; running; ++k, ++replaced) {
+            const float value = (k % 2) ? 0.25f : 0.75f;
+            const MP_ENVELOPE_SEGMENT segments[] = {Segment(0, kSecond, value, value, MP_CURVE_LINEAR),
+                                                    Segment(kSecond, 2 * kSecond, value, value, MP_CURVE_JUMP)};
+            envelope.Flush(0, 2 * kSecond);
+            envelope.AddSegments(2, segments);
+        }
+    });
+    // Until both threads have been at it together for a while, however they are scheduled.
+    int evaluated = 0;
+    for (int k = 0; k < 20000 || (evaluated < 2000 && replaced < 10000000); ++k) {
+        const REFERENCE_TIME t = (k % 200) * kSecond / 100;
+        envelope.UpdateAt(t, kRate);
+        const float value = envelope.GetValue();
+        if (value == 0.25f || value == 0.75f)
+            ++evaluated;
+        else
+            EXPECT_EQ(0.5f, value) << "only the neutral value before any segment";
+        const int64_t next = envelope.NextChangePoint(t * kRate / kSecond, kRate);
+        EXPECT_TRUE(next == CParamEnvelope::kNoChangePoint || next % 44100 == 0) << next;
     }
-    std::vector<int64_t> rounded;
-    Add(Segment(113, 340, 0.0f, 1.0f, MP_CURVE_LINEAR)); // 0.498 and 1.499 samples
-    envelope.AppendChangePoints(0, 2, kRate, rounded);
-    EXPECT_EQ((std::vector<int64_t>{0, 0, 1}), rounded) << "each edge rounded to the nearest sample";
+    running = false;
+    host.join();
+    EXPECT_GE(evaluated, 2000);
 }
 
 } // namespace ParamEnvelopeTest

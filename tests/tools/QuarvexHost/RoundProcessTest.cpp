@@ -31,12 +31,13 @@ TEST(RoundProcess, HandsOverEveryLineAndTheExitCode) {
     const QuarvexHost::CRoundProcess round(HostProgram(), std::string("validate ") + kStandIn +
                                                               " --quick --seed 5 --skip processing,reconnection,"
                                                               "automation-blocks,automation-envelopes,"
-                                                              "parameter-extremes,damaged-state,instances");
+                                                              "parameter-extremes,envelope-extremes,long-automation,"
+                                                              "damaged-state,state-extremes,instances");
     EXPECT_EQ("exit code 0", round.Run([&lines](const std::string &line) { lines.push_back(line); }, 600));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0u, lines.front().find(std::string("validate ") + kStandIn)) << lines.front();
     EXPECT_EQ(0u, lines[2].find("PASS pins ")) << lines[2];
-    EXPECT_EQ("8 passed, 0 failed, 8 skipped (seed 5)", lines.back());
+    EXPECT_EQ("8 passed, 0 failed, 11 skipped (seed 5)", lines.back());
 
     const QuarvexHost::CRoundProcess failing(HostProgram(), "validate");
     EXPECT_EQ("exit code 2", failing.Run([](const std::string &) {}, 600));

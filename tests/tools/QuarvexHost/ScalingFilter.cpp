@@ -180,8 +180,18 @@ HRESULT CScalingFilter::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMEN
     if (count && !segments) {
         return E_POINTER;
     }
+    std::vector<MP_ENVELOPE_SEGMENT> added(segments, segments + count);
+    if (!m_faulty) {
+        for (MP_ENVELOPE_SEGMENT &segment : added) {
+            if (!std::isfinite(segment.valStart) || !std::isfinite(segment.valEnd)) {
+                return E_INVALIDARG;
+            }
+            segment.valStart = std::clamp(segment.valStart, 0.0f, 1.0f);
+            segment.valEnd = std::clamp(segment.valEnd, 0.0f, 1.0f);
+        }
+    }
     std::lock_guard<std::mutex> lock(m_paramsLock);
-    m_envelopes[index].insert(m_envelopes[index].end(), segments, segments + count);
+    m_envelopes[index].insert(m_envelopes[index].end(), added.begin(), added.end());
     return S_OK;
 }
 

@@ -58,15 +58,18 @@ TEST(Validate, AWellBehavedEffectPassesEveryCheck) {
         EXPECT_TRUE(line.rfind("PASS ", 0) == 0 || line.rfind("SKIP ", 0) == 0) << check.name << "\n" << result.out;
     }
     EXPECT_EQ("SKIP presets no host presets (IStaticFilterPreset)", LineOf(result.out, "presets"));
+    EXPECT_EQ("SKIP state-extremes the saved state holds no number in text", LineOf(result.out, "state-extremes"));
+    EXPECT_NE(std::string::npos, LineOf(result.out, "long-automation").find("24000 segments on 1 parameters"))
+        << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "pins").find("42 of 42 formats accepted")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "processing").find("252 runs")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "damaged-state").find("2000 damaged states")) << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("passed, 0 failed, 1 skipped (seed 7)")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("passed, 0 failed, 2 skipped (seed 7)")) << result.out;
 }
 
-// The faulty twin keeps a NaN set through IMediaParams, loses its parameters on a state cut short
-// and holds its one lock while delivering: those checks fail with the first failure, the others
-// still pass, and the exit code says so.
+// The faulty twin keeps a NaN set through IMediaParams or an envelope, loses its parameters on a
+// state cut short and holds its one lock while delivering: those checks fail with the first
+// failure, the others still pass, and the exit code says so.
 TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
     const SHostRun result = Host({"validate", "Wexel Faulty Scaling Test Effect", "--quick", "--seed", "7"});
     EXPECT_EQ(1, result.exit) << result.out;
@@ -74,16 +77,18 @@ TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
     EXPECT_EQ(0u, extremes.find("FAIL parameter-extremes \"Bypass\" set to NaN (nan) reads back nan")) << result.out;
     const std::string damaged = LineOf(result.out, "damaged-state");
     EXPECT_EQ(0u, damaged.find("FAIL damaged-state damage ")) << result.out;
-    EXPECT_NE(std::string::npos, damaged.find("(truncated, ")) << damaged;
     EXPECT_NE(std::string::npos, damaged.find("is refused (0x")) << damaged;
     EXPECT_NE(std::string::npos, damaged.find("but changed the state")) << damaged;
     EXPECT_EQ(0u, LineOf(result.out, "pause-held").find("FAIL pause-held ")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "pause-held").find("did not return within")) << result.out;
     EXPECT_EQ(0u, LineOf(result.out, "flush-held").find("FAIL flush-held ")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "flush-held").find("BeginFlush did not return")) << result.out;
+    const std::string envelopes = LineOf(result.out, "envelope-extremes");
+    EXPECT_EQ(0u, envelopes.find("FAIL envelope-extremes envelopes reaching nan: ")) << result.out;
+    EXPECT_NE(std::string::npos, envelopes.find("NaN")) << envelopes;
     EXPECT_EQ(0u, LineOf(result.out, "processing").find("PASS ")) << result.out;
     EXPECT_EQ(0u, LineOf(result.out, "state").find("PASS ")) << result.out;
-    EXPECT_NE(std::string::npos, result.out.find(" failed, 1 skipped (seed 7)")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find(" failed, 2 skipped (seed 7)")) << result.out;
 }
 
 TEST(Validate, CommandLineErrorsAreUsageErrors) {
@@ -128,7 +133,7 @@ TEST(Validate, ChecksCanBeLeftOutAndTheCeilingRaised) {
     EXPECT_NE(std::string::npos, result.out.find(", seed 3, full size, headroom 6 dB\n")) << result.out;
     EXPECT_EQ("SKIP processing left out on the command line", LineOf(result.out, "processing"));
     EXPECT_EQ(0u, LineOf(result.out, "parameters").find("PASS parameters 2 parameters")) << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 15 skipped (seed 3)")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("1 passed, 0 failed, 18 skipped (seed 3)")) << result.out;
     EXPECT_NEAR(2.0, QuarvexHost::CValidationTarget("x", GUID_NULL, true, 6.0206).Ceiling(), 1e-4);
 }
 

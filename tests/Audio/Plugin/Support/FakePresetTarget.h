@@ -32,6 +32,12 @@ public:
         loadedFiles.push_back(path);
         return loadResult;
     }
+    bool LoadProgramFile(int index, const char *path) override {
+        loadedFiles.push_back(path);
+        if (loadResult)
+            programs.push_back(index);
+        return loadResult;
+    }
     const Wexel::Audio::DSP::ILegacyPresets &GetLegacyPresets() const override { return *legacyPresets; }
     Wexel::Containers::IVector<Wexel::DataModel::Objects::ICaptureParam> *GetInputParams() override {
         return connected ? &params : nullptr;

@@ -321,9 +321,9 @@ TEST_P(QuarvexDXModule, FilterAnswersTheHostsInterfaces) {
     filter->Release();
 }
 
-// A host may keep the media-parameter interfaces past its last release of the filter: they then
-// fail every call, keep the module loaded, and go with their own last release.
-TEST_P(QuarvexDXModule, MediaParamsKeptPastTheFilterFailEveryCallAndKeepTheModuleLoaded) {
+// A host may keep only the media-parameter interfaces: they hold the filter (and so the module)
+// and answer as the filter does, until the last of them is released.
+TEST_P(QuarvexDXModule, MediaParamsHeldAloneKeepTheFilterAndTheModule) {
     HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
     ASSERT_NE(nullptr, module);
     auto getClassObject = Export<HRESULT(__stdcall *)(REFCLSID, REFIID, void **)>(module, "DllGetClassObject");
@@ -334,54 +334,27 @@ TEST_P(QuarvexDXModule, MediaParamsKeptPastTheFilterFailEveryCallAndKeepTheModul
     ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void **>(&filter)));
     factory->Release();
     IMediaParams *params = QueryAs<IMediaParams>(filter, __uuidof(IMediaParams));
-    IMediaParamInfo *info = QueryAs<IMediaParamInfo>(filter, IID_IMediaParamInfo);
     IMediaParamsSetUICallback *setCallback = QueryAs<IMediaParamsSetUICallback>(filter, IID_IMediaParamsSetUICallback);
-    IMediaParamsUICallback *callback = QueryAs<IMediaParamsUICallback>(filter, IID_IMediaParamsUICallback);
-    ASSERT_TRUE(params && info && setCallback && callback);
+    ASSERT_TRUE(params && setCallback);
     CHostCallback host;
     ASSERT_EQ(S_OK, setCallback->SetUICallback(&host));
-    ASSERT_EQ(S_OK, params->SetParam(1, 0.5f));
+    setCallback->Release();
+    IUnknown *identity = QueryAs<IUnknown>(filter, IID_IUnknown);
+    identity->Release();
 
     filter->Release();
+    EXPECT_EQ(S_FALSE, canUnloadNow());
+    IUnknown *unknown = QueryAs<IUnknown>(params, IID_IUnknown);
+    ASSERT_NE(nullptr, unknown);
+    EXPECT_EQ(identity, unknown);
+    unknown->Release();
+    EXPECT_EQ(S_OK, params->SetParam(1, 0.5f));
+    MP_DATA value = 0.0f;
+    EXPECT_EQ(S_OK, params->GetParam(1, &value));
+    EXPECT_EQ(2u, host.refCount) << "the filter still holds the host's callback";
+
+    EXPECT_EQ(0u, params->Release());
     EXPECT_EQ(1u, host.refCount) << "the host's callback goes with the filter";
-    EXPECT_EQ(S_FALSE, canUnloadNow());
-
-    DWORD index = 1;
-    MP_DATA value = 0.25f;
-    MP_ENVELOPE_SEGMENT segment{0, 10000, 0.0f, 1.0f, MP_CURVE_LINEAR, 0};
-    MP_PARAMINFO record{};
-    WCHAR *text = nullptr;
-    GUID format = GUID_NULL;
-    DWORD count = 0;
-    void *answer = nullptr;
-    EXPECT_EQ(E_NOINTERFACE, params->QueryInterface(IID_IUnknown, &answer));
-    EXPECT_EQ(E_NOINTERFACE, info->QueryInterface(IID_IBaseFilter, &answer));
-    EXPECT_EQ(nullptr, answer);
-    EXPECT_EQ(E_UNEXPECTED, params->GetParam(1, &value));
-    EXPECT_EQ(E_UNEXPECTED, params->SetParam(1, 0.75f));
-    EXPECT_EQ(E_UNEXPECTED, params->AddEnvelope(1, 1, &segment));
-    EXPECT_EQ(E_UNEXPECTED, params->FlushEnvelope(1, 0, 10000));
-    EXPECT_EQ(E_UNEXPECTED, params->SetTimeFormat(GUID_TIME_REFERENCE, 0));
-    EXPECT_EQ(E_UNEXPECTED, info->GetParamCount(&count));
-    EXPECT_EQ(E_UNEXPECTED, info->GetParamInfo(0, &record));
-    EXPECT_EQ(E_UNEXPECTED, info->GetParamText(0, &text));
-    EXPECT_EQ(E_UNEXPECTED, info->GetNumTimeFormats(&count));
-    EXPECT_EQ(E_UNEXPECTED, info->GetSupportedTimeFormat(0, &format));
-    EXPECT_EQ(E_UNEXPECTED, info->GetCurrentTimeFormat(&format, nullptr));
-    EXPECT_EQ(E_UNEXPECTED, setCallback->SetUICallback(&host));
-    EXPECT_EQ(E_UNEXPECTED, callback->ParamsBeginCapture(&index, 1, &value));
-    EXPECT_EQ(E_UNEXPECTED, callback->ParamsChanged(&index, 1, &value));
-    EXPECT_EQ(E_UNEXPECTED, callback->ParamsEndCapture(&index, 1, &value));
-    EXPECT_EQ(nullptr, text);
-    EXPECT_EQ(0u, count);
-    EXPECT_EQ(0, host.calls);
-    EXPECT_EQ(1u, host.refCount);
-
-    params->Release();
-    info->Release();
-    setCallback->Release();
-    EXPECT_EQ(S_FALSE, canUnloadNow());
-    EXPECT_EQ(0u, callback->Release());
     EXPECT_EQ(S_OK, canUnloadNow());
     FreeLibrary(module);
 }

@@ -174,10 +174,9 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bo
         std::memcpy(sample.data.data(), input.data() + static_cast<size_t>(first) * channels, sample.data.size());
         WexelExt::DXPlugin::CDXBuffer block;
         block.sample = &sample;
-        std::vector<int64_t> points;
-        params->GetEnvelopeChangePoints(position, position + count, points);
         EXPECT_EQ(S_OK, WexelExt::DXPlugin::ForEachBlockSegment(
-                            position, count, points, 0, [&](const WexelExt::DXPlugin::CBlockSegment &piece) {
+                            position, count, [&](int64_t after) { return params->NextChangePoint(after); }, 0,
+                            [&](const WexelExt::DXPlugin::CBlockSegment &piece) {
                                 params->UpdateValuesAt(piece.position);
                                 block.frames = piece.frames;
                                 block.byteOffset = static_cast<DWORD>(piece.firstFrame) * format.nBlockAlign;
@@ -203,7 +202,7 @@ std::vector<float> ChainOutput(int channels, const std::vector<float> &input, bo
     processor->FreeResources();
     params->SetUICallback(nullptr);
     processor.reset();
-    params->Release();
+    params->ReleaseOwnerRef();
     return output;
 }
 

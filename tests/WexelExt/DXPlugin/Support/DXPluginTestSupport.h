@@ -232,7 +232,7 @@ public:
     ~CDXPluginInstance() {
         mediaParams->SetUICallback(nullptr);
         processor.reset();
-        mediaParams->Release();
+        mediaParams->ReleaseOwnerRef();
     }
 
     void SetFormats(int channels, int bits) {

@@ -16,6 +16,10 @@ public:
     virtual void SelectProgram(int index) = 0;
     // Reads a preset file into the instance; false when it could not be loaded.
     virtual bool LoadPresetFile(const char *path) = 0;
+    // Reads a preset file into the instance as the program of the global index: the program (its
+    // name, its bank) is selected as the file is read. False, with the instance and its program as
+    // they were, when the file could not be loaded.
+    virtual bool LoadProgramFile(int index, const char *path) = 0;
     // The DSP's built-in presets (empty when it has none).
     virtual const DSP::ILegacyPresets &GetLegacyPresets() const = 0;
     // The plug-in's input parameters, "Bypass" first and then the DSP's in order; null until connected.

@@ -285,8 +285,7 @@ bool CPresetsManager::SavePresetFile(const char *path) {
     return saved;
 }
 
-bool CPresetsManager::LoadPresetFile(const char *path) {
-    Serialization::CXmlDataObject document(kPresetRoot, kPresetDocumentMode);
+bool CPresetsManager::ReadPresetDocument(const char *path, Serialization::CXmlDataObject &document) {
     if (!path || !document.LoadFromFile(path))
         return false;
     // Only preset documents: any other XML file (a skin, settings) would reset the whole state.
@@ -295,11 +294,49 @@ bool CPresetsManager::LoadPresetFile(const char *path) {
     if (!differential && !(root && std::strcmp(root, kPresetRoot) == 0))
         return false;
     document.SetDifferential(differential);
+    return true;
+}
+
+bool CPresetsManager::ApplyPresetDocument(const Serialization::CXmlDataObject &document, const char *path) {
     if (!ReadState(document))
         return false;
     SetCurrentPresetPath(path);
     NotifyPresetsChanged();
     return true;
+}
+
+bool CPresetsManager::LoadPresetFile(const char *path) {
+    Serialization::CXmlDataObject document(kPresetRoot, kPresetDocumentMode);
+    return ReadPresetDocument(path, document) && ApplyPresetDocument(document, path);
+}
+
+// The program is selected before the state is read, whose own name then wins, and given back when
+// the state is refused (which changes nothing else).
+bool CPresetsManager::LoadProgramFile(int index, const char *path) {
+    Serialization::CXmlDataObject document(kPresetRoot, kPresetDocumentMode);
+    if (!ReadPresetDocument(path, document))
+        return false;
+    const CSelection previous = GetSelection();
+    SelectProgram(index);
+    if (ApplyPresetDocument(document, path))
+        return true;
+    RestoreSelection(previous);
+    return false;
+}
+
+CPresetsManager::CSelection CPresetsManager::GetSelection() const {
+    Core::CAutoLock lock(m_presetsLock);
+    return {m_currentProgram, m_currentBank, m_currentPresetName};
+}
+
+void CPresetsManager::RestoreSelection(const CSelection &selection) {
+    {
+        Core::CAutoLock lock(m_presetsLock);
+        m_currentProgram = selection.program;
+        m_currentBank = selection.bank;
+        m_currentPresetName = selection.name;
+    }
+    NotifyPresetsChanged();
 }
 
 Core::CString CPresetsManager::GetUserPresetsFilePath(const char *fileName) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Wexel::Serialization {
+class CXmlDataObject;
 class IReadDataStream;
 class IWriteDataStream;
 } // namespace Wexel::Serialization
@@ -83,6 +84,7 @@ public:
     Core::IEventProvider &GetPresetsChangedEvent() override { return m_presetsChangedEvent; }
     bool SavePresetFile(const char *path) override;
     bool LoadPresetFile(const char *path) override;
+    bool LoadProgramFile(int index, const char *path) override;
     bool SaveUserDefaultPreset() override;
     bool LoadDefaultPreset() override;
     void ClearUserDefaultPreset() override;
@@ -145,6 +147,19 @@ private:
     // EnumeratePresets for a folder `depth` levels below the walk's start.
     static int WalkPresetsFolder(const char *folderPath, CFolder &folder, CPresetFiles &presets, IPresetTarget *target,
                                  int baseIndex, std::vector<int> *bankMap, int depth);
+    // The program, bank and preset name in force.
+    struct CSelection {
+        int program = -1;
+        int bank = 0;
+        Core::CString name;
+    };
+
+    // A preset document read from the file, false when it is none.
+    static bool ReadPresetDocument(const char *path, Serialization::CXmlDataObject &document);
+    // The document's state into the instance, the file becoming the current path.
+    bool ApplyPresetDocument(const Serialization::CXmlDataObject &document, const char *path);
+    CSelection GetSelection() const;
+    void RestoreSelection(const CSelection &selection);
     // The preset at the global index, applied outside the presets lock: a user entry is copied,
     // as a rescan on another thread may replace the list meanwhile.
     void ApplyPreset(int index);

@@ -18,8 +18,7 @@ void CXMLPresetFile::SetFile(int programIndex, const char *path) {
 bool CXMLPresetFile::Apply() {
     if (!m_target)
         return false;
-    m_target->SelectProgram(m_programIndex);
-    return m_target->LoadPresetFile(m_path.GetCString());
+    return m_target->LoadProgramFile(m_programIndex, m_path.GetCString());
 }
 
 } // namespace Wexel::Audio::Plugin

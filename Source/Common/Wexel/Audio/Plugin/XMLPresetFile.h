@@ -20,7 +20,8 @@ public:
     void SetInternals(IPresetTarget *target) { m_target = target; }
 
     const char *GetName() const override { return m_name.GetCString(); }
-    // Selects the program, then loads the file; false without a plug-in or when the file does not load.
+    // Loads the file as its program; false, with the program unchanged, without a plug-in or when
+    // the file does not load.
     bool Apply() override;
 
     const char *GetPath() const { return m_path.GetCString(); }
