@@ -452,7 +452,9 @@ HRESULT CMediaParams::UpdateValuesAt(int64_t position) {
         const float old = envelope.GetCurrentValue();
         const HRESULT result = envelope.UpdateAt(t, m_sampleRate);
         const float now = envelope.GetCurrentValue();
-        if (now != old)
+        // A value set by hand reaches the adapter from the thread that set it: the stream passes
+        // on only what the envelopes make of the parameter, and never meets that thread there.
+        if (now != old && !envelope.IsManual())
             SetAdapterPosition(i, now);
         if (FAILED(result))
             return result;
