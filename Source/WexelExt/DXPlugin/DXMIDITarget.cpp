@@ -8,8 +8,9 @@
 namespace WexelExt {
 namespace DXPlugin {
 
-void CDXMIDITarget::SetBlock(IMfxEventSink *sink, int64_t blockStart) {
+void CDXMIDITarget::SetBlock(IMfxEventSink *sink, int64_t blockStart, CHostCalls *deferred) {
     m_sink = sink;
+    m_deferred = deferred;
     m_blockStart = blockStart;
     m_blockTime = m_clock ? CDXTransportInfo::SamplesToTicks(*m_clock, blockStart) : 0;
 }
@@ -32,6 +33,8 @@ bool CDXMIDITarget::AddEvent(const Wexel::Audio::MIDI::IConstMIDIEvent &event) {
         return false;
     const MfxEvent record =
         ToHostEvent(data[0], size > 1 ? data[1] : 0, size > 2 ? data[2] : 0, ToTicks(event.GetTime()));
+    if (m_deferred && m_deferred->Defer(record))
+        return true;
     return SUCCEEDED(m_sink->OnEvent(m_sourcePort, record));
 }
 

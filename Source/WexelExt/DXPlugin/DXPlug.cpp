@@ -20,9 +20,12 @@ namespace {
 const double kCreationSampleRate = 44100.0;
 const int kMIDIEventCapacity = 2048;
 
-void DeliverHostCall(void *plug, THostCall kind, DWORD index, float value) {
-    if (CMediaParams *mediaParams = static_cast<CDXPlug *>(plug)->GetMediaParams())
-        mediaParams->TellHostNow(kind, index, value);
+void DeliverHostCall(void *context, const SHostCall &call) {
+    CDXPlug &plug = *static_cast<CDXPlug *>(context);
+    if (call.kind == THostCall::kMIDIEvent)
+        plug.SendToEventSink(call.event);
+    else if (CMediaParams *mediaParams = plug.GetMediaParams())
+        mediaParams->TellHostNow(call.kind, call.index, call.value);
 }
 
 template <typename T> void ReleaseAndClear(T *&pointer) {

@@ -143,6 +143,8 @@ public:
     Wexel::Audio::DSP::ITransportInfo *GetTransportInfo() override { return &m_transportInfo; }
     Wexel::Audio::MIDI::IMIDITarget *GetMIDIOutputTarget() override;
     void OnOutputValueChanged(int index, double value) override;
+    // A MIDI event to the host's event sink, if it has one, with no lock held.
+    void SendToEventSink(const MfxEvent &event);
 
     // Hands the queued controller events that fall into the next block of frames over to the
     // internals and the DSP's events; called by reception before each block.

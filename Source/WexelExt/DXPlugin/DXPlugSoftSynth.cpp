@@ -207,8 +207,24 @@ void CDXPlug::ProcessPendingCCEvents(LONG frames) {
 Wexel::Audio::MIDI::IMIDITarget *CDXPlug::GetMIDIOutputTarget() {
     if (!m_eventSink)
         return nullptr;
-    m_midiTarget.SetBlock(m_eventSink, GetSongPosition());
+    m_midiTarget.SetBlock(m_eventSink, GetSongPosition(), &m_hostCalls);
     return &m_midiTarget;
+}
+
+// The sink is taken under the processing section, as SetOutputPort replaces it under that section
+// too, and called with no lock held.
+void CDXPlug::SendToEventSink(const MfxEvent &event) {
+    IMfxEventSink *sink = nullptr;
+    {
+        Wexel::Core::CAutoLock section(GetInternals().GetProcessingSection());
+        sink = m_eventSink;
+        if (sink)
+            sink->AddRef();
+    }
+    if (!sink)
+        return;
+    sink->OnEvent(static_cast<IMfxInputPort *>(this), event);
+    sink->Release();
 }
 
 void CDXPlug::OnOutputValueChanged(int index, double) {
@@ -220,7 +236,8 @@ void CDXPlug::OnOutputValueChanged(int index, double) {
     const unsigned char *data = event.GetData();
     const MfxEvent record = ToHostEvent(data[0], event.GetSize() > 1 ? data[1] : 0, event.GetSize() > 2 ? data[2] : 0,
                                         CDXTransportInfo::SamplesToTicks(*this, GetSongPosition()));
-    m_eventSink->OnEvent(static_cast<IMfxInputPort *>(this), record);
+    if (!m_hostCalls.Defer(record))
+        m_eventSink->OnEvent(static_cast<IMfxInputPort *>(this), record);
 }
 
 } // namespace DXPlugin

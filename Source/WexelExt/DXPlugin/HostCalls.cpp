@@ -39,8 +39,16 @@ bool CHostCalls::Defer(THostCall kind, const DWORD *indices, DWORD count, const 
     if (!IsInsideOnThisThread())
         return false;
     for (DWORD i = 0; i < count; ++i)
-        if (!Push({kind, indices[i], values ? values[i] : 0.0f}))
+        if (!Push({kind, indices[i], values ? values[i] : 0.0f, {}}))
             ++m_dropped;
+    return true;
+}
+
+bool CHostCalls::Defer(const MfxEvent &event) {
+    if (!IsInsideOnThisThread())
+        return false;
+    if (!Push({THostCall::kMIDIEvent, 0, 0.0f, event}))
+        ++m_dropped;
     return true;
 }
 
@@ -52,16 +60,16 @@ void CHostCalls::Deliver() {
     while (m_pushAt.load() != m_popAt.load()) {
         if (m_delivering.exchange(true))
             return;
-        SCall call;
+        SHostCall call;
         while (Pop(call))
-            m_deliver(m_context, call.kind, call.index, call.value);
+            m_deliver(m_context, call);
         m_delivering.store(false);
     }
 }
 
 // A bounded queue for several producers and consumers: each cell's sequence tells whether it is
 // free for the position being written or holds the one being read.
-bool CHostCalls::Push(const SCall &call) {
+bool CHostCalls::Push(const SHostCall &call) {
     size_t position = m_pushAt.load(std::memory_order_relaxed);
     for (;;) {
         SCell &cell = m_cells[position & m_mask];
@@ -81,7 +89,7 @@ bool CHostCalls::Push(const SCall &call) {
     }
 }
 
-bool CHostCalls::Pop(SCall &call) {
+bool CHostCalls::Pop(SHostCall &call) {
     size_t position = m_popAt.load(std::memory_order_relaxed);
     for (;;) {
         SCell &cell = m_cells[position & m_mask];

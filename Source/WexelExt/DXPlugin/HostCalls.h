@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "Platform/DXiHost/MfxEvents.h"
 
 #include <atomic>
 #include <cstddef>
@@ -9,18 +9,27 @@
 namespace WexelExt {
 namespace DXPlugin {
 
-// What the plug-in tells the host through its user-interface callback.
-enum class THostCall : unsigned char { kBeginCapture, kChanged, kEndCapture };
+// What the plug-in tells the host: through its user-interface callback, or a MIDI event for the
+// event sink of a soft-synth host.
+enum class THostCall : unsigned char { kBeginCapture, kChanged, kEndCapture, kMIDIEvent };
 
-// The calls to the host's user-interface callback that arise while the filter holds a lock
-// (output automation and MIDI control on the streaming thread, captures taken and released as the
-// filter pauses and stops, a loaded state): they wait in a queue of fixed size, taken without
+// One call to the host: a parameter's index and value, or the MIDI event.
+struct SHostCall {
+    THostCall kind;
+    DWORD index;
+    float value;
+    MfxEvent event;
+};
+
+// The calls to the host that arise while the filter holds a lock (output automation, MIDI control
+// and the DSP's MIDI output on the streaming thread, captures taken and released as the filter
+// pauses and stops, a loaded state): they wait in a queue of fixed size, taken without
 // allocating or waiting, until the thread that made them leaves the filter's outermost call, and
 // are made then, with no lock held. Elsewhere (the editor, the worker thread) calls go straight on.
 class CHostCalls {
 public:
-    // The deliverer makes one queued call; it is the media parameters' own.
-    using TDeliver = void (*)(void *context, THostCall kind, DWORD index, float value);
+    // The deliverer makes one queued call; it is the filter's.
+    using TDeliver = void (*)(void *context, const SHostCall &call);
 
     explicit CHostCalls(size_t capacity = 4096);
     CHostCalls(const CHostCalls &) = delete;
@@ -30,6 +39,7 @@ public:
     // True when the calling thread is inside a call of the filter: the calls are queued (or
     // dropped, once the queue is full).
     bool Defer(THostCall kind, const DWORD *indices, DWORD count, const float *values);
+    bool Defer(const MfxEvent &event);
     // Makes the queued calls, in order, unless the thread is still inside a call of the filter.
     void Deliver();
     // Calls dropped because the queue was full.
@@ -37,18 +47,13 @@ public:
 
 private:
     friend class CHostCallScope;
-    struct SCall {
-        THostCall kind;
-        DWORD index;
-        float value;
-    };
     struct SCell {
         std::atomic<size_t> sequence;
-        SCall call;
+        SHostCall call;
     };
 
-    bool Push(const SCall &call);
-    bool Pop(SCall &call);
+    bool Push(const SHostCall &call);
+    bool Pop(SHostCall &call);
     bool IsInsideOnThisThread() const;
 
     const size_t m_mask;

@@ -132,6 +132,24 @@ TEST(DXPlugLocking, StateChangesDoNotWaitForAStreamHeldDownstream) {
     }
 }
 
+// True when the filter's locks and the internals' processing section are free; called from a
+// thread of its own, it tells whether the thread that asks holds any of them.
+bool LocksAreFree(WexelExt::DXPlugin::CDXPlug &plug) {
+    bool free = true;
+    for (DirectShowBase::CCritSec *lock : {&plug.GetFilterLock(), &plug.GetStreamingLock()}) {
+        if (lock->TryLock())
+            lock->Unlock();
+        else
+            free = false;
+    }
+    Wexel::System::CCriticalSection &section = plug.GetInternals().GetProcessingSection();
+    if (section.TryLock())
+        section.Unlock();
+    else
+        free = false;
+    return free;
+}
+
 // The host's user-interface callback, checking at every call, from another thread, that the
 // filter's locks and the internals' processing section are free: that the calling thread holds
 // none. It can be told to hold the first change of one parameter until let go.
@@ -172,7 +190,7 @@ public:
 
 private:
     HRESULT Check(char kind, DWORD *indices, DWORD count) {
-        const bool free = std::async(std::launch::async, [this] { return LocksAreFree(); }).get();
+        const bool free = std::async(std::launch::async, [this] { return LocksAreFree(m_plug); }).get();
         for (DWORD i = 0; i < count; ++i) {
             calls.emplace_back(kind, indices[i]);
             if (!free)
@@ -184,22 +202,6 @@ private:
             }
         }
         return S_OK;
-    }
-
-    bool LocksAreFree() {
-        bool free = true;
-        for (DirectShowBase::CCritSec *lock : {&m_plug.GetFilterLock(), &m_plug.GetStreamingLock()}) {
-            if (lock->TryLock())
-                lock->Unlock();
-            else
-                free = false;
-        }
-        Wexel::System::CCriticalSection &section = m_plug.GetInternals().GetProcessingSection();
-        if (section.TryLock())
-            section.Unlock();
-        else
-            free = false;
-        return free;
     }
 
     WexelExt::DXPlugin::CDXPlug &m_plug;
@@ -259,6 +261,57 @@ TEST(DXPlugLocking, TheHostsCallbackIsCalledWithNoLockHeld) {
     }
     for (const std::pair<char, DWORD> &call : callback.underALock)
         ADD_FAILURE() << "'" << call.first << "' of parameter " << call.second << " came under a lock";
+}
+
+// A soft-synth host's event sink that checks at every event, from another thread, that the
+// filter's locks and the processing section are free.
+class CLockCheckingEventSink : public DXPluginTest::TFakeHostObject<IMfxEventSink, &IID_IMfxEventSink> {
+public:
+    explicit CLockCheckingEventSink(WexelExt::DXPlugin::CDXPlug &plug) : m_plug(plug) {}
+
+    HRESULT STDMETHODCALLTYPE OnEvent(IMfxInputPort *, const MfxEvent &event) override {
+        events.push_back(event);
+        if (!std::async(std::launch::async, [this] { return LocksAreFree(m_plug); }).get())
+            ++underALock;
+        return S_OK;
+    }
+
+    std::vector<MfxEvent> events;
+    int underALock = 0;
+
+private:
+    WexelExt::DXPlugin::CDXPlug &m_plug;
+};
+
+// The controllers an output sends as it moves reach the host's event sink with no lock of the
+// filter held, in the order the output moved.
+TEST(DXPlugLocking, TheHostsEventSinkIsCalledWithNoLockHeld) {
+    CPlugRig rig;
+    Wexel::Audio::Plugin::IMIDICCSetting &output =
+        rig.plug->GetInternals().GetMIDIController().GetOutputSettings().GetAt(0);
+    output.SetMIDIEnabled(true);
+    output.SetType(0);
+    output.SetChannel(0);
+    output.SetNumber(20);
+    output.SetMin(0.0);
+    output.SetMax(1.0);
+    CLockCheckingEventSink sink(*rig.plug);
+    ASSERT_EQ(S_OK, rig.plug->SetOutputPort(&sink));
+    rig.Start();
+    for (int block = 0; block < 40; ++block) {
+        rig.dsp->outputValues.SetValue(0, 0.025 * block);
+        ASSERT_EQ(S_OK, rig.Send(Frames(256)));
+    }
+    rig.Stop();
+    ASSERT_EQ(S_OK, rig.plug->SetOutputPort(nullptr));
+
+    ASSERT_GE(sink.events.size(), 5u);
+    for (size_t i = 1; i < sink.events.size(); ++i) {
+        EXPECT_EQ(MfxEvent::Controller, sink.events[i].type);
+        EXPECT_LT(sink.events[i - 1].controller.value, sink.events[i].controller.value) << i;
+    }
+    EXPECT_EQ(0, sink.underALock) << "events sent under a lock";
+    EXPECT_EQ(1u, sink.refCount) << "the filter let the sink go";
 }
 
 // A host whose callback does not return at once (it waits for its own user interface) holds up
