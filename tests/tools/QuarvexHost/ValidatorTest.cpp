@@ -192,8 +192,13 @@ TEST(CheckRunner, ChecksReplayAlikeWithTheirSeed) {
     a.Run({"one", draw}, kNoTarget, 5);
     a.Run({"two", draw}, kNoTarget, 5);
     b.Run({"two", draw}, kNoTarget, 5);
-    EXPECT_EQ(LineOf(first.str(), "two"), LineOf(second.str(), "two"));
-    EXPECT_NE(LineOf(first.str(), "one").substr(9), LineOf(first.str(), "two").substr(9));
+    // A line without the time its check took, which differs from run to run.
+    const auto drawn = [](const std::string &out, const char *check) {
+        const std::string line = LineOf(out, check);
+        return line.substr(0, line.find(" (in "));
+    };
+    EXPECT_EQ(drawn(first.str(), "two"), drawn(second.str(), "two"));
+    EXPECT_NE(drawn(first.str(), "one").substr(9), drawn(first.str(), "two").substr(9));
 }
 
 // A soak runs rounds with consecutive seeds until its time is over, keeps going past a round whose
