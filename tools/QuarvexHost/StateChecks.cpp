@@ -80,6 +80,23 @@ std::string FirstDifference(const CPluginParameters &parameters, const std::vect
     return expected.size() == actual.size() ? std::string() : "the parameter count changed";
 }
 
+// After an accepted load, every parameter read back finite and within its range; otherwise why
+// not, after the words naming the load.
+std::string OutOfRange(const CPluginParameters &parameters, const std::string &which) {
+    std::vector<double> values;
+    std::string error;
+    if (!CRandomSettings::Read(parameters, &values, &error)) {
+        return which + ", accepted, then " + error;
+    }
+    for (const SParameterInfo &info : parameters.Infos()) {
+        const double value = values[info.index];
+        if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+            return which + " is accepted and leaves \"" + info.name + "\" at " + StateNumber(value);
+        }
+    }
+    return std::string();
+}
+
 // Every parameter but the outputs set to a random value other than its present one, where its
 // range allows.
 bool ChangeEverything(CPluginParameters &parameters, const std::vector<double> &present, CValidationRandom &random,
@@ -290,16 +307,9 @@ SCheckResult CStateChecks::DamagedState(const CValidationTarget &target, CValida
             return SCheckResult::Fail(which + " is accepted");
         }
         ++accepted;
-        std::vector<double> values;
-        if (!CRandomSettings::Read(instance.parameters, &values, &error)) {
-            return SCheckResult::Fail(which + ", accepted, then " + error);
-        }
-        for (const SParameterInfo &info : instance.parameters.Infos()) {
-            const double value = values[info.index];
-            if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
-                return SCheckResult::Fail(which + " is accepted and leaves \"" + info.name + "\" at " +
-                                          StateNumber(value));
-            }
+        const std::string outOfRange = OutOfRange(instance.parameters, which);
+        if (!outOfRange.empty()) {
+            return SCheckResult::Fail(outOfRange);
         }
         if (!formats.empty() && played < effectLimit &&
             (kind == CStateMutator::TKind::kOddNumber || accepted % 16 == 1)) {
@@ -362,16 +372,9 @@ SCheckResult CStateChecks::ExtremeStates(const CValidationTarget &target, CValid
                 }
                 continue;
             }
-            std::vector<double> values;
-            if (!CRandomSettings::Read(instance.parameters, &values, &error)) {
-                return SCheckResult::Fail(which + ", accepted, then " + error);
-            }
-            for (const SParameterInfo &info : instance.parameters.Infos()) {
-                const double value = values[info.index];
-                if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
-                    return SCheckResult::Fail(which + " is accepted and leaves \"" + info.name + "\" at " +
-                                              StateNumber(value));
-                }
+            const std::string outOfRange = OutOfRange(instance.parameters, which);
+            if (!outOfRange.empty()) {
+                return SCheckResult::Fail(outOfRange);
             }
             const SAudioFormat &format = formats[random.Index(formats.size())];
             if (!CLimitedRun::Run(target, instance.filter.get(), instance.parameters, format, kEffectFrames,
