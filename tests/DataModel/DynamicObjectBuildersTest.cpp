@@ -53,15 +53,21 @@ class CCollection : public DataModel::ICollection {
 public:
     explicit CCollection(int &deletions) : deletions(deletions) {}
     ~CCollection() override { ++deletions; }
+    Core::TIArgEventProvider<int> &GetCountChangingEvent() const override { return countChanging; }
+    Core::IEventProvider &GetChangedEvent() const override { return changed; }
+    bool Prepare() override { return true; }
+    void Disconnect() override {}
     int GetCount() const override { return count; }
     void SetCount(int newCount) override { count = newCount; }
 
 private:
     int count = 0;
     int &deletions;
+    mutable Core::TArgEventProvider<int> countChanging;
+    mutable Core::CEventProvider changed;
 };
 
-class CAction : public IConstAction {
+class CAction : public Wexel::DataModel::Objects::CAction {
 public:
     explicit CAction(int &deletions) : deletions(deletions) {}
     ~CAction() override { ++deletions; }

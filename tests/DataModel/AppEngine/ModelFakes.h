@@ -9,6 +9,7 @@
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/DataModel/Collection.h"
+#include "Wexel/DataModel/ObjectInfo.h"
 #include "Wexel/DataModel/DynamicObjectBuilders.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/CustomPropertyInfo.h"
@@ -239,6 +240,10 @@ private:
 // one per removed item. A stubborn collection ignores the counts it is given.
 class CCollection : public DataModel::ICollection {
 public:
+    Core::TIArgEventProvider<int> &GetCountChangingEvent() const override { return countChanging; }
+    Core::IEventProvider &GetChangedEvent() const override { return changedEvent; }
+    bool Prepare() override { return true; }
+    void Disconnect() override {}
     int GetCount() const override { return count; }
     void SetCount(int newCount) override {
         ++sets;
@@ -261,11 +266,18 @@ public:
     bool stubborn = false;
     std::function<void(int)> onAdd;
     std::function<void(int)> onRemove;
+
+private:
+    mutable Core::TArgEventProvider<int> countChanging;
+    mutable Core::CEventProvider changedEvent;
 };
 
 class CGroup : public DataModel::IObjectsGroup {
 public:
     Core::IEventProvider &GetValueChangedEventProvider() const override { return changed; }
+    const DataModel::IConstObjectInfo &GetInfo() const override { return info; }
+    DataModel::IObjectInfo &GetInfo() override { return info; }
+    void Disconnect() override { members.Clear(); }
     const Runtime::IConstDynamicObjectsDictionary &GetObjects() const override { return members; }
     Runtime::IConstDynamicObjectsDictionary &GetObjects() override { return members; }
     bool AddObject(const char *alias, Runtime::IDynamicObject *object) override {
@@ -275,6 +287,7 @@ public:
     Runtime::CDynamicObjectsDictionary members;
 
 private:
+    DataModel::CObjectInfo info;
     mutable Core::CEventProvider changed;
 };
 

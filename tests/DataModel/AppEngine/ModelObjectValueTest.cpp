@@ -25,7 +25,7 @@ using Wexel::AppEngine::WriteObjectValue;
 using Wexel::Serialization::CMemDataObject;
 using Wexel::Serialization::CXmlDataObject;
 
-class CAction : public IConstAction {};
+using Wexel::DataModel::Objects::CAction;
 
 const char *const kAllIds[] = {"gain", "shape", "field", "title", "colour", "filter"};
 

@@ -15,18 +15,11 @@ namespace ModelFileTest {
 
 using namespace SkinTest;
 
-namespace {
-
-class CNamedModel : public Wexel::AppEngine::ISkinModel {
+// A model without timers, invoker or log of its own.
+class CNamedModel : public Wexel::AppEngine::CSkinModel {
 public:
-    const char *GetName() const override { return m_name.c_str(); }
-    void SetName(const char *name) override { m_name = name ? name : ""; }
-
-private:
-    std::string m_name;
+    CNamedModel() : CSkinModel(nullptr, nullptr, nullptr) {}
 };
-
-} // namespace
 
 TEST(ModelFile, BothPassesReadTheModelWithItsPreprocessor) {
     CSkinFolder folder("model");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Core/Events/Disconnect.h"
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/Core/Runtime/TypeInfo.h"
 
@@ -10,9 +11,14 @@ class IDynamicObject;
 
 namespace Wexel::DataModel {
 
+class IConstObjectInfo;
+class IObjectInfo;
+
 // A group of a skin model: objects gathered under one identifier, with a dictionary of their own.
-class IConstObjectsGroup : public virtual Core::IValueChangedEventProvider {
+// Its value-changed event fires whenever a member's value changes; Disconnect lets every member go.
+class IConstObjectsGroup : public virtual Core::IValueChangedEventProvider, public virtual Core::IDisconnect {
 public:
+    virtual const IConstObjectInfo &GetInfo() const = 0;
     virtual const Runtime::IConstDynamicObjectsDictionary &GetObjects() const = 0;
 };
 
@@ -20,6 +26,8 @@ class IObjectsGroup : public virtual IConstObjectsGroup {
 public:
     // Adds a member without taking it over; false when the alias is taken (the first member stays).
     virtual bool AddObject(const char *alias, Runtime::IDynamicObject *object) = 0;
+    using IConstObjectsGroup::GetInfo;
+    virtual IObjectInfo &GetInfo() = 0;
     // The members, for restoring their values.
     using IConstObjectsGroup::GetObjects;
     virtual Runtime::IConstDynamicObjectsDictionary &GetObjects() = 0;

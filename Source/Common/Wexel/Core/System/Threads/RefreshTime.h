@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wexel/Core/Runtime/TypeInfo.h"
+
 namespace Wexel::Core {
 
 // The refresh period, in milliseconds, of an object that polls on a timer.
@@ -11,3 +13,10 @@ public:
 };
 
 } // namespace Wexel::Core
+
+template <> inline const char *Wexel::Runtime::TTypeInfo<Wexel::Core::IRefreshTime>::GetTypeName() const {
+    return "IRefreshTime";
+}
+template <> inline const char *Wexel::Runtime::TTypeInfo<Wexel::Core::IRefreshTime>::GetTypeID() const {
+    return "{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}";
+}
