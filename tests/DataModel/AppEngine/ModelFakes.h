@@ -278,6 +278,7 @@ public:
     const DataModel::IConstObjectInfo &GetInfo() const override { return info; }
     DataModel::IObjectInfo &GetInfo() override { return info; }
     void Disconnect() override { members.Clear(); }
+    void RemoveMember(const Runtime::IDynamicObject *) override {}
     const Runtime::IConstDynamicObjectsDictionary &GetObjects() const override { return members; }
     Runtime::IConstDynamicObjectsDictionary &GetObjects() override { return members; }
     bool AddObject(const char *alias, Runtime::IDynamicObject *object) override {

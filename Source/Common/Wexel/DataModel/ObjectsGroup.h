@@ -26,6 +26,8 @@ class IObjectsGroup : public virtual IConstObjectsGroup {
 public:
     // Adds a member without taking it over; false when the alias is taken (the first member stays).
     virtual bool AddObject(const char *alias, Runtime::IDynamicObject *object) = 0;
+    // Every alias of the member leaves the group (its owner is about to remove it).
+    virtual void RemoveMember(const Runtime::IDynamicObject *object) = 0;
     using IConstObjectsGroup::GetInfo;
     virtual IObjectInfo &GetInfo() = 0;
     // The members, for restoring their values.

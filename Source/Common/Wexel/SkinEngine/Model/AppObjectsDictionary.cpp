@@ -15,19 +15,45 @@ using namespace DataModel::Objects;
 
 // What a wrong-type message calls the kind a lookup wanted.
 template <class T> const char *LookupKindName();
-template <> const char *LookupKindName<ICaptureParam>() { return "parameter"; }
-template <> const char *LookupKindName<IConstCaptureParam>() { return "read only parameter"; }
-template <> const char *LookupKindName<ICaptureCurve>() { return "curve"; }
-template <> const char *LookupKindName<IConstCaptureCurve>() { return "read only curve"; }
-template <> const char *LookupKindName<ICaptureSurface>() { return "surface"; }
-template <> const char *LookupKindName<IConstCaptureSurface>() { return "read only surface"; }
-template <> const char *LookupKindName<ICaptureString>() { return "string"; }
-template <> const char *LookupKindName<IConstCaptureString>() { return "read only string"; }
-template <> const char *LookupKindName<ICaptureCustomProperty>() { return "custom property"; }
-template <> const char *LookupKindName<IConstCaptureCustomProperty>() { return "read only custom property"; }
-template <> const char *LookupKindName<IConstAction>() { return "action"; }
-template <> const char *LookupKindName<DataModel::IConstCollection>() { return "read only collection"; }
-template <> const char *LookupKindName<Core::IEventProvider>() { return "event"; }
+template <> const char *LookupKindName<ICaptureParam>() {
+    return "parameter";
+}
+template <> const char *LookupKindName<IConstCaptureParam>() {
+    return "read only parameter";
+}
+template <> const char *LookupKindName<ICaptureCurve>() {
+    return "curve";
+}
+template <> const char *LookupKindName<IConstCaptureCurve>() {
+    return "read only curve";
+}
+template <> const char *LookupKindName<ICaptureSurface>() {
+    return "surface";
+}
+template <> const char *LookupKindName<IConstCaptureSurface>() {
+    return "read only surface";
+}
+template <> const char *LookupKindName<ICaptureString>() {
+    return "string";
+}
+template <> const char *LookupKindName<IConstCaptureString>() {
+    return "read only string";
+}
+template <> const char *LookupKindName<ICaptureCustomProperty>() {
+    return "custom property";
+}
+template <> const char *LookupKindName<IConstCaptureCustomProperty>() {
+    return "read only custom property";
+}
+template <> const char *LookupKindName<IConstAction>() {
+    return "action";
+}
+template <> const char *LookupKindName<DataModel::IConstCollection>() {
+    return "read only collection";
+}
+template <> const char *LookupKindName<Core::IEventProvider>() {
+    return "event";
+}
 
 void ReportLookupError(const IConstAppObjectsDictionary &dictionary, bool reportErrors, const char *id,
                        const std::string &what) {
@@ -65,16 +91,14 @@ template ICaptureSurface *IConstAppObjectsDictionary::Lookup<ICaptureSurface>(co
 template IConstCaptureSurface *IConstAppObjectsDictionary::Lookup<IConstCaptureSurface>(const char *, bool) const;
 template ICaptureString *IConstAppObjectsDictionary::Lookup<ICaptureString>(const char *, bool) const;
 template IConstCaptureString *IConstAppObjectsDictionary::Lookup<IConstCaptureString>(const char *, bool) const;
-template ICaptureCustomProperty *IConstAppObjectsDictionary::Lookup<ICaptureCustomProperty>(const char *,
-                                                                                            bool) const;
-template IConstCaptureCustomProperty *
-IConstAppObjectsDictionary::Lookup<IConstCaptureCustomProperty>(const char *, bool) const;
+template ICaptureCustomProperty *IConstAppObjectsDictionary::Lookup<ICaptureCustomProperty>(const char *, bool) const;
+template IConstCaptureCustomProperty *IConstAppObjectsDictionary::Lookup<IConstCaptureCustomProperty>(const char *,
+                                                                                                      bool) const;
 template IConstAction *IConstAppObjectsDictionary::Lookup<IConstAction>(const char *, bool) const;
-template DataModel::IConstCollection *
-IConstAppObjectsDictionary::Lookup<DataModel::IConstCollection>(const char *, bool) const;
+template DataModel::IConstCollection *IConstAppObjectsDictionary::Lookup<DataModel::IConstCollection>(const char *,
+                                                                                                      bool) const;
 template Core::IEventProvider *IConstAppObjectsDictionary::Lookup<Core::IEventProvider>(const char *, bool) const;
-template Runtime::IDynamicObject *IConstAppObjectsDictionary::Lookup<Runtime::IDynamicObject>(const char *,
-                                                                                              bool) const;
+template Runtime::IDynamicObject *IConstAppObjectsDictionary::Lookup<Runtime::IDynamicObject>(const char *, bool) const;
 
 ICaptureParam *IConstAppObjectsDictionary::GetParam(const char *id, bool reportErrors) const {
     return Lookup<ICaptureParam>(id, reportErrors);
@@ -104,7 +128,7 @@ ICaptureCustomProperty *IConstAppObjectsDictionary::GetCustomProperty(const char
     return Lookup<ICaptureCustomProperty>(id, reportErrors);
 }
 IConstCaptureCustomProperty *IConstAppObjectsDictionary::GetConstCustomProperty(const char *id,
-                                                                               bool reportErrors) const {
+                                                                                bool reportErrors) const {
     return Lookup<IConstCaptureCustomProperty>(id, reportErrors);
 }
 IConstAction *IConstAppObjectsDictionary::GetAction(const char *id, bool reportErrors) const {

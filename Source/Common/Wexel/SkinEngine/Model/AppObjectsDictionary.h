@@ -50,7 +50,7 @@ public:
     template <class T> T *Lookup(const char *id, bool reportErrors) const;
 
     DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> *GetParam(const char *id,
-                                                                                     bool reportErrors) const;
+                                                                                      bool reportErrors) const;
     DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo> *
     GetConstParam(const char *id, bool reportErrors) const;
     DataModel::TICaptureObject<const Math::IFunction &, DataModel::Objects::IConstCurveInfo> *
@@ -62,7 +62,7 @@ public:
     DataModel::TIConstCaptureObject<const Math::IBinaryFunction &, DataModel::Objects::IConstSurfaceInfo> *
     GetConstSurface(const char *id, bool reportErrors) const;
     DataModel::TICaptureObject<const char *, DataModel::Objects::IConstStringInfo> *GetString(const char *id,
-                                                                                             bool reportErrors) const;
+                                                                                              bool reportErrors) const;
     DataModel::TIConstCaptureObject<const char *, DataModel::Objects::IConstStringInfo> *
     GetConstString(const char *id, bool reportErrors) const;
     DataModel::TICaptureObject<const DataModel::Objects::IDynamicPropertyValue &,

@@ -39,8 +39,7 @@ public:
                     const char *sourceId)
         : TConnectCommand(
               dictionary, target, [connect](Target &to, Source *source) { (to.*connect)(source); }, sourceId) {}
-    TConnectCommand(const IConstAppObjectsDictionary &dictionary, Target *target, Connect connect,
-                    const char *sourceId)
+    TConnectCommand(const IConstAppObjectsDictionary &dictionary, Target *target, Connect connect, const char *sourceId)
         : m_dictionary(dictionary), m_target(target), m_connect(std::move(connect)), m_sourceId(sourceId) {}
 
     bool Execute() override {

@@ -5,6 +5,8 @@
 #include "Wexel/DataModel/ObjectsGroup.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 
+#include <unordered_map>
+
 namespace Wexel::AppEngine {
 
 // The object of a GROUP element: other objects of the skin model gathered under aliases (not
@@ -26,6 +28,7 @@ public:
     IConstAppObjectsDictionary &GetObjectsDictionary() { return m_members; }
 
     bool AddObject(const char *alias, Runtime::IDynamicObject *object) override;
+    void RemoveMember(const Runtime::IDynamicObject *object) override;
     // Every member leaves the group and is no longer watched; nothing is deleted.
     void Disconnect() override;
 
@@ -39,6 +42,8 @@ private:
     void OnMemberChanged() { m_valueChanged.Notify(); }
 
     DataModel::CObjectInfo m_info;
+    // How many aliases each member has, so that a member is let go without a walk.
+    std::unordered_map<const Runtime::IDynamicObject *, int> m_aliasCounts;
     CAppObjectsDictionary m_members;
     mutable Core::CEventProvider m_valueChanged;
     Core::TArgCommand<CObjectsGroup, Entry &> m_entryAdded{this, &CObjectsGroup::OnEntryAdded};

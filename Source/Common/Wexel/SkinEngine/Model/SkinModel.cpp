@@ -107,6 +107,8 @@ struct CSkinModel::SData {
     CSkinModelExposure exposedNames;
 
     std::unordered_map<std::string, SSubObjects> subObjects;
+    // The writable groups registered, by identifier: a removed object leaves them first.
+    std::unordered_map<std::string, DataModel::IObjectsGroup *> groups;
 };
 
 // How one registration builds its entry, publishes its sub-objects and files its object.
@@ -335,6 +337,7 @@ void CSkinModel::Clear() {
             mux->Detach();
     }
     m_data->subObjects.clear();
+    m_data->groups.clear();
     // The last registered first: an object made later may follow one made earlier.
     while (!m_data->ownedList.empty()) {
         Core::IDestroy *adapter = m_data->ownedList.back();
@@ -420,9 +423,13 @@ IAppObjectsDictionary &CSkinModel::GetObjectsDictionary() {
 }
 
 void CSkinModel::RemoveEntry(const char *id) {
+    m_data->groups.erase(id);
     if (Runtime::IDynamicObject *object = m_data->objects.Find(id)) {
         Unwatch(*object, m_notifyPersistentChanged);
         Unwatch(*object, m_notifySecondPersistentChanged);
+        // The entry dies with its removal: the groups holding it as a member let it go.
+        for (auto &[groupId, group] : m_data->groups)
+            group->RemoveMember(object);
     }
     m_data->exposedObjects.Remove(id);
     m_data->persistentObjects.Remove(id);
@@ -861,7 +868,11 @@ bool CSkinModel::AddCollection(const char *id, DataModel::ICollection *object, c
 
 bool CSkinModel::AddObjectsGroup(const char *id, DataModel::IObjectsGroup *object, const Exposure *usedNames,
                                  int owned) {
-    return RegisterDisconnectable(id, object, usedNames, owned);
+    if (!RegisterDisconnectable(id, object, usedNames, owned))
+        return false;
+    if (IsWanted(id, usedNames))
+        m_data->groups[id] = object;
+    return true;
 }
 
 bool CSkinModel::AddConstObjectsGroup(const char *id, DataModel::IConstObjectsGroup *object, const Exposure *usedNames,
