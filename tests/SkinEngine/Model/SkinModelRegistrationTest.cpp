@@ -10,6 +10,9 @@
 #include "Wexel/DataModel/Objects/CaptureCustomProperty.h"
 #include "Wexel/DataModel/Objects/CaptureSurface.h"
 #include "Wexel/DataModel/CaptureValueWrappers.h"
+#include "Wexel/DataModel/Formula/ParametrizedFormulaBuilder.h"
+#include "Wexel/DataModel/Objects/ParametrizedCaptureObject.h"
+#include "Wexel/Math/Functions/ConstantFunction.h"
 #include "Wexel/SkinEngine/Model/ObjectsGroup.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +27,17 @@ using namespace SkinModelFixtures;
 class CCollection : public DataModel::ICollection {
 public:
     Core::TIArgEventProvider<int> &GetCountChangingEvent() const override { return m_countChanging; }
-    Core::IEventProvider &GetChangedEvent() const override { return m_changed; }
+    Core::IEventProvider &GetChangedEvent() const override { return changed; }
     bool Prepare() override { return true; }
     void Disconnect() override { ++disconnections; }
     int GetCount() const override { return 0; }
     void SetCount(int) override {}
 
     int disconnections = 0;
+    mutable Core::CEventProvider changed;
 
 private:
     mutable Core::TArgEventProvider<int> m_countChanging;
-    mutable Core::CEventProvider m_changed;
 };
 
 // Registers one object of a kind under "o" with the exposure given, owned by the model.
@@ -346,6 +349,40 @@ TEST(SkinModelRegistration, CapturingRunningAndLengthFollowTheirObjects) {
     action.GetRunningChangedEvent().RemoveListener(watch);
     EXPECT_EQ((std::vector<double>{1, 0}), seen);
     EXPECT_STREQ("a Running", running->GetInfo().GetName());
+}
+
+TEST(SkinModelRegistration, FormulaObjectsAreWrappersThatTheModelDisconnects) {
+    CCaptureCurve shape;
+    SModel m;
+    auto *curve =
+        new CParametrizedCaptureCurve(CParametrizedFunctionFormulaBuilder::CreateFromFormula("shape(x)", "x"));
+    ASSERT_TRUE(m.model.AddConstCurveWrapper("formula", curve, nullptr, 1));
+    ASSERT_NE(nullptr, m.Get<IConstParamInfo>("formula.x_info"));
+    curve->ConnectCurveVariable("shape", shape);
+    CEventCounter changed(*m.Get<Core::IEventProvider>("formula.value_changed"));
+    shape.SetValue(Math::CConstantFunction(2));
+    EXPECT_EQ(1, changed.Take());
+    EXPECT_EQ(2, curve->GetValue().Compute(5));
+    m.model.DisconnectAll();
+    shape.SetValue(Math::CConstantFunction(3));
+    EXPECT_EQ(0, changed.Take());
+    EXPECT_EQ(2, curve->GetValue().Compute(5));
+}
+
+TEST(SkinModelRegistration, APersistentCollectionIsWatchedThroughItsChangedEvent) {
+    SModel m;
+    auto *collection = new CCollection;
+    ASSERT_TRUE(m.model.AddCollection("rows", collection, nullptr, 1));
+    ASSERT_TRUE(m.model.AddPersistentObject("rows", nullptr, false));
+    CEventCounter first(m.model.GetPersistentChangedEvent());
+    CEventCounter second(m.model.GetSecondPersistentChangedEvent());
+    collection->changed.Notify();
+    EXPECT_EQ(1, first.Take());
+    EXPECT_EQ(0, second.Take());
+    m.model.DisconnectAll();
+    EXPECT_EQ(1, collection->disconnections);
+    collection->changed.Notify();
+    EXPECT_EQ(0, first.Take());
 }
 
 } // namespace SkinModelRegistrationTest
