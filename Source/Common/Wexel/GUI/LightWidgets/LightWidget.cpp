@@ -1,0 +1,642 @@
+#include "Wexel/GUI/LightWidgets/LightWidget.h"
+
+#include "Wexel/Graphics/Bitmaps/BitmapDrawing.h"
+#include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
+#include "Wexel/Graphics/Drawing/DrawingRoutines.h"
+#include "Wexel/Graphics/Resources/Cursor.h"
+#include "Wexel/Graphics/Surface/DrawSurface.h"
+#include "Wexel/GUI/Events/Event.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace Wexel::GUI {
+
+namespace {
+
+// The children of a widget, bottom first; a copy, so that the walk survives changes of the list.
+std::vector<ILightWidget *> ChildrenOf(ILightWidget &widget) {
+    std::vector<ILightWidget *> children;
+    std::unique_ptr<Containers::IIterator<ILightWidget>> iterator(widget.CreateChildrenIterator());
+    for (iterator->Reset(); !iterator->IsDone(); iterator->Next())
+        children.push_back(&iterator->GetValue());
+    return children;
+}
+
+Core::C2DRectangle RectangleOf(ILightWidget &widget) {
+    Core::C2DSize size;
+    widget.GetSize(size);
+    return Core::C2DRectangle(widget.GetPosition(), size);
+}
+
+// Takes out of the invalid rectangle what the sibling covers within the clip: all of it where an
+// opaque sibling spans the rectangle, and through a transparent one only what its children cover.
+void CutOut(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectangle clip) {
+    if (!sibling.IsShown())
+        return;
+    Core::C2DRectangle covered = Core::C2DRectangle::Intersection(RectangleOf(sibling), clip);
+    if (covered.IsEmpty())
+        return;
+    if (!sibling.IsTransparent()) {
+        invalid.Subtract(covered);
+        return;
+    }
+    if (Core::C2DRectangle::Intersection(invalid, covered).IsEmpty())
+        return;
+    const Core::C2DPoint position = sibling.GetPosition();
+    const Core::C2DVector into(-position.x, -position.y);
+    invalid.Offset(into);
+    covered.Offset(into);
+    for (ILightWidget *child : ChildrenOf(sibling)) {
+        if (invalid.IsEmpty())
+            break;
+        CutOut(*child, invalid, covered);
+    }
+    invalid.Offset(Core::C2DVector(position.x, position.y));
+}
+
+HWND TopLevelOf(HWND window) {
+    while (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+        window = GetParent(window);
+    return window;
+}
+
+} // namespace
+
+// Keeps the widget's mouse state and passes every event to the widget's mouse handler.
+class CLightWidget::CLightMouseTarget : public IMouseTarget {
+public:
+    explicit CLightMouseTarget(CLightWidget &owner) : m_owner(owner) {}
+
+    void LeftDown(const IMouseEvent &event) override {
+        Press();
+        m_owner.GetMouseHandler().LeftDown(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.SetFocus(true);
+    }
+    void LeftUp(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftUp, event); }
+    void LeftClick(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftClick, event); }
+    void LeftDoubleClick(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftDoubleClick, event); }
+    void RightDown(const IMouseEvent &event) override {
+        Press();
+        m_owner.GetMouseHandler().RightDown(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.SetFocus(true);
+    }
+    void RightUp(const IMouseEvent &event) override { Pass(&IMouseTarget::RightUp, event); }
+    void RightClick(const IMouseEvent &event) override { Pass(&IMouseTarget::RightClick, event); }
+    void RightDoubleClick(const IMouseEvent &event) override { Pass(&IMouseTarget::RightDoubleClick, event); }
+    void Enter(const IMouseEvent &event) override {
+        Press();
+        m_owner.GetMouseHandler().Enter(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.m_mouseInsideChanged.Notify();
+        if (m_autoFocus && IsHostActive())
+            m_owner.SetFocus(true);
+    }
+    void Move(const IMouseEvent &event) override { Pass(&IMouseTarget::Move, event); }
+    void Hover(const IMouseEvent &event) override {
+        Press();
+        m_owner.GetMouseHandler().Hover(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.m_hover.Notify(event.GetPosition());
+    }
+    void Leave(const IEvent &event) override {
+        m_mouseInside = false;
+        m_owner.UpdateState();
+        m_owner.GetMouseHandler().Leave(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.m_mouseInsideChanged.Notify();
+    }
+    void Drag(const IMouseEvent &event) override { Pass(&IMouseTarget::Drag, event); }
+    void Wheel(const IMouseWheelEvent &event) override {
+        m_owner.GetMouseHandler().Wheel(event);
+        m_owner.m_nativeEvent.Notify(event);
+    }
+
+    bool m_mouseInside = false;
+    bool m_autoFocus = false;
+
+private:
+    void Press() {
+        m_mouseInside = true;
+        m_owner.UpdateState();
+    }
+    void Pass(void (IMouseTarget::*operation)(const IMouseEvent &), const IMouseEvent &event) {
+        (m_owner.GetMouseHandler().*operation)(event);
+        m_owner.m_nativeEvent.Notify(event);
+    }
+    bool IsHostActive() {
+        IWidget *host = m_owner.GetHostObject();
+        if (!host)
+            return false;
+        HWND window = TopLevelOf(host->GetHandle());
+        return window && window == GetActiveWindow();
+    }
+
+    CLightWidget &m_owner;
+};
+
+// Passes the widget's keys to its keyboard handler and keeps its state with the focus.
+class CLightWidget::CLightKeyboardTarget : public IKeyboardTarget {
+public:
+    explicit CLightKeyboardTarget(CLightWidget &owner) : m_owner(owner) {}
+
+    void OnKeyDown(const IKeyEvent &event) override {
+        m_owner.GetKeyboardHandler().OnKeyDown(event);
+        m_owner.m_nativeEvent.Notify(event);
+    }
+    void OnKeyUp(const IKeyEvent &event) override {
+        m_owner.GetKeyboardHandler().OnKeyUp(event);
+        m_owner.m_nativeEvent.Notify(event);
+    }
+    void OnHotKey(const IHotKeyEvent &event) override {
+        m_owner.GetKeyboardHandler().OnHotKey(event);
+        m_owner.m_nativeEvent.Notify(event);
+    }
+    bool AcceptsKey(const IKeyEvent &event) override {
+        const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event);
+        m_owner.m_nativeEvent.Notify(event);
+        return accepted;
+    }
+    void OnFocus(const IEvent &event) override {
+        m_owner.UpdateState();
+        m_owner.GetKeyboardHandler().OnFocus(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.m_focusChanged.Notify();
+    }
+    void OnFocusLost(const IEvent &event) override {
+        m_owner.UpdateState();
+        m_owner.GetKeyboardHandler().OnFocusLost(event);
+        m_owner.m_nativeEvent.Notify(event);
+        m_owner.m_focusChanged.Notify();
+    }
+
+private:
+    CLightWidget &m_owner;
+};
+
+// The widget together with its subtree as one drawable.
+class CLightWidget::CRecursiveGraphics : public virtual Graphics::I2DGraphics {
+public:
+    explicit CRecursiveGraphics(CLightWidget &owner)
+        : m_owner(owner), m_redrawCommand(this, &CRecursiveGraphics::OnOwnerRedraw) {
+        m_owner.m_redraw.AddListener(m_redrawCommand);
+    }
+    ~CRecursiveGraphics() override { m_owner.m_redraw.RemoveListener(m_redrawCommand); }
+
+    void Draw(Graphics::IDrawSurface &surface) override;
+    bool HitTest(const Core::C2DPoint &point) override;
+    bool SetOpacity(double opacity) override;
+    Core::TIArgEventProvider<const Core::C2DRectangle &> &GetRedrawEventProvider() override { return m_redraw; }
+    bool IsTransparent() override { return m_owner.GetGraphics().IsTransparent(); }
+    void GetSize(Core::C2DSize &size) const override { m_owner.GetSize(size); }
+    Core::IEventProvider &GetSizeChangedEvent() override { return m_owner.GetGraphics().GetSizeChangedEvent(); }
+    void SetSize(const Core::C2DSize &size) override { m_owner.GetGraphics().SetSize(size); }
+
+    bool m_buffered = false;
+    std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+
+private:
+    void OnOwnerRedraw(const Core::C2DRectangle &rectangle) {
+        m_dirty = true;
+        m_redraw.Notify(rectangle);
+    }
+    void DrawContent(Graphics::IDrawSurface &surface);
+
+    CLightWidget &m_owner;
+    Core::TArgEventProvider<const Core::C2DRectangle &> m_redraw;
+    Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle &> m_redrawCommand;
+    bool m_dirty = true;
+};
+
+void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface &surface) {
+    if (!m_owner.IsShown())
+        return;
+    Core::C2DSize size;
+    m_owner.GetSize(size);
+    surface.SaveState();
+    Graphics::ClipRectangle(surface, Core::C2DRectangle(Core::C2DPoint(), size));
+    const int alpha = static_cast<int>(m_owner.m_opacity * 255.0f + 0.5f);
+    bool direct = false;
+    if (m_owner.m_children.empty() && !m_buffered) {
+        direct = m_owner.GetGraphics().SetOpacity(m_owner.m_opacity);
+    } else {
+        m_owner.GetGraphics().SetOpacity(1.0);
+    }
+    if (!m_buffered && (alpha == 255 || direct)) {
+        DrawContent(surface);
+    } else if (alpha != 0) {
+        if (m_bitmap) {
+            Core::C2DSize bitmapSize;
+            m_bitmap->GetSize(bitmapSize);
+            if (bitmapSize != size)
+                m_bitmap.reset();
+        }
+        if (!m_bitmap) {
+            m_bitmap = std::make_unique<Graphics::CDIBBitmap>(size, 32);
+            m_dirty = true;
+        }
+        if (m_dirty || !m_buffered) {
+            if (m_owner.IsTransparent())
+                m_bitmap->Clear();
+            std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(m_bitmap->CreateDrawSurface(nullptr));
+            if (bitmapSurface)
+                DrawContent(*bitmapSurface);
+            m_dirty = false;
+        }
+        Graphics::PaintBitmapWithAlpha(surface, *m_bitmap, Core::C2DPoint(), Core::C2DPoint(), size, alpha);
+    }
+    surface.RestoreState();
+}
+
+void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface &surface) {
+    m_owner.GetGraphics().Draw(surface);
+    for (ILightWidget *child : ChildrenOf(m_owner)) {
+        if (!child->IsShown())
+            continue;
+        const Core::C2DRectangle rectangle = RectangleOf(*child);
+        surface.SaveState();
+        Graphics::ClipRectangle(surface, rectangle);
+        if (!Graphics::IsClipEmpty(surface)) {
+            surface.GetTransform().Translate(rectangle.x, rectangle.y);
+            child->GetRecursiveGraphics().Draw(surface);
+        }
+        surface.RestoreState();
+    }
+}
+
+bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint &point) {
+    if (m_owner.GetGraphics().HitTest(point))
+        return true;
+    for (ILightWidget *child : ChildrenOf(m_owner)) {
+        const Core::C2DPoint position = child->GetPosition();
+        if (child->GetRecursiveGraphics().HitTest(Core::C2DPoint(point.x - position.x, point.y - position.y)))
+            return true;
+    }
+    return false;
+}
+
+bool CLightWidget::CRecursiveGraphics::SetOpacity(double opacity) {
+    if (!m_buffered && (!m_owner.m_children.empty() || !m_owner.GetGraphics().SetOpacity(opacity)))
+        return false;
+    m_owner.m_opacity = static_cast<float>(opacity);
+    return true;
+}
+
+CLightWidget::CLightWidget()
+    : m_state(IWidgetBase::Normal), m_cursor(new CCursor(LoadCursorA(nullptr, IDC_ARROW), false)),
+      m_defaultKeyboardHandler(nullptr), m_defaultMouseHandler(nullptr),
+      m_mouseTarget(std::make_unique<CLightMouseTarget>(*this)),
+      m_keyboardTarget(std::make_unique<CLightKeyboardTarget>(*this)),
+      m_recursiveGraphics(std::make_unique<CRecursiveGraphics>(*this)),
+      m_invalidateCommand(this, &CLightWidget::OnContentRedraw),
+      m_sizeCommand(this, &CLightWidget::OnGraphicsSizeChanged) {}
+
+CLightWidget::~CLightWidget() {
+    RemoveAllChildren();
+    m_cursor.reset();
+}
+
+void CLightWidget::ConnectGraphics() {
+    Graphics::I2DGraphics &graphics = GetGraphics();
+    graphics.GetRedrawEventProvider().AddListener(m_invalidateCommand);
+    graphics.GetSizeChangedEvent().AddListener(m_sizeCommand);
+    GetSize(m_lastSize);
+}
+
+void CLightWidget::DisconnectGraphics() {
+    Graphics::I2DGraphics &graphics = GetGraphics();
+    graphics.GetRedrawEventProvider().RemoveListener(m_invalidateCommand);
+    graphics.GetSizeChangedEvent().RemoveListener(m_sizeCommand);
+}
+
+void CLightWidget::OnContentRedraw(const Core::C2DRectangle &rectangle) {
+    Invalidate(rectangle);
+}
+
+void CLightWidget::OnGraphicsSizeChanged() {
+    Invalidate(Core::C2DRectangle(Core::C2DPoint(), m_lastSize));
+    InvalidateAll();
+    GetSize(m_lastSize);
+}
+
+void CLightWidget::GetScreenPosition(Core::C2DPoint &position) {
+    IWidget *host = GetHostObject();
+    if (!host) {
+        position = Core::C2DPoint();
+        return;
+    }
+    const Core::C2DPoint inHost = GetPositionInHost();
+    POINT point = {inHost.x, inHost.y};
+    ClientToScreen(host->GetHandle(), &point);
+    position = Core::C2DPoint(point.x, point.y);
+}
+
+IWidget *CLightWidget::GetHostObject() {
+    return m_parent ? m_parent->GetHostObject() : m_host;
+}
+
+IInputManager *CLightWidget::GetInputManager() {
+    return m_parent ? m_parent->GetInputManager() : m_inputManager;
+}
+
+void CLightWidget::SetParent(ILightWidget *parent, bool owned) {
+    if (IInputManager *manager = GetInputManager())
+        manager->ForgetWidget(this);
+    if (parent != m_parent) {
+        if (m_parent)
+            m_parent->RemoveChild(this);
+        m_parent = parent;
+        if (parent)
+            parent->AddChild(this, owned);
+    }
+    m_host = nullptr;
+    m_inputManager = nullptr;
+}
+
+void CLightWidget::SetHost(IWidget *host, IInputManager *manager) {
+    if (IInputManager *current = GetInputManager())
+        current->ForgetWidget(this);
+    if (m_parent) {
+        ILightWidget *parent = m_parent;
+        m_parent = nullptr;
+        parent->RemoveChild(this);
+    }
+    m_host = host;
+    m_inputManager = manager;
+}
+
+void CLightWidget::OnParentShowChanged() {
+    m_visibilityChanged.Notify();
+    for (ILightWidget *child : ChildrenOf(*this))
+        child->OnParentShowChanged();
+}
+
+void CLightWidget::OnParentMoved() {
+    m_moveInHost.Notify();
+    for (ILightWidget *child : ChildrenOf(*this))
+        child->OnParentMoved();
+}
+
+void CLightWidget::AddChild(ILightWidget *child, bool owned) {
+    if (!child)
+        return;
+    child->SetParent(this, owned);
+    for (auto &record : m_children) {
+        if (record->Get() == child) {
+            record->Set(child, owned ? 1 : 0);
+            return;
+        }
+    }
+    m_children.push_back(std::make_unique<CChildRecord>(child, owned ? 1 : 0));
+    Invalidate(RectangleOf(*child));
+}
+
+bool CLightWidget::RemoveChild(ILightWidget *child) {
+    for (auto position = m_children.begin(); position != m_children.end(); ++position) {
+        if ((*position)->Get() != child)
+            continue;
+        const bool owned = (*position)->IsOwner();
+        std::unique_ptr<CChildRecord> record = std::move(*position);
+        record->Detach();
+        m_children.erase(position);
+        const Core::C2DRectangle rectangle = RectangleOf(*child);
+        child->SetParent(nullptr, true);
+        Invalidate(rectangle);
+        return owned;
+    }
+    return false;
+}
+
+// Every child leaves the tree before the records go, so a child that the list does not own keeps
+// no pointer to this widget and no input reference of the host points at a deleted one.
+void CLightWidget::RemoveAllChildren() {
+    std::list<std::unique_ptr<CChildRecord>> children;
+    children.swap(m_children);
+    for (auto &record : children) {
+        ILightWidget *child = record->Get();
+        Invalidate(RectangleOf(*child));
+        child->SetParent(nullptr, true);
+        record.reset();
+    }
+}
+
+namespace {
+struct CChildSelector {
+    template <class E> ILightWidget &operator()(E &record) const { return *record->Get(); }
+};
+} // namespace
+
+Containers::IIterator<ILightWidget> *CLightWidget::CreateChildrenIterator() {
+    return new Containers::TStdIterator<std::list<std::unique_ptr<CChildRecord>>, ILightWidget, CChildSelector>(
+        m_children);
+}
+
+Graphics::I2DGraphics &CLightWidget::GetRecursiveGraphics() {
+    return *m_recursiveGraphics;
+}
+
+IKeyboardTarget &CLightWidget::GetKeyboardTarget() {
+    return *m_keyboardTarget;
+}
+
+IMouseTarget &CLightWidget::GetMouseTarget() {
+    return *m_mouseTarget;
+}
+
+void CLightWidget::SetBuffered(bool buffered) {
+    if (buffered == m_recursiveGraphics->m_buffered)
+        return;
+    m_recursiveGraphics->m_buffered = buffered;
+    if (!buffered)
+        m_recursiveGraphics->m_bitmap.reset();
+}
+
+bool CLightWidget::IsBuffered() const {
+    return m_recursiveGraphics->m_buffered;
+}
+
+HWND CLightWidget::GetOwnerHandle() {
+    IWidget *host = GetHostObject();
+    return host ? host->GetOwnerHandle() : nullptr;
+}
+
+void CLightWidget::Show(bool show) {
+    if (show == m_shown)
+        return;
+    if (m_shown)
+        InvalidateAll();
+    m_shown = show;
+    if (m_shown)
+        InvalidateAll();
+    m_showChanged.Notify();
+    OnParentShowChanged();
+}
+
+bool CLightWidget::IsVisible() {
+    if (!m_shown)
+        return false;
+    if (m_parent)
+        return m_parent->IsVisible();
+    return m_host && m_host->IsVisible();
+}
+
+void CLightWidget::SetPosition(const Core::C2DPoint &position) {
+    if (position == m_position)
+        return;
+    const bool visible = IsVisible();
+    if (visible)
+        InvalidateAll();
+    m_position = position;
+    if (visible)
+        InvalidateAll();
+    m_moved.Notify();
+    OnParentMoved();
+}
+
+void CLightWidget::Move(const Core::C2DVector &offset) {
+    if (offset == Core::C2DVector())
+        return;
+    Core::C2DPoint position = m_position;
+    position += offset;
+    SetPosition(position);
+}
+
+void CLightWidget::BringToFront() {
+    ILightWidget *parent = m_parent;
+    if (!parent)
+        return;
+    const bool owned = parent->RemoveChild(this);
+    parent->AddChild(this, owned);
+    if (IsVisible())
+        InvalidateAll();
+}
+
+bool CLightWidget::IsTransparent() {
+    return GetGraphics().IsTransparent() || m_opacity < 1.0f;
+}
+
+void CLightWidget::SetFocus(bool focus) {
+    IInputManager *manager = GetInputManager();
+    if (!manager)
+        return;
+    if (focus)
+        manager->SetFocusWidget(this);
+    else if (manager->GetFocusWidget() == this)
+        manager->SetFocusWidget(nullptr);
+}
+
+bool CLightWidget::HasFocus() {
+    IInputManager *manager = GetInputManager();
+    return manager && manager->GetFocusWidget() == this;
+}
+
+void CLightWidget::SetOpacity(float opacity) {
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    if (IsVisible())
+        InvalidateAll();
+    m_opacityChanged.Notify();
+}
+
+void CLightWidget::SetAutoFocus(bool autoFocus) {
+    const bool changed = autoFocus != m_mouseTarget->m_autoFocus;
+    m_mouseTarget->m_autoFocus = autoFocus;
+    if (changed && autoFocus && m_mouseTarget->m_mouseInside)
+        SetFocus(true);
+}
+
+bool CLightWidget::IsAutoFocus() const {
+    return m_mouseTarget->m_autoFocus;
+}
+
+bool CLightWidget::IsMouseInside() const {
+    return m_mouseTarget->m_mouseInside;
+}
+
+bool CLightWidget::HitTest(const Core::C2DPoint &point) {
+    return GetGraphics().HitTest(point);
+}
+
+void CLightWidget::Invalidate(const Core::C2DRectangle &rectangle) {
+    if (rectangle.IsEmpty() || !IsVisible())
+        return;
+    if (!m_parent) {
+        if (m_host)
+            m_host->Invalidate(rectangle);
+    } else {
+        Core::C2DSize parentSize;
+        m_parent->GetSize(parentSize);
+        const Core::C2DRectangle clip(Core::C2DPoint(), parentSize);
+        Core::C2DRectangle invalid = rectangle;
+        invalid.Offset(Core::C2DVector(m_position.x, m_position.y));
+        invalid = Core::C2DRectangle::Intersection(invalid, clip);
+        bool above = false;
+        for (ILightWidget *sibling : ChildrenOf(*m_parent)) {
+            if (invalid.IsEmpty())
+                break;
+            if (above)
+                CutOut(*sibling, invalid, clip);
+            else if (sibling == this)
+                above = true;
+        }
+        m_parent->Invalidate(invalid);
+    }
+    m_redraw.Notify(rectangle);
+    m_invalidated.Notify();
+}
+
+void CLightWidget::InvalidateAll() {
+    Core::C2DSize size;
+    GetSize(size);
+    Invalidate(Core::C2DRectangle(Core::C2DPoint(), size));
+}
+
+void CLightWidget::SetCursor(ICursor *cursor) {
+    m_cursor.reset(cursor ? cursor->Clone() : nullptr);
+}
+
+// The root lies at the host's origin for drawing, invalidation and hit tests alike, so its own
+// position does not count here either.
+Core::C2DPoint CLightWidget::GetPositionInHost() {
+    Core::C2DPoint position;
+    for (ILightWidget *widget = this; widget && widget->GetParent(); widget = widget->GetParent())
+        position += Core::C2DVector(widget->GetPosition().x, widget->GetPosition().y);
+    return position;
+}
+
+void CLightWidget::Enable(bool enable) {
+    if (enable == m_enabled)
+        return;
+    m_enabled = enable;
+    UpdateState();
+    m_enableChanged.Notify();
+}
+
+void CLightWidget::GetSize(Core::C2DSize &size) const {
+    const_cast<CLightWidget *>(this)->GetGraphics().GetSize(size);
+}
+
+void CLightWidget::SetSize(const Core::C2DSize &size) {
+    GetGraphics().SetSize(size);
+}
+
+Core::C2DRectangle CLightWidget::GetRectangle() {
+    return RectangleOf(*this);
+}
+
+void CLightWidget::UpdateState() {
+    if (!m_enabled)
+        m_state.SetValue(IWidgetBase::Disabled);
+    else if (m_mouseTarget->m_mouseInside)
+        m_state.SetValue(IWidgetBase::MouseOver);
+    else if (HasFocus())
+        m_state.SetValue(IWidgetBase::Focused);
+    else
+        m_state.SetValue(IWidgetBase::Normal);
+}
+
+} // namespace Wexel::GUI
