@@ -106,8 +106,10 @@ function(wexel_tests name)
   # while the libraries it calls keep their optimisation. This halves the sanitizer build's cost.
   target_compile_options(${name} PRIVATE ${WEXEL_WARNINGS} -O0 ${WEXEL_TEST_DEBUG})
   math(EXPR last "${ARG_SHARDS} - 1")
+  # Every test's start and time is printed, so that a program that runs out of its time shows
+  # which test it was in (CTest prints a program's output only when it fails).
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 300
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
