@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Wexel/Core/System/Windowing/ObjectAdapters.h"
+#include "Wexel/GUI/Events/Event.h"
 
 namespace Wexel::GUI {
 
