@@ -1,6 +1,7 @@
 #include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/Graphics/Resources/Cursor.h"
 
 #include "GUI/Support/WindowPictures.h"
 
@@ -200,6 +201,29 @@ TEST_F(LightWidgetAdapter, AWidgetBroughtToFrontIsForgottenByTheHost) {
     EXPECT_EQ(nullptr, m_host->GetInputManager().GetFocusWidget());
     EXPECT_EQ(nullptr, m_host->GetInputManager().GetCaptureWidget());
     EXPECT_TRUE(g_log.empty()) << "no FocusLost for a forgotten widget";
+}
+
+TEST_F(LightWidgetAdapter, TheWindowShowsTheCursorOfTheWidgetUnderThePointer) {
+    HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
+    CCursor handCursor(hand, false);
+    m_b->SetCursor(&handCursor);
+    CCursor crossCursor(cross, false);
+    m_host->SetCursor(&crossCursor);
+    EXPECT_EQ(cross, m_root->GetCursor()->GetHandle()) << "the host's cursor is its root's";
+    auto showsAt = [this](int x, int y) {
+        Send({{WM_MOUSEMOVE, 0, x, y}});
+        SetCursor(nullptr);
+        SendMessageA(m_host->GetHandle(), WM_SETCURSOR, WPARAM(m_host->GetHandle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(hand, showsAt(80, 80));
+    EXPECT_EQ(m_b, m_host->GetHoveredWidget());
+    EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), showsAt(20, 20));
+    EXPECT_EQ(cross, showsAt(150, 100));
+    Send({{WM_MOUSELEAVE, 0, 0, 0}});
+    EXPECT_EQ(nullptr, m_host->GetCursor());
 }
 
 } // namespace LightWidgetAdapterTest

@@ -8,22 +8,22 @@ namespace Wexel::GUI {
 
 namespace {
 
-Core::C2DVector IntoWidget(ILightWidget &widget) {
+Core::C2DVector IntoLightWidget(ILightWidget &widget) {
     const Core::C2DPoint position = widget.GetPositionInHost();
     return Core::C2DVector(-position.x, -position.y);
 }
 
-bool HitsAt(ILightWidget &widget, const IMouseEvent &event) {
+bool LightWidgetHitsAt(ILightWidget &widget, const IMouseEvent &event) {
     Core::C2DPoint point = event.GetPosition();
-    point += IntoWidget(widget);
+    point += IntoLightWidget(widget);
     return widget.HitTest(point);
 }
 
 // A plain event carrying the host's message, for a Leave the pointer's move brought about.
-class CLeaveEvent : public virtual IEvent {
+class CLightLeaveEvent : public virtual IEvent {
 public:
-    explicit CLeaveEvent(const IEvent &event) : m_event(event.GetNativeEvent()) {}
-    CLeaveEvent &operator=(const CLeaveEvent &) = delete;
+    explicit CLightLeaveEvent(const IEvent &event) : m_event(event.GetNativeEvent()) {}
+    CLightLeaveEvent &operator=(const CLightLeaveEvent &) = delete;
     const INativeEvent &GetNativeEvent() const override { return m_event; }
 
 private:
@@ -55,7 +55,8 @@ private:
 
 class CLightWidgetAdapter::CMouseTarget : public IMouseTarget {
 public:
-    CMouseTarget(ILightWidget &root, IInputManager &manager) : m_root(root), m_manager(manager) {}
+    CMouseTarget(CLightWidgetAdapter &host, ILightWidget &root, IInputManager &manager)
+        : m_host(host), m_root(root), m_manager(manager) {}
 
     void LeftDown(const IMouseEvent &event) override { Press(&IMouseTarget::LeftDown, event); }
     void LeftUp(const IMouseEvent &event) override { Release(&IMouseTarget::LeftUp, &IMouseTarget::LeftClick, event); }
@@ -74,10 +75,10 @@ public:
             Send(*widget, &IMouseTarget::RightDoubleClick, event);
     }
     void Enter(const IMouseEvent &event) override {
-        m_hovered = nullptr;
+        SetHovered(nullptr);
         if (ILightWidget *widget = Hit(event)) {
             Send(*widget, &IMouseTarget::Enter, event);
-            m_hovered = widget;
+            SetHovered(widget);
         }
     }
     void Move(const IMouseEvent &event) override;
@@ -87,7 +88,7 @@ public:
     }
     void Leave(const IEvent &event) override {
         if (ILightWidget *hovered = m_hovered) {
-            m_hovered = nullptr;
+            SetHovered(nullptr);
             hovered->GetMouseTarget().Leave(event);
         }
     }
@@ -97,7 +98,14 @@ public:
             focus->GetMouseTarget().Wheel(event);
     }
 
-    ILightWidget *m_hovered = nullptr;
+    ILightWidget *GetHovered() const { return m_hovered; }
+    // The host's window shows the cursor of the widget under the pointer.
+    void SetHovered(ILightWidget *widget) {
+        if (widget == m_hovered)
+            return;
+        m_hovered = widget;
+        m_host.CWidget::SetCursor(widget ? widget->GetCursor() : nullptr);
+    }
 
 private:
     using Operation = void (IMouseTarget::*)(const IMouseEvent &);
@@ -108,7 +116,7 @@ private:
         return capture ? capture : Hit(event);
     }
     static void Send(ILightWidget &widget, Operation operation, const IMouseEvent &event) {
-        const Private::CTranslatedMouseEvent translated(event, IntoWidget(widget));
+        const Private::CTranslatedMouseEvent translated(event, IntoLightWidget(widget));
         (widget.GetMouseTarget().*operation)(translated);
     }
     void Press(Operation operation, const IMouseEvent &event) {
@@ -129,8 +137,10 @@ private:
             m_manager.SetCaptureWidget(nullptr);
     }
 
+    CLightWidgetAdapter &m_host;
     ILightWidget &m_root;
     IInputManager &m_manager;
+    ILightWidget *m_hovered = nullptr;
 };
 
 // While a button is held only the widget that took the press follows the pointer; it gets Enter
@@ -138,28 +148,28 @@ private:
 void CLightWidgetAdapter::CMouseTarget::Move(const IMouseEvent &event) {
     ILightWidget *capture = m_manager.GetCaptureWidget();
     ILightWidget *widget = capture ? capture : Hit(event);
-    if (widget && widget == capture && widget->IsMouseInside() && !HitsAt(*widget, event)) {
+    if (widget && widget == capture && widget->IsMouseInside() && !LightWidgetHitsAt(*widget, event)) {
         widget->GetMouseTarget().Leave(event);
-        m_hovered = nullptr;
+        SetHovered(nullptr);
     }
     if (m_hovered && m_hovered != widget) {
         ILightWidget *hovered = m_hovered;
-        m_hovered = nullptr;
-        hovered->GetMouseTarget().Leave(CLeaveEvent(event));
+        SetHovered(nullptr);
+        hovered->GetMouseTarget().Leave(CLightLeaveEvent(event));
     }
     if (!widget) {
-        m_hovered = nullptr;
+        SetHovered(nullptr);
         return;
     }
     if (m_hovered == widget) {
         Send(*widget, &IMouseTarget::Move, event);
         return;
     }
-    if (widget == capture && !HitsAt(*widget, event)) {
+    if (widget == capture && !LightWidgetHitsAt(*widget, event)) {
         Send(*widget, &IMouseTarget::Move, event);
         return;
     }
-    m_hovered = widget;
+    SetHovered(widget);
     Send(*widget, &IMouseTarget::Enter, event);
 }
 
@@ -167,14 +177,14 @@ void CLightWidgetAdapter::CMouseTarget::Drag(const IMouseEvent &event) {
     ILightWidget *widget = m_manager.GetCaptureWidget();
     if (!widget)
         return;
-    if (!m_hovered && HitsAt(*widget, event)) {
-        m_hovered = widget;
+    if (!m_hovered && LightWidgetHitsAt(*widget, event)) {
+        SetHovered(widget);
         Send(*widget, &IMouseTarget::Enter, event);
     }
     Send(*widget, &IMouseTarget::Drag, event);
-    if (m_hovered && widget->IsMouseInside() && !HitsAt(*widget, event)) {
+    if (m_hovered && widget->IsMouseInside() && !LightWidgetHitsAt(*widget, event)) {
         widget->GetMouseTarget().Leave(event);
-        m_hovered = nullptr;
+        SetHovered(nullptr);
     }
 }
 
@@ -232,14 +242,14 @@ void CLightWidgetAdapter::CInputManager::ForgetWidget(ILightWidget *widget) {
         m_focus = nullptr;
     if (m_capture == widget)
         m_capture = nullptr;
-    if (m_host.m_mouseTarget && m_host.m_mouseTarget->m_hovered == widget)
-        m_host.m_mouseTarget->m_hovered = nullptr;
+    if (m_host.m_mouseTarget && m_host.m_mouseTarget->GetHovered() == widget)
+        m_host.m_mouseTarget->SetHovered(nullptr);
 }
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget *root, bool owned)
     : CWidgetEventsTarget(&CWidget::GetEventsTarget()), m_root(root, owned ? 1 : 0),
       m_inputManager(std::make_unique<CInputManager>(*this)),
-      m_mouseTarget(std::make_unique<CMouseTarget>(*root, *m_inputManager)),
+      m_mouseTarget(std::make_unique<CMouseTarget>(*this, *root, *m_inputManager)),
       m_keyboardTarget(std::make_unique<CKeyboardTarget>(*m_inputManager)),
       m_resizeCommand(this, &CLightWidgetAdapter::OnRootResized),
       m_enableCommand(this, &CLightWidgetAdapter::OnRootEnabled) {
@@ -286,7 +296,7 @@ IInputManager &CLightWidgetAdapter::GetInputManager() {
 }
 
 ILightWidget *CLightWidgetAdapter::GetHoveredWidget() {
-    return m_mouseTarget->m_hovered;
+    return m_mouseTarget->GetHovered();
 }
 
 bool CLightWidgetAdapter::HitTestClient(const Core::C2DPoint &point) {
@@ -304,7 +314,8 @@ void CLightWidgetAdapter::SetCursor(ICursor *cursor) {
 }
 
 ICursor *CLightWidgetAdapter::GetCursor() {
-    return m_mouseTarget->m_hovered ? m_mouseTarget->m_hovered->GetCursor() : nullptr;
+    ILightWidget *hovered = m_mouseTarget->GetHovered();
+    return hovered ? hovered->GetCursor() : nullptr;
 }
 
 void CLightWidgetAdapter::OnSize(const ISizeEvent &event) {
@@ -319,13 +330,13 @@ void CLightWidgetAdapter::OnEnable(const IEnableEvent &event) {
 
 void CLightWidgetAdapter::OnDestroy(const IEvent &event) {
     m_inputManager->SetFocusWidget(nullptr);
-    m_mouseTarget->m_hovered = nullptr;
+    m_mouseTarget->SetHovered(nullptr);
     CWidgetEventsTarget::OnDestroy(event);
 }
 
 void CLightWidgetAdapter::ClearWidgets() {
     m_inputManager->SetFocusWidget(nullptr);
-    m_mouseTarget->m_hovered = nullptr;
+    m_mouseTarget->SetHovered(nullptr);
     m_root->RemoveAllChildren();
 }
 
