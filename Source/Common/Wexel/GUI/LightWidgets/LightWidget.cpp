@@ -16,7 +16,7 @@ namespace Wexel::GUI {
 namespace {
 
 // The children of a widget, bottom first; a copy, so that the walk survives changes of the list.
-std::vector<ILightWidget *> ChildrenOf(ILightWidget &widget) {
+std::vector<ILightWidget *> LightChildrenOf(ILightWidget &widget) {
     std::vector<ILightWidget *> children;
     std::unique_ptr<Containers::IIterator<ILightWidget>> iterator(widget.CreateChildrenIterator());
     for (iterator->Reset(); !iterator->IsDone(); iterator->Next())
@@ -24,7 +24,7 @@ std::vector<ILightWidget *> ChildrenOf(ILightWidget &widget) {
     return children;
 }
 
-Core::C2DRectangle RectangleOf(ILightWidget &widget) {
+Core::C2DRectangle LightRectangleOf(ILightWidget &widget) {
     Core::C2DSize size;
     widget.GetSize(size);
     return Core::C2DRectangle(widget.GetPosition(), size);
@@ -32,10 +32,10 @@ Core::C2DRectangle RectangleOf(ILightWidget &widget) {
 
 // Takes out of the invalid rectangle what the sibling covers within the clip: all of it where an
 // opaque sibling spans the rectangle, and through a transparent one only what its children cover.
-void CutOut(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectangle clip) {
+void CutOutLightSibling(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectangle clip) {
     if (!sibling.IsShown())
         return;
-    Core::C2DRectangle covered = Core::C2DRectangle::Intersection(RectangleOf(sibling), clip);
+    Core::C2DRectangle covered = Core::C2DRectangle::Intersection(LightRectangleOf(sibling), clip);
     if (covered.IsEmpty())
         return;
     if (!sibling.IsTransparent()) {
@@ -48,15 +48,15 @@ void CutOut(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectang
     const Core::C2DVector into(-position.x, -position.y);
     invalid.Offset(into);
     covered.Offset(into);
-    for (ILightWidget *child : ChildrenOf(sibling)) {
+    for (ILightWidget *child : LightChildrenOf(sibling)) {
         if (invalid.IsEmpty())
             break;
-        CutOut(*child, invalid, covered);
+        CutOutLightSibling(*child, invalid, covered);
     }
     invalid.Offset(Core::C2DVector(position.x, position.y));
 }
 
-HWND TopLevelOf(HWND window) {
+HWND LightHostTopLevelOf(HWND window) {
     while (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
         window = GetParent(window);
     return window;
@@ -131,7 +131,7 @@ private:
         IWidget *host = m_owner.GetHostObject();
         if (!host)
             return false;
-        HWND window = TopLevelOf(host->GetHandle());
+        HWND window = LightHostTopLevelOf(host->GetHandle());
         return window && window == GetActiveWindow();
     }
 
@@ -253,10 +253,10 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface &surface) {
 
 void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface &surface) {
     m_owner.GetGraphics().Draw(surface);
-    for (ILightWidget *child : ChildrenOf(m_owner)) {
+    for (ILightWidget *child : LightChildrenOf(m_owner)) {
         if (!child->IsShown())
             continue;
-        const Core::C2DRectangle rectangle = RectangleOf(*child);
+        const Core::C2DRectangle rectangle = LightRectangleOf(*child);
         surface.SaveState();
         Graphics::ClipRectangle(surface, rectangle);
         if (!Graphics::IsClipEmpty(surface)) {
@@ -270,7 +270,7 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface &surfa
 bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint &point) {
     if (m_owner.GetGraphics().HitTest(point))
         return true;
-    for (ILightWidget *child : ChildrenOf(m_owner)) {
+    for (ILightWidget *child : LightChildrenOf(m_owner)) {
         const Core::C2DPoint position = child->GetPosition();
         if (child->GetRecursiveGraphics().HitTest(Core::C2DPoint(point.x - position.x, point.y - position.y)))
             return true;
@@ -370,13 +370,13 @@ void CLightWidget::SetHost(IWidget *host, IInputManager *manager) {
 
 void CLightWidget::OnParentShowChanged() {
     m_visibilityChanged.Notify();
-    for (ILightWidget *child : ChildrenOf(*this))
+    for (ILightWidget *child : LightChildrenOf(*this))
         child->OnParentShowChanged();
 }
 
 void CLightWidget::OnParentMoved() {
     m_moveInHost.Notify();
-    for (ILightWidget *child : ChildrenOf(*this))
+    for (ILightWidget *child : LightChildrenOf(*this))
         child->OnParentMoved();
 }
 
@@ -391,7 +391,7 @@ void CLightWidget::AddChild(ILightWidget *child, bool owned) {
         }
     }
     m_children.push_back(std::make_unique<CChildRecord>(child, owned ? 1 : 0));
-    Invalidate(RectangleOf(*child));
+    Invalidate(LightRectangleOf(*child));
 }
 
 bool CLightWidget::RemoveChild(ILightWidget *child) {
@@ -402,7 +402,7 @@ bool CLightWidget::RemoveChild(ILightWidget *child) {
         std::unique_ptr<CChildRecord> record = std::move(*position);
         record->Detach();
         m_children.erase(position);
-        const Core::C2DRectangle rectangle = RectangleOf(*child);
+        const Core::C2DRectangle rectangle = LightRectangleOf(*child);
         child->SetParent(nullptr, true);
         Invalidate(rectangle);
         return owned;
@@ -417,7 +417,7 @@ void CLightWidget::RemoveAllChildren() {
     children.swap(m_children);
     for (auto &record : children) {
         ILightWidget *child = record->Get();
-        Invalidate(RectangleOf(*child));
+        Invalidate(LightRectangleOf(*child));
         child->SetParent(nullptr, true);
         record.reset();
     }
@@ -575,11 +575,11 @@ void CLightWidget::Invalidate(const Core::C2DRectangle &rectangle) {
         invalid.Offset(Core::C2DVector(m_position.x, m_position.y));
         invalid = Core::C2DRectangle::Intersection(invalid, clip);
         bool above = false;
-        for (ILightWidget *sibling : ChildrenOf(*m_parent)) {
+        for (ILightWidget *sibling : LightChildrenOf(*m_parent)) {
             if (invalid.IsEmpty())
                 break;
             if (above)
-                CutOut(*sibling, invalid, clip);
+                CutOutLightSibling(*sibling, invalid, clip);
             else if (sibling == this)
                 above = true;
         }
@@ -625,7 +625,7 @@ void CLightWidget::SetSize(const Core::C2DSize &size) {
 }
 
 Core::C2DRectangle CLightWidget::GetRectangle() {
-    return RectangleOf(*this);
+    return LightRectangleOf(*this);
 }
 
 void CLightWidget::UpdateState() {

@@ -24,8 +24,8 @@ namespace Wexel::GUI {
 
 namespace {
 
-constexpr UINT AsyncTopPlacement = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
-                                   SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
+constexpr UINT ChildAsyncTopPlacement = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
+                                        SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
 
 LRESULT CALLBACK ChildClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE && lParam && !CWidgetBase::FromHandle(window)) {
@@ -35,21 +35,21 @@ LRESULT CALLBACK ChildClassProcedure(HWND window, UINT message, WPARAM wParam, L
             CWin32NativeEvent event(window, message, wParam, lParam);
             object->OnNativeEvent(event);
             if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)
-                SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, AsyncTopPlacement);
+                SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, ChildAsyncTopPlacement);
             return event.GetResult();
         }
     }
     return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
 }
 
-HRGN CopyRegion(HRGN region) {
+HRGN CopyWidgetRegion(HRGN region) {
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(copy, region, nullptr, RGN_COPY);
     return copy;
 }
 
 // Clips the device context to the region, given in logical coordinates.
-void ClipToRegion(HDC dc, HRGN region) {
+void ClipWidgetDCToRegion(HDC dc, HRGN region) {
     POINT origin;
     GetViewportOrgEx(dc, &origin);
     OffsetRgn(region, origin.x, origin.y);
@@ -57,12 +57,12 @@ void ClipToRegion(HDC dc, HRGN region) {
     OffsetRgn(region, -origin.x, -origin.y);
 }
 
-bool IsRegionEmpty(HRGN region) {
+bool IsWidgetRegionEmpty(HRGN region) {
     RECT box;
     return GetRgnBox(region, &box) == NULLREGION;
 }
 
-Core::C2DSize SizeOf(IWidget &widget) {
+Core::C2DSize WidgetSizeOf(IWidget &widget) {
     Core::C2DSize size;
     widget.GetSize(size);
     return size;
@@ -70,8 +70,8 @@ Core::C2DSize SizeOf(IWidget &widget) {
 
 // The part of the region, moved into the child's coordinates, that lies on the child; null when
 // there is none.
-HRGN RegionOnChild(HRGN region, const Core::C2DPoint &position, const Core::C2DSize &size) {
-    HRGN part = CopyRegion(region);
+HRGN WidgetRegionOnChild(HRGN region, const Core::C2DPoint &position, const Core::C2DSize &size) {
+    HRGN part = CopyWidgetRegion(region);
     OffsetRgn(part, -position.x, -position.y);
     HRGN bounds = CreateRectRgn(0, 0, size.width, size.height);
     const int kind = CombineRgn(part, part, bounds, RGN_AND);
@@ -84,7 +84,7 @@ HRGN RegionOnChild(HRGN region, const Core::C2DPoint &position, const Core::C2DS
 }
 
 // Draws one widget lying under a transparent one, with its children when it is one of ours.
-void DrawUnder(IWidget &widget, HDC dc, HRGN region) {
+void DrawWidgetUnder(IWidget &widget, HDC dc, HRGN region) {
     if (auto *nativeWidget = dynamic_cast<CWidget *>(&widget))
         nativeWidget->DrawWithChildren(dc, region);
     else if (auto *base = dynamic_cast<CWidgetBase *>(&widget))
@@ -92,7 +92,7 @@ void DrawUnder(IWidget &widget, HDC dc, HRGN region) {
 }
 
 // The child windows of a window from the bottom of the z-order up to (not including) the last one.
-std::vector<HWND> ChildrenFromBottom(HWND parent, HWND last) {
+std::vector<HWND> ChildWindowsFromBottom(HWND parent, HWND last) {
     std::vector<HWND> children;
     HWND first = GetWindow(parent, GW_CHILD);
     for (HWND child = first ? GetWindow(first, GW_HWNDLAST) : nullptr; child && child != last;
@@ -176,7 +176,7 @@ bool CWidget::CreateControl(unsigned long extendedStyle, const char *className, 
         return false;
     Attach(window);
     if (IsChild())
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, AsyncTopPlacement);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, ChildAsyncTopPlacement);
     return true;
 }
 
@@ -427,7 +427,7 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
         if (GetContentGraphics()) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             HRGN region = CreateRectRgn(0, 0, 0, 0);
-            if (GetClipRgn(dc, region) == 1 && !IsRegionEmpty(region))
+            if (GetClipRgn(dc, region) == 1 && !IsWidgetRegionEmpty(region))
                 DrawTo(dc);
             DeleteObject(region);
         } else {
@@ -443,13 +443,13 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
 
 void CWidget::OnMoveMessage() {
     if (IsChild() && IsVisible()) {
-        const Core::C2DSize size = SizeOf(*this);
+        const Core::C2DSize size = WidgetSizeOf(*this);
         const Core::C2DPoint position = GetPosition();
         Invalidate(Core::C2DRectangle(Core::C2DPoint(), size));
         Invalidate(
             Core::C2DRectangle(Core::C2DPoint(m_lastRectangle.x - position.x, m_lastRectangle.y - position.y), size));
     }
-    m_lastRectangle = Core::C2DRectangle(GetPosition(), SizeOf(*this));
+    m_lastRectangle = Core::C2DRectangle(GetPosition(), WidgetSizeOf(*this));
 }
 
 void CWidget::OnSizeMessage(const Core::C2DSize &size) {
@@ -467,7 +467,7 @@ void CWidget::OnSizeMessage(const Core::C2DSize &size) {
         if (CWidgetBase *parent = CWidgetBase::FromHandle(GetParent(m_handle)))
             parent->Invalidate(m_lastRectangle);
     }
-    m_lastRectangle = Core::C2DRectangle(GetPosition(), SizeOf(*this));
+    m_lastRectangle = Core::C2DRectangle(GetPosition(), WidgetSizeOf(*this));
 }
 
 void CWidget::Paint() {
@@ -478,10 +478,10 @@ void CWidget::Paint() {
     HRGN painted = CreateRectRgnIndirect(&paint.rcPaint);
     CombineRgn(region, region, painted, RGN_AND);
     DeleteObject(painted);
-    if (dc && !IsRegionEmpty(region)) {
+    if (dc && !IsWidgetRegionEmpty(region)) {
         if (m_bufferMode == 0) {
             const int saved = SaveDC(dc);
-            ClipToRegion(dc, region);
+            ClipWidgetDCToRegion(dc, region);
             DrawTree(dc, region);
             RestoreDC(dc, saved);
         } else {
@@ -496,13 +496,13 @@ void CWidget::Paint() {
                 HRGN redraw = CreateRectRgn(0, 0, 0, 0);
                 if (CombineRgn(redraw, region, m_pending, RGN_AND) != NULLREGION && target) {
                     const int saved = SaveDC(target);
-                    ClipToRegion(target, redraw);
+                    ClipWidgetDCToRegion(target, redraw);
                     DrawTree(target, redraw);
                     RestoreDC(target, saved);
                 }
                 CombineRgn(m_pending, m_pending, redraw, RGN_DIFF);
                 DeleteObject(redraw);
-                if (IsRegionEmpty(m_pending))
+                if (IsWidgetRegionEmpty(m_pending))
                     DeletePendingRegion();
             }
             if (memory) {
@@ -583,24 +583,24 @@ void CWidget::DrawTree(HDC dc, HRGN region) {
         const Core::C2DPoint position = GetPosition();
         POINT origin;
         OffsetViewportOrgEx(dc, -position.x, -position.y, &origin);
-        HRGN inParent = CopyRegion(region);
+        HRGN inParent = CopyWidgetRegion(region);
         OffsetRgn(inParent, position.x, position.y);
         if (auto *nativeParent = dynamic_cast<CWidget *>(parent))
             nativeParent->DrawTree(dc, inParent);
         else if (auto *baseParent = dynamic_cast<CWidgetBase *>(parent))
             baseParent->GetDrawer().Draw(dc);
-        for (HWND siblingWindow : ChildrenFromBottom(parentWindow, m_handle)) {
+        for (HWND siblingWindow : ChildWindowsFromBottom(parentWindow, m_handle)) {
             IWidget *sibling = GetWidgetOfWindow(siblingWindow);
             if (!sibling || !sibling->IsVisible())
                 continue;
             const Core::C2DPoint siblingPosition = sibling->GetPosition();
-            HRGN part = RegionOnChild(inParent, siblingPosition, SizeOf(*sibling));
+            HRGN part = WidgetRegionOnChild(inParent, siblingPosition, WidgetSizeOf(*sibling));
             if (!part)
                 continue;
             const int siblingSaved = SaveDC(dc);
             POINT siblingOrigin;
             OffsetViewportOrgEx(dc, siblingPosition.x, siblingPosition.y, &siblingOrigin);
-            DrawUnder(*sibling, dc, part);
+            DrawWidgetUnder(*sibling, dc, part);
             SetViewportOrgEx(dc, siblingOrigin.x, siblingOrigin.y, nullptr);
             RestoreDC(dc, siblingSaved);
             DeleteObject(part);
@@ -614,18 +614,18 @@ void CWidget::DrawTree(HDC dc, HRGN region) {
 
 void CWidget::DrawWithChildren(HDC dc, HRGN region) {
     GetDrawer().Draw(dc);
-    for (HWND childWindow : ChildrenFromBottom(m_handle, nullptr)) {
+    for (HWND childWindow : ChildWindowsFromBottom(m_handle, nullptr)) {
         IWidget *child = GetWidgetOfWindow(childWindow);
         if (!child || !child->IsVisible())
             continue;
         const Core::C2DPoint position = child->GetPosition();
-        HRGN part = RegionOnChild(region, position, SizeOf(*child));
+        HRGN part = WidgetRegionOnChild(region, position, WidgetSizeOf(*child));
         if (!part)
             continue;
         const int saved = SaveDC(dc);
         POINT origin;
         OffsetViewportOrgEx(dc, position.x, position.y, &origin);
-        DrawUnder(*child, dc, part);
+        DrawWidgetUnder(*child, dc, part);
         SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
         RestoreDC(dc, saved);
         DeleteObject(part);
