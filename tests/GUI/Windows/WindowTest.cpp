@@ -1,4 +1,7 @@
 #include "Wexel/GUI/Windows/Window.h"
+#include "Wexel/GUI/Widgets/Button.h"
+#include "Wexel/GUI/Widgets/DefaultButtonManager.h"
+#include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/GUI/Widgets/CustomWidget.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 
@@ -252,6 +255,66 @@ TEST(Window, TheClientAreaFollowsTheContent) {
     window.Destroy();
     GUITest::PumpMessages();
     EXPECT_FALSE(IsWindow(child));
+}
+
+// A push button that writes down what the window asks of it.
+class CFakeButton : public CCustomWidget, public IButton {
+public:
+    CFakeButton() : CCustomWidget(false) {}
+    void SetDefault(bool isDefault) override { m_default = isDefault; }
+    void Click() override { ++m_clicks; }
+    bool m_default = false;
+    int m_clicks = 0;
+};
+
+TEST(Window, EnterClicksTheDefaultButtonAndGoesNoFurther) {
+    COwner owner;
+    CFrameWindow window;
+    window.Show(false);
+    ASSERT_TRUE(window.Create(owner.Handle()));
+    CFakeButton button;
+    window.GetDefaultButtonManager().SetDefaultButton(&button);
+    EXPECT_TRUE(button.m_default);
+    SendMessageA(window.GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(1, button.m_clicks);
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, owner.Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    window.GetDefaultButtonManager().RemoveAllButtons();
+    window.GetDefaultButtonManager().SetDefaultButton(nullptr);
+    SendMessageA(window.GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(1, button.m_clicks);
+    EXPECT_TRUE(PeekMessageA(&message, owner.Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "without a default button Enter is a key like any other";
+}
+
+TEST(Window, TabMovesTheFocusToTheNextEnabledTabStopAndWrapsAround) {
+    CFrameWindow window;
+    window.Show(false);
+    ASSERT_TRUE(window.Create(nullptr));
+    IWidget &parent = *GetWidgetOfWindow(window.GetHandle());
+    CSizedWidget first, disabled, last;
+    for (CSizedWidget *child : {&first, &disabled, &last}) {
+        child->SetSize(C2DSize(10, 10));
+        ASSERT_TRUE(child->CreateInParent(parent));
+        child->SetTabStop(true);
+    }
+    disabled.Enable(false);
+    GUITest::PumpMessages();
+    ASSERT_EQ(last.GetHandle(), GetWindow(window.GetHandle(), GW_CHILD)) << "the last made is on top";
+    const struct {
+        CSizedWidget *from;
+        CSizedWidget *to;
+    } steps[] = {{&first, &last}, {&last, &first}};
+    for (const auto &step : steps) {
+        SetFocus(step.from->GetHandle());
+        SendMessageA(window.GetHandle(), WM_KEYDOWN, VK_TAB, 1);
+        EXPECT_EQ(step.to->GetHandle(), GetFocus());
+    }
+    first.SetTabStop(false);
+    last.SetTabStop(false);
+    SetFocus(window.GetHandle());
+    SendMessageA(window.GetHandle(), WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(last.GetHandle(), GetFocus()) << "with no candidate the walk's start gets the focus";
 }
 
 } // namespace WindowTest
