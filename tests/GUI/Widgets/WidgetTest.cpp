@@ -186,32 +186,57 @@ TEST_F(Widget, AnInvisibleWidgetDrawsNothing) {
 
 // In buffer mode 2 what other windows uncover is copied from the widget's bitmap; only what the
 // widget invalidates itself is drawn again.
+// In buffer modes 1 (a device-dependent offscreen) and 2 (a 24-bit bitmap) what other windows
+// uncover is copied from the widget's offscreen; only what the widget invalidates itself is drawn
+// again.
 TEST_F(Widget, ABufferedWidgetUncoversWithoutRedrawing) {
-    auto widget = MakeBox(m_top, Red, C2DRectangle(0, 0, 200, 120));
-    widget->SetBufferMode(2);
-    widget->InvalidateAll();
-    CWindowPicture first(m_window.Handle(), "BufferedFirst");
-    EXPECT_TRUE(NearColor(Red, first.At(100, 60)));
-    EXPECT_LT(0, widget->Box().TakeDraws());
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const std::string name = "Buffered" + std::to_string(mode);
+        auto widget = MakeBox(m_top, Red, C2DRectangle(0, 0, 200, 120));
+        widget->SetBufferMode(mode);
+        widget->InvalidateAll();
+        CWindowPicture first(m_window.Handle(), name + "First");
+        EXPECT_TRUE(NearColor(Red, first.At(100, 60)));
+        EXPECT_LT(0, widget->Box().TakeDraws());
 
-    widget->Box().SetColor(Blue);
+        widget->Box().SetColor(Blue);
+        widget->Box().TakeDraws();
+        RECT uncovered = {10, 10, 190, 110};
+        InvalidateRect(widget->GetHandle(), &uncovered, FALSE);
+        CWindowPicture copied(m_window.Handle(), name + "Uncovered");
+        EXPECT_EQ(0, widget->Box().TakeDraws()) << "uncovering drew the content again";
+        EXPECT_TRUE(NearColor(Red, copied.At(100, 60))) << "the offscreen's picture was not copied back";
+
+        widget->InvalidateAll();
+        CWindowPicture redrawn(m_window.Handle(), name + "Redrawn");
+        EXPECT_LT(0, widget->Box().TakeDraws());
+        EXPECT_TRUE(NearColor(Blue, redrawn.At(100, 60)));
+
+        widget->SetSize(C2DSize(180, 100));
+        widget->Box().TakeDraws();
+        InvalidateRect(widget->GetHandle(), nullptr, FALSE);
+        CWindowPicture resized(m_window.Handle(), name + "Resized");
+        EXPECT_LT(0, widget->Box().TakeDraws()) << "a new size redraws everything";
+        EXPECT_TRUE(NearColor(Blue, resized.At(100, 60)));
+    }
+}
+
+TEST_F(Widget, PrintingTheClientAreaDrawsOnlyIntoAClippedDeviceContext) {
+    auto widget = MakeBox(m_top, Red, C2DRectangle(0, 0, 20, 20));
+    Wexel::Graphics::CDIBBitmap bitmap(C2DSize(20, 20), 32);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap.GetHandle());
     widget->Box().TakeDraws();
-    RECT uncovered = {10, 10, 190, 110};
-    InvalidateRect(widget->GetHandle(), &uncovered, FALSE);
-    CWindowPicture copied(m_window.Handle(), "BufferedUncovered");
-    EXPECT_EQ(0, widget->Box().TakeDraws()) << "uncovering drew the content again";
-    EXPECT_TRUE(NearColor(Red, copied.At(100, 60))) << "the offscreen's picture was not copied back";
-
-    widget->InvalidateAll();
-    CWindowPicture redrawn(m_window.Handle(), "BufferedRedrawn");
-    EXPECT_LT(0, widget->Box().TakeDraws());
-    EXPECT_TRUE(NearColor(Blue, redrawn.At(100, 60)));
-
-    widget->SetSize(C2DSize(180, 100));
-    widget->Box().TakeDraws();
-    InvalidateRect(widget->GetHandle(), nullptr, FALSE);
-    CWindowPicture resized(m_window.Handle(), "BufferedResized");
-    EXPECT_LT(0, widget->Box().TakeDraws()) << "a new size redraws everything";
+    SendMessageA(widget->GetHandle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    EXPECT_EQ(0, widget->Box().TakeDraws());
+    HRGN clip = CreateRectRgn(0, 0, 20, 20);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    SendMessageA(widget->GetHandle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    EXPECT_EQ(1, widget->Box().TakeDraws());
+    SelectObject(dc, previous);
+    DeleteDC(dc);
 }
 
 TEST_F(Widget, AWidgetWithoutContentLeavesPaintingToTheSystem) {
