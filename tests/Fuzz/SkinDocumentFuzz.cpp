@@ -3,9 +3,18 @@
 // definitions, repeats, templates, and a COLLECTION whose recorded content is replayed through a
 // second parser with the first one's paths. The same parser then parses the same document again
 // and must give the same result and the same messages: nothing of one parse may leak into the next.
+// A document rooted at MODEL is also built into a skin model by the model factory (with a pre-parse
+// pass when the first byte asks for one): every parameter is then moved through its range, so
+// that links, connections and formulas run, and the model is cleared, built again and torn down.
 
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/DataModel/AppEngine/DictionaryWalk.h"
+#include "Wexel/DataModel/Objects/CaptureParam.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 
 #include <cstdint>
@@ -133,6 +142,37 @@ COutcome Parse(CSkinParser &parser, CTextLog &log, const char *text) {
     return {parsed, log.Text().substr(before)};
 }
 
+// Writes every writable parameter of the model to its minimum, its maximum and its default.
+void MoveParams(Wexel::AppEngine::CSkinModel &model) {
+    std::vector<Wexel::DataModel::Objects::ICaptureParam *> params;
+    Wexel::AppEngine::ForEachObject(
+        model.GetObjectsDictionary(), [&](const char *, Wexel::Runtime::IDynamicObject &object) {
+            if (auto *param = Wexel::Runtime::GetInterface<Wexel::DataModel::Objects::ICaptureParam>(object))
+                params.push_back(param);
+        });
+    for (auto *param : params) {
+        const Wexel::DataModel::Objects::IConstParamInfo &info = param->GetInfo();
+        for (double value : {info.GetMin(), info.GetMax(), info.GetDefault()})
+            param->SetValue(value);
+    }
+}
+
+void BuildModel(const std::string &text, bool prePass) {
+    CTextLog log;
+    CSkinParser parser(log);
+    parser.SetElementLimit(20000);
+    Wexel::AppEngine::CSkinModel model(nullptr, nullptr, &log);
+    for (int build = 0; build < 2; ++build) {
+        {
+            Wexel::AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr);
+            factory.ParseModelText(text.c_str(), prePass);
+        }
+        MoveParams(model);
+        if (build == 0)
+            model.Clear();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -149,5 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const COutcome second = Parse(parser, log, text.c_str());
     if (first.parsed != second.parsed || first.log != second.log)
         Fail("a second parse of the same document went otherwise");
+    if (size > 0 && data[0] % 3 == 2)
+        BuildModel(text, data[0] / 3 % 2 == 1);
     return 0;
 }

@@ -108,8 +108,8 @@ TEST_F(CConnectFixture, MissesAreReportedEachTimeAndLeaveTheTargetAsItWas) {
         m_dictionary, &link, &CCaptureStringLink::Connect, "nowhere"));
     misses.emplace_back(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
         m_dictionary, &link, &CCaptureStringLink::Connect, "nowhere"));
-    misses.emplace_back(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
-        m_dictionary, &link, &CCaptureStringLink::Connect, ""));
+    misses.emplace_back(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(m_dictionary, &link,
+                                                                                     &CCaptureStringLink::Connect, ""));
     misses.emplace_back(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
         m_dictionary, &link, &CCaptureStringLink::Connect, nullptr));
     for (auto &command : misses)

@@ -114,9 +114,14 @@ protected:
         m_targetCaptured = true;
         m_target->Capture();
     }
+    // A write the link's own update sets off, through a chain of links back to its source, is
+    // not followed: links in a cycle stop after one round instead of recursing without end.
     virtual void OnSourceValueChanged() {
-        if (IsActive())
-            Update();
+        if (!IsActive() || m_updating)
+            return;
+        m_updating = true;
+        Update();
+        m_updating = false;
     }
     virtual void OnSourceReleased() {
         if (m_paused) {
@@ -182,6 +187,7 @@ private:
 
     bool m_triggerOnModify = false;
     bool m_targetCaptured = false;
+    bool m_updating = false;
     Core::TCommand<TBaseCaptureObjectLink> m_valueChangedCommand;
     Core::TCommand<TBaseCaptureObjectLink> m_capturedCommand;
     Core::TCommand<TBaseCaptureObjectLink> m_releasedCommand;

@@ -55,6 +55,10 @@ public:
     const IConstParamInfo &GetYInfo() const override { return m_y; }
     const Math::IFunction &GetDefaultValue() const override;
 
+    // The axis records themselves, for their owner to edit in place.
+    CParamInfo &GetXAxisRecord() { return m_x; }
+    CParamInfo &GetYAxisRecord() { return m_y; }
+
     void SetXInfo(const IConstParamInfo &info) override { m_x.CopyFrom(info); }
     void SetYInfo(const IConstParamInfo &info) override { m_y.CopyFrom(info); }
     void SetDefaultValue(const Math::IFunction &function) override;

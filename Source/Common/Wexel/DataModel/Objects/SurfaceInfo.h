@@ -61,6 +61,11 @@ public:
     const IConstParamInfo &GetZInfo() const override { return m_z; }
     const Math::IBinaryFunction &GetDefaultValue() const override;
 
+    // The axis records themselves, for their owner to edit in place.
+    CParamInfo &GetXAxisRecord() { return m_x; }
+    CParamInfo &GetYAxisRecord() { return m_y; }
+    CParamInfo &GetZAxisRecord() { return m_z; }
+
     void SetXInfo(const IConstParamInfo &info) override { m_x.CopyFrom(info); }
     void SetYInfo(const IConstParamInfo &info) override { m_y.CopyFrom(info); }
     void SetZInfo(const IConstParamInfo &info) override { m_z.CopyFrom(info); }
