@@ -1,10 +1,14 @@
 #!/bin/bash
 # The effect's benchmark: builds QuarvexBench natively in Release (optimised, no sanitizers) in
-# $WEXEL_BUILD/bench, makes a 60 s stereo 44.1 kHz float test signal, then times sox's comparable
-# chain and our own runs on it, each the best of $BENCH_RUNS (default 3), and prints for each its
-# time, its multiple of real time and sox's time divided by ours. Needs sox (scripts/setup.sh
-# installs it). BENCH_CPU=7 pins the timed runs to core 7 (the build is not pinned). Last, the
-# stereo DLL in the project's host under Wine on the same file, and the time to create an instance.
+# $WEXEL_BUILD/bench, makes a 60 s stereo 44.1 kHz float test signal and its left channel as a mono
+# file, then times, each the median of $BENCH_RUNS runs (default 3), by processor time (user +
+# system): sox's chain (the anchor), a sox chain matched to the effect's work, the stereo chain in
+# process at a typical setting (without and with what only an editor reads: meters, histograms,
+# waveform) and at 4x oversampling, the mono chain on the mono file against sox
+# on the same mono file, the stereo DLL in the project's host under Wine at the typical setting with
+# and without the host's start-up, and the time to create an instance. Every figure is given as
+# sox's time in the same run divided by ours. Needs sox (scripts/setup.sh installs it). BENCH_CPU=7
+# pins the timed runs to core 7 (the builds are not pinned).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
@@ -26,6 +30,11 @@ WORK=$BUILD/audio
 mkdir -p "$WORK"
 INPUT=$WORK/input.wav
 [ -s "$INPUT" ] || "$BENCH" generate "$INPUT" --seconds $SECONDS_OF_AUDIO --rate 44100 --channels 2
+MONO_INPUT=$WORK/input-mono.wav
+[ -s "$MONO_INPUT" ] || sox -V1 "$INPUT" "$MONO_INPUT" remix 1
+# A short file of the same kind: the host's run on it is its start-up and set-up alone.
+SHORT_INPUT=$WORK/input-short.wav
+[ -s "$SHORT_INPUT" ] || sox -V1 "$INPUT" "$SHORT_INPUT" trim 0 0.1
 
 # A typical active setting: gate, compressor, three bands of the pre equaliser, both cuts of the
 # post equaliser, drive on a curve off the diagonal, the limiter on; no spectrum analysis.
@@ -50,86 +59,111 @@ case $FILTER in
     *) echo "bench: BENCH_FILTER is chain or core" >&2; exit 2 ;;
 esac
 
-# best_of <command...>: the shortest wall time and the shortest processor time (user + system) of
-# $RUNS runs, in seconds. Processor time stays true on a core that others share; wall time does not.
-best_of() {
-    local best_wall="" best_cpu="" t wall user sys cpu pin=()
+# median_of <command...>: the median wall time and the median processor time (user + system,
+# children included) of $RUNS runs, in seconds. Processor time stays true on a core that others
+# share; wall time does not.
+median_of() {
+    local walls=() cpus=() t wall user sys pin=()
     [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
     for ((r = 0; r < RUNS; ++r)); do
-        if ! t=$( { TIMEFORMAT='%R %U %S'; time "${pin[@]}" "$@" >/dev/null 2>&1; } 2>&1 ); then
+        if ! t=$( { TIMEFORMAT='%R %U %S'; time "${pin[@]}" "$@" >/dev/null 2>&1 </dev/null; } 2>&1 ); then
             echo "failed failed"
             return
         fi
         read -r wall user sys <<<"$t"
-        cpu=$(echo "$user + $sys" | bc)
-        if [ -z "$best_wall" ] || [ "$(echo "$wall < $best_wall" | bc)" = 1 ]; then best_wall=$wall; fi
-        if [ -z "$best_cpu" ] || [ "$(echo "$cpu < $best_cpu" | bc)" = 1 ]; then best_cpu=$cpu; fi
+        walls+=("$wall")
+        cpus+=("$(echo "$user + $sys" | bc)")
     done
-    echo "$best_wall $best_cpu"
+    echo "$(median "${walls[@]}") $(median "${cpus[@]}")"
+}
+# median <numbers...>: the middle one (the mean of the two middle ones for an even count).
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
+                                                            else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-SOX=$(best_of sox -V1 "$INPUT" "$WORK/sox.wav" gain 6 compand 0.01,0.2 -60,-60,-20,-15 equalizer 1000 1q 6 \
-      overdrive 20 20 highpass 40 lowpass 16000 gain -3)
-read -r SOX_WALL SOX <<<"$SOX"
+# The anchor: gain, one compand, one equaliser, overdrive, a high-pass and a low-pass.
+SOX_CHAIN=(gain 6 compand 0.01,0.2 -60,-60,-20,-15 equalizer 1000 1q 6 overdrive 20 20 highpass 40 lowpass 16000
+           gain -3)
+# The effect's work at the typical setting in sox's terms: a gate-like and a compressing compand,
+# three peaking equalisers, overdrive, one high-pass and two low-pass (the post equaliser's cuts),
+# and a limiting compand.
+MATCHED_CHAIN=(compand 0.001,0.1 -90,-120,-50,-50 compand 0.01,0.2 -60,-60,-20,-13.4 gain 6
+               equalizer 100 1q 3 equalizer 1000 1q -4 equalizer 5000 1q 6 overdrive 20 20
+               highpass 40 lowpass 16000 lowpass 16000 gain -3 compand 0,0.05 -1,-1,0,-1)
+read -r SOX_WALL SOX <<<"$(median_of sox -V1 "$INPUT" "$WORK/sox.wav" "${SOX_CHAIN[@]}")"
 [ "$SOX" != failed ] || { echo "bench: sox failed" >&2; exit 1; }
-# report <name> <wall> <cpu>: multiples of real time and sox's time over ours, by processor time.
+# report <name> <reference cpu> <wall> <cpu>: multiples of real time and the reference's time over
+# ours, by processor time.
 report() {
-    local name=$1 wall=$2 cpu=$3
+    local name=$1 reference=$2 wall=$3 cpu=$4
     if [ "$cpu" = failed ]; then
         echo "bench: $name failed" >&2
         exit 1
     fi
-    printf '%-34s %6.3f s wall  %6.3f s cpu  %6.1fx real time  sox/ours %5.2f\n' "$name" "$wall" "$cpu" \
-        "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$(echo "scale=3; $SOX / $cpu" | bc)"
+    printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  sox/ours %5.2f\n' "$name" "$wall" "$cpu" \
+        "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$(echo "scale=3; $reference / $cpu" | bc)"
 }
 CPU_MODEL=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
-echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, best of $RUNS runs"
-echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}"
-report "sox" "$SOX_WALL" "$SOX"
-report "stereo $FILTER" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")
-report "stereo $FILTER, 4x oversampling" \
-    $(best_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")
-report "mono $FILTER (left channel)" $(best_of "$BENCH" process "$INPUT" "$WORK/mono.wav" "${MONO[@]}")
+echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, median of $RUNS runs, processor time"
+echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}, load$(uptime | sed 's/.*load average//')"
+report "sox (the anchor)" "$SOX" "$SOX_WALL" "$SOX"
+report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
+STEREO_RUN=$(median_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")
+report "stereo $FILTER, typical setting" "$SOX" $STEREO_RUN
+report "stereo $FILTER, typical, editor's outputs too" "$SOX" \
+    $(median_of "$BENCH" process "$INPUT" "$WORK/stereo-display.wav" "${STEREO[@]}" --display)
+report "stereo $FILTER, 4x oversampling" "$SOX" \
+    $(median_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")
+read -r SOX_MONO_WALL SOX_MONO <<<"$(median_of sox -V1 "$MONO_INPUT" "$WORK/sox-mono.wav" "${SOX_CHAIN[@]}")"
+report "sox on the mono file" "$SOX" "$SOX_MONO_WALL" "$SOX_MONO"
+report "mono $FILTER on the mono file (vs sox mono)" "$SOX_MONO" \
+    $(median_of "$BENCH" process "$MONO_INPUT" "$WORK/mono.wav" "${MONO[@]}")
 
 # The stereo DLL as a host runs it: registered in the project's Wine prefix and driven by the
-# project's host (cross-built, scripts/build.sh) in the system's filter graph on the same file, at
-# the effect's default setting, next to the same setting in process. The host times the graph's
-# run alone (no Wine start, no file reading or writing), including the effect's tail that the
-# filter renders after the end of the stream; its multiple of real time counts the file's 60 s.
-# Then the graph's own cost through a stand-in effect, and the time to create an instance (the
-# median of 50 creations after the first, which loads the DLL).
+# project's host (cross-built, scripts/build.sh) in the system's filter graph on the same file at
+# the same typical setting (as normalised positions), blocks of 512, the effect's tail rendered
+# after the end of the stream included. With the host's start-up: the whole command (Wine's start,
+# the DLL's loading, reading and writing the files). Without it: the same less a run on 0.1 s of
+# the file, which starts, sets up and writes the same way. Wine's server, a process of its own, is
+# not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
+# the time to create an instance (the median of 50 creations after the first, which loads the DLL).
+[ "$FILTER" = chain ] || exit 0
 bash "$HERE/build.sh" >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
-# wine_quiet [taskset -c N] <program> <args...>: the program under Wine, its output without carriage
-# returns; a pinning prefix goes before Wine, which would take it for a Windows program.
+# wine_quiet <program> <args...>: the program under Wine, its output without carriage returns.
 wine_quiet() {
-    local pin=()
-    [ "${1:-}" != taskset ] || { pin=("$1" "$2" "$3"); shift 3; }
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 "${pin[@]}" "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'
 }
 wine_quiet regsvr32 /s "$(winpath "$CROSS/VL Quarvex DX.dll")"
-report "stereo $FILTER, default setting" $(best_of "$BENCH" process "$INPUT" "$WORK/stereo-default.wav")
-# host_figure <name> <plugin>: the best graph time of $RUNS runs of the plug-in in the host.
-host_figure() {
-    local name=$1 plugin=$2 best="" ms pin=() r seconds
-    [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
-    for ((r = 0; r < RUNS; ++r)); do
-        ms=$(wine_quiet "${pin[@]}" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$INPUT")" \
-                 "$(winpath "$WORK/host.wav")" --block 512 --timeout 600 |
-             sed -n 's/^processed in \([0-9.]*\) ms.*/\1/p') || true
-        [ -n "$ms" ] || { echo "bench: $name failed in the host" >&2; exit 1; }
-        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
-    done
-    seconds=$(echo "scale=3; $best / 1000" | bc)
-    printf '%-34s %6.3f s wall                 %6.1fx real time\n' "$name" "$seconds" \
-        "$(echo "scale=3; $SECONDS_OF_AUDIO / $seconds" | bc)"
+HOST_PARAMS=()
+while read -r position; do HOST_PARAMS+=(--param "$position"); done < <("$BENCH" positions "${TYPICAL[@]}")
+# host_run <plugin> <input> <output> [params...]: the host's process command under Wine, which
+# must succeed (median_of reports its failure).
+host_run() {
+    local plugin=$1 input=$2 output=$3
+    shift 3
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$input")" \
+        "$(winpath "$output")" --block 512 --timeout 600 "$@"
 }
-host_figure "stereo DLL in QuarvexHost (Wine)" "$STEREO_CLSID"
+HOST_FULL=$(median_of host_run "$STEREO_CLSID" "$INPUT" "$WORK/host.wav" "${HOST_PARAMS[@]}")
+HOST_SHORT=$(median_of host_run "$STEREO_CLSID" "$SHORT_INPUT" "$WORK/host-short.wav" "${HOST_PARAMS[@]}")
+read -r FULL_WALL FULL_CPU <<<"$HOST_FULL"
+read -r SHORT_WALL SHORT_CPU <<<"$HOST_SHORT"
+[ "$FULL_CPU" != failed ] && [ "$SHORT_CPU" != failed ] || { echo "bench: the host failed" >&2; exit 1; }
+report "stereo DLL in QuarvexHost, with start-up" "$SOX" "$FULL_WALL" "$FULL_CPU"
+NET_WALL=$(echo "$FULL_WALL - $SHORT_WALL" | bc)
+NET_CPU=$(echo "$FULL_CPU - $SHORT_CPU" | bc)
+report "stereo DLL in QuarvexHost, without start-up" "$SOX" "$NET_WALL" "$NET_CPU"
+read -r _ STEREO_CPU <<<"$STEREO_RUN"
+printf '%-44s %6.2f times the stereo chain in process (target: at most 1.5)\n' "  the host without start-up" \
+    "$(echo "scale=3; $NET_CPU / $STEREO_CPU" | bc)"
 # The graph's own cost: the same run through the tests' stand-in effect, which only scales.
 wine_quiet regsvr32 /s "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
-host_figure "stand-in effect in QuarvexHost" "wexel scaling test effect"
+report "stand-in effect in QuarvexHost, with start-up" "$SOX" \
+    $(median_of host_run "wexel scaling test effect" "$INPUT" "$WORK/host-standin.wav")
 wine_quiet regsvr32 /s /u "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
 wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
-    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: under 20 ms)/'
+    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/'

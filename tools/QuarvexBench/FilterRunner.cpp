@@ -5,6 +5,7 @@
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/IOConfiguration.h"
+#include "Wexel/DataModel/Objects/NormalizedParamValue.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace QuarvexBench {
 namespace {
 
 using Wexel::Audio::DSP::IFilter;
+
+// The link law of a host's automation: linear in the parameter's mapper positions.
+constexpr int LinearLaw = 6;
 
 Wexel::Audio::DSP::CFilterSetup MakeSetup(int maxBlock) {
     Wexel::Audio::DSP::CFilterSetup setup;
@@ -64,6 +68,18 @@ bool CFilterRunner::SetParam(const std::string &name, double value) {
         Wexel::Audio::DSP::CFilterProperties &end = m_changes.GetEnd();
         end.GetParamsValues().SetValue(i, value);
         end.GetDirtyStates(Wexel::Audio::DSP::kParamValues).GetAt(i).SetDirty();
+        return true;
+    }
+    return false;
+}
+
+bool CFilterRunner::GetPosition(const std::string &name, double value, double &position) const {
+    const Wexel::Audio::DSP::CParamInfos &infos = m_filter.GetInputParamInfos();
+    for (int i = 0; i < infos.GetCount(); ++i) {
+        const Wexel::DataModel::Objects::IConstParamInfo &info = infos.GetAt(i);
+        if (name != info.GetName())
+            continue;
+        position = Wexel::DataModel::Objects::ParamValueToNormalized(info, LinearLaw, info.GetMin(), info.GetMax(), value);
         return true;
     }
     return false;

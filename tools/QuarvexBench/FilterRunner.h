@@ -30,6 +30,9 @@ public:
     // Writes an input parameter in its own units for the next block; false when the filter has
     // no input parameter of that name.
     bool SetParam(const std::string &name, double value);
+    // The normalised position (0..1, linear in the parameter's own mapper) that a host's automation
+    // gives for an input parameter's value; false when the filter has no input parameter of that name.
+    bool GetPosition(const std::string &name, double value, double &position) const;
     // Processes frames of interleaved audio of GetMainChannels() channels in place.
     void Process(float *audio, int64_t frames);
 

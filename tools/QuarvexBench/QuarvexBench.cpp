@@ -4,11 +4,15 @@
 //
 //   QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]
 //   QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N] [--pcm16]
-//                [--set "PARAM=VALUE"]...
+//                [--display] [--set "PARAM=VALUE"]...
 //   QuarvexBench params [--filter NAME]
+//   QuarvexBench positions [--filter NAME] [--set "PARAM=VALUE"]...
 //
 // Filters: stereo (the effect's chain, the default), mono, core (the distortion core alone, in
-// stereo), core-mono. Parameters are set by name in their own units; "params" lists the names.
+// stereo), core-mono. --display computes what only an editor reads (meters, histograms, waveform),
+// which a run without it leaves out. Parameters are set by name in their own units; "params" lists the names;
+// "positions" prints each value set as PARAM=POSITION, the normalised position a host's automation
+// (the project's host's --param) gives for it.
 #include "QuarvexBench/FilterRunner.h"
 #include "QuarvexBench/TestSignal.h"
 #include "Wave/WavReader.h"
@@ -76,6 +80,7 @@ struct CArguments {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
     bool pcm16 = false;
+    bool display = false;
 
     const std::string *Find(const char *option) const {
         const std::string *found = nullptr;
@@ -91,6 +96,8 @@ bool ParseArguments(int argc, char **argv, CArguments &args, std::string &error)
         const std::string arg = argv[i];
         if (arg == "--pcm16") {
             args.pcm16 = true;
+        } else if (arg == "--display") {
+            args.display = true;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -135,6 +142,41 @@ int ListParams(const CArguments &args) {
     return 0;
 }
 
+// Each --set option as its name and value; false with a message for a malformed one.
+bool ParseSettings(const CArguments &args, std::vector<std::pair<std::string, double>> &settings, std::string &error) {
+    for (const auto &option : args.options) {
+        if (option.first != "--set")
+            continue;
+        const size_t equals = option.second.rfind('=');
+        double value = 0.0;
+        if (equals == std::string::npos || !ParseNumber(option.second.substr(equals + 1), value)) {
+            error = "--set needs NAME=VALUE, not " + option.second;
+            return false;
+        }
+        settings.emplace_back(option.second.substr(0, equals), value);
+    }
+    return true;
+}
+
+int ListPositions(const CArguments &args) {
+    const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "stereo";
+    auto filter = MakeFilter(filterName);
+    if (!filter)
+        return Fail("unknown filter " + filterName);
+    std::vector<std::pair<std::string, double>> settings;
+    std::string error;
+    if (!ParseSettings(args, settings, error))
+        return Fail(error);
+    CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
+    for (const auto &setting : settings) {
+        double position = 0.0;
+        if (!runner.GetPosition(setting.first, setting.second, position))
+            return Fail("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
+        std::printf("%s=%.9g\n", setting.first.c_str(), position);
+    }
+    return 0;
+}
+
 int Process(const CArguments &args) {
     if (args.positional.size() != 2)
         return Fail("process takes an input and an output file");
@@ -159,21 +201,23 @@ int Process(const CArguments &args) {
     auto filter = MakeFilter(filterName);
     if (!filter)
         return Fail("unknown filter " + filterName);
+    // As a host renders without its editor, nothing reads the meters, histograms and waveform
+    // unless --display asks for them.
+    if (auto *chain = dynamic_cast<PluginsFilters::CQuarvex *>(filter.get()))
+        chain->SetDisplayConnected(args.display);
+    if (auto *core = dynamic_cast<PluginsFilters::CQuarvexCore *>(filter.get()))
+        core->SetDisplayConnected(args.display);
     CFilterRunner runner(*filter, reader.GetSampleRate(), block);
     if (runner.GetMainChannels() != channels)
         return Fail("the filter " + filterName + " takes " + std::to_string(runner.GetMainChannels()) +
                     " channel(s), the input has " + std::to_string(channels) + " (--channel picks one)");
-    for (const auto &option : args.options) {
-        if (option.first != "--set")
-            continue;
-        const size_t equals = option.second.rfind('=');
-        double value = 0.0;
-        if (equals == std::string::npos || !ParseNumber(option.second.substr(equals + 1), value))
-            return Fail("--set needs NAME=VALUE, not " + option.second);
-        const std::string param = option.second.substr(0, equals);
-        if (!runner.SetParam(param, value))
-            return Fail("the filter " + filterName + " has no parameter \"" + param + "\"");
-    }
+    std::vector<std::pair<std::string, double>> settings;
+    std::string error;
+    if (!ParseSettings(args, settings, error))
+        return Fail(error);
+    for (const auto &setting : settings)
+        if (!runner.SetParam(setting.first, setting.second))
+            return Fail("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
     CWavWriter writer;
     if (!writer.Open(args.positional[1], channels, reader.GetSampleRate(),
                      args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32))
@@ -229,9 +273,12 @@ int main(int argc, char **argv) {
         return Process(args);
     if (command == "params")
         return ListParams(args);
+    if (command == "positions")
+        return ListPositions(args);
     std::fprintf(stderr, "usage: QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]\n"
                          "       QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N]\n"
-                         "                    [--pcm16] [--set \"PARAM=VALUE\"]...\n"
-                         "       QuarvexBench params [--filter NAME]\n");
+                         "                    [--pcm16] [--display] [--set \"PARAM=VALUE\"]...\n"
+                         "       QuarvexBench params [--filter NAME]\n"
+                         "       QuarvexBench positions [--filter NAME] [--set \"PARAM=VALUE\"]...\n");
     return 2;
 }

@@ -263,6 +263,12 @@ void CQuarvex::UpdateOutputData() {
         GetOutputCurvesDirtyStates().GetAt(m_postEqCurveIndex).SetDirty();
 }
 
+void CQuarvex::SetDisplayConnected(bool connected) {
+    for (Filters::CPeakMeter *meter : {&m_inputMeter, &m_makeupMeter, &m_postCoreMeter, &m_outputMeter})
+        meter->SetReaderConnected(connected);
+    m_core.SetDisplayConnected(connected);
+}
+
 void CQuarvex::Initialize(double sampleRate, const Wexel::Audio::DSP::CFilterSetup &setup) {
     CFilterChain::Initialize(sampleRate, setup);
     const IIOConfiguration *layout = GetCurrentIOConfiguration();

@@ -4,6 +4,7 @@
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PluginsFilters {
@@ -17,6 +18,9 @@ using Wexel::Audio::DSP::CProcessInfo;
 constexpr double TwoPi = 6.283185307179586;
 // Length of the waveform and of the histograms' windows, in seconds.
 constexpr double HistorySeconds = 0.2;
+// The cross-fade that brings the dry signal's resampling back in once the mix leaves 100 %: longer
+// than the resampling filters take to settle from rest.
+constexpr double DryFadeMs = 10.0;
 
 // The main bus, then the side chain, of k channels each; k outputs.
 CIOConfiguration MakeLayout(int k) {
@@ -65,8 +69,10 @@ CQuarvexCore::CQuarvexCore(const CQuarvexCore &other)
       m_mainChannels(other.m_mainChannels), m_sideChainScale(other.m_sideChainScale), m_follower(other.m_follower),
       m_followerState(other.m_followerState), m_range(other.m_range), m_threshold(other.m_threshold),
       m_ceiling(other.m_ceiling), m_shapeMix(other.m_shapeMix), m_transfer(other.m_transfer),
-      m_shapingChain(other.m_shapingChain), m_dryChain(other.m_dryChain), m_phaseShift(other.m_phaseShift),
+      m_shapingChain(other.m_shapingChain), m_dryChain(other.m_dryChain), m_dryRunning(other.m_dryRunning),
+      m_dryFade(other.m_dryFade), m_dryFadeStep(other.m_dryFadeStep), m_phaseShift(other.m_phaseShift),
       m_decimation(other.m_decimation), m_resetDistLevel(other.m_resetDistLevel),
+      m_displayConnected(other.m_displayConnected),
       m_inputHistogram(HistogramBins, -1.0f, 1.0f), m_outputHistogram(HistogramBins, -1.0f, 1.0f),
       m_waveform(0, nullptr, -0.2f, 0.0f), m_waveformDisplay(0, nullptr, -0.2f, 0.0f),
       m_inputBins(HistogramBins, nullptr, -1.0f, 1.0f), m_inputValuesCurve(2, 0),
@@ -99,6 +105,16 @@ void CQuarvexCore::UpdateOutputData() {
     m_waveformDisplay = m_waveform;
     for (int i = 0; i < kQuarvexCoreCurvesCount; ++i)
         m_curvesDirty[i].SetDirty();
+}
+
+void CQuarvexCore::SetDisplayConnected(bool connected) {
+    if (connected && !m_displayConnected) {
+        m_inputHistogram.Clear();
+        m_outputHistogram.Clear();
+        float *const samples = m_waveform.GetTable().GetData();
+        std::fill(samples, samples + m_waveform.GetCount() + CBins::TableType::kGuardEntries, 0.0f);
+    }
+    m_displayConnected = connected;
 }
 
 void CQuarvexCore::OnInputParamsChanged(const Wexel::Audio::DSP::CConstParamValues &values) {
@@ -147,6 +163,7 @@ void CQuarvexCore::OnInitialize(const Wexel::Audio::DSP::CFilterSetup &) {
     m_dryChain.Setup(outputs);
 
     m_samplesPerMs = sampleRate * 0.001;
+    m_dryFadeStep = sampleRate > 0.0 ? 1.0 / (DryFadeMs * m_samplesPerMs) : 1.0;
     if (sampleRate != 0.0)
         m_radiansPerSample = TwoPi / sampleRate;
 
@@ -168,6 +185,8 @@ void CQuarvexCore::OnReset() {
     m_followerState.level = 0.0;
     m_shapingChain.Clear();
     m_dryChain.Clear();
+    m_dryRunning = true;
+    m_dryFade = 1.0;
     m_inputHistogram.Clear();
     m_outputHistogram.Clear();
 }
@@ -191,7 +210,7 @@ void CQuarvexCore::ProcessFrame(double *frame) {
     amount = !(amount <= 1.0) ? 1.0 : amount < 0.0 ? 0.0 : amount;
     m_transfer.SetMix((m_range * amount + 1.0 - m_range) * m_shapeMix);
 
-    const double mix = m_ramp[0][kMix];
+    const double mix = DryMix();
     const CTransferFunction &transfer = m_transfer;
     const auto shape = [&transfer](double v) { return transfer.Evaluate(v); };
     double sum = 0.0;
@@ -202,33 +221,51 @@ void CQuarvexCore::ProcessFrame(double *frame) {
         double shifted[2];
         for (int i = 0; i < 2; ++i) {
             shifted[i] = m_phaseShift.ProcessSample(c + i, x[i]);
-            m_inputHistogram.Add(static_cast<float>(shifted[i]));
             sum += shifted[i];
         }
-        // The dry signal goes through the same resampling filters as the wet one.
-        COversamplingChain *const chains[4] = {&m_shapingChain, &m_dryChain, &m_shapingChain, &m_dryChain};
-        const int channels[4] = {c, c, c + 1, c + 1};
-        const bool shaped[4] = {true, false, true, false};
-        double values[4] = {shifted[0], x[0], shifted[1], x[1]};
-        COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
-        for (int i = 0; i < 2; ++i)
-            frame[c + i] = Mix(c + i, values[2 * i], values[2 * i + 1], mix);
+        if (m_displayConnected) {
+            m_inputHistogram.Add(static_cast<float>(shifted[0]));
+            m_inputHistogram.Add(static_cast<float>(shifted[1]));
+        }
+        if (m_dryRunning) {
+            // The dry signal goes through the same resampling filters as the wet one.
+            COversamplingChain *const chains[4] = {&m_shapingChain, &m_dryChain, &m_shapingChain, &m_dryChain};
+            const int channels[4] = {c, c, c + 1, c + 1};
+            const bool shaped[4] = {true, false, true, false};
+            double values[4] = {shifted[0], x[0], shifted[1], x[1]};
+            COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
+            for (int i = 0; i < 2; ++i)
+                frame[c + i] = Mix(c + i, values[2 * i], values[2 * i + 1], mix);
+        } else {
+            COversamplingChain *const chains[2] = {&m_shapingChain, &m_shapingChain};
+            const int channels[2] = {c, c + 1};
+            const bool shaped[2] = {true, true};
+            double values[2] = {shifted[0], shifted[1]};
+            COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
+            for (int i = 0; i < 2; ++i)
+                frame[c + i] = Mix(c + i, values[i], 0.0, mix);
+        }
     }
     for (; c < outputs; ++c) {
         const double x = frame[c];
         const double shifted = m_phaseShift.ProcessSample(c, x);
-        m_inputHistogram.Add(static_cast<float>(shifted));
+        if (m_displayConnected)
+            m_inputHistogram.Add(static_cast<float>(shifted));
         sum += shifted;
-        COversamplingChain *const chains[2] = {&m_shapingChain, &m_dryChain};
-        const int channels[2] = {c, c};
-        const bool shaped[2] = {true, false};
-        double values[2] = {shifted, x};
-        COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
-        frame[c] = Mix(c, values[0], values[1], mix);
+        if (m_dryRunning) {
+            COversamplingChain *const chains[2] = {&m_shapingChain, &m_dryChain};
+            const int channels[2] = {c, c};
+            const bool shaped[2] = {true, false};
+            double values[2] = {shifted, x};
+            COversamplingChain::ProcessLanes(chains, channels, shaped, values, shape);
+            frame[c] = Mix(c, values[0], values[1], mix);
+        } else {
+            frame[c] = Mix(c, m_shapingChain.Process(c, shifted, shape), 0.0, mix);
+        }
     }
 
     const int history = m_waveform.GetCount();
-    if (history > 0) {
+    if (history > 0 && m_displayConnected) {
         int index = m_waveform.GetCurrentIndex();
         m_waveform.GetTable().GetData()[CBins::TableType::kLeadingGuards + index] =
             static_cast<float>(sum * m_sideChainScale);
@@ -236,8 +273,31 @@ void CQuarvexCore::ProcessFrame(double *frame) {
     }
 }
 
+double CQuarvexCore::DryMix() {
+    double mix = m_ramp[0][kMix];
+    if (m_shapingChain.GetStagesCount() == 0) {
+        m_dryRunning = true;
+        return mix;
+    }
+    if (mix >= 1.0) {
+        m_dryRunning = false;
+        return mix;
+    }
+    if (!m_dryRunning) {
+        m_dryChain.Clear();
+        m_dryRunning = true;
+        m_dryFade = 0.0;
+    }
+    if (m_dryFade < 1.0) {
+        mix = 1.0 - m_dryFade * (1.0 - mix);
+        m_dryFade += m_dryFadeStep;
+    }
+    return mix;
+}
+
 double CQuarvexCore::Mix(int channel, double wet, double dry, double mix) {
-    m_outputHistogram.Add(static_cast<float>(wet));
+    if (m_displayConnected)
+        m_outputHistogram.Add(static_cast<float>(wet));
     wet = Wexel::Audio::DSP::Algorithm::FlushDenormal(m_decimation[channel].Process(wet));
     return dry + (wet - dry) * mix;
 }

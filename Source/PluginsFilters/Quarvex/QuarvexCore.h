@@ -63,6 +63,11 @@ public:
     // Hands the histograms and the waveform to the curves the display reads; flags every curve.
     void UpdateOutputData() override;
 
+    // Whether anything reads the histograms and the waveform (true from construction). While nothing
+    // does they are not kept; when a reader connects again they start empty.
+    void SetDisplayConnected(bool connected);
+    bool IsDisplayConnected() const { return m_displayConnected; }
+
     // Working value i of ramp element 0, as the processing reads it.
     double GetWorkingValue(int index) const { return m_ramp[0][index]; }
     const CTransferFunction &GetTransferFunction() const { return m_transfer; }
@@ -89,6 +94,8 @@ private:
 
     // The per-frame driver's contract.
     void ProcessFrame(double *frame);
+    // This frame's share of the wet signal, which also starts, stops and fades the dry chain.
+    double DryMix();
     // A channel's shaped value into the output histogram and the decimation, then mixed with its
     // dry value.
     double Mix(int channel, double wet, double dry, double mix);
@@ -117,11 +124,17 @@ private:
     CTransferFunction m_transfer;
     COversamplingChain m_shapingChain;
     COversamplingChain m_dryChain;
+    // With oversampling and the mix at 100 %, the dry chain rests; when the mix leaves 100 % it
+    // starts cleared and its share fades in from 0 to the mix's over a few milliseconds.
+    bool m_dryRunning = true;
+    double m_dryFade = 1.0;
+    double m_dryFadeStep = 1.0;
     CPhaseShiftNetwork m_phaseShift;
     std::vector<CDecimationStage> m_decimation;
     // A new shape mix is shown before audio runs again.
     bool m_resetDistLevel = true;
 
+    bool m_displayConnected = true;
     CHistogram m_inputHistogram;
     CHistogram m_outputHistogram;
     Wexel::Math::CFloatNearestCircularLUTFunction m_waveform;

@@ -322,6 +322,68 @@ TEST_F(QuarvexCoreTest, OversampledWetPathMatchesTheDryPathThroughAnIdentityCurv
     }
 }
 
+// With oversampling at a mix of 100 % the dry signal's resampling is left out: the output is the
+// wet signal, the one that the mixes of 50 % and 0 % (which resample the dry signal) imply, within
+// the rounding of their float outputs. When the mix leaves 100 % the dry chain starts from rest and
+// fades in; once it has settled the output is that of a core that mixed all along.
+TEST(QuarvexCoreDryChain, RestsAtAFullMixAndFadesBackInWhenTheMixLeavesIt) {
+    constexpr int Length = 4096;
+    for (const int channels : {1, 2}) {
+        for (const double stages : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << channels << " channel(s), " << stages << " stage(s)");
+            std::vector<V> inputs;
+            for (int c = 0; c < channels; ++c)
+                inputs.push_back(Noise(Length, 0.7f, 3 + c));
+            for (int c = 0; c < channels; ++c)
+                inputs.push_back(Noise(Length, 0.5f, 9 + c));
+            // Runs a core at `first` mix for the first half and `second` for the second half.
+            const auto run = [&](double first, double second) {
+                CQuarvexCore core(CQuarvexCoreSetup{channels});
+                CBlockDriver driver(core);
+                CFilterSetup setup;
+                setup.resetInputValues = true;
+                driver.Initialize(44100, setup);
+                driver.SetParam(kOversample, stages);
+                driver.SetParam(kDrive, 4);
+                driver.SetParam(kMix, first);
+                driver.ApplyNow();
+                std::vector<V> outputs(channels);
+                for (int start = 0; start < Length; start += Length / 2) {
+                    if (start > 0) {
+                        driver.SetParam(kMix, second);
+                        driver.ApplyNow();
+                    }
+                    std::vector<V> slices;
+                    for (const V &input : inputs)
+                        slices.emplace_back(input.begin() + start, input.begin() + start + Length / 2);
+                    auto in = MakeStreams(slices);
+                    auto out = MakeStreams(std::vector<V>(channels, V(Length / 2)));
+                    driver.RunBlock(&in, out, Length / 2);
+                    for (int c = 0; c < channels; ++c) {
+                        const V samples = Raw(out[c]);
+                        outputs[c].insert(outputs[c].end(), samples.begin(), samples.end());
+                    }
+                }
+                return outputs;
+            };
+            const std::vector<V> full = run(100, 100), half = run(50, 50), dry = run(0, 0);
+            const std::vector<V> leaving = run(100, 50);
+            for (int c = 0; c < channels; ++c) {
+                for (int k = 0; k < Length; ++k) {
+                    ASSERT_NEAR(2.0 * half[c][k] - dry[c][k], full[c][k], 1e-6) << c << " " << k;
+                    if (k < Length / 2) {
+                        ASSERT_EQ(full[c][k], leaving[c][k]) << c << " " << k;
+                    } else if (k >= Length / 2 + 1024) {
+                        ASSERT_NEAR(half[c][k], leaving[c][k], 1e-6) << c << " " << k;
+                    }
+                }
+                // The fade starts from the wet signal.
+                EXPECT_NEAR(full[c][Length / 2], leaving[c][Length / 2], 1e-3);
+            }
+        }
+    }
+}
+
 TEST_F(QuarvexCoreTest, SideChainDrivesTheAmountOfDistortion) {
     // Full dynamic range: the rectification is heard only as far as the side
     // chain's level rises from the threshold to the ceiling. Attack and release

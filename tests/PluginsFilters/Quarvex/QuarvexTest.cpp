@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -744,6 +746,51 @@ TEST_P(QuarvexChain, ACloneRunsLikeItsSource) {
         outputs.push_back(result);
     }
     EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+// The meters, histograms and waveform feed only the display: whether they run changes no sample,
+// at 1x and with oversampling, and a display that connects again finds them at rest.
+TEST_P(QuarvexChain, TheDisplaysOutputsChangeNoSampleAndStartFromRestWhenReconnected) {
+    const int half = 4 * CChainRun::BlockSize;
+    const std::vector<V> first = NoiseInputs(CChainRun(GetParam()).Inputs(), half, 0.8f);
+    std::vector<V> second = first;
+    for (V &channel : second)
+        std::reverse(channel.begin(), channel.end());
+    for (const double oversample : {0.0, 2.0}) {
+        std::vector<std::vector<V>> outputs;
+        for (const bool stays : {true, false}) {
+            CChainRun run(GetParam());
+            run.Set("Drive", 6);
+            run.Set("Oversample", oversample);
+            std::vector<V> output = run.Run(first);
+            run.Chain().SetDisplayConnected(stays);
+            EXPECT_EQ(stays, run.Chain().IsDisplayConnected());
+            const std::vector<V> rest = run.Run(second);
+            for (size_t c = 0; c < output.size(); ++c)
+                output[c].insert(output[c].end(), rest[c].begin(), rest[c].end());
+            outputs.push_back(output);
+            if (stays)
+                continue;
+            run.Chain().SetDisplayConnected(true);
+            run.Chain().UpdateOutputParams();
+            const auto &levels = run.Chain().GetSecondaryOutputParamsValues();
+            for (int i = 0; i < levels.GetCount(); ++i) {
+                const std::string name = run.Chain().GetSecondaryOutputParamInfos().GetAt(i).GetName();
+                if (name.compare(0, 4, "Peak") == 0) {
+                    EXPECT_EQ(-60.0, levels.GetValue(i)) << name;
+                }
+            }
+            run.Chain().UpdateOutputData();
+            for (int curve = 0; curve < run.Chain().GetOutputCurves().GetCount(); ++curve) {
+                const std::string name = run.Chain().GetOutputCurveInfos().GetAt(curve).GetName();
+                if (name != "Input Waveform" && name != "Input Values" && name != "Output Values")
+                    continue;
+                for (const double x : {-0.15, -0.05, 0.0})
+                    EXPECT_EQ(0.0, run.Chain().GetOutputCurves().GetValue(curve).Compute(x)) << name << " " << x;
+            }
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << "oversample " << oversample;
+    }
 }
 
 TEST_P(QuarvexChain, ProcessesChangingBlocksWithoutAllocating) {

@@ -165,6 +165,29 @@ TEST_F(PeakMeter, EachChangeOfClipResetClearsTheClipFlagsOnce) {
     EXPECT_EQ(1.0, Output(CPeakMeter::kClipped));
 }
 
+TEST_F(PeakMeter, WithoutAReaderNothingIsMeteredAndAReaderFindsTheLevelsAtRest) {
+    Start(1, {{CPeakMeter::kRelease, 10}});
+    FeedRepeated(1.5f, 1);
+    EXPECT_EQ(1.0, Output(CPeakMeter::kClipped));
+    meter->SetReaderConnected(false);
+    EXPECT_FALSE(meter->IsReaderConnected());
+    FeedRepeated(0.5f, 20);
+    // Changes still reach the meter: after reconnection its release is the new one.
+    driver->SetParam(CPeakMeter::kRelease, 0);
+    FeedRepeated(0.5f, 1);
+    meter->SetReaderConnected(true);
+    for (int k : {CPeakMeter::kPeak, CPeakMeter::kPeakHold, CPeakMeter::kPeakMax})
+        EXPECT_EQ(-60.0, Output(k)) << k;
+    EXPECT_EQ(0.0, Output(CPeakMeter::kClipped));
+    FeedRepeated(0.25f, 1);
+    FeedRepeated(0.0f, 1);
+    EXPECT_EQ(-60.0, Output(CPeakMeter::kPeak));
+    EXPECT_NEAR(20 * std::log10(0.25), Output(CPeakMeter::kPeakMax), 1e-6);
+    // Connecting a connected meter keeps what it shows.
+    meter->SetReaderConnected(true);
+    EXPECT_NEAR(20 * std::log10(0.25), Output(CPeakMeter::kPeakMax), 1e-6);
+}
+
 TEST_F(PeakMeter, ChannelsAreMeteredApartThroughAnyStride) {
     Start(2, {{CPeakMeter::kRelease, 0}});
     float interleaved[] = {0.1f, -0.5f, 0.25f, 0.05f, -0.2f, 0.0f};

@@ -164,9 +164,24 @@ void CPeakMeter::OnReset() {
     m_hold.Reset();
 }
 
+void CPeakMeter::SetReaderConnected(bool connected) {
+    if (connected && !m_readerConnected) {
+        OnReset();
+        for (int c = 0; c < m_main.GetChannelsCount(); ++c)
+            m_main.GetChannel(c).clipped = false;
+        std::fill(m_maxEnvelopes.begin(), m_maxEnvelopes.end(), 0.0);
+    }
+    m_readerConnected = connected;
+}
+
 void CPeakMeter::ProcessCore(const CProcessContext &context) {
     if (context.inputs == nullptr || context.outputs == nullptr || context.inputs->GetCount() < GetInputChannelsCount())
         return;
+    if (!m_readerConnected) {
+        if (context.changes != nullptr)
+            SetInputValues(context.changes->GetEndProperties());
+        return;
+    }
     if (context.changes != nullptr)
         SetInputValues(context.changes->GetStartProperties());
 

@@ -51,6 +51,11 @@ public:
     const CConstParamValues &GetOutputParamsValues() const override;
     const CConstParamValues &GetSecondaryOutputParamsValues() const override;
 
+    // Whether anything reads the levels (true from construction). While nothing does, blocks pass
+    // without being metered; when a reader connects again, every level starts from rest.
+    void SetReaderConnected(bool connected);
+    bool IsReaderConnected() const { return m_readerConnected; }
+
     // The level below which a silent channel is left alone: FromdB(minDb) approximated from the
     // exponent bits, a little below the exact value.
     static double SilenceThreshold(double minDb);
@@ -76,6 +81,7 @@ private:
     std::vector<double> m_maxEnvelopes;
     bool m_clipReset = false;
     bool m_maxPeakReset = false;
+    bool m_readerConnected = true;
     double m_minDb;
     double m_maxDb;
     double m_maxPeakMaxDb;
