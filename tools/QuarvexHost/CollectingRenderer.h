@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace QuarvexHost {
@@ -73,6 +74,11 @@ public:
     const SAudioFormat &Format() const { return m_format; }
     const std::vector<uint8_t> &Samples() const { return m_samples; }
     const std::vector<SReceivedSample> &Received() const { return m_received; }
+    // Hands over what arrived, leaving the renderer empty.
+    std::vector<uint8_t> TakeSamples() { return std::move(m_samples); }
+    // Room for the bytes expected, set aside before the graph runs, so that the audio is not
+    // moved as it grows.
+    void Reserve(size_t bytes) { m_samples.reserve(bytes); }
     // Keeps at most the frames (all when negative), then answers S_FALSE, which asks the upstream
     // filter to stop delivering: an effect's tail after the end of stream is cut there.
     void SetFrameLimit(int64_t frames) { m_frameLimit = frames; }

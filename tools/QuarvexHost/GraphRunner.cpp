@@ -135,8 +135,9 @@ bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const
 } // namespace
 
 bool CGraphRunner::Connect(IBaseFilter *filter, const SAudioFormat &format, std::string *error) const {
+    const std::vector<uint8_t> none;
     SGraph graph;
-    return Build(graph, filter, format, {}, m_framesPerBlock, {}, error);
+    return Build(graph, filter, format, none, m_framesPerBlock, {}, error);
 }
 
 bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
@@ -148,6 +149,8 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
     if (m_tailLimit >= 0) {
         graph.renderer->SetFrameLimit(static_cast<int64_t>(samples.size()) / format.BlockAlign() + m_tailLimit);
     }
+    // The output is the input's length and an effect's tail, which is seldom longer.
+    graph.renderer->Reserve(2 * samples.size());
     HRESULT result = S_OK;
     IMediaFilter *clockless = nullptr;
     if (SUCCEEDED(graph.builder->QueryInterface(IID_IMediaFilter, reinterpret_cast<void **>(&clockless)))) {
@@ -221,7 +224,7 @@ bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const st
     output->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     graph.control->Stop();
     output->format = graph.renderer->Format();
-    output->samples = graph.renderer->Samples();
+    output->samples = graph.renderer->TakeSamples();
     output->received = graph.renderer->Received();
     return true;
 }

@@ -113,9 +113,9 @@ void CWaveSourcePin::Push() {
     DeliverEndOfStream();
 }
 
-CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock,
-                         TBeforeBlock beforeBlock)
-    : CBaseFilter(L"Wave source", nullptr, &m_lock, kWaveSourceClsid), m_type(type), m_samples(std::move(samples)),
+CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, const std::vector<uint8_t> &samples,
+                         int framesPerBlock, TBeforeBlock beforeBlock)
+    : CBaseFilter(L"Wave source", nullptr, &m_lock, kWaveSourceClsid), m_type(type), m_samples(samples),
       m_framesPerBlock(framesPerBlock), m_beforeBlock(std::move(beforeBlock)), m_pin(this, &m_lock) {}
 
 } // namespace QuarvexHost

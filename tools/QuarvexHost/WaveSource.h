@@ -39,10 +39,11 @@ private:
 using TBeforeBlock = std::function<void(int64_t firstFrame)>;
 
 // A push source of the host's own: it plays audio held in memory, in the file's own encoding, into
-// the graph with the given media type.
+// the graph with the given media type. The audio is not copied: it stays the caller's, who keeps it
+// until the source is stopped.
 class CWaveSource : public DirectShowBase::CBaseFilter {
 public:
-    CWaveSource(const DirectShowBase::CMediaType &type, std::vector<uint8_t> samples, int framesPerBlock,
+    CWaveSource(const DirectShowBase::CMediaType &type, const std::vector<uint8_t> &samples, int framesPerBlock,
                 TBeforeBlock beforeBlock = {});
 
     int GetPinCount() override { return 1; }
@@ -57,7 +58,7 @@ public:
 private:
     DirectShowBase::CCritSec m_lock;
     DirectShowBase::CMediaType m_type;
-    std::vector<uint8_t> m_samples;
+    const std::vector<uint8_t> &m_samples;
     int m_framesPerBlock;
     TBeforeBlock m_beforeBlock;
     CWaveSourcePin m_pin;
