@@ -122,8 +122,10 @@ report "mono $FILTER on the mono file (vs sox mono)" "$SOX_MONO" \
 
 # The stereo DLL as a host runs it: registered in the project's Wine prefix and driven by the
 # project's host (cross-built, scripts/build.sh) in the system's filter graph on the same file at
-# the same typical setting (as normalised positions), blocks of 512, the effect's tail rendered
-# after the end of the stream included. With the host's start-up: the whole command (Wine's start,
+# the same typical setting (as normalised positions), the effect's tail rendered after the end of
+# the stream included. The host's source delivers samples of $HOST_BLOCK frames (default 8192, as
+# an offline render does): each sample costs the graph and Wine a fixed amount, about 0.4 ms of
+# processor time here, so that samples of 512 frames would cost more than the effect itself. With the host's start-up: the whole command (Wine's start,
 # the DLL's loading, reading and writing the files). Without it: the same less a run on 0.1 s of
 # the file, which starts, sets up and writes the same way. Wine's server, a process of its own, is
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
@@ -133,6 +135,7 @@ bash "$HERE/build.sh" >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
+HOST_BLOCK=${HOST_BLOCK:-8192}
 # wine_quiet <program> <args...>: the program under Wine, its output without carriage returns.
 wine_quiet() {
     LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'
@@ -146,13 +149,14 @@ host_run() {
     local plugin=$1 input=$2 output=$3
     shift 3
     LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$input")" \
-        "$(winpath "$output")" --block 512 --timeout 600 "$@"
+        "$(winpath "$output")" --block "$HOST_BLOCK" --timeout 600 "$@"
 }
 HOST_FULL=$(median_of host_run "$STEREO_CLSID" "$INPUT" "$WORK/host.wav" "${HOST_PARAMS[@]}")
 HOST_SHORT=$(median_of host_run "$STEREO_CLSID" "$SHORT_INPUT" "$WORK/host-short.wav" "${HOST_PARAMS[@]}")
 read -r FULL_WALL FULL_CPU <<<"$HOST_FULL"
 read -r SHORT_WALL SHORT_CPU <<<"$HOST_SHORT"
 [ "$FULL_CPU" != failed ] && [ "$SHORT_CPU" != failed ] || { echo "bench: the host failed" >&2; exit 1; }
+echo "the host's samples: $HOST_BLOCK frames"
 report "stereo DLL in QuarvexHost, with start-up" "$SOX" "$FULL_WALL" "$FULL_CPU"
 NET_WALL=$(echo "$FULL_WALL - $SHORT_WALL" | bc)
 NET_CPU=$(echo "$FULL_CPU - $SHORT_CPU" | bc)
