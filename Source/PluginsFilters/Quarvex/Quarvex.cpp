@@ -266,6 +266,8 @@ void CQuarvex::UpdateOutputData() {
 void CQuarvex::SetDisplayConnected(bool connected) {
     for (Filters::CPeakMeter *meter : {&m_inputMeter, &m_makeupMeter, &m_postCoreMeter, &m_outputMeter})
         meter->SetReaderConnected(connected);
+    m_preEqualiser.SetMeterReaderConnected(connected);
+    m_postEqualiser.SetMeterReaderConnected(connected);
     m_core.SetDisplayConnected(connected);
 }
 

@@ -776,7 +776,7 @@ TEST_P(QuarvexChain, TheDisplaysOutputsChangeNoSampleAndStartFromRestWhenReconne
             const auto &levels = run.Chain().GetSecondaryOutputParamsValues();
             for (int i = 0; i < levels.GetCount(); ++i) {
                 const std::string name = run.Chain().GetSecondaryOutputParamInfos().GetAt(i).GetName();
-                if (name.compare(0, 4, "Peak") == 0) {
+                if (name.find("Peak") != std::string::npos) {
                     EXPECT_EQ(-60.0, levels.GetValue(i)) << name;
                 }
             }
