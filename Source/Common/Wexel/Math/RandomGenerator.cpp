@@ -1,6 +1,6 @@
 #include "Wexel/Math/RandomGenerator.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace Wexel::Math {
 
@@ -26,9 +26,12 @@ void CRandomGenerator::Seed(std::uint32_t seed) {
 }
 
 // Two generators built within the same second share their sequence; the remainder is taken by
-// 0xFFFFFFFF rather than 2^32, which keeps the seeds of stored sessions as they were.
+// 0xFFFFFFFF rather than 2^32, which keeps the seeds of stored sessions as they were. The seconds
+// since 1970 come from the system clock, not from time(), which some C runtimes make look up the
+// time zone on every call.
 void CRandomGenerator::SeedFromTime() {
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     Seed(static_cast<std::uint32_t>(now % 0xFFFFFFFFll));
 }
 
