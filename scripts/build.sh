@@ -1,5 +1,6 @@
 #!/bin/bash
-# Sets the machine up (skipped when done) and builds everything into $WEXEL_BUILD (default: build/).
+# Sets the machine up (skipped when done) and builds everything into $WEXEL_BUILD (default: build/),
+# or only the targets named as arguments (for example: build.sh QuarvexDX QuarvexHost).
 # Every run configures again with the current library prefix, so that a build folder made before
 # a recipe change links the new libraries; a changed prefix starts the configuration afresh.
 # WEXEL_WERROR=1 (CI) makes warnings errors; WEXEL_UNITY=OFF compiles source by source instead of
@@ -19,4 +20,4 @@ cmake "${fresh[@]}" -S "$WEXEL_ROOT" -B "$BUILD" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
       -DDEPS_PREFIX="$PREFIX" -DWEXEL_WERROR="${WEXEL_WERROR:-0}" -DWEXEL_UNITY="${WEXEL_UNITY:-ON}" \
       -DWEXEL_PCH="${WEXEL_PCH:-ON}" >/dev/null
-cmake --build "$BUILD" -j"$JOBS"
+cmake --build "$BUILD" -j"$JOBS" ${1:+--target "$@"}

@@ -5,6 +5,9 @@
 #   WEXEL_CACHE   where the cross-built libraries and the Wine prefix live (outside the checkout,
 #                 shared by every clone on the machine): ${XDG_CACHE_HOME:-~/.cache}/wexel
 #   PREFIX        the library prefix of the current recipe: $WEXEL_CACHE/deps-<recipe hash>
+#   WINEPREFIX    the Wine prefix where scripts/run.sh registers this checkout's DLLs and
+#                 scripts/host.sh runs the host: one per checkout, in its build folder, so that
+#                 another clone's registration never takes this one's place (the tests have their own)
 
 WEXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WEXEL_ROOT
@@ -37,7 +40,7 @@ if dpkg -s wine64 >/dev/null 2>&1; then
     export WINE WINESERVER
 fi
 export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$WEXEL_CACHE/wineprefix}
+export WINEPREFIX=${WINEPREFIX:-${WEXEL_BUILD:-$WEXEL_ROOT/build}/wineprefix-run}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # winpath <path>: the Windows name Wine gives a Unix path (the Unix root is drive Z:).

@@ -1,18 +1,18 @@
 #!/bin/bash
-# The main job: sets the machine up (skipped when done), builds every library and program,
-# registers both plug-in DLLs with regsvr32 in the project's Wine prefix, and runs the demo: a
+# The main job: sets the machine up (skipped when done), builds what it runs (both plug-in DLLs with
+# their presets, the host and the benchmark's tool; scripts/test.sh builds the rest), registers both
+# DLLs with regsvr32 in this checkout's Wine prefix (scripts/env.sh), and runs the demo: a
 # short generated test signal through the stereo DLL in the project's host (tools/QuarvexHost),
 # with a distorting setting. The processed file is $WEXEL_BUILD/demo/demo-out.wav (default
 # build/demo); the host prints the parameters it set, peak and RMS in and out, and the multiple
 # of real time. DEMO_SECONDS sets the signal's length (default 5).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-bash "$HERE/build.sh"
+bash "$HERE/build.sh" QuarvexDX QuarvexDXMono QuarvexHost QuarvexBench
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 DEMO=$BUILD/demo
 SECONDS_OF_AUDIO=${DEMO_SECONDS:-5}
-STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
 mkdir -p "$DEMO"
 
 # Wine's own complaints about the missing sound card are left out; the programs' messages stay.
@@ -20,7 +20,7 @@ wine_quiet() { "$WINE" "$@" 2> >(grep -v '^ALSA lib' >&2) </dev/null; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
-    echo ">> creating the Wine prefix $WINEPREFIX"
+    echo ">> creating the Wine prefix $WINEPREFIX (once, about 20 s)"
     "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
     "$WINESERVER" -w
 fi
@@ -30,18 +30,19 @@ for dll in "VL Quarvex DX.dll" "VL Quarvex DX(Mono).dll"; do
         echo "run: registering $dll failed" >&2
         exit 1
     fi
-    echo ">> registered $dll in $WINEPREFIX"
+    echo ">> registered $BUILD/$dll in $WINEPREFIX"
 done
+bash "$HERE/host.sh" list
 
 echo ">> generating ${SECONDS_OF_AUDIO} s of a stereo 44.1 kHz float test signal"
-wine_quiet "$BUILD/tools/QuarvexBench.exe" generate "$(winpath "$DEMO/demo-in.wav")" --seconds "$SECONDS_OF_AUDIO"
+bash "$HERE/host.sh" --tool QuarvexBench generate "$DEMO/demo-in.wav" --seconds "$SECONDS_OF_AUDIO"
 
 # Drive well up on a curve off the diagonal: audibly distorted; the output gain pulled down a
 # little and the limiter (on by default) keep the result within full scale.
-echo ">> processing it through the stereo DLL (Vorlin's Quarvex, $STEREO_CLSID)"
-wine_quiet "$BUILD/tools/QuarvexHost.exe" process "$STEREO_CLSID" \
-    "$(winpath "$DEMO/demo-in.wav")" "$(winpath "$DEMO/demo-out.wav")" \
+echo ">> processing it through the stereo DLL"
+bash "$HERE/host.sh" process "Vorlin's Quarvex" "$DEMO/demo-in.wav" "$DEMO/demo-out.wav" \
     --param "Drive=0.8" --param "X+ Down=0.2" --param "Y+ Down=0.5" --param "X- Down=0.8" --param "Y- Down=0.5" \
-    --param "Out Gain=0.4" | tr -d '\r'
+    --param "Out Gain=0.4"
 echo ">> the processed signal: $DEMO/demo-out.wav (after the input's ${SECONDS_OF_AUDIO} s comes the effect's"
 echo "   tail, the time its audio takes to decay)"
+echo ">> next: README.md shows how to process your own files (bash scripts/host.sh help)"

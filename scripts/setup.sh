@@ -45,7 +45,12 @@ if [ ! -e "$PREFIX/.complete" ]; then
     mkdir -p "$WEXEL_CACHE"
     # one build at a time per machine: a second clone waits and then finds the prefix ready
     (
-        flock 9
+        if ! flock -n 9; then
+            echo ">> waiting for another set-up on this machine, which holds $WEXEL_CACHE/deps.lock while it"
+            echo "   cross-builds the libraries into $PREFIX (10 to 20 minutes from its start); this one"
+            echo "   goes on as soon as it is done"
+            flock 9
+        fi
         [ -e "$PREFIX/.complete" ] || bash "$HERE/build-deps.sh"
     ) 9>"$WEXEL_CACHE/deps.lock"
 fi

@@ -113,10 +113,16 @@ SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &for
     double sum = 0;
     for (size_t k = 0; k < count; ++k) {
         const double value = DecodeSample(bytes.data() + k * size, format);
+        if (!std::isfinite(value)) {
+            ++levels.nonFinite;
+            continue;
+        }
         levels.peak = std::max(levels.peak, std::fabs(value));
         sum += value * value;
     }
-    levels.rms = std::sqrt(sum / static_cast<double>(count));
+    if (count > levels.nonFinite) {
+        levels.rms = std::sqrt(sum / static_cast<double>(count - levels.nonFinite));
+    }
     return levels;
 }
 

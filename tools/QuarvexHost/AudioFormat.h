@@ -4,6 +4,7 @@
 
 #include <mmreg.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +35,12 @@ const WAVEFORMATEX *WaveFormatOf(const AM_MEDIA_TYPE &type);
 // otherwise, with the reason.
 bool ReadAudioFormat(const AM_MEDIA_TYPE &type, SAudioFormat *format, std::string *reason);
 
-// Peak and root-mean-square level of samples, full scale 1.
+// Peak and root-mean-square level of samples, full scale 1, over the finite samples; the samples
+// that are NaN or infinite (float only) are counted apart.
 struct SLevels {
     double peak = 0;
     double rms = 0;
+    size_t nonFinite = 0;
 };
 
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format);

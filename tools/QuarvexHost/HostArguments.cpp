@@ -66,21 +66,28 @@ bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::stri
 } // namespace
 
 const char *HostUsage() {
-    return "usage: QuarvexHost list <plugin>\n"
+    return "usage: QuarvexHost list [<plugin>]\n"
+           "       QuarvexHost presets <plugin>\n"
            "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
            "       QuarvexHost create <plugin> [--count N]\n"
            "       QuarvexHost validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
-           "                                     [--skip CHECK,...]\n"
+           "                                     [--limiter NAME] [--skip CHECK,...]\n"
            "       QuarvexHost help\n"
            "\n"
            "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
-           "<plugin> is the filter's class identifier, {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}, or the name it\n"
-           "is registered under (regsvr32 in the Wine prefix), compared without regard to case.\n"
+           "<plugin> is the name the filter is registered under (compared without regard to case) or its\n"
+           "class identifier, {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}; list without a plug-in shows both.\n"
+           "File names may hold any character the file system takes.\n"
            "\n"
-           "list     prints the plug-in's media parameters (index, name, unit, type, range, neutral value)\n"
-           "         and its pins with the audio formats they take.\n"
+           "list     without a plug-in: the DirectX plug-ins registered in this Wine prefix, with their names,\n"
+           "         class identifiers and DLLs. With one: its media parameters (index, name, unit, type,\n"
+           "         range, neutral value) and its pins with the audio formats they take.\n"
+           "presets  lists the plug-in's presets, as a host sees them (IStaticFilterPreset).\n"
            "process  runs in.wav (8-bit or 16-bit PCM or 32-bit float, mono or stereo) through the plug-in\n"
-           "         and writes out.wav in the format the plug-in delivers (the input's for an effect).\n"
+           "         and writes out.wav in the format the plug-in delivers (the input's for an effect),\n"
+           "         followed by the effect's tail. Outputs are written under a temporary name and renamed\n"
+           "         at the end: a failed run leaves every file as it was. An output that is the input is\n"
+           "         refused.\n"
            "create   creates and releases the plug-in N times (default 20, --count N) and prints how long\n"
            "         the first creation took (it loads the DLL) and the median and fastest of the others.\n"
            "\n"
@@ -95,7 +102,9 @@ const char *HostUsage() {
            "                                code. Repeatable.\n"
            "  --block FRAMES                frames in each buffer the source delivers (default 1024)\n"
            "  --load-state FILE             restores the plug-in's state (IPersistStream) before the\n"
-           "                                parameters are set\n"
+           "                                preset and the parameters are set\n"
+           "  --preset NAME                 applies the plug-in's preset of that name (or index), as the\n"
+           "                                presets command lists them, before the parameters are set\n"
            "  --save-state FILE             saves the plug-in's state (IPersistStream) after processing\n"
            "  --timeout SECONDS             gives up when no audio has come out for SECONDS (default 60)\n"
            "\n"
@@ -212,6 +221,8 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
                 *error = "--timeout needs a positive number of seconds, not \"" + value + "\"";
                 return false;
             }
+        } else if (argument == "--preset") {
+            preset = value;
         } else if (argument == "--load-state") {
             loadState = value;
         } else if (argument == "--save-state") {
@@ -221,19 +232,26 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             return false;
         }
     }
-    const size_t expected = name == "list" || name == "create" || name == "validate" ? 1 : name == "process" ? 3 : 0;
-    if (expected == 0) {
+    const bool known =
+        name == "list" || name == "presets" || name == "create" || name == "validate" || name == "process";
+    if (!known) {
         *error = "unknown command \"" + name + "\"";
         return false;
     }
-    if (positional.size() != expected) {
+    const size_t expected = name == "process" ? 3 : 1;
+    const bool listAll = name == "list" && positional.empty();
+    if (positional.size() != expected && !listAll) {
         *error = name + " needs " + (expected == 1 ? "<plugin>" : "<plugin> <in.wav> <out.wav>");
         return false;
     }
     command = name == "list"       ? TCommand::kList
+              : name == "presets"  ? TCommand::kPresets
               : name == "create"   ? TCommand::kCreate
               : name == "validate" ? TCommand::kValidate
                                    : TCommand::kProcess;
+    if (listAll) {
+        return true;
+    }
     plugin = positional[0];
     if (command == TCommand::kProcess) {
         input = positional[1];

@@ -23,9 +23,10 @@ struct SEnvelopeSetting {
 
 // The host's command line.
 struct SHostArguments {
-    enum class TCommand { kHelp, kList, kProcess, kCreate, kValidate };
+    enum class TCommand { kHelp, kList, kPresets, kProcess, kCreate, kValidate };
 
     TCommand command = TCommand::kHelp;
+    // Empty for list without a plug-in: the registered plug-ins are listed.
     std::string plugin;
     std::string input;
     std::string output;
@@ -33,6 +34,8 @@ struct SHostArguments {
     std::vector<SEnvelopeSetting> envelopes;
     int framesPerBlock = 1024;
     double timeoutSeconds = 60;
+    // process: the preset applied after the loaded state and before the parameters (empty: none).
+    std::string preset;
     std::string loadState;
     std::string saveState;
     // Instances that create makes one after the other.

@@ -5,8 +5,11 @@
 #include "QuarvexHost/HostArguments.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
+#include "QuarvexHost/PluginPresets.h"
 #include "QuarvexHost/PluginState.h"
+#include "QuarvexHost/RegisteredPlugins.h"
 #include "QuarvexHost/RoundProcess.h"
+#include "QuarvexHost/UserFiles.h"
 #include "QuarvexHost/ValidationTarget.h"
 #include "QuarvexHost/Validator.h"
 
@@ -19,6 +22,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace QuarvexHost {
@@ -42,6 +46,12 @@ bool HasLimiter(const CValidationTarget &target, std::string *error) {
 }
 
 std::string DescribeLevels(const SLevels &levels) {
+    if (levels.nonFinite > 0) {
+        return "NOT FINITE: " + std::to_string(levels.nonFinite) +
+               " samples are NaN or infinite; over the others, peak " + Format("%.6f", levels.peak) + " (" +
+               DecibelsText(levels.peak) + "), RMS " + Format("%.6f", levels.rms) + " (" + DecibelsText(levels.rms) +
+               ")";
+    }
     return "peak " + Format("%.6f", levels.peak) + " (" + DecibelsText(levels.peak) + "), RMS " +
            Format("%.6f", levels.rms) + " (" + DecibelsText(levels.rms) + ")";
 }
@@ -92,7 +102,26 @@ void ListPins(IBaseFilter *filter, std::ostream &out) {
     pins->Release();
 }
 
+// The DirectX plug-ins registered in this prefix: what any command takes to name one, and the DLL
+// each name leads to (which checkout's build, when several register the same plug-in).
+int ListRegistered(std::ostream &out) {
+    const std::vector<SRegisteredPlugin> plugins = RegisteredPlugins();
+    if (plugins.empty()) {
+        out << "no DirectX plug-ins are registered here (scripts/run.sh registers the project's)\n";
+        return kExitSuccess;
+    }
+    out << "registered DirectX plug-ins (name, class identifier, DLL):\n";
+    for (const SRegisteredPlugin &plugin : plugins) {
+        out << "  \"" << plugin.name << "\"  " << plugin.clsid << "  "
+            << (plugin.module.empty() ? "(no DLL registered)" : plugin.module) << "\n";
+    }
+    return kExitSuccess;
+}
+
 int List(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    if (arguments.plugin.empty()) {
+        return ListRegistered(out);
+    }
     std::string error;
     TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
     CPluginParameters parameters;
@@ -118,10 +147,33 @@ int List(const SHostArguments &arguments, std::ostream &out, std::ostream &error
     return kExitSuccess;
 }
 
+int Presets(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
+    std::string error;
+    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    CPluginPresets presets;
+    if (!filter || !presets.Open(filter.get(), &error)) {
+        errors << "QuarvexHost: " << error << "\n";
+        return kExitFailure;
+    }
+    out << "presets of " << arguments.plugin << ": " << presets.Names().size() << "\n";
+    for (size_t k = 0; k < presets.Names().size(); ++k) {
+        char index[16];
+        std::snprintf(index, sizeof index, "  %3u  ", static_cast<unsigned>(k));
+        out << index << presets.Names()[k] << "\n";
+    }
+    return kExitSuccess;
+}
+
 bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t> *samples, std::string *error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, error)) {
+        return false;
+    }
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+    bytes.clear();
     Wave::CWavReader reader;
-    if (!reader.Open(path)) {
-        *error = reader.GetError();
+    if (!reader.Open(stream)) {
+        *error = path + ": " + reader.GetError();
         return false;
     }
     format->channels = reader.GetChannels();
@@ -137,20 +189,58 @@ bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t
     return true;
 }
 
-bool WriteWave(const std::string &path, const SAudioFormat &format, const std::vector<uint8_t> &samples,
-               std::string *error) {
+// The whole file, as it will be written: the sizes in its header need a seekable stream.
+bool EncodeWave(const SAudioFormat &format, const std::vector<uint8_t> &samples, std::vector<uint8_t> *bytes,
+                std::string *error) {
     using TFormat = Wave::CWavWriter::TFormat;
     const TFormat encoding = format.isFloat              ? TFormat::kFloat32
                              : format.bitsPerSample == 8 ? TFormat::kPCM8
                                                          : TFormat::kPCM16;
+    std::stringstream stream;
     Wave::CWavWriter writer;
     const int64_t frames = static_cast<int64_t>(samples.size()) / format.BlockAlign();
-    if (!writer.Open(path, format.channels, format.sampleRate, encoding) || !writer.WriteRaw(samples.data(), frames) ||
-        !writer.Close()) {
+    if (!writer.Open(stream, format.channels, format.sampleRate, encoding) ||
+        !writer.WriteRaw(samples.data(), frames) || !writer.Close()) {
         *error = writer.GetError();
         return false;
     }
+    const std::string text = stream.str();
+    bytes->assign(text.begin(), text.end());
     return true;
+}
+
+// The files a process run reads and writes: false, with the reason in error, when an output would
+// replace an input or another output.
+bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
+    struct SRole {
+        const char *role;
+        const std::string &path;
+        bool output;
+    };
+    const SRole roles[] = {
+        {"the input", arguments.input, false},
+        {"the state to load", arguments.loadState, false},
+        {"the output", arguments.output, true},
+        {"the state to save", arguments.saveState, true},
+    };
+    for (const SRole &written : roles) {
+        for (const SRole &other : roles) {
+            if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||
+                (other.output && &other > &written) || !SameFile(written.path, other.path)) {
+                continue;
+            }
+            *error = std::string(written.role) + " " + written.path + " is " + other.role + " " +
+                     (other.path == written.path ? std::string() : "(" + other.path + ") ") +
+                     (other.output ? "as well: give each output a name of its own"
+                                   : "itself: give the output another name (an input is never overwritten)");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Seconds(double frames, double rate) {
+    return Format("%.3f s", frames / rate);
 }
 
 bool ApplySettings(const SHostArguments &arguments, CPluginParameters &parameters, std::ostream &out,
@@ -194,61 +284,94 @@ bool ApplySettings(const SHostArguments &arguments, CPluginParameters &parameter
 
 int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
     std::string error;
-    auto fail = [&errors, &error]() {
+    auto fail = [&errors, &error](int code) {
         errors << "QuarvexHost: " << error << "\n";
-        return kExitFailure;
+        return code;
     };
+    if (!CheckFileRoles(arguments, &error)) {
+        return fail(kExitUsage);
+    }
     SAudioFormat format;
     std::vector<uint8_t> input;
     if (!ReadWave(arguments.input, &format, &input, &error)) {
-        return fail();
+        return fail(kExitFailure);
+    }
+    // Every output proves it can be written before the run, and appears only once all of them are.
+    CPendingFile outputFile;
+    CPendingFile stateFile;
+    if (!outputFile.Open(arguments.output, &error) ||
+        (!arguments.saveState.empty() && !stateFile.Open(arguments.saveState, &error))) {
+        return fail(kExitFailure);
     }
     TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
     CPluginParameters parameters;
     if (!filter || !parameters.Open(filter.get(), &error)) {
-        return fail();
+        return fail(kExitFailure);
     }
     if (!arguments.loadState.empty()) {
         if (!CPluginState::Load(filter.get(), arguments.loadState, &error)) {
-            return fail();
+            return fail(kExitFailure);
         }
         out << "state loaded from " << arguments.loadState << "\n";
     }
+    if (!arguments.preset.empty()) {
+        CPluginPresets presets;
+        if (!presets.Open(filter.get(), &error) || !presets.Apply(arguments.preset, &error)) {
+            return fail(kExitFailure);
+        }
+        out << "preset \"" << arguments.preset << "\" applied\n";
+    }
     if (!ApplySettings(arguments, parameters, out, &error)) {
-        return fail();
+        return fail(kExitFailure);
     }
     SGraphOutput output;
     const CGraphRunner runner(arguments.framesPerBlock, arguments.timeoutSeconds);
     if (!runner.Run(filter.get(), format, input, &output, &error)) {
-        return fail();
+        return fail(kExitFailure);
     }
-    if (!WriteWave(arguments.output, output.format, output.samples, &error)) {
-        return fail();
+    std::vector<uint8_t> bytes;
+    if (!EncodeWave(output.format, output.samples, &bytes, &error) || !outputFile.Write(bytes, &error)) {
+        return fail(kExitFailure);
+    }
+    if (!arguments.saveState.empty() &&
+        (!CPluginState::Save(filter.get(), &bytes, &error) || !stateFile.Write(bytes, &error))) {
+        return fail(kExitFailure);
+    }
+    if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
+        return fail(kExitFailure);
     }
     if (!arguments.saveState.empty()) {
-        if (!CPluginState::Save(filter.get(), arguments.saveState, &error)) {
-            return fail();
-        }
         out << "state saved to " << arguments.saveState << "\n";
     }
     const double inFrames = static_cast<double>(input.size() / format.BlockAlign());
     const double outFrames = static_cast<double>(output.samples.size() / output.format.BlockAlign());
-    const double duration = inFrames / format.sampleRate;
     out << "in:  " << arguments.input << ", " << format.Describe() << ", " << static_cast<long long>(inFrames)
-        << " frames (" << Format("%.3f s", duration) << "), " << DescribeLevels(MeasureLevels(input, format)) << "\n";
+        << " frames (" << Seconds(inFrames, format.sampleRate) << "), " << DescribeLevels(MeasureLevels(input, format))
+        << "\n";
     out << "out: " << arguments.output << ", " << output.format.Describe() << ", " << static_cast<long long>(outFrames)
-        << " frames, " << DescribeLevels(MeasureLevels(output.samples, output.format)) << "\n";
+        << " frames (" << Seconds(outFrames, output.format.sampleRate) << "), "
+        << DescribeLevels(MeasureLevels(output.samples, output.format)) << "\n";
     // An effect's tail runs on past the input's end: the levels over the input's length as well.
-    if (outFrames > inFrames && output.format.sampleRate == format.sampleRate) {
+    const bool tail = outFrames > inFrames && output.format.sampleRate == format.sampleRate;
+    if (tail) {
         const std::vector<uint8_t> head(output.samples.begin(),
                                         output.samples.begin() +
                                             static_cast<std::ptrdiff_t>(inFrames) * output.format.BlockAlign());
         out << "out over the input's " << static_cast<long long>(inFrames)
             << " frames: " << DescribeLevels(MeasureLevels(head, output.format)) << "\n";
     }
-    out << "processed in " << Format("%.1f ms", output.seconds * 1000) << " with blocks of " << arguments.framesPerBlock
-        << " frames, "
-        << (output.seconds > 0 ? Format("%.1f", duration / output.seconds) + " times real time" : "instantly") << "\n";
+    // The multiple of real time counts the audio that came out, the tail included, which the run
+    // spent time on as well: the input's length alone would flatter a long tail and wrong a short file.
+    const double outSeconds = outFrames / output.format.sampleRate;
+    out << "processed " << Seconds(outFrames, output.format.sampleRate) << " of audio";
+    if (tail) {
+        out << " (the input's " << Seconds(inFrames, format.sampleRate) << " and "
+            << Seconds(outFrames - inFrames, format.sampleRate) << " of the effect's tail)";
+    }
+    out << " in " << Format("%.1f ms", output.seconds * 1000) << " with blocks of " << arguments.framesPerBlock
+        << " frames: "
+        << (output.seconds > 0 ? Format("%.1f", outSeconds / output.seconds) + " times real time" : "instantly")
+        << "\n";
     return kExitSuccess;
 }
 
@@ -357,6 +480,8 @@ int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::o
     switch (parsed.command) {
     case SHostArguments::TCommand::kList:
         return List(parsed, out, errors);
+    case SHostArguments::TCommand::kPresets:
+        return Presets(parsed, out, errors);
     case SHostArguments::TCommand::kProcess:
         return Process(parsed, out, errors);
     case SHostArguments::TCommand::kCreate:

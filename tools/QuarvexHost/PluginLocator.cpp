@@ -92,50 +92,93 @@ std::wstring FromUtf8(const std::string &text) {
     return result;
 }
 
-// Results a host meets often, which the system may have no text for.
+// The results a host meets, by the names the COM and DirectShow headers give them, with their
+// meaning where the system may have no text for them (Wine's message table lacks DirectShow's).
 const struct {
     HRESULT result;
+    const char *name;
     const char *text;
 } kKnownResults[] = {
-    {REGDB_E_CLASSNOTREG, "class not registered: register the plug-in's DLL with regsvr32"},
-    {VFW_E_TYPE_NOT_ACCEPTED, "media type not accepted"},
-    {VFW_E_NO_ACCEPTABLE_TYPES, "no acceptable media types"},
-    {VFW_E_NOT_CONNECTED, "pin not connected"},
-    {E_NOINTERFACE, "interface not supported"},
-    {E_FAIL, "unspecified failure"},
+    {S_FALSE, "S_FALSE", "success, with nothing done or a condition false"},
+    {E_FAIL, "E_FAIL", "unspecified failure"},
+    {E_INVALIDARG, "E_INVALIDARG", "an argument is invalid"},
+    {E_POINTER, "E_POINTER", "a pointer is invalid"},
+    {E_OUTOFMEMORY, "E_OUTOFMEMORY", "out of memory"},
+    {E_NOTIMPL, "E_NOTIMPL", "not implemented"},
+    {E_NOINTERFACE, "E_NOINTERFACE", "interface not supported"},
+    {E_UNEXPECTED, "E_UNEXPECTED", "unexpected failure"},
+    {E_ACCESSDENIED, "E_ACCESSDENIED", "access denied"},
+    {E_ABORT, "E_ABORT", "operation aborted"},
+    {E_HANDLE, "E_HANDLE", "invalid handle"},
+    {REGDB_E_CLASSNOTREG, "REGDB_E_CLASSNOTREG",
+     "class not registered: register the plug-in's DLL with regsvr32 (scripts/run.sh does)"},
+    {CLASS_E_CLASSNOTAVAILABLE, "CLASS_E_CLASSNOTAVAILABLE", "the DLL does not serve this class"},
+    {CO_E_NOTINITIALIZED, "CO_E_NOTINITIALIZED", "COM is not initialised"},
+    {CO_E_DLLNOTFOUND, "CO_E_DLLNOTFOUND", "the registered DLL cannot be found: register it again"},
+    {CO_E_ERRORINDLL, "CO_E_ERRORINDLL", "the registered DLL cannot be loaded"},
+    {STG_E_INVALIDFUNCTION, "STG_E_INVALIDFUNCTION", "the stream cannot do that"},
+    {STG_E_READFAULT, "STG_E_READFAULT", "the stream cannot be read"},
+    {STG_E_MEDIUMFULL, "STG_E_MEDIUMFULL", "no room left"},
+    {VFW_E_INVALIDMEDIATYPE, "VFW_E_INVALIDMEDIATYPE", "the media type is invalid"},
+    {VFW_E_INVALIDSUBTYPE, "VFW_E_INVALIDSUBTYPE", "the media subtype is invalid"},
+    {VFW_E_NEED_OWNER, "VFW_E_NEED_OWNER", "the object needs an owner"},
+    {VFW_E_ALREADY_CONNECTED, "VFW_E_ALREADY_CONNECTED", "the pin is already connected"},
+    {VFW_E_NO_ACCEPTABLE_TYPES, "VFW_E_NO_ACCEPTABLE_TYPES", "no acceptable media types between the pins"},
+    {VFW_E_INVALID_DIRECTION, "VFW_E_INVALID_DIRECTION", "the pins have the wrong directions"},
+    {VFW_E_NOT_CONNECTED, "VFW_E_NOT_CONNECTED", "the pin is not connected"},
+    {VFW_E_NO_ALLOCATOR, "VFW_E_NO_ALLOCATOR", "no sample buffer allocator"},
+    {VFW_E_RUNTIME_ERROR, "VFW_E_RUNTIME_ERROR", "a run-time error occurred"},
+    {VFW_E_BUFFER_NOTSET, "VFW_E_BUFFER_NOTSET", "no buffer space has been set"},
+    {VFW_E_BUFFER_OVERFLOW, "VFW_E_BUFFER_OVERFLOW", "the buffer is not big enough"},
+    {VFW_E_BADALIGN, "VFW_E_BADALIGN", "invalid alignment"},
+    {VFW_E_ALREADY_COMMITTED, "VFW_E_ALREADY_COMMITTED", "the allocator is already committed"},
+    {VFW_E_BUFFERS_OUTSTANDING, "VFW_E_BUFFERS_OUTSTANDING", "buffers are still held"},
+    {VFW_E_NOT_COMMITTED, "VFW_E_NOT_COMMITTED", "the allocator is not committed"},
+    {VFW_E_SIZENOTSET, "VFW_E_SIZENOTSET", "the allocator's size is not set"},
+    {VFW_E_NOT_FOUND, "VFW_E_NOT_FOUND", "not found"},
+    {VFW_E_CANNOT_CONNECT, "VFW_E_CANNOT_CONNECT", "no combination of intermediate filters connects the pins"},
+    {VFW_E_CANNOT_RENDER, "VFW_E_CANNOT_RENDER", "no combination of filters renders the stream"},
+    {VFW_E_TYPE_NOT_ACCEPTED, "VFW_E_TYPE_NOT_ACCEPTED", "the media type is not accepted"},
+    {VFW_E_WRONG_STATE, "VFW_E_WRONG_STATE", "not possible in the filter's current state"},
+    {VFW_E_NOT_STOPPED, "VFW_E_NOT_STOPPED", "the filter is not stopped"},
+    {VFW_E_NOT_PAUSED, "VFW_E_NOT_PAUSED", "the filter is not paused"},
+    {VFW_E_NOT_RUNNING, "VFW_E_NOT_RUNNING", "the filter is not running"},
+    {VFW_E_STATE_CHANGED, "VFW_E_STATE_CHANGED", "the filter's state changed"},
+    {VFW_E_SAMPLE_REJECTED, "VFW_E_SAMPLE_REJECTED", "the sample was rejected"},
+    {VFW_E_SAMPLE_TIME_NOT_SET, "VFW_E_SAMPLE_TIME_NOT_SET", "the sample carries no time"},
+    {VFW_E_TIMEOUT, "VFW_E_TIMEOUT", "timed out"},
+    {VFW_E_INVALID_FILE_FORMAT, "VFW_E_INVALID_FILE_FORMAT", "the data's format is invalid"},
+    {VFW_E_UNSUPPORTED_AUDIO, "VFW_E_UNSUPPORTED_AUDIO", "the audio format is not supported"},
 };
 
 std::string DescribeResult(HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    for (const auto &known : kKnownResults) {
+        if (known.result == result) {
+            return std::string(known.name) + ", " + known.text + " (" + code + ")";
+        }
+    }
     wchar_t *message = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
-    std::string text = code;
-    for (const auto &known : kKnownResults) {
-        if (known.result == result) {
-            text += std::string(" (") + known.text + ")";
-            if (message) {
-                LocalFree(message);
-            }
-            return text;
-        }
-    }
-    if (length && message) {
-        std::string described = ToUtf8(message);
-        while (!described.empty() && (described.back() == '\n' || described.back() == '\r' || described.back() == ' ' ||
-                                      described.back() == '.')) {
-            described.pop_back();
-        }
-        if (!described.empty()) {
-            text += " (" + described + ")";
-        }
-    }
+    std::string described = length && message ? ToUtf8(message) : std::string();
     if (message) {
         LocalFree(message);
     }
-    return text;
+    while (!described.empty() && (described.back() == '\n' || described.back() == '\r' || described.back() == ' ' ||
+                                  described.back() == '.')) {
+        described.pop_back();
+    }
+    if (described.empty()) {
+        char unknown[96];
+        std::snprintf(unknown, sizeof unknown, "%s result %u of facility %u, which the host has no name for",
+                      FAILED(result) ? "a failure" : "a success", static_cast<unsigned>(HRESULT_CODE(result)),
+                      static_cast<unsigned>(HRESULT_FACILITY(result)));
+        described = unknown;
+    }
+    return described + " (" + code + ")";
 }
 
 bool CPluginLocator::Find(const std::string &nameOrClsid, CLSID *clsid, std::string *error) {

@@ -16,7 +16,9 @@ public:
     static IBaseFilter *Create(const std::string &nameOrClsid, std::string *error);
 };
 
-// The text of a COM result: "0x80040154 (class not registered)" when the system knows it.
+// A COM result in words: its name and meaning when the host knows it ("REGDB_E_CLASSNOTREG, class
+// not registered: ..."), else the system's message text, else what kind of result it is; the
+// number follows in parentheses.
 std::string DescribeResult(HRESULT result);
 std::string ToUtf8(const wchar_t *text);
 std::wstring FromUtf8(const std::string &text);

@@ -1,11 +1,9 @@
 #include "QuarvexHost/PluginState.h"
 
 #include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/UserFiles.h"
 
 #include <objidl.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace QuarvexHost {
 
@@ -67,37 +65,24 @@ HRESULT CPluginState::LoadBytes(IPersistStream *persist, const std::vector<uint8
     return result;
 }
 
-bool CPluginState::Save(IBaseFilter *filter, const std::string &path, std::string *error) {
+bool CPluginState::Save(IBaseFilter *filter, std::vector<uint8_t> *bytes, std::string *error) {
     IPersistStream *persist = PersistenceOf(filter, error);
     if (!persist) {
         return false;
     }
-    std::vector<uint8_t> bytes;
-    const HRESULT result = SaveBytes(persist, &bytes);
+    const HRESULT result = SaveBytes(persist, bytes);
     persist->Release();
     if (FAILED(result)) {
         *error = "the plug-in could not save its state: " + DescribeResult(result);
-        return false;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file ||
-        !file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        !file.flush()) {
-        *error = "cannot write the state file " + path;
         return false;
     }
     return true;
 }
 
 bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::string *error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot open the state file " + path;
-        return false;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        *error = "cannot read the state file " + path;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, error)) {
+        *error = "cannot open the state file " + path + " (" + *error + ")";
         return false;
     }
     IPersistStream *persist = PersistenceOf(filter, error);

@@ -12,7 +12,8 @@ namespace QuarvexHost {
 // read back through the same interface. False, with the reason in error, on any failure.
 class CPluginState {
 public:
-    static bool Save(IBaseFilter *filter, const std::string &path, std::string *error);
+    // The bytes a state file holds (the host writes them through its own pending file).
+    static bool Save(IBaseFilter *filter, std::vector<uint8_t> *bytes, std::string *error);
     static bool Load(IBaseFilter *filter, const std::string &path, std::string *error);
 
     // The state's bytes through a memory stream; the plug-in's or the stream's result.

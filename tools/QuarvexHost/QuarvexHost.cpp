@@ -2,7 +2,10 @@
 #include "QuarvexHost/CheckRunner.h"
 #include "QuarvexHost/HostCommands.h"
 
+#include "QuarvexHost/PluginLocator.h"
+
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <iostream>
@@ -21,16 +24,28 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS *exception) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The arguments as the wide-character command line holds them, in UTF-8: the narrow ones that the
+// C run-time hands main are in the ANSI code page, which loses every character outside it.
+std::vector<std::string> Arguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int k = 1; wide && k < count; ++k) {
+        arguments.push_back(QuarvexHost::ToUtf8(wide[k]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
 } // namespace
 
-int main(int argc, char **argv) {
+int main() {
     SetUnhandledExceptionFilter(ReportCrash);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::cerr << "QuarvexHost: COM cannot be initialised\n";
         return QuarvexHost::kExitFailure;
     }
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const int result = QuarvexHost::RunHost(arguments, std::cout, std::cerr);
+    const int result = QuarvexHost::RunHost(Arguments(), std::cout, std::cerr);
     std::cout.flush();
     CoUninitialize();
     return result;

@@ -8,6 +8,24 @@ namespace Wave {
 
 using namespace WavFormat;
 
+namespace {
+
+// A chunk's four-byte name as text: printable characters as they are, any other byte as \xNN.
+std::string ChunkNameText(const uint8_t *name) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+        if (name[k] >= 0x20 && name[k] < 0x7F) {
+            text += static_cast<char>(name[k]);
+        } else {
+            text += {'\\', 'x', kDigits[name[k] >> 4], kDigits[name[k] & 15]};
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 bool CWavReader::Open(const std::string &path) {
     m_file.open(path, std::ios::binary);
     if (!m_file)
@@ -62,8 +80,8 @@ bool CWavReader::ReadHeader() {
         const std::streamoff available = size - pos - 8;
         const std::string name(reinterpret_cast<const char *>(chunk), 4);
         if (chunkSize > available)
-            return Fail("chunk '" + name + "' claims " + std::to_string(chunkSize) + " bytes, the file holds " +
-                        std::to_string(available));
+            return Fail("chunk '" + ChunkNameText(chunk) + "' claims " + std::to_string(chunkSize) +
+                        " bytes, the file holds " + std::to_string(available));
         if (name == "data") {
             if (!hasFormat)
                 return Fail("data chunk before the format chunk");

@@ -1,4 +1,6 @@
 #include "QuarvexHost/HostCommands.h"
+#include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/UserFiles.h"
 
 #include "HostRun.h"
 #include "ScalingFilter.h"
@@ -7,6 +9,8 @@
 #include "Wave/WavWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <vfwmsgs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,8 +191,8 @@ TEST(HostProcess, ReportsWhatWasDone) {
               result.out.find("in:  host-in.wav, 16-bit PCM, stereo, 44100 Hz, 4410 frames (0.100 s), "
                               "peak 1.000031 (0.00 dBFS)"))
         << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("out: host-out.wav, 16-bit PCM, stereo, 44100 Hz, 4410 frames, peak "
-                                                 "0.250008"))
+    EXPECT_NE(std::string::npos, result.out.find("out: host-out.wav, 16-bit PCM, stereo, 44100 Hz, 4410 frames "
+                                                 "(0.100 s), peak 0.250008"))
         << result.out;
     EXPECT_NE(std::string::npos, result.out.find("times real time")) << result.out;
 }
@@ -269,6 +273,195 @@ TEST(HostProcess, StateSavedAndLoadedRoundTrips) {
         Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--load-state", "host-bad-state.bin"});
     EXPECT_EQ(1, refused.exit);
     EXPECT_NE(std::string::npos, refused.errors.find("refused the state in host-bad-state.bin")) << refused.errors;
+}
+
+// The multiple of real time is the audio that came out over the time the run took, so that a short
+// file reads sensibly; an effect without a tail names no tail.
+TEST(HostProcess, RealTimeFigureOfAShortFileIsTheAudioOverTheRunsTime) {
+    WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 441));
+    const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--block", "64"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    double milliseconds = 0, multiple = 0;
+    const size_t figures = result.out.find("processed ");
+    ASSERT_NE(std::string::npos, figures) << result.out;
+    ASSERT_EQ(2, std::sscanf(result.out.c_str() + figures,
+                             "processed 0.010 s of audio in %lf ms with blocks of 64 frames: %lf times real time",
+                             &milliseconds, &multiple))
+        << result.out;
+    EXPECT_NEAR(multiple, 0.010 / (milliseconds / 1000), 0.05 + multiple * 0.01) << result.out;
+}
+
+// A peak that meets NaN or infinity says so, instead of a peak over the samples that happen to compare.
+TEST(HostProcess, LevelsCountNonFiniteSamplesApart) {
+    const float samples[] = {0.5f, NAN, -0.25f, INFINITY, 0.125f, 0.0f};
+    std::vector<uint8_t> bytes(sizeof samples);
+    std::memcpy(bytes.data(), samples, sizeof samples);
+    WriteWave("host-in.wav", kFormats[4], 8000, bytes);
+    const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=1"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_NE(std::string::npos,
+              result.out.find("(0.001 s), NOT FINITE: 2 samples are NaN or infinite; over the others, peak 0.500000"))
+        << result.out;
+}
+
+// Outputs never replace an input or each other, however the name is spelled: refused before anything
+// is read or written.
+TEST(HostFiles, AnOutputThatIsAnInputIsRefused) {
+    WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 100));
+    const std::string input = ReadFile("host-in.wav");
+    std::ofstream("host-state-in.bin", std::ios::binary) << "state";
+    DeleteFileA("host-out.wav");
+    DeleteFileA("host-state.bin");
+    const std::string clsid = ClsidText();
+    struct SCase {
+        std::vector<std::string> arguments;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {{"host-in.wav", "host-in.wav"}, "the output host-in.wav is the input itself"},
+        {{"host-in.wav", ".\\HOST-IN.WAV"}, "the output .\\HOST-IN.WAV is the input (host-in.wav) itself"},
+        {{"host-in.wav", "host-out.wav", "--save-state", "host-in.wav"}, "the state to save host-in.wav is the input"},
+        {{"host-in.wav", "host-out.wav", "--save-state", "./host-out.wav"},
+         "the state to save ./host-out.wav is the output (host-out.wav) as well"},
+        {{"host-in.wav", "host-state-in.bin", "--load-state", "host-state-in.bin"},
+         "the output host-state-in.bin is the state to load itself"},
+    };
+    for (const SCase &c : cases) {
+        std::vector<std::string> arguments = {"process", clsid};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const SHostRun result = Host(arguments);
+        EXPECT_EQ(2, result.exit) << c.message;
+        EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
+        EXPECT_EQ(input, ReadFile("host-in.wav")) << c.message;
+        EXPECT_EQ("state", ReadFile("host-state-in.bin")) << c.message;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("host-out.wav")) << c.message;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("host-state.bin")) << c.message;
+    }
+}
+
+// The names of the host's temporary files left in the working folder.
+std::vector<std::string> LeftOverPartialFiles() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA("host-*.partial-*", &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return names;
+}
+
+// A run that fails, before processing or after, leaves the outputs' old contents as they were and no
+// temporary file; an output that cannot be written is found before the plug-in runs.
+TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
+    WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 100));
+    std::ofstream("host-bad-state.bin", std::ios::binary) << "not a state";
+    const std::string clsid = ClsidText();
+    struct SCase {
+        std::vector<std::string> arguments;
+        const char *message;
+    };
+    const SCase cases[] = {
+        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "no-such-folder/host.state"},
+         "cannot write no-such-folder/host.state"},
+        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "."}, "cannot write .: it is a folder"},
+        {{clsid, "host-in.wav", "host-out.wav", "--load-state", "host-bad-state.bin", "--save-state", "host-state.bin"},
+         "refused the state in host-bad-state.bin"},
+        {{"No Such Effect", "host-in.wav", "host-out.wav", "--save-state", "host-state.bin"}, "No Such Effect"},
+        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "host-state.bin", "--param", "Gain=7"},
+         "outside its range"},
+        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "host-state.bin", "--preset", "Warm"},
+         "offers no presets to a host"},
+    };
+    for (const SCase &c : cases) {
+        std::ofstream("host-out.wav", std::ios::binary) << "previous output";
+        std::ofstream("host-state.bin", std::ios::binary) << "previous state";
+        std::vector<std::string> arguments = {"process"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const SHostRun result = Host(arguments);
+        EXPECT_EQ(1, result.exit) << c.message;
+        EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
+        EXPECT_EQ("previous output", ReadFile("host-out.wav")) << c.message;
+        EXPECT_EQ("previous state", ReadFile("host-state.bin")) << c.message;
+        EXPECT_EQ(std::vector<std::string>(), LeftOverPartialFiles()) << c.message;
+    }
+    // A run that succeeds replaces both, and leaves no temporary file either.
+    ASSERT_EQ(0, Host({"process", clsid, "host-in.wav", "host-out.wav", "--save-state", "host-state.bin"}).exit);
+    EXPECT_EQ(100, static_cast<int>(ReadWave("host-out.wav").bytes.size() / 4));
+    EXPECT_EQ("SCAL", ReadFile("host-state.bin").substr(24, 4));
+    EXPECT_EQ(std::vector<std::string>(), LeftOverPartialFiles());
+}
+
+// File names outside the ANSI code page (Western European here) reach the files through the
+// wide-character interfaces: in the program's own command line, as inputs, outputs and states.
+TEST(HostFiles, NamesOutsideTheAnsiCodePageWork) {
+    const std::string greek = "host-\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0"; // "host-Ωмега"
+    const std::vector<uint8_t> signal = TestSignal(kStereo16, 300);
+    WriteWave("host-in.wav", kStereo16, 44100, signal);
+    DeleteFileW(QuarvexHost::FromUtf8(greek + "-in.wav").c_str());
+    ASSERT_TRUE(MoveFileW(L"host-in.wav", QuarvexHost::FromUtf8(greek + "-in.wav").c_str()));
+    ASSERT_EQ(0, Host({"process", ClsidText(), greek + "-in.wav", greek + "-out.wav", "--param", "Gain=0.5",
+                       "--save-state", greek + ".state"})
+                     .exit);
+    const SHostRun loaded =
+        Host({"process", ClsidText(), greek + "-in.wav", greek + "-again.wav", "--load-state", greek + ".state"});
+    ASSERT_EQ(0, loaded.exit) << loaded.errors;
+    EXPECT_NE(std::string::npos, loaded.out.find("state loaded from " + greek + ".state")) << loaded.out;
+    std::vector<uint8_t> written;
+    std::string error;
+    ASSERT_TRUE(QuarvexHost::ReadWholeFile(greek + "-again.wav", &written, &error)) << error;
+    ASSERT_GT(written.size(), 44u);
+    EXPECT_EQ(Scaled(kStereo16, signal, 0.5f), std::vector<uint8_t>(written.begin() + 44, written.end()));
+
+    // The program itself, started with a wide-character command line.
+    std::wstring program = QuarvexHost::FromUtf8(QUARVEX_HOST_PROGRAM);
+    std::replace(program.begin(), program.end(), L'/', L'\\');
+    std::wstring line = L"\"Z:" + program + L"\" process " + QuarvexHost::FromUtf8(ClsidText()) + L" \"" +
+                        QuarvexHost::FromUtf8(greek + "-in.wav") + L"\" \"" +
+                        QuarvexHost::FromUtf8(greek + "-program.wav") + L"\"";
+    DeleteFileW(QuarvexHost::FromUtf8(greek + "-program.wav").c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
+    DWORD exit = 1;
+    GetExitCodeProcess(process.hProcess, &exit);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(0u, exit);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(QuarvexHost::FromUtf8(greek + "-program.wav").c_str()));
+}
+
+// Results are told in words: the names the host knows, else the system's text, never a number alone.
+TEST(HostErrors, ResultsAreDescribedInWords) {
+    struct SCase {
+        HRESULT result;
+        const char *text;
+    };
+    const SCase cases[] = {
+        {REGDB_E_CLASSNOTREG, "REGDB_E_CLASSNOTREG, class not registered: register"},
+        {VFW_E_TYPE_NOT_ACCEPTED, "VFW_E_TYPE_NOT_ACCEPTED, the media type is not accepted (0x8004022A)"},
+        {E_INVALIDARG, "E_INVALIDARG, an argument is invalid (0x80070057)"},
+        {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), " (0x80070002)"},
+        {static_cast<HRESULT>(0xA0DE0123L), "a failure result 291 of facility 222, which the host has no name for"},
+    };
+    for (const SCase &c : cases) {
+        const std::string text = QuarvexHost::DescribeResult(c.result);
+        EXPECT_NE(std::string::npos, text.find(c.text)) << text;
+        EXPECT_NE('(', text[0]) << text;
+        EXPECT_NE('0', text[0]) << text;
+    }
+}
+
+TEST(HostList, WithoutAPluginListsTheRegisteredOnes) {
+    const SHostRun result = Host({"list"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_TRUE(result.out.find("registered DirectX plug-ins (name, class identifier, DLL):\n") == 0 ||
+                result.out.find("no DirectX plug-ins are registered here") == 0)
+        << result.out;
 }
 
 TEST(HostList, ShowsParametersPinsAndFormats) {
@@ -365,7 +558,7 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
 TEST(HostErrors, HelpPrintsTheUsage) {
     const SHostRun result = Host({"help"});
     EXPECT_EQ(0, result.exit);
-    EXPECT_EQ(0, result.out.rfind("usage: QuarvexHost list <plugin>\n", 0));
+    EXPECT_EQ(0, result.out.rfind("usage: QuarvexHost list [<plugin>]\n", 0));
     EXPECT_NE(std::string::npos, result.out.find("IMediaParams::SetParam"));
 }
 

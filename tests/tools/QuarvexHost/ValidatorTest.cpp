@@ -77,7 +77,7 @@ TEST(Validate, FaultsOfAnEffectFailTheirChecks) {
     EXPECT_EQ(0u, extremes.find("FAIL parameter-extremes \"Bypass\" set to NaN (nan) reads back nan")) << result.out;
     const std::string damaged = LineOf(result.out, "damaged-state");
     EXPECT_EQ(0u, damaged.find("FAIL damaged-state damage ")) << result.out;
-    EXPECT_NE(std::string::npos, damaged.find("is refused (0x")) << damaged;
+    EXPECT_NE(std::string::npos, damaged.find("is refused (VFW_E_INVALID_FILE_FORMAT, ")) << damaged;
     EXPECT_NE(std::string::npos, damaged.find("but changed the state")) << damaged;
     EXPECT_EQ(0u, LineOf(result.out, "pause-held").find("FAIL pause-held ")) << result.out;
     EXPECT_NE(std::string::npos, LineOf(result.out, "pause-held").find("did not return within")) << result.out;

@@ -177,6 +177,17 @@ TEST(WavReader, EveryTruncatedFileIsRefusedWithAMessage) {
     }
 }
 
+// A damaged chunk name reaches the message as text: its bytes outside printable ASCII as \xNN, never
+// raw (a NUL cut the message short, a line feed broke it in two).
+TEST(WavReader, AChunkNameInAMessageIsPrintableText) {
+    std::string bytes = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kPCM16);
+    Patch32(bytes, FormatSize - 4, 0x00FF0A66);
+    Patch32(bytes, FormatSize, 1000);
+    const SDecoded decoded = Decode(bytes);
+    EXPECT_FALSE(decoded.opened);
+    EXPECT_EQ(0u, decoded.error.find("chunk 'f\\x0A\\xFF\\x00' claims 1000 bytes")) << decoded.error;
+}
+
 TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
     const std::string valid = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kPCM16);
     struct SCase {

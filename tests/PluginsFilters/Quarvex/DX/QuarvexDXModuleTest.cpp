@@ -5,6 +5,8 @@
 #include "Platform/DXiHost/MfxSoftSynth.h"
 #include "Platform/DXiHost/StaticFilterPreset.h"
 
+#include "QuarvexHost/HostCommands.h"
+
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
@@ -16,10 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,6 +471,62 @@ TEST_P(QuarvexDXModule, HostSwitchesBetweenTheShippedFactoryPresets) {
     persist->Release();
     presets->Release();
     filter->Release();
+}
+
+// The project's host names both registered plug-ins with their identifiers, lists a plug-in's presets
+// by the names the DLL gives them and applies one by name before processing; the figure of real time
+// counts the audio that came out, tail included.
+TEST_P(QuarvexDXModule, TheProjectsHostListsAndAppliesPresetsByName) {
+    const SBuild &build = GetParam();
+    auto host = [](const std::vector<std::string> &arguments, std::string *out, std::string *errors) {
+        std::ostringstream outStream, errorStream;
+        const int exit = QuarvexHost::RunHost(arguments, outStream, errorStream);
+        *out = outStream.str();
+        *errors = errorStream.str();
+        return exit;
+    };
+    std::string out, errors;
+    ASSERT_EQ(0, host({"list"}, &out, &errors)) << errors;
+    for (const SBuild &each : kBuilds)
+        EXPECT_NE(std::string::npos,
+                  out.find("\"" + std::string(each.name) + "\"  " + each.filter + "  " + WindowsPath(each.dll)))
+            << out;
+
+    ASSERT_EQ(0, host({"presets", build.name}, &out, &errors)) << errors;
+    EXPECT_NE(std::string::npos, out.find("presets of " + std::string(build.name) + ": 7\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("    2  Heavy Fuzz\n")) << out;
+
+    std::vector<float> noise(static_cast<size_t>(2205 * build.channels));
+    for (size_t k = 0; k < noise.size(); ++k)
+        noise[k] = 0.25f * static_cast<float>(std::sin(0.05 * static_cast<double>(k * k % 1013)));
+    Wave::CWavWriter writer;
+    ASSERT_TRUE(writer.Open("dx-preset-in.wav", build.channels, 44100, Wave::CWavWriter::TFormat::kFloat32));
+    ASSERT_TRUE(writer.Write(noise.data(), 2205));
+    ASSERT_TRUE(writer.Close());
+    ASSERT_EQ(0, host({"process", build.filter, "dx-preset-in.wav", "dx-preset-out.wav", "--preset", "heavy fuzz",
+                       "--save-state", "dx-preset.state"},
+                      &out, &errors))
+        << errors;
+    EXPECT_NE(std::string::npos, out.find("preset \"heavy fuzz\" applied\n")) << out;
+    EXPECT_NE(std::string::npos, ReadText("dx-preset.state").find("progName=\"Heavy Fuzz\""));
+
+    // 0.050 s of input and 2 s of tail: the multiple is the 2.05 s that came out over the run's time.
+    double total = 0, input = 0, tail = 0, milliseconds = 0, multiple = 0;
+    const size_t figures = out.find("processed ");
+    ASSERT_NE(std::string::npos, figures) << out;
+    ASSERT_EQ(5, std::sscanf(out.c_str() + figures,
+                             "processed %lf s of audio (the input's %lf s and %lf s of the effect's tail) in %lf ms "
+                             "with blocks of 1024 frames: %lf times real time",
+                             &total, &input, &tail, &milliseconds, &multiple))
+        << out;
+    EXPECT_DOUBLE_EQ(0.050, input);
+    EXPECT_NEAR(total, input + tail, 0.0015);
+    EXPECT_GT(tail, 1.9);
+    EXPECT_NEAR(multiple, total / (milliseconds / 1000), 0.05 + multiple * 0.01) << out;
+
+    EXPECT_EQ(1, host({"process", build.name, "dx-preset-in.wav", "dx-preset-out.wav", "--preset", "No Such Preset"},
+                      &out, &errors));
+    EXPECT_NE(std::string::npos, errors.find("has no preset \"No Such Preset\"")) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),

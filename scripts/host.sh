@@ -1,0 +1,39 @@
+#!/bin/bash
+# Runs the project's host, tools/QuarvexHost, under Wine in this checkout's Wine prefix (where
+# scripts/run.sh registered the plug-in DLLs), from the current folder, so that file names are given
+# as they are in the shell:
+#   bash scripts/host.sh list
+#   bash scripts/host.sh process "Vorlin's Quarvex" in.wav out.wav --param Drive=0.7
+#   bash scripts/host.sh help
+# --tool NAME runs another of the build's Windows programs the same way:
+#   bash scripts/host.sh --tool QuarvexBench generate signal.wav --seconds 2
+# The program's exit code is this script's.
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/env.sh"
+BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
+program=QuarvexHost
+if [ "${1:-}" = --tool ]; then
+    program=${2:?--tool needs the name of a program in $BUILD/tools}
+    shift 2
+fi
+exe=$BUILD/tools/$program.exe
+if [ ! -e "$exe" ]; then
+    echo "host.sh: $exe is not built yet: bash scripts/run.sh builds it" >&2
+    exit 1
+fi
+if [ -z "${WINE:-}" ]; then
+    echo "host.sh: Wine is not installed: bash scripts/run.sh sets the machine up" >&2
+    exit 1
+fi
+# Wine takes file names and arguments from the Unix side in its locale: UTF-8, as the tests run it.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    echo ">> creating the Wine prefix $WINEPREFIX (once, about 20 s)" >&2
+    "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
+    "$WINESERVER" -w
+fi
+# No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
+# and no Windows line ends in what it prints.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
+"$WINE" "$exe" "$@" </dev/null | tr -d '\r'

@@ -1,0 +1,145 @@
+#include "QuarvexHost/UserFiles.h"
+
+#include "QuarvexHost/PluginLocator.h"
+
+#include <algorithm>
+
+namespace QuarvexHost {
+
+namespace {
+
+std::wstring FullPath(const std::wstring &path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    full.resize(length < size ? length : 0);
+    return full;
+}
+
+// The volume and file index of an existing file; false when it cannot be opened.
+bool FileIdentity(const std::wstring &path, BY_HANDLE_FILE_INFORMATION *information) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool known = GetFileInformationByHandle(file, information) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+} // namespace
+
+std::string LastErrorText() {
+    return DescribeResult(HRESULT_FROM_WIN32(GetLastError()));
+}
+
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
+    const HANDLE file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = "cannot open " + path + ": " + LastErrorText();
+        return false;
+    }
+    LARGE_INTEGER size{};
+    bool read = GetFileSizeEx(file, &size) != 0 && size.QuadPart < (int64_t(1) << 31);
+    if (read) {
+        bytes->resize(static_cast<size_t>(size.QuadPart));
+        DWORD done = 0;
+        read = bytes->empty() || (ReadFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &done, nullptr) &&
+                                  done == bytes->size());
+    }
+    if (!read) {
+        *error = "cannot read " + path + ": " + LastErrorText();
+    }
+    CloseHandle(file);
+    return read;
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+    const std::wstring fullA = FullPath(FromUtf8(a));
+    const std::wstring fullB = FullPath(FromUtf8(b));
+    if (CompareStringOrdinal(fullA.c_str(), -1, fullB.c_str(), -1, TRUE) == CSTR_EQUAL) {
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    return FileIdentity(fullA, &first) && FileIdentity(fullB, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+CPendingFile::~CPendingFile() {
+    Discard();
+}
+
+void CPendingFile::Discard() {
+    if (m_file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    if (!m_temporary.empty()) {
+        DeleteFileW(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+bool CPendingFile::Open(const std::string &path, std::string *error) {
+    Discard();
+    m_path = path;
+    const std::wstring final = FullPath(FromUtf8(path));
+    const DWORD attributes = GetFileAttributesW(final.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *error = "cannot write " + path + ": it is a folder";
+        return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        *error = "cannot write " + path + ": the file is read-only";
+        return false;
+    }
+    // Beside the final name, so that the rename stays within one folder and one volume.
+    const std::wstring temporary = final + L".partial-" + std::to_wstring(GetCurrentProcessId());
+    m_file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
+        *error = "cannot write " + path + ": " + LastErrorText();
+        return false;
+    }
+    m_temporary = temporary;
+    return true;
+}
+
+bool CPendingFile::Write(const std::vector<uint8_t> &bytes, std::string *error) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 24));
+        DWORD done = 0;
+        if (!WriteFile(m_file, bytes.data() + written, chunk, &done, nullptr) || done == 0) {
+            *error = "cannot write " + m_path + ": " + LastErrorText();
+            return false;
+        }
+        written += done;
+    }
+    return true;
+}
+
+bool CPendingFile::Commit(std::string *error) {
+    if (m_file == INVALID_HANDLE_VALUE) {
+        *error = "cannot write " + m_path + ": it was never opened";
+        return false;
+    }
+    const bool flushed = FlushFileBuffers(m_file) != 0;
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+    if (!flushed || !MoveFileExW(m_temporary.c_str(), FullPath(FromUtf8(m_path)).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        *error = "cannot write " + m_path + ": " + LastErrorText();
+        Discard();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+} // namespace QuarvexHost

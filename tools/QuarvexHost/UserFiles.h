@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QuarvexHost {
+
+// The user's files as the host reads and writes them: names in UTF-8 opened through the
+// wide-character file interfaces (so that any name the file system takes works, whatever the ANSI
+// code page), and outputs that appear whole or not at all.
+
+// The whole file into bytes; false with the reason in error.
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *error);
+
+// Whether two names reach the same file: the same full path (without regard to case), or, for
+// files that exist, the same file on the same volume (links and other spellings included).
+bool SameFile(const std::string &a, const std::string &b);
+
+// An output file written under a temporary name beside its final one, which Commit renames over
+// whatever the final name held. Open creates the temporary file, which proves early that the folder
+// takes new files; a file that is never committed is removed, so that a failed run leaves neither a
+// half file nor a changed one.
+class CPendingFile {
+public:
+    CPendingFile() = default;
+    CPendingFile(const CPendingFile &) = delete;
+    CPendingFile &operator=(const CPendingFile &) = delete;
+    ~CPendingFile();
+
+    // False with the reason in error when the temporary file cannot be made, or when the final
+    // name is a folder or a file that may not be replaced.
+    bool Open(const std::string &path, std::string *error);
+    bool Write(const std::vector<uint8_t> &bytes, std::string *error);
+    bool Commit(std::string *error);
+    const std::string &Path() const { return m_path; }
+
+private:
+    void Discard();
+
+    std::string m_path;
+    std::wstring m_temporary;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+};
+
+// The text of the calling thread's last Windows error, in words.
+std::string LastErrorText();
+
+} // namespace QuarvexHost
