@@ -2,6 +2,8 @@
 // Unix symbolic links, which Wine shows as folders that are reparse points.
 #pragma once
 
+#include "Support/OutputHiddenFromChildren.h"
+
 #include <windows.h>
 
 #include <string>
@@ -48,6 +50,7 @@ inline bool StartUnixTool(const char *tool, const char *options, const std::vect
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     const std::string program = std::string("Z:\\bin\\") + tool;
+    const COutputHiddenFromChildren hidden;
     if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return false;

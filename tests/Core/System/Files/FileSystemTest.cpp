@@ -4,6 +4,7 @@
 #include "Wexel/Core/System/SystemVersion.h"
 
 #include "Support/FolderLinks.h"
+#include "Support/OutputHiddenFromChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -328,23 +329,16 @@ TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
         {"\"C:\\quoted path\" extra", "\"C:\\quoted path\" extra"},
     };
     std::vector<std::string> recorders, records;
-    // The applications the shell starts get no handle to this program's output: one that lives on
-    // would keep the test runner waiting for it.
-    const HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, nul);
-    SetStdHandle(STD_ERROR_HANDLE, nul);
-    for (const auto &c : cases) {
-        const std::string index = std::to_string(recorders.size());
-        recorders.push_back(Path("record" + index + ".bat"));
-        records.push_back(Path("arguments" + index + ".txt"));
-        WriteFile(recorders.back(), "@echo %*> \"" + records.back() + "\"\r\n");
-        OpenWithShell(c.path.c_str(), recorders.back().c_str());
+    {
+        const COutputHiddenFromChildren hidden;
+        for (const auto &c : cases) {
+            const std::string index = std::to_string(recorders.size());
+            recorders.push_back(Path("record" + index + ".bat"));
+            records.push_back(Path("arguments" + index + ".txt"));
+            WriteFile(recorders.back(), "@echo %*> \"" + records.back() + "\"\r\n");
+            OpenWithShell(c.path.c_str(), recorders.back().c_str());
+        }
     }
-    SetStdHandle(STD_OUTPUT_HANDLE, output);
-    SetStdHandle(STD_ERROR_HANDLE, error);
-    CloseHandle(nul);
     const ULONGLONG deadline = GetTickCount64() + kLimit;
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::string recorded = ReadFile(records[i]);
