@@ -18,7 +18,10 @@ status=0
 (
     source "$HERE/wine-session.sh"
     cd "$BUILD"
-    ctest --output-on-failure --no-tests=error -j"$JOBS" "$@"
+    ctest --output-on-failure --no-tests=error -j"$JOBS" "$@" || status=1
+    # A program whose output another process held kept the runner waiting after it ended.
+    grep -h "still holds the output" Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
+    exit $status
 ) || status=1
 echo ">> native tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
 cd "$NATIVE"

@@ -6,10 +6,40 @@
 marker=$(mktemp -u "${TMPDIR:-/tmp}/wexel-started.XXXXXXXX")
 trap 'rm -f "$marker"' EXIT
 export WEXEL_TEST_STARTED="Z:${marker//\//\\}" WINEDEBUG=-all
+# Lists the other processes that write to this program's output pipes: once the program has
+# ended, the test runner waits for such a holder as if the program were still running.
+output_holders() {
+    local fd pipe holder pid flags seen=" $BASHPID " ancestor=$BASHPID
+    # The processes that started this one hold the output too, rightly.
+    while ancestor=$(sed -n 's/^PPid:\t*//p' "/proc/$ancestor/status" 2>/dev/null) && [ "${ancestor:-0}" -gt 1 ]; do
+        seen+="$ancestor "
+    done
+    for fd in 1 2; do
+        pipe=$(readlink "/proc/$$/fd/$fd") || continue
+        case $pipe in pipe:*) ;; *) continue ;; esac
+        for holder in $(find /proc/[0-9]*/fd -maxdepth 1 -lname "${pipe//[/\\[}" 2>/dev/null); do
+            pid=${holder#/proc/}
+            pid=${pid%%/*}
+            flags=$(sed -n 's/^flags:\t*//p' "/proc/$pid/fdinfo/${holder##*/}" 2>/dev/null)
+            [[ $seen != *" $pid "* ]] && [ -n "$flags" ] && (( 8#$flags & 3 )) || continue
+            seen+="$pid "
+            echo "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)(pid $pid)"
+        done
+    done
+}
+# Names the holders still there a moment after the program ended.
+report_output_holders() {
+    local holders
+    [ -n "$(output_holders)" ] || return 0
+    sleep 2
+    holders=$(output_holders)
+    [ -z "$holders" ] || echo "$holders" | sed "s|^|wine-run: |; s|\$| still holds the output of $1|" >&2
+}
 for attempt in 1 2 3; do
     "${WINE:?scripts/env.sh sets WINE}" "$@"
     rc=$?
     if [ $rc -eq 0 ] || [ -e "$marker" ]; then
+        report_output_holders "$1"
         exit $rc
     fi
     echo "wine-run: $1 did not start (exit code $rc, attempt $attempt)" >&2
