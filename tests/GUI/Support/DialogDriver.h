@@ -1,0 +1,171 @@
+// Drives the modal dialogs of the GUI thread from a second thread, as a user would: it finds the
+// dialog, types into the control that has the focus and presses buttons. Every step waits at most
+// until the driver's time limit; past it, or once its script has ended, the driver closes whatever
+// dialog of the GUI thread is still open, so a stuck dialog fails its test instead of hanging it.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace GUITest {
+
+class CDialogDriver {
+public:
+    using Script = std::function<void(CDialogDriver &)>;
+
+    // Made on the GUI thread just before it runs the dialog; the script starts at once.
+    explicit CDialogDriver(Script script, int limitMilliseconds = 30000)
+        : m_guiThread(GetCurrentThreadId()), m_deadline(GetTickCount() + limitMilliseconds),
+          m_thread([this, script] { Run(script); }) {}
+    CDialogDriver(const CDialogDriver &) = delete;
+    CDialogDriver &operator=(const CDialogDriver &) = delete;
+    ~CDialogDriver() { Finish(); }
+
+    // Called by the GUI thread once the dialog returned: waits for the script and gives what went
+    // wrong, empty when nothing did.
+    std::string Finish() {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failures;
+    }
+
+    // The visible and enabled dialog of the GUI thread other than the one given; null (and a
+    // failure) when none comes in time.
+    HWND WaitForDialog(HWND other = nullptr) {
+        HWND found = nullptr;
+        WaitFor("a dialog", [&] {
+            found = FindDialog(other);
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Sets the text of the control in the dialog that has the keyboard focus.
+    bool TypeIntoFocus(HWND dialog, const char *text) {
+        HWND focus = nullptr;
+        if (!WaitFor("the focus in the dialog", [&] {
+                GUITHREADINFO info = {};
+                info.cbSize = sizeof info;
+                focus = GetGUIThreadInfo(m_guiThread, &info) ? info.hwndFocus : nullptr;
+                return focus && IsChild(dialog, focus);
+            }))
+            return false;
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(focus, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result)) {
+            Fail("typing was not taken");
+            return false;
+        }
+        return true;
+    }
+
+    // Clicks the dialog's button (IDOK, IDCANCEL, IDYES...); posted, so that a dialog the click
+    // opens does not hold the driver.
+    void Press(HWND dialog, int id) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    bool WaitUntilGone(HWND dialog) {
+        return WaitFor("the dialog to close", [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }
+
+    // The text of the dialog's static controls and buttons, one per line.
+    static std::string TextsOf(HWND dialog) {
+        std::string texts;
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM data) -> BOOL {
+                char text[512] = {};
+                GetWindowTextA(child, text, sizeof text);
+                *reinterpret_cast<std::string *>(data) += std::string(text) + "\n";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+
+    static std::string TitleOf(HWND window) {
+        char text[512] = {};
+        GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+
+    void Fail(const std::string &what) { m_failures += what + "\n"; }
+
+private:
+    bool WaitFor(const char *what, const std::function<bool()> &condition) {
+        while (!condition()) {
+            if (m_done) {
+                Fail(std::string("the dialog ended while waiting for ") + what);
+                return false;
+            }
+            if (static_cast<int>(GetTickCount() - m_deadline) >= 0) {
+                Fail(std::string("time limit reached while waiting for ") + what);
+                return false;
+            }
+            Sleep(20);
+        }
+        return true;
+    }
+
+    HWND FindDialog(HWND other) {
+        struct SSearch {
+            HWND other, found;
+        } search = {other, nullptr};
+        EnumThreadWindows(
+            m_guiThread,
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<SSearch *>(data);
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof name);
+                if (window == search->other || std::string(name) != "#32770" || !IsWindowVisible(window) ||
+                    !IsWindowEnabled(window))
+                    return TRUE;
+                search->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    void CloseDialogs() {
+        EnumThreadWindows(
+            m_guiThread,
+            [](HWND window, LPARAM) -> BOOL {
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof name);
+                if (std::string(name) == "#32770") {
+                    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                    PostMessageA(window, WM_CLOSE, 0, 0);
+                }
+                return TRUE;
+            },
+            0);
+    }
+
+    void Run(const Script &script) {
+        script(*this);
+        bool closing = !m_failures.empty();
+        while (!m_done) {
+            if (!closing && static_cast<int>(GetTickCount() - m_deadline) >= 0) {
+                Fail("a dialog was still open at the time limit");
+                closing = true;
+            }
+            if (closing)
+                CloseDialogs();
+            Sleep(50);
+        }
+    }
+
+    const DWORD m_guiThread;
+    const DWORD m_deadline;
+    std::atomic<bool> m_done{false};
+    std::string m_failures;
+    std::thread m_thread;
+};
+
+} // namespace GUITest
