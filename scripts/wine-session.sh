@@ -38,8 +38,15 @@ fi
 "$WINESERVER" -p >/dev/null 2>&1 </dev/null
 "$WINE" cmd.exe /c echo warm >/dev/null 2>&1 </dev/null
 # The desktop process likewise: the first program that makes a window would otherwise start it,
-# and it would keep that program's error output open (so CTest waits for the program until its
-# time-out) for as long as any other program of the run uses the desktop.
+# and it would keep that program's output open (so CTest waits for the program) until the
+# wineserver ends. Wine closes the desktop a second after the last program using it has ended, so
+# a command shell of the session's own, reading a pipe nobody writes to, keeps it in use until the
+# session ends.
+wexel_desktop_keeper=$(mktemp -u "${TMPDIR:-/tmp}/wexel-desktop.XXXXXXXX")
+mkfifo "$wexel_desktop_keeper"
+"$WINE" cmd.exe <"$wexel_desktop_keeper" >/dev/null 2>&1 &
+exec {wexel_desktop_keeper_fd}>"$wexel_desktop_keeper"
+rm -f "$wexel_desktop_keeper"
 "$WINE" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
 wexel_desktop_running() {
     local pid
@@ -54,6 +61,7 @@ for _ in $(seq 100); do
 done
 sleep 1
 wexel_end_wine_session() {
+    exec {wexel_desktop_keeper_fd}>&-
     "$WINESERVER" -k 2>/dev/null || true
     [ -z "${WEXEL_XVFB_PID:-}" ] || kill "$WEXEL_XVFB_PID" 2>/dev/null || true
 }
