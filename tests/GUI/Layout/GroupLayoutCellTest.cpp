@@ -337,6 +337,24 @@ TEST(GroupLayoutCell, ClearEmptiesTheSubtreeAndDeletesOwnedChildren) {
     delete inner;
 }
 
+// Clearing a child group changes its size, and the child asks this group for a layout while the
+// group is being cleared: the layout must not meet the children already deleted.
+TEST(GroupLayoutCell, ClearSurvivesAChildAskingForALayoutMeanwhile) {
+    CGroupLayoutCell group(0, 0, 0, 0, 0, kHorizontal);
+    group.AddCell(new CTestLeafCell(10, 10), CLayoutOptions(), 1);
+    auto *inner = new CGroupLayoutCell(0, 0, 0, 0, 0, kVertical);
+    inner->AddCell(new CTestLeafCell(20, 20), CLayoutOptions(), 1);
+    group.AddCell(inner, CLayoutOptions(), 1);
+    group.AddCell(new CTestLeafCell(30, 30), CLayoutOptions(), 1);
+    group.SetAutoLayout(true);
+    C2DSize size;
+    group.GetSize(size);
+    ASSERT_EQ(C2DSize(60, 30), size);
+    group.Clear();
+    group.GetSize(size);
+    EXPECT_EQ(C2DSize(0, 0), size);
+}
+
 TEST(GroupLayoutCell, DestroyingAGroupDeletesItsOwnedChildrenOnly) {
     bool ownedDeleted = false;
     bool keptDeleted = false;
