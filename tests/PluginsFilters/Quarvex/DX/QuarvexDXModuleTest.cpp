@@ -260,6 +260,30 @@ TEST_P(QuarvexDXModule, RegistersWhereHostsLookAndUnregistersEverything) {
     EXPECT_EQ(0, Regsvr32("/s", build.dll));
 }
 
+// The editor's controls are version 6 whatever the host's manifest asks: the DLL carries the
+// manifest that its windows are made in the context of.
+TEST_P(QuarvexDXModule, CarriesTheCommonControlsManifest) {
+    HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
+    ASSERT_NE(nullptr, module);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(24));
+    ASSERT_NE(nullptr, resource);
+    const char *text = static_cast<const char *>(LockResource(LoadResource(module, resource)));
+    ASSERT_NE(nullptr, text);
+    const std::string manifest(text, SizeofResource(module, resource));
+    EXPECT_NE(std::string::npos, manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+
+    ACTCTXA description = {};
+    description.cbSize = sizeof description;
+    description.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    description.hModule = module;
+    description.lpResourceName = MAKEINTRESOURCEA(2);
+    HANDLE context = CreateActCtxA(&description);
+    EXPECT_NE(INVALID_HANDLE_VALUE, context);
+    if (context != INVALID_HANDLE_VALUE)
+        ReleaseActCtx(context);
+    FreeLibrary(module);
+}
+
 TEST_P(QuarvexDXModule, ServesClassObjectsForItsTwoClassesOnly) {
     HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
     ASSERT_NE(nullptr, module);
