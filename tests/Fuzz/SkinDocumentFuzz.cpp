@@ -5,14 +5,18 @@
 // and must give the same result and the same messages: nothing of one parse may leak into the next.
 // A document rooted at MODEL is also built into a skin model by the model factory (with a pre-parse
 // pass when the first byte asks for one): every parameter is then moved through its range, so
-// that links, connections and formulas run, and the model is cleared, built again and torn down.
+// that links, connections, formulas and triggers run, every action of the model is run (an
+// address that is not a web or mail one must never reach the shell), and the model is cleared,
+// built again and torn down.
 
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/AppEngine/DictionaryWalk.h"
+#include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/DataModel/Objects/CaptureParam.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
@@ -157,7 +161,31 @@ void MoveParams(Wexel::AppEngine::CSkinModel &model) {
     }
 }
 
+// Runs every action of the model, as the skin's buttons would.
+void RunActions(Wexel::AppEngine::CSkinModel &model) {
+    std::vector<Wexel::Core::ICommand *> actions;
+    Wexel::AppEngine::ForEachObject(
+        model.GetObjectsDictionary(), [&](const char *, Wexel::Runtime::IDynamicObject &object) {
+            if (auto *action = Wexel::Runtime::GetInterface<Wexel::DataModel::Objects::IConstAction>(object))
+                if (auto *command = dynamic_cast<Wexel::Core::ICommand *>(action))
+                    actions.push_back(command);
+        });
+    for (auto *action : actions)
+        action->Execute();
+}
+
+// Stands in for the system's shell: it is only ever handed web and mail addresses.
+class CCheckingShell : public Wexel::AppEngine::UrlShell {
+public:
+    void Execute(const char *url) override {
+        if (!Wexel::AppEngine::IsOpenableUrl(url))
+            Fail("an address that is no web or mail one reached the shell");
+    }
+};
+
 void BuildModel(const std::string &text, bool prePass) {
+    static CCheckingShell shell;
+    Wexel::AppEngine::SetUrlShell(&shell);
     CTextLog log;
     CSkinParser parser(log);
     parser.SetElementLimit(20000);
@@ -168,6 +196,7 @@ void BuildModel(const std::string &text, bool prePass) {
             factory.ParseModelText(text.c_str(), prePass);
         }
         MoveParams(model);
+        RunActions(model);
         if (build == 0)
             model.Clear();
     }

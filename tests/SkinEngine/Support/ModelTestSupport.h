@@ -19,8 +19,9 @@ namespace SkinTest {
 
 class CModelDocument {
 public:
-    explicit CModelDocument(Wexel::System::ITimerProvider *timers = nullptr)
-        : m_parser(m_log), m_model(std::make_unique<Wexel::AppEngine::CSkinModel>(timers, nullptr, &m_log)),
+    explicit CModelDocument(Wexel::System::ITimerProvider *timers = nullptr,
+                            Wexel::System::IThreadInvoker *invoker = nullptr)
+        : m_parser(m_log), m_model(std::make_unique<Wexel::AppEngine::CSkinModel>(timers, invoker, &m_log)),
           m_factory(std::make_unique<Wexel::AppEngine::CSkinModelFactory>(&m_log, &m_parser, m_model.get(), nullptr)) {}
     CModelDocument(const CModelDocument &) = delete;
     CModelDocument &operator=(const CModelDocument &) = delete;

@@ -7,6 +7,7 @@
 #include "Wexel/DataModel/Formula/ParametrizedFormulaBuilder.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/AppScriptEngine.h"
+#include "Wexel/SkinEngine/Model/CustomActionType.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Model/StateParam.h"
@@ -82,6 +83,7 @@ void CSkinModelFactory::SetOuterModel(ISkinModel *outerModel) {
 void CSkinModelFactory::Reset() {
     m_persistentIds->Clear();
     m_preParsed = false;
+    m_scriptSources.clear();
     m_linkCommands.clear();
 }
 
@@ -187,6 +189,11 @@ void CSkinModelFactory::RegisterModelHandlers() {
         {"STRING_LINK", &CSkinModelFactory::BeginStringLink},
         {"STRING_MULTI_LINK", &CSkinModelFactory::BeginStringMultiLink},
         {"PROPERTY_LINK", &CSkinModelFactory::BeginPropertyLink},
+        {"SCRIPT", &CSkinModelFactory::BeginScript},
+        {"ACTION", &CSkinModelFactory::BeginAction},
+        {"FUNCTION_INVOKE_ACTION", &CSkinModelFactory::BeginFunctionInvokeAction},
+        {"ACTION_TRIGGER", &CSkinModelFactory::BeginActionTrigger},
+        {"TIMER", &CSkinModelFactory::BeginTimer},
     };
     for (const CStart &start : handlers)
         m_parser->AddStartHandler(start.element, this, start.handler);
@@ -234,6 +241,7 @@ void CSkinModelFactory::RegisterPreParseHandlers() {
         {"EXPOSED_OBJECTS", &CSkinModelFactory::MarkIdLists},
         {"GROUP", &CSkinModelFactory::MarkGroup},
         {"SCRIPT", &CSkinModelFactory::MarkRequires},
+        {"ACTION", &CSkinModelFactory::PreParseAction},
     };
     for (const CStart &start : handlers)
         m_parser->AddStartHandler(start.element, this, start.handler);

@@ -5,11 +5,14 @@
 #include "Wexel/Core/Events/Command.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Wexel::Core {
+class ICapture;
 class IEnable;
 class IMessageLog;
 class IRefreshTime;
@@ -30,8 +33,13 @@ class IParamInfo;
 } // namespace Objects
 } // namespace Wexel::DataModel
 
+namespace Wexel::Runtime {
+class IDynamicObject;
+}
+
 namespace Wexel::AppEngine {
 
+class CCustomActionType;
 class CModelState;
 class CSkinModelExposure;
 class CSkinParser;
@@ -39,6 +47,7 @@ class IAppObjectsDictionary;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
 class ISkinModel;
+class ICustomActionFactory;
 class ISkinModelExposure;
 
 // Reads the MODEL part of a document into a skin model. It owns neither the parser nor the model:
@@ -68,6 +77,24 @@ public:
     IAppScriptEngine *GetScriptEngine();
 
     void SetOuterModel(ISkinModel *outerModel);
+    // The capture of the skin's user interface that triggers hold while their action runs (null:
+    // none, as for a model file read alone).
+    void SetUICapture(Core::ICapture *capture) { m_uiCapture = capture; }
+
+    // The ACTION elements whose "type" is the name are made by the factory, which first gets the
+    // factory's log. False, without a message, for an empty or taken name (an owned factory is then
+    // deleted at once).
+    bool RegisterCustomActionFactory(const char *typeName, ICustomActionFactory *factory, bool owned);
+    bool UnregisterCustomActionFactory(const char *typeName);
+
+    // For custom actions while they are made and connected.
+    Core::IMessageLog *GetMessageLog() const { return m_log; }
+    ISkinModel &GetOwnModel() const { return *m_ownModel; }
+    ISkinModelExposure *GetUsedNames() const { return m_usedNames; }
+    bool IsUsedIdentifier(const char *id) const { return id && IsUsed(id); }
+    void MarkUsed(const char *id);
+    // The object registered under the identifier in the active dictionary, or null (no message).
+    Runtime::IDynamicObject *FindActiveObject(const char *id) const;
     // A saved state the build restores into the own model at its end (null: none).
     void SetPendingModelState(const CModelState *state) { m_pendingState = state; }
 
@@ -173,6 +200,7 @@ private:
     bool MarkIdLists(const Attributes &attributes);
     bool MarkGroup(const Attributes &attributes);
     bool MarkRequires(const Attributes &attributes);
+    bool PreParseAction(const Attributes &attributes);
     template <class Formula> bool MarkFormulaIdsUsed(const char *id, Formula *formula);
 
     // Full-pass handlers: the model itself.
@@ -215,6 +243,12 @@ private:
     bool BeginStringMultiLink(const Attributes &attributes);
     bool BeginPropertyLink(const Attributes &attributes);
     bool BeginParamConnection(const Attributes &attributes);
+    // Actions, triggers, timers and scripts.
+    bool BeginScript(const Attributes &attributes);
+    bool BeginAction(const Attributes &attributes);
+    bool BeginFunctionInvokeAction(const Attributes &attributes);
+    bool BeginActionTrigger(const Attributes &attributes);
+    bool BeginTimer(const Attributes &attributes);
     // The elements of objects that run on the system's timers.
     void RegisterTimedElementHandlers();
     bool BeginParamAnimatedLink(const Attributes &attributes);
@@ -237,6 +271,11 @@ private:
     Containers::CNamedAttributes m_savedVariables;
     const CModelState *m_pendingState = nullptr;
     bool m_preCompile = false;
+    // How many times each script file was preprocessed into this model: its sections are named
+    // "<path>#<n>".
+    std::map<std::string, int> m_scriptSources;
+    std::unordered_map<std::string, std::unique_ptr<CCustomActionType>> m_customActionTypes;
+    Core::ICapture *m_uiCapture = nullptr;
 };
 
 } // namespace Wexel::AppEngine

@@ -65,6 +65,12 @@ void CSkinModelFactory::QueueFormulaVariables(Object &object, const std::vector<
             Dictionary(), &object, &Object::ConnectSurfaceVariable, name.c_str(), nullptr));
 }
 
+// The condition of an ACTION_TRIGGER is a formula parameter too.
+template void CSkinModelFactory::QueueFormulaVariables<CParametrizedCaptureParam>(CParametrizedCaptureParam &,
+                                                                                  const std::vector<std::string> &,
+                                                                                  const std::vector<std::string> &,
+                                                                                  const std::vector<std::string> &);
+
 bool CSkinModelFactory::BeginFormulaParam(const Attributes &attributes) {
     const char *id = ElementIdIn(attributes);
     if (!id) {
