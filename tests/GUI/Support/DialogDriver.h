@@ -34,9 +34,11 @@ public:
         return m_failures;
     }
 
-    // The visible and enabled dialog of the GUI thread other than the one given; null (and a
-    // failure) when none comes in time.
-    HWND WaitForDialog(HWND other = nullptr) {
+    // The visible and enabled dialog of the GUI thread other than the one given, a window whose
+    // class name ends with the class given (the system's dialogs by default); null (and a failure)
+    // when none comes in time. A window of that class is also closed at the time limit.
+    HWND WaitForDialog(HWND other = nullptr, const char *windowClass = SystemDialogClass) {
+        m_classes = windowClass;
         HWND found = nullptr;
         WaitFor("a dialog", [&] {
             found = FindDialog(other);
@@ -112,17 +114,26 @@ private:
         return true;
     }
 
+    static constexpr const char *SystemDialogClass = "#32770";
+
+    static bool IsOfClass(HWND window, const std::string &windowClass) {
+        char name[256] = {};
+        GetClassNameA(window, name, sizeof name);
+        const std::string found(name);
+        return found.size() >= windowClass.size() &&
+               found.compare(found.size() - windowClass.size(), windowClass.size(), windowClass) == 0;
+    }
+
     HWND FindDialog(HWND other) {
         struct SSearch {
             HWND other, found;
-        } search = {other, nullptr};
+            std::string windowClass;
+        } search = {other, nullptr, m_classes};
         EnumThreadWindows(
             m_guiThread,
             [](HWND window, LPARAM data) -> BOOL {
                 auto *search = reinterpret_cast<SSearch *>(data);
-                char name[16] = {};
-                GetClassNameA(window, name, sizeof name);
-                if (window == search->other || std::string(name) != "#32770" || !IsWindowVisible(window) ||
+                if (window == search->other || !IsOfClass(window, search->windowClass) || !IsWindowVisible(window) ||
                     !IsWindowEnabled(window))
                     return TRUE;
                 search->found = window;
@@ -133,18 +144,18 @@ private:
     }
 
     void CloseDialogs() {
+        const std::string classes[] = {SystemDialogClass, m_classes};
         EnumThreadWindows(
             m_guiThread,
-            [](HWND window, LPARAM) -> BOOL {
-                char name[16] = {};
-                GetClassNameA(window, name, sizeof name);
-                if (std::string(name) == "#32770") {
+            [](HWND window, LPARAM data) -> BOOL {
+                const auto *classes = reinterpret_cast<const std::string *>(data);
+                if (IsOfClass(window, classes[0]) || IsOfClass(window, classes[1])) {
                     PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                     PostMessageA(window, WM_CLOSE, 0, 0);
                 }
                 return TRUE;
             },
-            0);
+            reinterpret_cast<LPARAM>(classes));
     }
 
     void Run(const Script &script) {
@@ -165,6 +176,7 @@ private:
     const DWORD m_deadline;
     std::atomic<bool> m_done{false};
     std::string m_failures;
+    std::string m_classes = SystemDialogClass;
     std::thread m_thread;
 };
 
