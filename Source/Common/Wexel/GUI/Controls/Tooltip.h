@@ -5,6 +5,7 @@
 #include "Wexel/Core/Ownership/Holder.h"
 #include "Wexel/DataModel/CaptureText.h"
 #include "Wexel/GUI/Controls/ControlFont.h"
+#include "Wexel/Graphics/Surface/RGBColor.h"
 #include "Wexel/GUI/Widgets/Widget.h"
 #include "Wexel/GUI/Widgets/WidgetEventsTarget.h"
 
