@@ -8,6 +8,7 @@
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/AppScriptEngine.h"
 #include "Wexel/SkinEngine/Model/CustomActionType.h"
+#include "Wexel/SkinEngine/Model/SkinCollection.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Model/StateParam.h"
@@ -84,6 +85,11 @@ void CSkinModelFactory::Reset() {
     m_persistentIds->Clear();
     m_preParsed = false;
     m_scriptSources.clear();
+    m_preLinkCommands.clear();
+    m_pendingCollections.clear();
+    m_collectionCountCommands.clear();
+    m_currentCollection = nullptr;
+    m_currentForEach = nullptr;
     m_linkCommands.clear();
 }
 
@@ -198,6 +204,10 @@ void CSkinModelFactory::RegisterModelHandlers() {
     for (const CStart &start : handlers)
         m_parser->AddStartHandler(start.element, this, start.handler);
     m_parser->AddEndHandler("MODEL", this, &CSkinModelFactory::BuildModel);
+    m_parser->AddStartHandler("COLLECTION", this, &CSkinModelFactory::BeginCollection);
+    m_parser->AddEndHandler("COLLECTION", this, &CSkinModelFactory::EndCollection);
+    m_parser->AddStartHandler("FOREACH", this, &CSkinModelFactory::BeginForEach);
+    m_parser->AddEndHandler("FOREACH", this, &CSkinModelFactory::EndForEach);
 #ifndef WEXEL_SKIN_WITHOUT_SYSTEM_TIMERS
     RegisterTimedElementHandlers();
 #endif
@@ -245,6 +255,10 @@ void CSkinModelFactory::RegisterPreParseHandlers() {
     };
     for (const CStart &start : handlers)
         m_parser->AddStartHandler(start.element, this, start.handler);
+    m_parser->AddStartHandler("COLLECTION", this, &CSkinModelFactory::PreBeginCollection);
+    m_parser->AddEndHandler("COLLECTION", this, &CSkinModelFactory::PreEndCollection);
+    m_parser->AddStartHandler("FOREACH", this, &CSkinModelFactory::PreBeginCollection);
+    m_parser->AddEndHandler("FOREACH", this, &CSkinModelFactory::PreEndForEach);
 }
 
 // The pre-parse handlers: each marks the identifiers its element refers to.
@@ -437,8 +451,11 @@ bool CSkinModelFactory::BuildModel() {
             m_outerModel->GetObjectsDictionary().Add(id, &object, 0);
         });
     Log(Core::IMessageLog::kInfo, "Pre-Linking objects (managing dynamic collections)...");
+    result = RunCommands(m_preLinkCommands) && result;
     if (!m_outerModel || m_preCompile) {
         Log(Core::IMessageLog::kInfo, "Pre-Compiling Collections...");
+        for (CSkinCollectionBase *collection : m_pendingCollections)
+            result = collection->Prepare() && result;
         if (engine && !m_outerModel) {
             Log(Core::IMessageLog::kInfo, "Pre-Compiling Script Model...");
             CAppObjectsDictionary scriptObjects;
@@ -450,7 +467,14 @@ bool CSkinModelFactory::BuildModel() {
                           [&](const char *id, Runtime::IDynamicObject &object) { scriptObjects.Add(id, &object, 0); });
             result = engine->PreCompileScriptModel(scriptObjects) && result;
         }
+        if (!m_preCompile) {
+            for (CSkinCollectionBase *collection : m_pendingCollections)
+                collection->DisconnectPrototype();
+            for (CSkinCollectionBase *collection : m_pendingCollections)
+                collection->ReleasePrototype();
+        }
     }
+    m_pendingCollections.clear();
     if (!m_preCompile) {
         Log(Core::IMessageLog::kInfo, "Storing objects information...");
         ForEachObject(m_ownModel->GetObjectsDictionary(), [&](const char *id, Runtime::IDynamicObject &object) {
@@ -469,6 +493,10 @@ bool CSkinModelFactory::BuildModel() {
         }
     }
     Log(Core::IMessageLog::kInfo, "Setting up collections count...");
+    // Items whose content failed to build fail the build too.
+    if (!m_preCompile && result)
+        result = RunCommands(m_collectionCountCommands) && result;
+    m_collectionCountCommands.clear();
     Log(Core::IMessageLog::kInfo, "Linking objects...");
     result = RunCommands(m_linkCommands) && result;
     Log(Core::IMessageLog::kInfo, "Executing Post Build Commands");
@@ -481,6 +509,14 @@ bool CSkinModelFactory::BuildModel() {
         m_ownModel->Enable(true);
     }
     return result;
+}
+
+bool CSkinModelFactory::BuildRecordedContent(IParsedTemplate &content, const Attributes &itemAttributes,
+                                             bool preCompile) {
+    RestoreParserVariables();
+    bool result = ApplyModelAttributes(Containers::CNamedAttributes(), preCompile);
+    result = m_parser->PlayRecordedContent(content, itemAttributes) && result;
+    return BuildModel() && result;
 }
 
 void CSkinModelFactory::AddPersistentId(const char *idOrPattern) {

@@ -40,9 +40,14 @@ class IDynamicObject;
 namespace Wexel::AppEngine {
 
 class CCustomActionType;
+class CForEachSkinCollection;
 class CModelState;
+class CSkinCollection;
+class CSkinCollectionBase;
 class CSkinModelExposure;
 class CSkinParser;
+class IParsedTemplate;
+class ISkinCollectionItemFactory;
 class IAppObjectsDictionary;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
@@ -116,6 +121,20 @@ public:
     // stores the persistent and exposed objects, restores a pending state and enables the model.
     // False when any step failed; every step runs regardless.
     bool BuildModel();
+    // A collection item's build: its recorded content played with the item's attributes as if
+    // inside a MODEL element, then the build; a prototype (preCompile) leaves out what reaches
+    // beyond the item.
+    bool BuildRecordedContent(IParsedTemplate &content, const Containers::IConstNamedAttributes &itemAttributes,
+                              bool preCompile);
+
+    // COLLECTION and FOREACH: the start handlers create and register the collection (the
+    // user-interface pass shares them); the end handlers give it an item factory of the recorded
+    // content. Setting a factory takes it over: attached to the collection being read, or deleted
+    // when there is none (the element was refused).
+    bool BeginCollection(const Containers::IConstNamedAttributes &attributes);
+    bool BeginForEach(const Containers::IConstNamedAttributes &attributes);
+    bool SetCollectionItemFactory(ISkinCollectionItemFactory *factory);
+    bool SetForEachItemFactory(ISkinCollectionItemFactory *factory);
 
     void AddPersistentId(const char *idOrPattern);
     // The lists take the commands over; they run in the build in the order they were added.
@@ -201,6 +220,12 @@ private:
     bool MarkGroup(const Attributes &attributes);
     bool MarkRequires(const Attributes &attributes);
     bool PreParseAction(const Attributes &attributes);
+    // The content of a collection is replayed with its item variables bound to patterns ("band[*]")
+    // that stand for every item.
+    bool PreBeginCollection(const Attributes &attributes);
+    bool PreEndCollection();
+    bool PreEndForEach();
+    bool ReplayForUsedNames(bool forEach);
     template <class Formula> bool MarkFormulaIdsUsed(const char *id, Formula *formula);
 
     // Full-pass handlers: the model itself.
@@ -255,8 +280,20 @@ private:
     bool BeginCurveFromParamOverTime(const Attributes &attributes);
     bool BeginSurfaceFromCurveOverTime(const Attributes &attributes);
     bool BeginParamAnimator(const Attributes &attributes);
+    // Collections.
+    bool EndCollection();
+    bool EndForEach();
+    template <class Collection> bool AttachItemFactory(Collection *&current, ISkinCollectionItemFactory *factory);
+    template <class Collection> bool EndRecordedCollection(Collection *&current);
+    bool PublishCount(const std::string &id, CSkinCollection *collection, CForEachSkinCollection *forEach,
+                      const Attributes &attributes, int initialCount);
     template <class Recorder> bool PublishPaused(const Attributes &attributes, Recorder &recorder);
 
+    Commands m_preLinkCommands;
+    std::vector<CSkinCollectionBase *> m_pendingCollections;
+    Commands m_collectionCountCommands;
+    CSkinCollection *m_currentCollection = nullptr;
+    CForEachSkinCollection *m_currentForEach = nullptr;
     Commands m_linkCommands;
     Commands m_postBuildCommands;
     std::unique_ptr<CSkinModelExposure> m_persistentIds;

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace Wexel::AppEngine {
 
@@ -704,6 +706,51 @@ IParsedTemplate *CSkinParser::StopContentRecording(Containers::CNamedAttributes 
     m_recordedAttributes = nullptr;
     m_recordingDepth = 0;
     return recorded;
+}
+
+bool CSkinParser::PlayRecordedContent(IParsedTemplate &content, const Containers::IConstNamedAttributes &parameters) {
+    if (m_parsing) {
+        const bool before = m_success;
+        m_success = true;
+        PlayContent(content, parameters);
+        const bool played = m_success;
+        m_success = before && played;
+        return played;
+    }
+    BeginParse();
+    bool result = false;
+    if (!InitializeXMLLibrary()) {
+        Log(Core::IMessageLog::kError, "Internal error");
+    } else {
+        PlayContent(content, parameters);
+        result = m_success;
+    }
+    EndParse();
+    return result;
+}
+
+void CSkinParser::PlayContent(IParsedTemplate &content, const Containers::IConstNamedAttributes &parameters) {
+    // The parameters shadow variables of their names while the content plays.
+    std::vector<std::pair<std::string, std::optional<std::string>>> shadowed;
+    std::unique_ptr<Containers::IConstValueIterator<const char *>> names(parameters.CreateNamesIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char *>> values(parameters.CreateValuesIterator());
+    for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next()) {
+        const char *old = m_variables.GetValue(names->GetValue());
+        shadowed.emplace_back(names->GetValue(), old ? std::optional<std::string>(old) : std::nullopt);
+        m_variables.SetValue(names->GetValue(), values->GetValue());
+    }
+    std::unique_ptr<IParsedTemplateInstance> instance(content.CreateInstance(parameters, *this));
+    m_substitutionStack.push_back(nullptr);
+    m_substitutionStack.push_back(instance.get());
+    instance->Play();
+    RemoveFromSubstitutionStack(instance.get(), true);
+    instance.reset();
+    for (auto entry = shadowed.rbegin(); entry != shadowed.rend(); ++entry) {
+        if (entry->second)
+            m_variables.SetValue(entry->first.c_str(), entry->second->c_str());
+        else
+            m_variables.Remove(entry->first.c_str());
+    }
 }
 
 } // namespace Wexel::AppEngine

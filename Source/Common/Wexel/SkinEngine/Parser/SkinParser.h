@@ -111,6 +111,11 @@ public:
     // recording runs).
     void StartContentRecording(Containers::CNamedAttributes *attributes);
     IParsedTemplate *StopContentRecording(Containers::CNamedAttributes *&attributes);
+    // Plays recorded content through the handlers with the parameters given, which the files it
+    // includes see as variables too. Inside a running parse it is part of that parse; otherwise it
+    // runs as a parse of its own: built-in variables, the reader ready for its INCLUDEs, the same
+    // limits, numbers read as in any parse. True when every handler succeeded.
+    bool PlayRecordedContent(IParsedTemplate &content, const Containers::IConstNamedAttributes &parameters);
 
     // An integer or, failing that, a constant formula; an absent attribute gives 0.
     bool ReadIntegerOrFormula(const Containers::IConstNamedAttributes &attributes, const char *name, int &value);
@@ -173,6 +178,7 @@ private:
     void SubstituteVariables(Containers::INamedAttributes &attributes);
     void RemoveFromSubstitutionStack(IParsedTemplateInstance *instance, bool withMarker);
     void PlayRepetition(IParsedTemplate &body, const char *indexName, const char *index);
+    void PlayContent(IParsedTemplate &content, const Containers::IConstNamedAttributes &parameters);
     // Counts one more element (or repetition) of the parse; false, reported once, beyond the limit.
     bool CountElement(const char *name);
     bool ExpansionStopped() const { return m_elementCount > m_elementLimit; }
