@@ -4,9 +4,10 @@
 // second parser with the first one's paths. The same parser then parses the same document again
 // and must give the same result and the same messages: nothing of one parse may leak into the next.
 // A document rooted at MODEL is also built into a skin model by the model factory (with a pre-parse
-// pass when the first byte asks for one): every parameter is then moved through its range, so
-// that links, connections, formulas and triggers run, every action of the model is run (an
-// address that is not a web or mail one must never reach the shell), and the model is cleared,
+// pass when the first byte asks for one), its COLLECTION and FOREACH elements building their items:
+// every parameter is then moved through its range (a collection's count through a few items), so
+// that links, connections, formulas, triggers and collections run, every action of the model is run
+// (an address that is not a web or mail one must never reach the shell), and the model is cleared,
 // built again and torn down.
 
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
@@ -146,18 +147,33 @@ COutcome Parse(CSkinParser &parser, CTextLog &log, const char *text) {
     return {parsed, log.Text().substr(before)};
 }
 
-// Writes every writable parameter of the model to its minimum, its maximum and its default.
+// Writes every writable parameter of the model to its minimum, its maximum and its default, and
+// a collection's count to none, a few items and its default, so that links, connections, formulas
+// and collections run. Each write looks its parameter up again: a count deletes items' parameters.
 void MoveParams(Wexel::AppEngine::CSkinModel &model) {
-    std::vector<Wexel::DataModel::Objects::ICaptureParam *> params;
-    Wexel::AppEngine::ForEachObject(
-        model.GetObjectsDictionary(), [&](const char *, Wexel::Runtime::IDynamicObject &object) {
-            if (auto *param = Wexel::Runtime::GetInterface<Wexel::DataModel::Objects::ICaptureParam>(object))
-                params.push_back(param);
-        });
-    for (auto *param : params) {
+    using Wexel::DataModel::Objects::ICaptureParam;
+    std::vector<std::string> ids;
+    Wexel::AppEngine::ForEachObject(model.GetObjectsDictionary(),
+                                    [&](const char *id, Wexel::Runtime::IDynamicObject &object) {
+                                        if (Wexel::Runtime::GetInterface<ICaptureParam>(object))
+                                            ids.emplace_back(id);
+                                    });
+    auto find = [&model](const std::string &id) -> ICaptureParam * {
+        Wexel::Runtime::IDynamicObject *object = model.GetObjectsDictionary().Find(id.c_str());
+        return object ? Wexel::Runtime::GetInterface<ICaptureParam>(*object) : nullptr;
+    };
+    static const std::string countSuffix = ".count";
+    for (const std::string &id : ids) {
+        ICaptureParam *param = find(id);
+        if (!param)
+            continue;
         const Wexel::DataModel::Objects::IConstParamInfo &info = param->GetInfo();
-        for (double value : {info.GetMin(), info.GetMax(), info.GetDefault()})
-            param->SetValue(value);
+        const bool count = id.size() > countSuffix.size() &&
+                           id.compare(id.size() - countSuffix.size(), countSuffix.size(), countSuffix) == 0;
+        const double values[] = {count ? 0.0 : info.GetMin(), count ? 3.0 : info.GetMax(), info.GetDefault()};
+        for (double value : values)
+            if (ICaptureParam *current = find(id))
+                current->SetValue(value);
     }
 }
 

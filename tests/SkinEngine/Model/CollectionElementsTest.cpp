@@ -3,8 +3,10 @@
 // pre-parse marks inside the content, the errors of the elements and of their items, and items
 // replayed as a parse of their own (numbers read whatever the locale, files they include).
 #include "Wexel/SkinEngine/Model/SkinCollection.h"
+#include "Wexel/SkinEngine/Model/SkinModelCollectionItem.h"
 
 #include "SkinEngine/Support/ModelTestSupport.h"
+#include "Wexel/DataModel/AppEngine/ModelState.h"
 #include "Wexel/DataModel/Collection.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 
@@ -13,12 +15,14 @@
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace CollectionElementsTest {
 
 using SkinTest::CModelDocument;
+using Wexel::AppEngine::CCollectionItemBudget;
 using Wexel::AppEngine::CSkinCollectionBase;
 
 struct CItemsCase {
@@ -219,6 +223,42 @@ TEST(CollectionElements, ACountRaisedFarBeyondReasonBuildsAtMostTheLimit) {
     EXPECT_FALSE(document.Has("band[0].gain"));
 }
 
+TEST(CollectionElements, NestedCollectionsBuildNoMoreItemsThanTheDocumentsBudget) {
+    CModelDocument document;
+    document.Factory().SetCollectionItemBudget(std::make_shared<CCollectionItemBudget>(10, 100000));
+    EXPECT_FALSE(document.Load("<COLLECTION id='a' count='4' exposed='true'><COLLECTION id='$item_id$.b' count='4' "
+                               "item_name='j'><PARAM id='$j$.x'/></COLLECTION></COLLECTION>"));
+    const std::vector<std::string> expected = {"a[2]: not built: the document's collections hold 10 items at most",
+                                               "Fatal error: model parsing failed"};
+    EXPECT_EQ(expected, document.Log().Errors());
+    for (const char *id : {"a[0].b[3].x", "a[1].b[3].x"})
+        EXPECT_TRUE(document.Has(id)) << id;
+    for (const char *id : {"a[2].b", "a[2].b[0].x", "a[3].b"})
+        EXPECT_FALSE(document.Has(id)) << id;
+    document.Param("a.count").SetValue(1);
+    document.Param("a.count").SetValue(2);
+    EXPECT_TRUE(document.Has("a[1].b[3].x")) << "deleted items give their room back";
+}
+
+TEST(CollectionElements, APersistentCollectionKeepsItsCountAndItsItemsValuesInTheState) {
+    const std::string content = "<COLLECTION id='band' count='1' persistent='true'><PARAM id='$item_id$.gain' "
+                                "max='1' persistent='true'/></COLLECTION>";
+    Wexel::AppEngine::CModelState state;
+    {
+        CModelDocument document;
+        ASSERT_TRUE(document.Load(content, true));
+        document.Param("band.count").SetValue(3);
+        document.Param("band[2].gain").SetValue(0.5);
+        document.Model().StoreState(state);
+    }
+    CModelDocument restored;
+    ASSERT_TRUE(restored.Load(content, true));
+    ASSERT_FALSE(restored.Has("band[2].gain"));
+    restored.Model().RestoreState(state, false);
+    ASSERT_TRUE(restored.Has("band[2].gain"));
+    EXPECT_EQ(0.5, restored.Param("band[2].gain").GetValue());
+}
+
 TEST(CollectionElements, ItemsIncludeFilesAndSeeTheirItemVariablesThere) {
     SkinTest::CSkinFolder folder("collection-include");
     folder.Write("parts/band.xml", "<BAND><PARAM id='$item_id$.gain' max='1' default='0.25'/>"
@@ -254,8 +294,8 @@ TEST(CollectionElements, ItemsReadNumbersWithAPointInAnyLocale) {
     CModelDocument document;
     const bool loaded = document.Load("<PARAM id='n' max='8'/><COLLECTION id='band' count='1'>"
                                       "<VARIABLE id='quarter' formula='1/4'/>"
-                                      "<PARAM id='$item_id$.a' default='0.5'/><PARAM id='$item_id$.b' "
-                                      "default='$quarter$'/></COLLECTION>");
+                                      "<PARAM id='$item_id$.a' max='1' default='0.5'/><PARAM id='$item_id$.b' "
+                                      "max='1' default='$quarter$'/></COLLECTION>");
     double a = -1.0;
     double b = -1.0;
     if (loaded) {

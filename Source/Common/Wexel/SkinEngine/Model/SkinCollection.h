@@ -50,7 +50,7 @@ public:
 class CSkinCollectionBase : public virtual DataModel::IConstCollection {
 public:
     // Every item is a full parse and build of the content: beyond this many the editor would stall.
-    static constexpr int kMaxCount = 1024;
+    static constexpr int kMaxCount = 256;
 
     explicit CSkinCollectionBase(const char *id);
     CSkinCollectionBase(const CSkinCollectionBase &) = delete;

@@ -11,11 +11,13 @@
 
 namespace Wexel::AppEngine {
 
-CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel &enclosing)
-    : m_enclosing(enclosing), m_model(enclosing.GetTimerProvider(), enclosing.GetThreadInvoker(), nullptr) {}
+CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel &enclosing, std::shared_ptr<CCollectionItemBudget> budget)
+    : m_enclosing(enclosing), m_budget(std::move(budget)),
+      m_model(enclosing.GetTimerProvider(), enclosing.GetThreadInvoker(), nullptr) {}
 
 CSkinModelCollectionItem::~CSkinModelCollectionItem() {
     Disconnect();
+    m_budget->Give();
 }
 
 void CSkinModelCollectionItem::Disconnect() {
@@ -25,8 +27,10 @@ void CSkinModelCollectionItem::Disconnect() {
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel &enclosing, IParsedTemplate *content,
                                                                  const Serialization::ISerializable &publicState,
-                                                                 const char *collectionId)
-    : m_enclosing(enclosing), m_content(content), m_collectionId(collectionId ? collectionId : "") {
+                                                                 const char *collectionId,
+                                                                 std::shared_ptr<CCollectionItemBudget> budget)
+    : m_enclosing(enclosing), m_content(content), m_collectionId(collectionId ? collectionId : ""),
+      m_budget(std::move(budget)) {
     publicState.SerializeTo(m_fileState);
 }
 
@@ -67,28 +71,39 @@ bool CSkinModelCollectionItemFactory::BuildItem(int index, const Containers::ICo
                                                 bool prototype) {
     if (!IsSlot(index) || !m_content)
         return false;
-    auto item = std::make_unique<CSkinModelCollectionItem>(m_enclosing);
+    const std::string name =
+        std::string(m_collectionId.GetCString()) + "[" + (prototype ? std::string() : std::to_string(index)) + "]: ";
+    Core::IMessageLog *enclosingLog = m_enclosing.GetObjectsDictionary().GetMessageLog();
+    if (!m_budget->Take()) {
+        if (enclosingLog && m_budget->ReportRefusal())
+            enclosingLog->AddMessage(Core::IMessageLog::kError,
+                                     (name + "not built: the document's collections hold " +
+                                      std::to_string(m_budget->GetCapacity()) + " items at most")
+                                         .c_str(),
+                                     0);
+        return false;
+    }
+    auto item = std::make_unique<CSkinModelCollectionItem>(m_enclosing, m_budget);
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(log);
+    parser.SetElementLimit(m_budget->GetElementLimit());
     {
         std::unique_ptr<Serialization::ISerializable> state(parser.CreatePublicState(CSkinParser::kPublicFilePaths));
         state->DeSerializeFrom(m_fileState);
     }
     // The build's lookups report to the enclosing dictionary: its messages join the item's too.
     IAppObjectsDictionary &enclosingObjects = m_enclosing.GetObjectsDictionary();
-    Core::IMessageLog *enclosingLog = enclosingObjects.SetMessageLog(&log);
+    enclosingObjects.SetMessageLog(&log);
     item->GetModel().SetMessageLog(&log);
     bool built = false;
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), &m_enclosing);
+        factory.SetCollectionItemBudget(m_budget);
         built = factory.BuildRecordedContent(*m_content, attributes, prototype);
     }
     item->GetModel().SetMessageLog(nullptr);
     enclosingObjects.SetMessageLog(enclosingLog);
     m_items[static_cast<std::size_t>(index)] = std::move(item);
-
-    const std::string name =
-        std::string(m_collectionId.GetCString()) + "[" + (prototype ? std::string() : std::to_string(index)) + "]: ";
     for (int i = 0; i < log.GetEntryCount(); ++i) {
         const CoreUtilities::CMemMessageLog::CEntry &entry = log.GetEntry(i);
         if (enclosingLog && (entry.type == Core::IMessageLog::kError || entry.type == Core::IMessageLog::kWarning))

@@ -5,7 +5,9 @@
 #include "Wexel/SkinEngine/Model/SkinCollection.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Wexel::Serialization {
@@ -16,11 +18,40 @@ namespace Wexel::AppEngine {
 
 class IParsedTemplate;
 
+// What the collections of one document, and the collections inside their items, may build
+// together: nested collections multiply their counts. Items beyond the budget are not built; the
+// first refusal is reported. Each item's parse is held to the document's element limit.
+class CCollectionItemBudget {
+public:
+    static constexpr int kDefaultItems = 1024;
+
+    CCollectionItemBudget(int items, int64_t elementLimit)
+        : m_capacity(items), m_left(items), m_elementLimit(elementLimit) {}
+    bool Take() {
+        if (m_left <= 0)
+            return false;
+        --m_left;
+        return true;
+    }
+    void Give() { ++m_left; }
+    // True the first time only.
+    bool ReportRefusal() { return !std::exchange(m_refusalReported, true); }
+    int64_t GetElementLimit() const { return m_elementLimit; }
+    int GetCapacity() const { return m_capacity; }
+
+private:
+    int m_capacity;
+    int m_left;
+    int64_t m_elementLimit;
+    bool m_refusalReported = false;
+};
+
 // An item of a collection of a MODEL part: a skin model of its own (on the enclosing model's timer
 // provider and thread) whose objects are published, not owned, in the enclosing model's dictionary.
 class CSkinModelCollectionItem : public ISkinCollectionItem {
 public:
-    explicit CSkinModelCollectionItem(ISkinModel &enclosing);
+    // The item holds one item of the budget until it goes.
+    CSkinModelCollectionItem(ISkinModel &enclosing, std::shared_ptr<CCollectionItemBudget> budget);
     ~CSkinModelCollectionItem() override;
 
     // Takes the item's objects out of the enclosing model, then stops the item model's links.
@@ -29,6 +60,7 @@ public:
 
 private:
     ISkinModel &m_enclosing;
+    std::shared_ptr<CCollectionItemBudget> m_budget;
     CSkinModel m_model;
 };
 
@@ -41,7 +73,8 @@ public:
     // Takes the content over; the public state (the document's paths) is copied. The collection's
     // identifier names the items in messages.
     CSkinModelCollectionItemFactory(ISkinModel &enclosing, IParsedTemplate *content,
-                                    const Serialization::ISerializable &publicState, const char *collectionId);
+                                    const Serialization::ISerializable &publicState, const char *collectionId,
+                                    std::shared_ptr<CCollectionItemBudget> budget);
     CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory &) = delete;
     CSkinModelCollectionItemFactory &operator=(const CSkinModelCollectionItemFactory &) = delete;
     ~CSkinModelCollectionItemFactory() override;
@@ -62,6 +95,7 @@ private:
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_fileState;
     Core::CString m_collectionId;
+    std::shared_ptr<CCollectionItemBudget> m_budget;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
 };
 

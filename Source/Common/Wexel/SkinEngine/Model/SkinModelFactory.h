@@ -39,6 +39,7 @@ class IDynamicObject;
 
 namespace Wexel::AppEngine {
 
+class CCollectionItemBudget;
 class CCustomActionType;
 class CForEachSkinCollection;
 class CModelState;
@@ -135,6 +136,9 @@ public:
     bool BeginForEach(const Containers::IConstNamedAttributes &attributes);
     bool SetCollectionItemFactory(ISkinCollectionItemFactory *factory);
     bool SetForEachItemFactory(ISkinCollectionItemFactory *factory);
+    // What the collections of this document build together; by default made at the first
+    // collection, for CCollectionItemBudget::kDefaultItems items at the parser's element limit.
+    void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget);
 
     void AddPersistentId(const char *idOrPattern);
     // The lists take the commands over; they run in the build in the order they were added.
@@ -294,6 +298,8 @@ private:
     Commands m_collectionCountCommands;
     CSkinCollection *m_currentCollection = nullptr;
     CForEachSkinCollection *m_currentForEach = nullptr;
+    std::shared_ptr<CCollectionItemBudget> m_itemBudget;
+    std::unique_ptr<Containers::CNamedAttributes> m_recordedAttributes;
     Commands m_linkCommands;
     Commands m_postBuildCommands;
     std::unique_ptr<CSkinModelExposure> m_persistentIds;

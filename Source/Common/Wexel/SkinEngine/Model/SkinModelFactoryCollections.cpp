@@ -144,6 +144,10 @@ bool CSkinModelFactory::AttachItemFactory(Collection *&current, ISkinCollectionI
     return true;
 }
 
+void CSkinModelFactory::SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget) {
+    m_itemBudget = std::move(budget);
+}
+
 bool CSkinModelFactory::SetCollectionItemFactory(ISkinCollectionItemFactory *factory) {
     return AttachItemFactory(m_currentCollection, factory);
 }
@@ -161,8 +165,11 @@ template <class Collection> bool CSkinModelFactory::EndRecordedCollection(Collec
     }
     const char *id = current ? current->GetId() : "";
     std::unique_ptr<Serialization::ISerializable> paths(m_parser->CreatePublicState(CSkinParser::kPublicFilePaths));
-    return AttachItemFactory(current,
-                             new CSkinModelCollectionItemFactory(ActiveModel(), content.release(), *paths, id));
+    if (!m_itemBudget)
+        m_itemBudget =
+            std::make_shared<CCollectionItemBudget>(CCollectionItemBudget::kDefaultItems, m_parser->GetElementLimit());
+    return AttachItemFactory(
+        current, new CSkinModelCollectionItemFactory(ActiveModel(), content.release(), *paths, id, m_itemBudget));
 }
 
 bool CSkinModelFactory::EndCollection() {
@@ -176,7 +183,9 @@ bool CSkinModelFactory::EndForEach() {
 // The pre-parse pass.
 
 bool CSkinModelFactory::PreBeginCollection(const Attributes &attributes) {
-    m_parser->StartContentRecording(new Containers::CNamedAttributes(&attributes));
+    // Kept here: a parse that ends inside the element never hands them back.
+    m_recordedAttributes = std::make_unique<Containers::CNamedAttributes>(&attributes);
+    m_parser->StartContentRecording(m_recordedAttributes.get());
     const char *id = attributes.GetValue("id");
     if (id && *id && (attributes.IsValueEqual("persistent", "true") || attributes.IsValueEqual("exposed", "true")))
         m_usedNames->AddExposed((std::string(id) + ".count").c_str());
@@ -194,8 +203,8 @@ bool CSkinModelFactory::PreEndForEach() {
 bool CSkinModelFactory::ReplayForUsedNames(bool forEach) {
     Containers::CNamedAttributes *keptAttributes = nullptr;
     std::unique_ptr<IParsedTemplate> content(m_parser->StopContentRecording(keptAttributes));
-    const std::unique_ptr<Containers::CNamedAttributes> kept(keptAttributes);
-    if (!content || !kept)
+    const std::unique_ptr<Containers::CNamedAttributes> kept = std::move(m_recordedAttributes);
+    if (!content || !kept || keptAttributes != kept.get())
         return true;
     const std::string itemName = ItemVariableName(*kept);
     const char *id = kept->GetValue("id");

@@ -144,6 +144,7 @@ public:
 
     // The most elements one parse may dispatch (kDefaultElementLimit unless set).
     void SetElementLimit(int64_t limit) { m_elementLimit = limit; }
+    int64_t GetElementLimit() const { return m_elementLimit; }
 
     bool OnElementStart(const char *name, Containers::INamedAttributes &attributes) override;
     bool OnElementEnd(const char *name) override;
