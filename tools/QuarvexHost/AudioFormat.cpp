@@ -103,16 +103,16 @@ std::string DecibelsText(double magnitude) {
     return text;
 }
 
-SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format) {
+SLevels MeasureLevels(const uint8_t *bytes, size_t byteCount, const SAudioFormat &format) {
     SLevels levels;
     const size_t size = static_cast<size_t>(format.bitsPerSample / 8);
-    const size_t count = size ? bytes.size() / size : 0;
+    const size_t count = size ? byteCount / size : 0;
     if (count == 0) {
         return levels;
     }
     double sum = 0;
     for (size_t k = 0; k < count; ++k) {
-        const double value = DecodeSample(bytes.data() + k * size, format);
+        const double value = DecodeSample(bytes + k * size, format);
         if (!std::isfinite(value)) {
             ++levels.nonFinite;
             continue;
@@ -124,6 +124,10 @@ SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &for
         levels.rms = std::sqrt(sum / static_cast<double>(count - levels.nonFinite));
     }
     return levels;
+}
+
+SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format) {
+    return MeasureLevels(bytes.data(), bytes.size(), format);
 }
 
 } // namespace QuarvexHost

@@ -43,6 +43,7 @@ struct SLevels {
     size_t nonFinite = 0;
 };
 
+SLevels MeasureLevels(const uint8_t *bytes, size_t byteCount, const SAudioFormat &format);
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format);
 // "X.XX dBFS" of a magnitude, full scale 1; "-inf dBFS" for none.
 std::string DecibelsText(double magnitude);

@@ -3,6 +3,7 @@
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
+#include "QuarvexHost/MemoryInput.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginPresets.h"
@@ -21,8 +22,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace QuarvexHost {
@@ -164,13 +165,13 @@ int Presets(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     return kExitSuccess;
 }
 
+// The file is read once, in one block, and its samples moved to the front of that same block: a
+// copy of the audio in fresh memory costs more than the effect on it.
 bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t> *samples, std::string *error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes, error)) {
+    if (!ReadWholeFile(path, samples, error)) {
         return false;
     }
-    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
-    bytes.clear();
+    CMemoryInput stream(samples->data(), samples->size());
     Wave::CWavReader reader;
     if (!reader.Open(stream)) {
         *error = path + ": " + reader.GetError();
@@ -180,32 +181,28 @@ bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t
     format->sampleRate = reader.GetSampleRate();
     format->bitsPerSample = reader.GetBitsPerSample();
     format->isFloat = reader.IsFloat();
-    samples->resize(static_cast<size_t>(reader.GetFramesCount()) * format->BlockAlign());
-    if (reader.ReadRaw(samples->data(), reader.GetFramesCount()) != reader.GetFramesCount() ||
-        !reader.GetError().empty()) {
-        *error = path + ": " + reader.GetError();
-        return false;
-    }
+    // The reader has checked that the data chunk lies whole within the file.
+    const auto start = static_cast<size_t>(stream.tellg());
+    const size_t size = static_cast<size_t>(reader.GetFramesCount()) * format->BlockAlign();
+    std::memmove(samples->data(), samples->data() + start, size);
+    samples->resize(size);
     return true;
 }
 
-// The whole file, as it will be written: the sizes in its header need a seekable stream.
-bool EncodeWave(const SAudioFormat &format, const std::vector<uint8_t> &samples, std::vector<uint8_t> *bytes,
-                std::string *error) {
+// The samples as a WAVE file into the output, in the writes of the file's layout.
+bool WriteWave(const SAudioFormat &format, const std::vector<uint8_t> &samples, CPendingFile &file,
+               std::string *error) {
     using TFormat = Wave::CWavWriter::TFormat;
     const TFormat encoding = format.isFloat              ? TFormat::kFloat32
                              : format.bitsPerSample == 8 ? TFormat::kPCM8
                                                          : TFormat::kPCM16;
-    std::stringstream stream;
     Wave::CWavWriter writer;
     const int64_t frames = static_cast<int64_t>(samples.size()) / format.BlockAlign();
-    if (!writer.Open(stream, format.channels, format.sampleRate, encoding) ||
+    if (!writer.Open(file.Stream(), format.channels, format.sampleRate, encoding) ||
         !writer.WriteRaw(samples.data(), frames) || !writer.Close()) {
-        *error = writer.GetError();
+        *error = "cannot write " + file.Path() + ": " + writer.GetError();
         return false;
     }
-    const std::string text = stream.str();
-    bytes->assign(text.begin(), text.end());
     return true;
 }
 
@@ -329,10 +326,10 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!runner.Run(filter.get(), format, input, &output, &error)) {
         return fail(kExitFailure);
     }
-    std::vector<uint8_t> bytes;
-    if (!EncodeWave(output.format, output.samples, &bytes, &error) || !outputFile.Write(bytes, &error)) {
+    if (!WriteWave(output.format, output.samples, outputFile, &error)) {
         return fail(kExitFailure);
     }
+    std::vector<uint8_t> bytes;
     if (!arguments.saveState.empty() &&
         (!CPluginState::Save(filter.get(), &bytes, &error) || !stateFile.Write(bytes, &error))) {
         return fail(kExitFailure);
@@ -354,11 +351,9 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     // An effect's tail runs on past the input's end: the levels over the input's length as well.
     const bool tail = outFrames > inFrames && output.format.sampleRate == format.sampleRate;
     if (tail) {
-        const std::vector<uint8_t> head(output.samples.begin(),
-                                        output.samples.begin() +
-                                            static_cast<std::ptrdiff_t>(inFrames) * output.format.BlockAlign());
+        const size_t head = static_cast<size_t>(inFrames) * output.format.BlockAlign();
         out << "out over the input's " << static_cast<long long>(inFrames)
-            << " frames: " << DescribeLevels(MeasureLevels(head, output.format)) << "\n";
+            << " frames: " << DescribeLevels(MeasureLevels(output.samples.data(), head, output.format)) << "\n";
     }
     // The multiple of real time counts the audio that came out, the tail included, which the run
     // spent time on as well: the input's length alone would flatter a long tail and wrong a short file.

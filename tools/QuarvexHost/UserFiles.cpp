@@ -31,6 +31,20 @@ bool FileIdentity(const std::wstring &path, BY_HANDLE_FILE_INFORMATION *informat
     return known;
 }
 
+// The whole block, in writes of at most 16 MiB; false when the system refused one.
+bool WriteAll(HANDLE file, const uint8_t *bytes, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - written, 1u << 24));
+        DWORD done = 0;
+        if (!WriteFile(file, bytes + written, chunk, &done, nullptr) || done == 0) {
+            return false;
+        }
+        written += done;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string LastErrorText() {
@@ -70,6 +84,40 @@ bool SameFile(const std::string &a, const std::string &b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
 }
+
+CPendingFile::CFileBuffer::int_type CPendingFile::CFileBuffer::overflow(int_type character) {
+    if (traits_type::eq_int_type(character, traits_type::eof())) {
+        return traits_type::not_eof(character);
+    }
+    const auto byte = static_cast<uint8_t>(traits_type::to_char_type(character));
+    return WriteAll(m_file, &byte, 1) ? character : traits_type::eof();
+}
+
+std::streamsize CPendingFile::CFileBuffer::xsputn(const char *bytes, std::streamsize count) {
+    return count > 0 && WriteAll(m_file, reinterpret_cast<const uint8_t *>(bytes), static_cast<size_t>(count)) ? count
+                                                                                                               : 0;
+}
+
+CPendingFile::CFileBuffer::pos_type
+CPendingFile::CFileBuffer::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) {
+    const DWORD method = direction == std::ios_base::beg   ? FILE_BEGIN
+                         : direction == std::ios_base::cur ? FILE_CURRENT
+                                                           : FILE_END;
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    LARGE_INTEGER position{};
+    if (!(which & std::ios_base::out) || !SetFilePointerEx(m_file, distance, &position, method)) {
+        return pos_type(off_type(-1));
+    }
+    return pos_type(position.QuadPart);
+}
+
+CPendingFile::CFileBuffer::pos_type CPendingFile::CFileBuffer::seekpos(pos_type position,
+                                                                       std::ios_base::openmode which) {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
+CPendingFile::CPendingFile() : m_buffer(m_file), m_stream(&m_buffer) {}
 
 CPendingFile::~CPendingFile() {
     Discard();
@@ -111,15 +159,9 @@ bool CPendingFile::Open(const std::string &path, std::string *error) {
 }
 
 bool CPendingFile::Write(const std::vector<uint8_t> &bytes, std::string *error) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 24));
-        DWORD done = 0;
-        if (!WriteFile(m_file, bytes.data() + written, chunk, &done, nullptr) || done == 0) {
-            *error = "cannot write " + m_path + ": " + LastErrorText();
-            return false;
-        }
-        written += done;
+    if (!WriteAll(m_file, bytes.data(), bytes.size())) {
+        *error = "cannot write " + m_path + ": " + LastErrorText();
+        return false;
     }
     return true;
 }

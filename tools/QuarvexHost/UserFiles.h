@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ bool SameFile(const std::string &a, const std::string &b);
 // half file nor a changed one.
 class CPendingFile {
 public:
-    CPendingFile() = default;
+    CPendingFile();
     CPendingFile(const CPendingFile &) = delete;
     CPendingFile &operator=(const CPendingFile &) = delete;
     ~CPendingFile();
@@ -34,15 +36,34 @@ public:
     // name is a folder or a file that may not be replaced.
     bool Open(const std::string &path, std::string *error);
     bool Write(const std::vector<uint8_t> &bytes, std::string *error);
+    // The temporary file as a seekable stream without a buffer of its own: each write goes to the
+    // file as it comes, a large block in one call. For an open file, until Commit.
+    std::ostream &Stream() { return m_stream; }
     bool Commit(std::string *error);
     const std::string &Path() const { return m_path; }
 
 private:
+    class CFileBuffer : public std::streambuf {
+    public:
+        explicit CFileBuffer(const HANDLE &file) : m_file(file) {}
+
+    protected:
+        int_type overflow(int_type character) override;
+        std::streamsize xsputn(const char *bytes, std::streamsize count) override;
+        pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+        pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+    private:
+        const HANDLE &m_file;
+    };
+
     void Discard();
 
     std::string m_path;
     std::wstring m_temporary;
     HANDLE m_file = INVALID_HANDLE_VALUE;
+    CFileBuffer m_buffer;
+    std::ostream m_stream;
 };
 
 // The text of the calling thread's last Windows error, in words.

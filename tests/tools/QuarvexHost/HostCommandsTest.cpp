@@ -181,6 +181,25 @@ TEST(HostProcess, EveryFormatComesOutAsTheEffectMakesIt) {
     }
 }
 
+// The samples are found where the file's chunks put them: after chunks of odd size with their pad
+// byte, and before chunks that follow the data.
+TEST(HostProcess, SamplesComeFromTheDataChunkWhereverItLies) {
+    const std::vector<uint8_t> signal = TestSignal(kStereo16, 777);
+    WriteWave("host-in.wav", kStereo16, 44100, signal);
+    std::string file = ReadFile("host-in.wav");
+    const size_t data = file.find("data");
+    ASSERT_NE(std::string::npos, data);
+    file.insert(data, std::string("LIST\x03\0\0\0abc\0junk\x02\0\0\0xy", 22));
+    file += std::string("note\x04\0\0\0zzzz", 12);
+    const uint32_t riffSize = static_cast<uint32_t>(file.size() - 8);
+    std::memcpy(&file[4], &riffSize, 4);
+    std::ofstream("host-in.wav", std::ios::binary) << file;
+
+    const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.5"});
+    ASSERT_EQ(0, result.exit) << result.errors;
+    EXPECT_EQ(Scaled(kStereo16, signal, 0.5f), ReadWave("host-out.wav").bytes);
+}
+
 TEST(HostProcess, ReportsWhatWasDone) {
     WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 4410));
     const SHostRun result = Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--param", "Gain=0.25"});
