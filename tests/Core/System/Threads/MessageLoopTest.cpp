@@ -278,6 +278,43 @@ TEST(MessageLoop, CommandOrTimerMayDeleteItsLoop) {
     }
 }
 
+// A loop started in the background runs what was posted and what is called synchronously on one
+// thread of its own, however often it is started; stopped or torn down before its thread ran, it
+// ends without waiting forever, and starts again.
+TEST(MessageLoop, StartedInTheBackgroundItRunsOnOneThreadAndStopsBeforeItRan) {
+    for (int round = 0; round < 20; ++round) {
+        CMessageLoop loop;
+        std::vector<DWORD> threads;
+        CEvent posted(false);
+        loop.InvokeAsync(new CLambdaCommand([&] {
+                             threads.push_back(GetCurrentThreadId());
+                             posted.Set();
+                         }),
+                         true);
+        ASSERT_TRUE(loop.StartInBackground());
+        ASSERT_TRUE(loop.StartInBackground());
+        CLambdaCommand probe([&] { threads.push_back(GetCurrentThreadId()); });
+        EXPECT_TRUE(loop.InvokeSync(&probe, false));
+        ASSERT_TRUE(posted.WaitSignaled(WaitLimit));
+        EXPECT_TRUE(loop.IsRunning());
+        ASSERT_EQ(2u, threads.size());
+        EXPECT_EQ(threads[0], threads[1]);
+        EXPECT_NE(GetCurrentThreadId(), threads[0]);
+
+        loop.Stop();
+        EXPECT_FALSE(loop.IsRunning());
+        ASSERT_TRUE(loop.StartInBackground());
+        loop.Stop();
+        EXPECT_FALSE(loop.InvokeSync(&probe, false));
+        ASSERT_TRUE(loop.Start());
+        EXPECT_TRUE(loop.IsRunning());
+        EXPECT_TRUE(loop.InvokeSync(&probe, false));
+
+        CMessageLoop neverRan;
+        ASSERT_TRUE(neverRan.StartInBackground());
+    }
+}
+
 TEST(MessageLoop, PostedCommandsWaitForTheNextStartOrAreDeletedAtTeardown) {
     std::atomic<int> runs{0}, deletions{0};
     {

@@ -65,7 +65,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
 
     InitializePresets();
     m_useDSPLock = dsp.NeedsProcessingLock() != nullptr;
-    m_workerThread.Start();
+    // Its timers wait for it: an instance is made without waiting for a thread to run.
+    m_workerThread.StartInBackground();
 
     if (HasInputObjects()) {
         if (m_settings.customPropertiesOnEditorThread) {

@@ -59,26 +59,40 @@ int CPresetsManager::WalkPresetsFolder(const char *folderPath, CFolder &folder, 
     // A folder that could not be formed is no folder: an empty path would walk the working directory.
     if (!folderPath || !*folderPath)
         return 0;
-    int found = 0;
+    // The folder is listed once, and closed before its sub-folders are walked: every instance
+    // walks its presets folders when it is made.
+    struct SEntry {
+        Core::CString name;
+        bool isFolder;
+    };
+    std::vector<SEntry> entries;
     System::CDirectoryWalker walker(folderPath);
-    for (walker.Reset(); depth < kMaxPresetFolderDepth && !walker.IsDone(); walker.Next()) {
+    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
         const char *name = walker.GetValue();
-        if (!walker.IsDirectory() || walker.IsReparsePoint() || std::strcmp(name, ".") == 0 ||
-            std::strcmp(name, "..") == 0)
+        if (!walker.IsDirectory())
+            entries.push_back({name, false});
+        else if (!walker.IsReparsePoint() && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            entries.push_back({name, true});
+    }
+    walker.Close();
+
+    int found = 0;
+    for (const SEntry &entry : entries) {
+        if (!entry.isFolder || depth >= kMaxPresetFolderDepth)
             continue;
-        CFolder &subFolder = folder.AddSubFolder(name);
+        CFolder &subFolder = folder.AddSubFolder(entry.name.GetCString());
         if (bankMap)
             bankMap->push_back(baseIndex + found);
         Core::CString subPath(folderPath);
-        CoreUtilities::AppendToPath(subPath, name);
+        CoreUtilities::AppendToPath(subPath, entry.name.GetCString());
         found += WalkPresetsFolder(subPath.GetCString(), subFolder, presets, target, baseIndex, nullptr, depth + 1);
     }
     bool firstFile = true;
-    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
-        if (walker.IsDirectory())
+    for (const SEntry &entry : entries) {
+        if (entry.isFolder)
             continue;
         Core::CString path(folderPath);
-        CoreUtilities::AppendToPath(path, walker.GetValue());
+        CoreUtilities::AppendToPath(path, entry.name.GetCString());
         if (!HasPresetExtension(path.GetCString()))
             continue;
         if (bankMap && firstFile)
@@ -89,7 +103,6 @@ int CPresetsManager::WalkPresetsFolder(const char *folderPath, CFolder &folder, 
         folder.AddItem(position);
         ++found;
     }
-    walker.Close();
     return found;
 }
 

@@ -30,7 +30,7 @@ public:
         m_thread = std::make_unique<CCommandThread>(new CRunCommand(self), 1, false);
     }
 
-    bool Start();
+    bool Start(bool wait);
     void Stop(bool wait);
     void RunInCurrentThread();
     // The loop object goes: ends the loop and deletes what is queued.
@@ -94,6 +94,8 @@ private:
     CCriticalSection m_timersLock;
     std::atomic<bool> m_keepRunning{false};
     std::atomic<bool> m_running{false};
+    // From a start until the loop has ended: the thread may not run the loop yet.
+    std::atomic<bool> m_active{false};
     CWaitableEvent m_wakeUp;
     CEvent m_started;
     CEvent m_ended;
@@ -104,37 +106,44 @@ private:
     CPreciseCPUWatch m_clock;
 };
 
-bool CMessageLoop::CCore::Start() {
-    if (m_running) {
-        if (m_keepRunning || IsLoopThread())
+bool CMessageLoop::CCore::Start(bool wait) {
+    if (m_active) {
+        if (m_keepRunning || IsLoopThread()) {
+            if (wait && !IsLoopThread())
+                m_started.Wait(-1);
             return true;
+        }
         WaitUntilEnded();
     }
     m_keepRunning = true;
+    m_active = true;
     // Reset here rather than when the loop ends: a loop stopped at once (by a command queued before
     // the start) could otherwise end before this thread waits, and the wait would never return.
     m_started.Reset();
     m_ended.Reset();
     if (!m_thread->Start()) {
         m_keepRunning = false;
+        m_active = false;
         m_ended.Set();
         return false;
     }
-    m_started.Wait(-1);
+    if (wait)
+        m_started.Wait(-1);
     return true;
 }
 
 void CMessageLoop::CCore::Stop(bool wait) {
-    if (!m_running)
+    if (!m_active)
         return;
     m_keepRunning = false;
     m_wakeUp.Set();
-    if (wait && !IsLoopThread() && m_threadId != 0)
+    if (wait && !IsLoopThread())
         WaitUntilEnded();
 }
 
 void CMessageLoop::CCore::RunInCurrentThread() {
     m_keepRunning = true;
+    m_active = true;
     m_ended.Reset();
     Run();
 }
@@ -260,6 +269,7 @@ void CMessageLoop::CCore::Run() {
     }
     ReleaseQueue(true);
     m_running = false;
+    m_active = false;
     m_ended.Set();
 }
 
@@ -359,7 +369,11 @@ CMessageLoop::~CMessageLoop() {
 }
 
 bool CMessageLoop::Start() {
-    return m_core->Start();
+    return m_core->Start(true);
+}
+
+bool CMessageLoop::StartInBackground() {
+    return m_core->Start(false);
 }
 
 void CMessageLoop::Stop() {

@@ -23,6 +23,10 @@ public:
 
     // Starts the worker thread and returns once the loop runs on it.
     bool Start();
+    // Starts the worker thread and returns at once: starting a thread costs its creator several
+    // milliseconds more when it waits for the thread to run. Until the loop runs, posted commands
+    // and timers wait for it, IsRunning is false, and Stop ends the loop all the same.
+    bool StartInBackground();
     // Ends the loop and, unless called from the loop itself, waits until it has ended.
     void Stop();
     // Asks the loop to end without waiting for it.
