@@ -103,27 +103,33 @@ std::string DecibelsText(double magnitude) {
     return text;
 }
 
-SLevels MeasureLevels(const uint8_t *bytes, size_t byteCount, const SAudioFormat &format) {
-    SLevels levels;
-    const size_t size = static_cast<size_t>(format.bitsPerSample / 8);
+void CLevelMeter::Add(const uint8_t *bytes, size_t byteCount) {
+    const size_t size = static_cast<size_t>(m_format.bitsPerSample / 8);
     const size_t count = size ? byteCount / size : 0;
-    if (count == 0) {
-        return levels;
-    }
-    double sum = 0;
     for (size_t k = 0; k < count; ++k) {
-        const double value = DecodeSample(bytes + k * size, format);
+        const double value = DecodeSample(bytes + k * size, m_format);
         if (!std::isfinite(value)) {
-            ++levels.nonFinite;
+            ++m_levels.nonFinite;
             continue;
         }
-        levels.peak = std::max(levels.peak, std::fabs(value));
-        sum += value * value;
+        m_levels.peak = std::max(m_levels.peak, std::fabs(value));
+        m_sum += value * value;
     }
-    if (count > levels.nonFinite) {
-        levels.rms = std::sqrt(sum / static_cast<double>(count - levels.nonFinite));
+    m_count += count;
+}
+
+SLevels CLevelMeter::Levels() const {
+    SLevels levels = m_levels;
+    if (m_count > levels.nonFinite) {
+        levels.rms = std::sqrt(m_sum / static_cast<double>(m_count - levels.nonFinite));
     }
     return levels;
+}
+
+SLevels MeasureLevels(const uint8_t *bytes, size_t byteCount, const SAudioFormat &format) {
+    CLevelMeter meter(format);
+    meter.Add(bytes, byteCount);
+    return meter.Levels();
 }
 
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format) {

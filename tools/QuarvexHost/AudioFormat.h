@@ -43,6 +43,21 @@ struct SLevels {
     size_t nonFinite = 0;
 };
 
+// The levels of a stream measured block by block, as it goes by.
+class CLevelMeter {
+public:
+    explicit CLevelMeter(const SAudioFormat &format) : m_format(format) {}
+    // Whole samples of the format.
+    void Add(const uint8_t *bytes, size_t byteCount);
+    SLevels Levels() const;
+
+private:
+    SAudioFormat m_format;
+    SLevels m_levels;
+    double m_sum = 0;
+    size_t m_count = 0;
+};
+
 SLevels MeasureLevels(const uint8_t *bytes, size_t byteCount, const SAudioFormat &format);
 SLevels MeasureLevels(const std::vector<uint8_t> &bytes, const SAudioFormat &format);
 // "X.XX dBFS" of a magnitude, full scale 1; "-inf dBFS" for none.

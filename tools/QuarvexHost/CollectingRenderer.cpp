@@ -50,7 +50,7 @@ HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
     bool full = false;
     const int64_t align = m_renderer->m_format.BlockAlign();
     if (m_renderer->m_frameLimit >= 0 && align > 0) {
-        const int64_t room = m_renderer->m_frameLimit * align - static_cast<int64_t>(m_renderer->m_samples.size());
+        const int64_t room = m_renderer->m_frameLimit * align - m_renderer->m_keptBytes;
         full = length >= room;
         length = static_cast<long>(std::max<int64_t>(0, std::min<int64_t>(length, room)));
     }
@@ -59,7 +59,12 @@ HRESULT CCollectingRendererPin::Receive(IMediaSample *sample) {
     received.bytes = length;
     if (length > 0) {
         m_renderer->m_received.push_back(received);
-        m_renderer->m_samples.insert(m_renderer->m_samples.end(), data, data + length);
+        m_renderer->m_keptBytes += length;
+        if (!m_renderer->m_sink) {
+            m_renderer->m_samples.insert(m_renderer->m_samples.end(), data, data + length);
+        } else if (!m_renderer->m_sink(m_renderer->m_format, data, static_cast<size_t>(length))) {
+            return E_FAIL;
+        }
     }
     return full ? S_FALSE : S_OK;
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ struct SReceivedSample {
     REFERENCE_TIME stop = 0;
     long bytes = 0;
 };
+
+// Takes the audio of each sample that reaches a renderer, in the connection's format, in place of
+// its memory; false when it cannot, which stops the stream with an error.
+using TSampleSink = std::function<bool(const SAudioFormat &format, const uint8_t *bytes, size_t size)>;
 
 // The renderer's input pin: accepts the audio encodings the host can write, keeps every sample
 // that arrives and reports the end of stream to the graph.
@@ -44,7 +49,8 @@ private:
     CCollectingRenderer *m_renderer;
 };
 
-// The end of the host's graph: a renderer that collects the processed audio in memory.
+// The end of the host's graph: a renderer that collects the processed audio in memory, or hands it
+// on to a sink.
 class CCollectingRenderer : public DirectShowBase::CBaseFilter, public IAMFilterMiscFlags {
 public:
     CCollectingRenderer();
@@ -79,6 +85,8 @@ public:
     // Room for the bytes expected, set aside before the graph runs, so that the audio is not
     // moved as it grows.
     void Reserve(size_t bytes) { m_samples.reserve(bytes); }
+    // The audio goes to the sink as it arrives and is not kept; set before the graph runs.
+    void SetSink(TSampleSink sink) { m_sink = std::move(sink); }
     // Keeps at most the frames (all when negative), then answers S_FALSE, which asks the upstream
     // filter to stop delivering: an effect's tail after the end of stream is cut there.
     void SetFrameLimit(int64_t frames) { m_frameLimit = frames; }
@@ -105,6 +113,9 @@ private:
     std::atomic<int> m_flushesEnded{0};
     SAudioFormat m_format;
     std::vector<uint8_t> m_samples;
+    TSampleSink m_sink;
+    // The bytes kept, or handed to the sink.
+    int64_t m_keptBytes = 0;
     std::vector<SReceivedSample> m_received;
     int64_t m_frameLimit = -1;
     std::atomic<bool> m_ended{false};

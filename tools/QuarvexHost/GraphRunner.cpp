@@ -89,15 +89,15 @@ IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction) {
 namespace {
 
 // Adds the host's source, the filter and the host's renderer to a new graph and connects them.
-bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
-           int framesPerBlock, const TBeforeBlock &beforeBlock, std::string *error) {
+bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const IAudioInput &input, int framesPerBlock,
+           const TBeforeBlock &beforeBlock, std::string *error) {
     HRESULT result = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                       reinterpret_cast<void **>(&graph.builder));
     if (FAILED(result)) {
         *error = "the system's filter graph manager is not available: " + DescribeResult(result);
         return false;
     }
-    graph.source = new CWaveSource(MakeAudioType(format), samples, framesPerBlock, beforeBlock);
+    graph.source = new CWaveSource(MakeAudioType(format), input, framesPerBlock, beforeBlock);
     graph.source->NonDelegatingAddRef();
     graph.renderer = new CCollectingRenderer();
     graph.renderer->NonDelegatingAddRef();
@@ -136,21 +136,31 @@ bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const
 
 bool CGraphRunner::Connect(IBaseFilter *filter, const SAudioFormat &format, std::string *error) const {
     const std::vector<uint8_t> none;
+    const CMemoryAudioInput input(none, format.BlockAlign());
     SGraph graph;
-    return Build(graph, filter, format, none, m_framesPerBlock, {}, error);
+    return Build(graph, filter, format, input, m_framesPerBlock, {}, error);
 }
 
 bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples,
                        SGraphOutput *output, std::string *error) const {
+    return Run(filter, format, CMemoryAudioInput(samples, format.BlockAlign()), {}, output, error);
+}
+
+bool CGraphRunner::Run(IBaseFilter *filter, const SAudioFormat &format, const IAudioInput &input, TSampleSink sink,
+                       SGraphOutput *output, std::string *error) const {
     SGraph graph;
-    if (!Build(graph, filter, format, samples, m_framesPerBlock, m_beforeBlock, error)) {
+    if (!Build(graph, filter, format, input, m_framesPerBlock, m_beforeBlock, error)) {
         return false;
     }
     if (m_tailLimit >= 0) {
-        graph.renderer->SetFrameLimit(static_cast<int64_t>(samples.size()) / format.BlockAlign() + m_tailLimit);
+        graph.renderer->SetFrameLimit(input.Frames() + m_tailLimit);
     }
-    // The output is the input's length and an effect's tail, which is seldom longer.
-    graph.renderer->Reserve(2 * samples.size());
+    if (sink) {
+        graph.renderer->SetSink(std::move(sink));
+    } else {
+        // The output is the input's length and an effect's tail, which is seldom longer.
+        graph.renderer->Reserve(2 * static_cast<size_t>(input.Frames() * format.BlockAlign()));
+    }
     HRESULT result = S_OK;
     IMediaFilter *clockless = nullptr;
     if (SUCCEEDED(graph.builder->QueryInterface(IID_IMediaFilter, reinterpret_cast<void **>(&clockless)))) {

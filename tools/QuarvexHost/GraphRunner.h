@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/AudioInput.h"
 #include "QuarvexHost/CollectingRenderer.h"
 #include "QuarvexHost/WaveSource.h"
 
@@ -14,7 +15,7 @@
 
 namespace QuarvexHost {
 
-// What came out of a graph run.
+// What came out of a graph run (the samples stay empty when a sink took them).
 struct SGraphOutput {
     SAudioFormat format;
     std::vector<uint8_t> samples;
@@ -57,6 +58,10 @@ public:
     // delivers nothing to the renderer for the timeout before its end.
     bool Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &samples, SGraphOutput *output,
              std::string *error) const;
+    // The same from an input read block by block; with a sink, the output goes to the sink as it
+    // comes (a failed sink stops the run with an error) instead of into the output's samples.
+    bool Run(IBaseFilter *filter, const SAudioFormat &format, const IAudioInput &input, TSampleSink sink,
+             SGraphOutput *output, std::string *error) const;
     // Builds and connects the graph for the format, then takes it apart without running it.
     bool Connect(IBaseFilter *filter, const SAudioFormat &format, std::string *error) const;
 

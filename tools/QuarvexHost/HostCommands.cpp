@@ -3,7 +3,6 @@
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
-#include "QuarvexHost/MemoryInput.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginPresets.h"
@@ -13,8 +12,8 @@
 #include "QuarvexHost/UserFiles.h"
 #include "QuarvexHost/ValidationTarget.h"
 #include "QuarvexHost/Validator.h"
+#include "QuarvexHost/WaveFileInput.h"
 
-#include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
 #include <algorithm>
@@ -22,8 +21,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QuarvexHost {
@@ -165,46 +164,68 @@ int Presets(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     return kExitSuccess;
 }
 
-// The file is read once, in one block, and its samples moved to the front of that same block: a
-// copy of the audio in fresh memory costs more than the effect on it.
-bool ReadWave(const std::string &path, SAudioFormat *format, std::vector<uint8_t> *samples, std::string *error) {
-    if (!ReadWholeFile(path, samples, error)) {
-        return false;
-    }
-    CMemoryInput stream(samples->data(), samples->size());
-    Wave::CWavReader reader;
-    if (!reader.Open(stream)) {
-        *error = path + ": " + reader.GetError();
-        return false;
-    }
-    format->channels = reader.GetChannels();
-    format->sampleRate = reader.GetSampleRate();
-    format->bitsPerSample = reader.GetBitsPerSample();
-    format->isFloat = reader.IsFloat();
-    // The reader has checked that the data chunk lies whole within the file.
-    const auto start = static_cast<size_t>(stream.tellg());
-    const size_t size = static_cast<size_t>(reader.GetFramesCount()) * format->BlockAlign();
-    std::memmove(samples->data(), samples->data() + start, size);
-    samples->resize(size);
-    return true;
-}
+// The output as the renderer hands it over: written into its file block by block, its levels
+// measured over the whole and over the input's length. The renderer's thread adds; the caller
+// finishes once the graph has stopped.
+class CWaveOutput {
+public:
+    CWaveOutput(CPendingFile &file, int64_t inputFrames) : m_file(file), m_inputFrames(inputFrames) {}
 
-// The samples as a WAVE file into the output, in the writes of the file's layout.
-bool WriteWave(const SAudioFormat &format, const std::vector<uint8_t> &samples, CPendingFile &file,
-               std::string *error) {
-    using TFormat = Wave::CWavWriter::TFormat;
-    const TFormat encoding = format.isFloat              ? TFormat::kFloat32
-                             : format.bitsPerSample == 8 ? TFormat::kPCM8
-                                                         : TFormat::kPCM16;
-    Wave::CWavWriter writer;
-    const int64_t frames = static_cast<int64_t>(samples.size()) / format.BlockAlign();
-    if (!writer.Open(file.Stream(), format.channels, format.sampleRate, encoding) ||
-        !writer.WriteRaw(samples.data(), frames) || !writer.Close()) {
-        *error = "cannot write " + file.Path() + ": " + writer.GetError();
-        return false;
+    bool Add(const SAudioFormat &format, const uint8_t *bytes, size_t size) {
+        if (!m_levels && !Open(format)) {
+            return false;
+        }
+        const auto align = static_cast<size_t>(m_format.BlockAlign());
+        const size_t head = static_cast<size_t>(std::max<int64_t>(0, m_inputFrames - m_frames)) * align;
+        m_head->Add(bytes, std::min(size, head));
+        m_levels->Add(bytes, size);
+        m_frames += static_cast<int64_t>(size / align);
+        if (!m_writer.WriteRaw(bytes, static_cast<int64_t>(size / align))) {
+            m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+    // Completes the file; one that received no audio is written in the format given.
+    bool Finish(const SAudioFormat &format, std::string *error) {
+        if ((!m_levels && !Open(format)) || !m_writer.Close()) {
+            *error = m_error.empty() ? "cannot write " + m_file.Path() + ": " + m_writer.GetError() : m_error;
+            return false;
+        }
+        return true;
+    }
+    // Empty unless a block could not be written.
+    const std::string &Error() const { return m_error; }
+    const SAudioFormat &Format() const { return m_format; }
+    int64_t Frames() const { return m_frames; }
+    SLevels Levels() const { return m_levels->Levels(); }
+    SLevels LevelsOverTheInput() const { return m_head->Levels(); }
+
+private:
+    bool Open(const SAudioFormat &format) {
+        using TFormat = Wave::CWavWriter::TFormat;
+        const TFormat encoding = format.isFloat              ? TFormat::kFloat32
+                                 : format.bitsPerSample == 8 ? TFormat::kPCM8
+                                                             : TFormat::kPCM16;
+        m_format = format;
+        m_levels.emplace(format);
+        m_head.emplace(format);
+        if (!m_writer.Open(m_file.Stream(), format.channels, format.sampleRate, encoding)) {
+            m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
+            return false;
+        }
+        return true;
+    }
+
+    CPendingFile &m_file;
+    int64_t m_inputFrames;
+    Wave::CWavWriter m_writer;
+    SAudioFormat m_format;
+    std::optional<CLevelMeter> m_levels;
+    std::optional<CLevelMeter> m_head;
+    int64_t m_frames = 0;
+    std::string m_error;
+};
 
 // The files a process run reads and writes: false, with the reason in error, when an output would
 // replace an input or another output.
@@ -288,11 +309,11 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!CheckFileRoles(arguments, &error)) {
         return fail(kExitUsage);
     }
-    SAudioFormat format;
-    std::vector<uint8_t> input;
-    if (!ReadWave(arguments.input, &format, &input, &error)) {
+    CWaveFileInput input;
+    if (!input.Open(arguments.input, &error)) {
         return fail(kExitFailure);
     }
+    const SAudioFormat &format = input.Format();
     // Every output proves it can be written before the run, and appears only once all of them are.
     CPendingFile outputFile;
     CPendingFile stateFile;
@@ -321,12 +342,19 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!ApplySettings(arguments, parameters, out, &error)) {
         return fail(kExitFailure);
     }
+    // The input is read and the output written block by block as the graph plays: a copy of the
+    // whole audio in fresh memory would cost more than the effect on it.
+    CWaveOutput wave(outputFile, input.Frames());
     SGraphOutput output;
     const CGraphRunner runner(arguments.framesPerBlock, arguments.timeoutSeconds);
-    if (!runner.Run(filter.get(), format, input, &output, &error)) {
-        return fail(kExitFailure);
+    const bool ran = runner.Run(
+        filter.get(), format, input,
+        [&wave](const SAudioFormat &type, const uint8_t *bytes, size_t size) { return wave.Add(type, bytes, size); },
+        &output, &error);
+    if (!wave.Error().empty()) {
+        error = wave.Error();
     }
-    if (!WriteWave(output.format, output.samples, outputFile, &error)) {
+    if (!ran || !wave.Error().empty() || !wave.Finish(output.format, &error)) {
         return fail(kExitFailure);
     }
     std::vector<uint8_t> bytes;
@@ -340,20 +368,23 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!arguments.saveState.empty()) {
         out << "state saved to " << arguments.saveState << "\n";
     }
-    const double inFrames = static_cast<double>(input.size() / format.BlockAlign());
-    const double outFrames = static_cast<double>(output.samples.size() / output.format.BlockAlign());
+    SLevels inputLevels;
+    if (!input.MeasureLevels(&inputLevels)) {
+        error = "cannot read " + arguments.input + ": " + LastErrorText();
+        return fail(kExitFailure);
+    }
+    const double inFrames = static_cast<double>(input.Frames());
+    const double outFrames = static_cast<double>(wave.Frames());
     out << "in:  " << arguments.input << ", " << format.Describe() << ", " << static_cast<long long>(inFrames)
-        << " frames (" << Seconds(inFrames, format.sampleRate) << "), " << DescribeLevels(MeasureLevels(input, format))
-        << "\n";
+        << " frames (" << Seconds(inFrames, format.sampleRate) << "), " << DescribeLevels(inputLevels) << "\n";
     out << "out: " << arguments.output << ", " << output.format.Describe() << ", " << static_cast<long long>(outFrames)
-        << " frames (" << Seconds(outFrames, output.format.sampleRate) << "), "
-        << DescribeLevels(MeasureLevels(output.samples, output.format)) << "\n";
+        << " frames (" << Seconds(outFrames, output.format.sampleRate) << "), " << DescribeLevels(wave.Levels())
+        << "\n";
     // An effect's tail runs on past the input's end: the levels over the input's length as well.
     const bool tail = outFrames > inFrames && output.format.sampleRate == format.sampleRate;
     if (tail) {
-        const size_t head = static_cast<size_t>(inFrames) * output.format.BlockAlign();
         out << "out over the input's " << static_cast<long long>(inFrames)
-            << " frames: " << DescribeLevels(MeasureLevels(output.samples.data(), head, output.format)) << "\n";
+            << " frames: " << DescribeLevels(wave.LevelsOverTheInput()) << "\n";
     }
     // The multiple of real time counts the audio that came out, the tail included, which the run
     // spent time on as well: the input's length alone would flatter a long tail and wrong a short file.

@@ -6,7 +6,6 @@
 #include <vfwmsgs.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace QuarvexHost {
 
@@ -68,8 +67,8 @@ void CWaveSourcePin::Join() {
 
 void CWaveSourcePin::Push() {
     const WAVEFORMATEX *format = WaveFormatOf(m_source->Type());
-    const std::vector<uint8_t> &samples = m_source->Samples();
-    const int64_t frames = static_cast<int64_t>(samples.size()) / format->nBlockAlign;
+    const IAudioInput &input = m_source->Input();
+    const int64_t frames = input.Frames();
     const int64_t rate = format->nSamplesPerSec;
     // Times are computed from the frame position, so that they never drift by rounding.
     auto timeOf = [rate](int64_t frame) { return static_cast<REFERENCE_TIME>(frame * 10000000 / rate); };
@@ -92,7 +91,11 @@ void CWaveSourcePin::Push() {
             m_source->NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
             return;
         }
-        std::memcpy(data, samples.data() + first * format->nBlockAlign, static_cast<size_t>(bytes));
+        if (!input.Read(first, count, data)) {
+            sample->Release();
+            m_source->NotifyEvent(EC_ERRORABORT, E_FAIL, 0);
+            return;
+        }
         REFERENCE_TIME start = timeOf(first);
         REFERENCE_TIME stop = timeOf(first + count);
         sample->SetTime(&start, &stop);
@@ -113,9 +116,9 @@ void CWaveSourcePin::Push() {
     DeliverEndOfStream();
 }
 
-CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, const std::vector<uint8_t> &samples,
-                         int framesPerBlock, TBeforeBlock beforeBlock)
-    : CBaseFilter(L"Wave source", nullptr, &m_lock, kWaveSourceClsid), m_type(type), m_samples(samples),
+CWaveSource::CWaveSource(const DirectShowBase::CMediaType &type, const IAudioInput &input, int framesPerBlock,
+                         TBeforeBlock beforeBlock)
+    : CBaseFilter(L"Wave source", nullptr, &m_lock, kWaveSourceClsid), m_type(type), m_input(input),
       m_framesPerBlock(framesPerBlock), m_beforeBlock(std::move(beforeBlock)), m_pin(this, &m_lock) {}
 
 } // namespace QuarvexHost

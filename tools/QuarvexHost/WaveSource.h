@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuarvexHost/AudioInput.h"
+
 #include "Platform/DirectShowBase/BaseFilter.h"
 #include "Platform/DirectShowBase/BaseOutputPin.h"
 #include "Platform/DirectShowBase/CritSec.h"
@@ -38,12 +40,12 @@ private:
 // Called on the source's thread before each block is delivered, with the block's first frame.
 using TBeforeBlock = std::function<void(int64_t firstFrame)>;
 
-// A push source of the host's own: it plays audio held in memory, in the file's own encoding, into
-// the graph with the given media type. The audio is not copied: it stays the caller's, who keeps it
-// until the source is stopped.
+// A push source of the host's own: it plays audio in the file's own encoding into the graph with
+// the given media type, each block read from the input straight into the sample delivered. The
+// input stays the caller's, who keeps it until the source is stopped.
 class CWaveSource : public DirectShowBase::CBaseFilter {
 public:
-    CWaveSource(const DirectShowBase::CMediaType &type, const std::vector<uint8_t> &samples, int framesPerBlock,
+    CWaveSource(const DirectShowBase::CMediaType &type, const IAudioInput &input, int framesPerBlock,
                 TBeforeBlock beforeBlock = {});
 
     int GetPinCount() override { return 1; }
@@ -51,14 +53,14 @@ public:
     IPin *OutputPin() { return &m_pin; }
 
     const DirectShowBase::CMediaType &Type() const { return m_type; }
-    const std::vector<uint8_t> &Samples() const { return m_samples; }
+    const IAudioInput &Input() const { return m_input; }
     int FramesPerBlock() const { return m_framesPerBlock; }
     const TBeforeBlock &BeforeBlock() const { return m_beforeBlock; }
 
 private:
     DirectShowBase::CCritSec m_lock;
     DirectShowBase::CMediaType m_type;
-    const std::vector<uint8_t> &m_samples;
+    const IAudioInput &m_input;
     int m_framesPerBlock;
     TBeforeBlock m_beforeBlock;
     CWaveSourcePin m_pin;

@@ -1,0 +1,144 @@
+#include "QuarvexHost/WaveFileInput.h"
+
+#include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/UserFiles.h"
+
+#include "Wave/WavReader.h"
+
+#include <algorithm>
+#include <istream>
+#include <streambuf>
+#include <vector>
+
+namespace QuarvexHost {
+
+namespace {
+
+// A seekable, buffered input stream over an open file, for the reader of the header: it moves the
+// file's pointer, which Read sets again for every block.
+class CFileReadBuffer : public std::streambuf {
+public:
+    explicit CFileReadBuffer(HANDLE file) : m_file(file) { setg(m_bytes, m_bytes, m_bytes); }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        DWORD done = 0;
+        if (!ReadFile(m_file, m_bytes, sizeof m_bytes, &done, nullptr) || done == 0) {
+            return traits_type::eof();
+        }
+        m_position += done;
+        setg(m_bytes, m_bytes, m_bytes + done);
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in)) {
+            return pos_type(off_type(-1));
+        }
+        // The file's pointer stands past what the buffer still holds.
+        const off_type current = m_position - (egptr() - gptr());
+        if (direction == std::ios_base::cur && offset == 0) {
+            return pos_type(current);
+        }
+        LARGE_INTEGER distance{};
+        distance.QuadPart = direction == std::ios_base::cur ? current + offset : offset;
+        LARGE_INTEGER position{};
+        if (!SetFilePointerEx(m_file, distance, &position, direction == std::ios_base::end ? FILE_END : FILE_BEGIN)) {
+            return pos_type(off_type(-1));
+        }
+        m_position = position.QuadPart;
+        setg(m_bytes, m_bytes, m_bytes);
+        return pos_type(m_position);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+
+private:
+    HANDLE m_file;
+    off_type m_position = 0;
+    char m_bytes[4096];
+};
+
+// Blocks of this many bytes measure the levels: small enough to stay in the caches.
+constexpr int64_t kMeasureBlockBytes = 1 << 18;
+
+} // namespace
+
+CWaveFileInput::~CWaveFileInput() {
+    if (m_file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_file);
+    }
+}
+
+bool CWaveFileInput::Open(const std::string &path, std::string *error) {
+    m_file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
+        *error = "cannot open " + path + ": " + LastErrorText();
+        return false;
+    }
+    CFileReadBuffer buffer(m_file);
+    std::istream stream(&buffer);
+    Wave::CWavReader reader;
+    if (!reader.Open(stream)) {
+        *error = path + ": " + reader.GetError();
+        return false;
+    }
+    m_format.channels = reader.GetChannels();
+    m_format.sampleRate = reader.GetSampleRate();
+    m_format.bitsPerSample = reader.GetBitsPerSample();
+    m_format.isFloat = reader.IsFloat();
+    // The reader stops at the start of the data chunk, which it found whole within the file.
+    m_dataStart = static_cast<int64_t>(stream.tellg());
+    m_frames = reader.GetFramesCount();
+    if (m_dataStart <= 0) {
+        *error = path + ": cannot seek in the file";
+        return false;
+    }
+    return true;
+}
+
+bool CWaveFileInput::Read(int64_t first, int64_t frames, uint8_t *destination) const {
+    if (first < 0 || frames < 0 || first + frames > m_frames) {
+        return false;
+    }
+    LARGE_INTEGER position{};
+    position.QuadPart = m_dataStart + first * m_format.BlockAlign();
+    if (!SetFilePointerEx(m_file, position, nullptr, FILE_BEGIN)) {
+        return false;
+    }
+    int64_t left = frames * m_format.BlockAlign();
+    while (left > 0) {
+        DWORD done = 0;
+        const auto chunk = static_cast<DWORD>(std::min<int64_t>(left, 1 << 24));
+        if (!ReadFile(m_file, destination, chunk, &done, nullptr) || done == 0) {
+            return false;
+        }
+        destination += done;
+        left -= done;
+    }
+    return true;
+}
+
+bool CWaveFileInput::MeasureLevels(SLevels *levels) const {
+    const int64_t align = m_format.BlockAlign();
+    const int64_t framesPerBlock = std::max<int64_t>(1, kMeasureBlockBytes / align);
+    std::vector<uint8_t> block(static_cast<size_t>(framesPerBlock * align));
+    CLevelMeter meter(m_format);
+    for (int64_t first = 0; first < m_frames; first += framesPerBlock) {
+        const int64_t count = std::min(framesPerBlock, m_frames - first);
+        if (!Read(first, count, block.data())) {
+            return false;
+        }
+        meter.Add(block.data(), static_cast<size_t>(count * align));
+    }
+    *levels = meter.Levels();
+    return true;
+}
+
+} // namespace QuarvexHost
