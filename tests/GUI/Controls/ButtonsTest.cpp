@@ -1,6 +1,9 @@
 #include "Wexel/GUI/Controls/Buttons.h"
 #include "Wexel/GUI/Controls/NativeControl.h"
+#include "Wexel/GUI/Controls/TextEditBox.h"
+#include "Wexel/GUI/Widgets/DefaultButtonManager.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/GUI/Windows/Window.h"
 
 #include "GUI/Support/WindowPictures.h"
 
@@ -190,6 +193,49 @@ TEST_F(Buttons, TheCaptionIsReadBackFromTheWindow) {
     EXPECT_STREQ("Once", box.GetText());
     button.Destroy();
     EXPECT_STREQ("Cancel", button.GetText()) << "kept as the caption";
+}
+
+// In a window, Enter on the focused push button clicks it once (the window's own Enter does not
+// click it again); Enter in an edit box commits its text and then clicks the window's default
+// button, once.
+TEST(ButtonsInAWindow, EnterClicksOnce) {
+    HWND owner = GUITest::CreateTopLevel(200, 100, WS_OVERLAPPEDWINDOW);
+    {
+        CFrameWindow window;
+        window.Show(false);
+        ASSERT_TRUE(window.Create(owner));
+        IWidget &parent = *GetWidgetOfWindow(window.GetHandle());
+        std::vector<std::string> log;
+        CLoggingButton ok(log);
+        CTextEditBox gain;
+        gain.SetChangeOnType(false);
+        gain.SetPosition(C2DPoint(10, 40));
+        ASSERT_TRUE(ok.CreateInParent(parent));
+        ASSERT_TRUE(gain.CreateInParent(parent));
+        window.GetDefaultButtonManager().AddButton(&ok);
+
+        auto pressEnter = [](HWND focus) {
+            PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+            PumpMessages();
+        };
+        ok.SetFocus(true);
+        ASSERT_EQ(ok.GetHandle(), GetFocus());
+        pressEnter(ok.GetHandle());
+        EXPECT_EQ((std::vector<std::string>{"OnClicked", "event"}), log);
+        log.clear();
+
+        gain.SetFocus(true);
+        ASSERT_EQ(gain.GetHandle(), GetFocus());
+        window.GetDefaultButtonManager().SetDefaultButton(&ok);
+        SendMessageA(gain.GetHandle(), WM_CHAR, '6', 1);
+        pressEnter(gain.GetHandle());
+        EXPECT_STREQ("6", gain.GetHeld().GetValue());
+        EXPECT_EQ((std::vector<std::string>{"OnClicked", "event"}), log);
+        window.GetDefaultButtonManager().RemoveAllButtons();
+        window.GetDefaultButtonManager().SetDefaultButton(nullptr);
+    }
+    DestroyWindow(owner);
+    PumpMessages();
 }
 
 } // namespace ButtonsTest
