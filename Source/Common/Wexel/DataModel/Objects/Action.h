@@ -27,10 +27,10 @@ public:
     virtual void SetGraphics(const Graphics::I2DGraphics *graphics, bool owned) = 0;
 };
 
-// The read side of an action, as skins find it by identifier: whether it runs, an event when it
-// starts and when its last run ends, and its description. An action is deleted through this
-// interface.
-class IConstAction {
+// An action as skins, menus and buttons find it: a command that runs while the action is enabled,
+// whether it runs, an event when it starts and when its last run ends, and its description. An
+// action is deleted through this interface.
+class IConstAction : public virtual Core::IConstEnable, public virtual Core::ICommand {
 public:
     virtual bool IsRunning() const = 0;
     virtual Core::IEventProvider &GetRunningChangedEvent() const = 0;

@@ -1,6 +1,7 @@
 #include "Wexel/GUI/Windows/WindowBase.h"
 
 #include "Wexel/GUI/Events/Win32Events.h"
+#include "Wexel/GUI/Menus/Application.h"
 #include "Wexel/GUI/Widgets/ObjectProperty.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/GUI/Widgets/WidgetInterfaces.h"
@@ -12,6 +13,13 @@ namespace Wexel::GUI {
 namespace {
 
 LRESULT CALLBACK WindowBaseProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A shortcut of the current application's table.
+    if ((message == WM_COMMAND || message == WM_SYSCOMMAND) && lParam == 0 && HIWORD(wParam) == 1) {
+        if (CApplication *application = GetCurrentApplication()) {
+            if (application->ExecuteAccelerator(LOWORD(wParam)))
+                return 0;
+        }
+    }
     CWindowBase *object = CWindowBase::FromHandle(window);
     if (!object)
         return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
