@@ -71,6 +71,24 @@ TEST(TimerSerializer, EachEntryRunsEveryPeriodOverBaseTicks) {
     EXPECT_EQ(-1, serializer.GetBasePeriod());
 }
 
+TEST(TimerSerializer, ResetCountersStartsEveryTimerAFullPeriodAgain) {
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target);
+    std::string log;
+    CLambdaCommand thirty([&] { log += 'a'; }), fifty([&] { log += 'b'; });
+    serializer.AddTimer(30, &thirty);
+    serializer.AddTimer(50, &fifty);
+    std::string perTick;
+    for (int tick = 1; tick <= 8; ++tick) {
+        if (tick == 3)
+            serializer.ResetCounters();
+        log.clear();
+        target.TickAll();
+        perTick += log.empty() ? std::string("-") : log;
+    }
+    EXPECT_EQ("----a-ba", perTick);
+}
+
 TEST(TimerSerializer, EntriesMayBeRemovedWhileTheTickRuns) {
     CRecordingTimerProvider target;
     CTimerSerializer serializer(&target);

@@ -79,7 +79,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
     ForEachInputFactory([this](auto &factory) { factory.GetValueChangedEventProvider().AddListener(m_changeRelay); });
     if (m_gui)
         m_gui->GetChangedEvent().AddListener(m_changeRelay);
-    m_model.GetChangedEvent().AddListener(m_changeRelay);
+    m_model.GetModelChangedEvent().AddListener(m_changeRelay);
 
     m_workerThread.AddTimer(kWatchdogPeriodMs, &m_watchdogTimer);
     if (!m_settings.programChangeOnEditorThread) {
@@ -155,7 +155,7 @@ void CAudioPluginInternalsBase::Connect(CInputParams *inputParams, COutputParams
     table.editorTickCommand =
         m_settings.customPropertiesOnEditorThread || m_settings.programChangeOnEditorThread ? &m_editorTick : nullptr;
 
-    m_model.Connect(&m_connections);
+    m_model.SetConnections(&m_connections);
     if (m_gui)
         m_gui->Connect(&m_connections);
     m_changeCommand = changeCommand;
@@ -199,8 +199,8 @@ void CAudioPluginInternalsBase::Shutdown() {
     ForEachFactory(m_inputCustomProperties, [](auto &factory) { factory.SetPurgeThread(0); });
     PurgeInputFactories(true);
 
-    m_model.GetChangedEvent().RemoveListener(m_changeRelay);
-    m_model.Connect(nullptr);
+    m_model.GetModelChangedEvent().RemoveListener(m_changeRelay);
+    m_model.SetConnections(nullptr);
     m_shutDown = true;
 }
 

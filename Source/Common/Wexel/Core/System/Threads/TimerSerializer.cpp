@@ -56,6 +56,11 @@ void CTimerSerializer::RemoveTimer(Core::ICommand *command, bool deleteCommand) 
     SetBasePeriod(std::max(base, 10));
 }
 
+void CTimerSerializer::ResetCounters() {
+    for (Entry &entry : m_entries)
+        entry.counter = 0;
+}
+
 void CTimerSerializer::SetBasePeriod(int period) {
     if (period == m_basePeriod)
         return;

@@ -29,6 +29,9 @@ public:
     bool IsEnabled() const override;
     Core::IEventProvider &GetEnableChangedEvent() override;
 
+    // Every timer starts a full period from the next tick, as if it had just been added.
+    void ResetCounters();
+
     // The period of the tick registered with the target, -1 while there are no timers.
     int GetBasePeriod() const { return m_basePeriod; }
 
