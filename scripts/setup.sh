@@ -10,7 +10,7 @@ PACKAGES=(
     cmake ninja-build make autoconf automake libtool pkg-config dpkg-dev bc ccache
     libboost-dev antlr3 googletest
     g++ lld libtinyxml2-dev libxerces-c-dev libgtest-dev libgmock-dev libantlr3c-dev libpng-dev
-    xvfb x11-apps imagemagick libgl1-mesa-dri
+    xvfb x11-apps imagemagick libgl1-mesa-dri libgl1 libglx-mesa0
     sox
 )
 

@@ -1,7 +1,8 @@
 # Source me: starts what programs of ours need to run under Wine, and stops it on exit.
 #  - a Wine prefix of this build folder's own (created on first use, about 10 s), so that
 #    several checkouts test at once without sharing a wineserver;
-#  - an Xvfb display of its own (windows, clipboard and OpenGL need a display);
+#  - an Xvfb display of its own (windows, clipboard and OpenGL need a display), with GLX, where
+#    Wine's OpenGL is Mesa's software renderer;
 #  - a fixed locale, so that Windows' code page and locale are the same on every machine;
 #  - a persistent wineserver and desktop process, started with their output detached and warmed
 #    up outside any test runner: Wine's helper processes would otherwise hold the runner's output
@@ -12,7 +13,7 @@ if [ -z "${WEXEL_KEEP_DISPLAY:-}" ]; then
     # Xvfb picks a free display itself and writes its number once it accepts clients, so that two
     # runs on one machine never share one.
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     WEXEL_XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$displayfile" ] && break

@@ -13,6 +13,8 @@ public:
     ~CEventCounter() override { m_event.RemoveListener(*this); }
 
     void Execute() override { ++m_count; }
+    // The notifications since the counter was made or last taken.
+    int Count() const { return m_count; }
     // The notifications since the last call.
     int Take() {
         const int count = m_count;
