@@ -1,4 +1,5 @@
 #include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
+#include "Wexel/GUI/LightWidgets/LightWidgetInput.h"
 
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
 
@@ -32,116 +33,10 @@ private:
 
 } // namespace
 
-class CLightWidgetAdapter::CInputManager : public IInputManager {
-public:
-    CInputManager(CLightWidgetAdapter &host) : m_host(host) {}
-
-    ILightWidget *SetFocusWidget(ILightWidget *widget) override;
-    ILightWidget *GetFocusWidget() override { return m_focus; }
-    ILightWidget *SetCaptureWidget(ILightWidget *widget) override {
-        ILightWidget *previous = m_capture;
-        m_capture = widget;
-        return previous;
-    }
-    ILightWidget *GetCaptureWidget() override { return m_capture; }
-    bool IsCaptureWidget(ILightWidget *widget) override { return m_capture == widget; }
-    void ForgetWidget(ILightWidget *widget) override;
-
-private:
-    CLightWidgetAdapter &m_host;
-    ILightWidget *m_focus = nullptr;
-    ILightWidget *m_capture = nullptr;
-};
-
-class CLightWidgetAdapter::CMouseTarget : public IMouseTarget {
-public:
-    CMouseTarget(CLightWidgetAdapter &host, ILightWidget &root, IInputManager &manager)
-        : m_host(host), m_root(root), m_manager(manager) {}
-
-    void LeftDown(const IMouseEvent &event) override { Press(&IMouseTarget::LeftDown, event); }
-    void LeftUp(const IMouseEvent &event) override { Release(&IMouseTarget::LeftUp, &IMouseTarget::LeftClick, event); }
-    void LeftClick(const IMouseEvent &) override {}
-    void LeftDoubleClick(const IMouseEvent &event) override {
-        if (ILightWidget *widget = Hit(event))
-            Send(*widget, &IMouseTarget::LeftDoubleClick, event);
-    }
-    void RightDown(const IMouseEvent &event) override { Press(&IMouseTarget::RightDown, event); }
-    void RightUp(const IMouseEvent &event) override {
-        Release(&IMouseTarget::RightUp, &IMouseTarget::RightClick, event);
-    }
-    void RightClick(const IMouseEvent &) override {}
-    void RightDoubleClick(const IMouseEvent &event) override {
-        if (ILightWidget *widget = CaptureOrHit(event))
-            Send(*widget, &IMouseTarget::RightDoubleClick, event);
-    }
-    void Enter(const IMouseEvent &event) override {
-        SetHovered(nullptr);
-        if (ILightWidget *widget = Hit(event)) {
-            Send(*widget, &IMouseTarget::Enter, event);
-            SetHovered(widget);
-        }
-    }
-    void Move(const IMouseEvent &event) override;
-    void Hover(const IMouseEvent &event) override {
-        if (ILightWidget *widget = Hit(event))
-            Send(*widget, &IMouseTarget::Hover, event);
-    }
-    void Leave(const IEvent &event) override {
-        if (ILightWidget *hovered = m_hovered) {
-            SetHovered(nullptr);
-            hovered->GetMouseTarget().Leave(event);
-        }
-    }
-    void Drag(const IMouseEvent &event) override;
-    void Wheel(const IMouseWheelEvent &event) override {
-        if (ILightWidget *focus = m_manager.GetFocusWidget())
-            focus->GetMouseTarget().Wheel(event);
-    }
-
-    ILightWidget *GetHovered() const { return m_hovered; }
-    // The host's window shows the cursor of the widget under the pointer.
-    void SetHovered(ILightWidget *widget) {
-        if (widget == m_hovered)
-            return;
-        m_hovered = widget;
-        m_host.CWidget::SetCursor(widget ? widget->GetCursor() : nullptr);
-    }
-
-private:
-    using Operation = void (IMouseTarget::*)(const IMouseEvent &);
-
-    ILightWidget *Hit(const IMouseEvent &event) { return FindWidgetAt(&m_root, event.GetPosition()); }
-    ILightWidget *CaptureOrHit(const IMouseEvent &event) {
-        ILightWidget *capture = m_manager.GetCaptureWidget();
-        return capture ? capture : Hit(event);
-    }
-    static void Send(ILightWidget &widget, Operation operation, const IMouseEvent &event) {
-        const Private::CTranslatedMouseEvent translated(event, IntoLightWidget(widget));
-        (widget.GetMouseTarget().*operation)(translated);
-    }
-    void Press(Operation operation, const IMouseEvent &event) {
-        ILightWidget *widget = Hit(event);
-        m_manager.SetCaptureWidget(widget);
-        if (widget)
-            Send(*widget, operation, event);
-    }
-    void Release(Operation release, Operation click, const IMouseEvent &event) {
-        ILightWidget *capture = m_manager.GetCaptureWidget();
-        ILightWidget *widget = capture ? capture : Hit(event);
-        if (widget) {
-            Send(*widget, release, event);
-            if (capture == widget)
-                Send(*widget, click, event);
-        }
-        if (!event.IsAnyButtonDown())
-            m_manager.SetCaptureWidget(nullptr);
-    }
-
-    CLightWidgetAdapter &m_host;
-    ILightWidget &m_root;
-    IInputManager &m_manager;
-    ILightWidget *m_hovered = nullptr;
-};
+void CLightWidgetAdapter::CMouseTarget::Send(ILightWidget &widget, Operation operation, const IMouseEvent &event) {
+    const Private::CTranslatedMouseEvent translated(event, IntoLightWidget(widget));
+    (widget.GetMouseTarget().*operation)(translated);
+}
 
 // While a button is held only the widget that took the press follows the pointer; it gets Enter
 // and Leave as the pointer crosses its own shape.
@@ -188,40 +83,6 @@ void CLightWidgetAdapter::CMouseTarget::Drag(const IMouseEvent &event) {
     }
 }
 
-class CLightWidgetAdapter::CKeyboardTarget : public IKeyboardTarget {
-public:
-    explicit CKeyboardTarget(IInputManager &manager) : m_manager(manager) {}
-
-    void OnKeyDown(const IKeyEvent &event) override {
-        if (ILightWidget *focus = m_manager.GetFocusWidget())
-            focus->GetKeyboardTarget().OnKeyDown(event);
-    }
-    void OnKeyUp(const IKeyEvent &event) override {
-        if (ILightWidget *focus = m_manager.GetFocusWidget())
-            focus->GetKeyboardTarget().OnKeyUp(event);
-    }
-    void OnHotKey(const IHotKeyEvent &event) override {
-        if (ILightWidget *focus = m_manager.GetFocusWidget())
-            focus->GetKeyboardTarget().OnHotKey(event);
-    }
-    bool AcceptsKey(const IKeyEvent &event) override {
-        ILightWidget *focus = m_manager.GetFocusWidget();
-        return focus && focus->GetKeyboardTarget().AcceptsKey(event);
-    }
-    void OnFocus(const IEvent &event) override {
-        if (ILightWidget *focus = m_manager.GetFocusWidget())
-            focus->GetKeyboardTarget().OnFocus(event);
-    }
-    // The light focus is not kept across native focus changes.
-    void OnFocusLost(const IEvent &) override {
-        m_manager.SetFocusWidget(nullptr);
-        m_manager.SetCaptureWidget(nullptr);
-    }
-
-private:
-    IInputManager &m_manager;
-};
-
 ILightWidget *CLightWidgetAdapter::CInputManager::SetFocusWidget(ILightWidget *widget) {
     ILightWidget *previous = m_focus;
     m_focus = widget;
@@ -242,8 +103,8 @@ void CLightWidgetAdapter::CInputManager::ForgetWidget(ILightWidget *widget) {
         m_focus = nullptr;
     if (m_capture == widget)
         m_capture = nullptr;
-    if (m_host.m_mouseTarget && m_host.m_mouseTarget->GetHovered() == widget)
-        m_host.m_mouseTarget->SetHovered(nullptr);
+    if (m_mouseTarget && m_mouseTarget->GetHovered() == widget)
+        m_mouseTarget->SetHovered(nullptr);
 }
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget *root, bool owned)
@@ -253,6 +114,7 @@ CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget *root, bool owned)
       m_keyboardTarget(std::make_unique<CKeyboardTarget>(*m_inputManager)),
       m_resizeCommand(this, &CLightWidgetAdapter::OnRootResized),
       m_enableCommand(this, &CLightWidgetAdapter::OnRootEnabled) {
+    m_inputManager->SetMouseTarget(m_mouseTarget.get());
     SetBufferMode(2);
     root->SetHost(this, m_inputManager.get());
     root->GetEnableChangedEvent().AddListener(m_enableCommand);

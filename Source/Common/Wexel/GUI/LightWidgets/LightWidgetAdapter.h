@@ -81,11 +81,13 @@ public:
     // its content there; null when none does.
     static ILightWidget *FindWidgetAt(ILightWidget *widget, const Core::C2DPoint &point);
 
-private:
+    // The routing of a host's input to its light widgets (LightWidgetInput.h), over any native
+    // widget that hosts a tree: this one, and the OpenGL host.
     class CInputManager;
     class CMouseTarget;
     class CKeyboardTarget;
 
+private:
     void OnRootResized();
     void OnRootEnabled();
 

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Wexel/GUI/Events/Event.h"
+#include "Wexel/GUI/Input/KeyboardTarget.h"
+#include "Wexel/GUI/Input/MouseTarget.h"
+#include "Wexel/GUI/LightWidgets/LightWidget.h"
+#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
+
+namespace Wexel::GUI {
+
+// How a native widget that hosts a light-widget tree routes its input: the focus and capture of the
+// tree, the mouse to the widget under the pointer, the one holding the capture or the focused one
+// (in that widget's coordinates), and the keys to the focused one.
+
+class CLightWidgetAdapter::CInputManager : public IInputManager {
+public:
+    explicit CInputManager(CWidget &host) : m_host(host) {}
+    // The host's mouse target, which forgets a widget's hover with the manager.
+    void SetMouseTarget(CMouseTarget *mouseTarget) { m_mouseTarget = mouseTarget; }
+
+    ILightWidget *SetFocusWidget(ILightWidget *widget) override;
+    ILightWidget *GetFocusWidget() override { return m_focus; }
+    ILightWidget *SetCaptureWidget(ILightWidget *widget) override {
+        ILightWidget *previous = m_capture;
+        m_capture = widget;
+        return previous;
+    }
+    ILightWidget *GetCaptureWidget() override { return m_capture; }
+    bool IsCaptureWidget(ILightWidget *widget) override { return m_capture == widget; }
+    void ForgetWidget(ILightWidget *widget) override;
+
+private:
+    CWidget &m_host;
+    CMouseTarget *m_mouseTarget = nullptr;
+    ILightWidget *m_focus = nullptr;
+    ILightWidget *m_capture = nullptr;
+};
+
+class CLightWidgetAdapter::CMouseTarget : public IMouseTarget {
+public:
+    CMouseTarget(CWidget &host, ILightWidget &root, IInputManager &manager)
+        : m_host(host), m_root(root), m_manager(manager) {}
+
+    void LeftDown(const IMouseEvent &event) override { Press(&IMouseTarget::LeftDown, event); }
+    void LeftUp(const IMouseEvent &event) override { Release(&IMouseTarget::LeftUp, &IMouseTarget::LeftClick, event); }
+    void LeftClick(const IMouseEvent &) override {}
+    void LeftDoubleClick(const IMouseEvent &event) override {
+        if (ILightWidget *widget = Hit(event))
+            Send(*widget, &IMouseTarget::LeftDoubleClick, event);
+    }
+    void RightDown(const IMouseEvent &event) override { Press(&IMouseTarget::RightDown, event); }
+    void RightUp(const IMouseEvent &event) override {
+        Release(&IMouseTarget::RightUp, &IMouseTarget::RightClick, event);
+    }
+    void RightClick(const IMouseEvent &) override {}
+    void RightDoubleClick(const IMouseEvent &event) override {
+        if (ILightWidget *widget = CaptureOrHit(event))
+            Send(*widget, &IMouseTarget::RightDoubleClick, event);
+    }
+    void Enter(const IMouseEvent &event) override {
+        SetHovered(nullptr);
+        if (ILightWidget *widget = Hit(event)) {
+            Send(*widget, &IMouseTarget::Enter, event);
+            SetHovered(widget);
+        }
+    }
+    void Move(const IMouseEvent &event) override;
+    void Hover(const IMouseEvent &event) override {
+        if (ILightWidget *widget = Hit(event))
+            Send(*widget, &IMouseTarget::Hover, event);
+    }
+    void Leave(const IEvent &event) override {
+        if (ILightWidget *hovered = m_hovered) {
+            SetHovered(nullptr);
+            hovered->GetMouseTarget().Leave(event);
+        }
+    }
+    void Drag(const IMouseEvent &event) override;
+    void Wheel(const IMouseWheelEvent &event) override {
+        if (ILightWidget *focus = m_manager.GetFocusWidget())
+            focus->GetMouseTarget().Wheel(event);
+    }
+
+    ILightWidget *GetHovered() const { return m_hovered; }
+    // The host's window shows the cursor of the widget under the pointer.
+    void SetHovered(ILightWidget *widget) {
+        if (widget == m_hovered)
+            return;
+        m_hovered = widget;
+        m_host.CWidget::SetCursor(widget ? widget->GetCursor() : nullptr);
+    }
+
+private:
+    using Operation = void (IMouseTarget::*)(const IMouseEvent &);
+
+    ILightWidget *Hit(const IMouseEvent &event) { return FindWidgetAt(&m_root, event.GetPosition()); }
+    ILightWidget *CaptureOrHit(const IMouseEvent &event) {
+        ILightWidget *capture = m_manager.GetCaptureWidget();
+        return capture ? capture : Hit(event);
+    }
+    static void Send(ILightWidget &widget, Operation operation, const IMouseEvent &event);
+    void Press(Operation operation, const IMouseEvent &event) {
+        ILightWidget *widget = Hit(event);
+        m_manager.SetCaptureWidget(widget);
+        if (widget)
+            Send(*widget, operation, event);
+    }
+    void Release(Operation release, Operation click, const IMouseEvent &event) {
+        ILightWidget *capture = m_manager.GetCaptureWidget();
+        ILightWidget *widget = capture ? capture : Hit(event);
+        if (widget) {
+            Send(*widget, release, event);
+            if (capture == widget)
+                Send(*widget, click, event);
+        }
+        if (!event.IsAnyButtonDown())
+            m_manager.SetCaptureWidget(nullptr);
+    }
+
+    CWidget &m_host;
+    ILightWidget &m_root;
+    IInputManager &m_manager;
+    ILightWidget *m_hovered = nullptr;
+};
+
+class CLightWidgetAdapter::CKeyboardTarget : public IKeyboardTarget {
+public:
+    explicit CKeyboardTarget(IInputManager &manager) : m_manager(manager) {}
+
+    void OnKeyDown(const IKeyEvent &event) override {
+        if (ILightWidget *focus = m_manager.GetFocusWidget())
+            focus->GetKeyboardTarget().OnKeyDown(event);
+    }
+    void OnKeyUp(const IKeyEvent &event) override {
+        if (ILightWidget *focus = m_manager.GetFocusWidget())
+            focus->GetKeyboardTarget().OnKeyUp(event);
+    }
+    void OnHotKey(const IHotKeyEvent &event) override {
+        if (ILightWidget *focus = m_manager.GetFocusWidget())
+            focus->GetKeyboardTarget().OnHotKey(event);
+    }
+    bool AcceptsKey(const IKeyEvent &event) override {
+        ILightWidget *focus = m_manager.GetFocusWidget();
+        return focus && focus->GetKeyboardTarget().AcceptsKey(event);
+    }
+    void OnFocus(const IEvent &event) override {
+        if (ILightWidget *focus = m_manager.GetFocusWidget())
+            focus->GetKeyboardTarget().OnFocus(event);
+    }
+    // The light focus is not kept across native focus changes.
+    void OnFocusLost(const IEvent &) override {
+        m_manager.SetFocusWidget(nullptr);
+        m_manager.SetCaptureWidget(nullptr);
+    }
+
+private:
+    IInputManager &m_manager;
+};
+
+} // namespace Wexel::GUI
