@@ -188,9 +188,11 @@ TEST(ModelBuild, ObjectsRefusedForATakenIdentifierAreTornDownSafely) {
         EXPECT_FALSE(
             document.Load("<PARAM id='p' type='enumeration' enum_values='a;b'/>"
                           "<PARAM id='p' type='enumeration' enum_values='c;d'/>"
-                          "<PARAM id='q'/><PARAM_LINK id='l' from='q' to='p'/><PARAM_LINK id='l' from='p' to='q'/>"));
+                          "<PARAM id='q'/><PARAM_LINK id='l' from='q' to='p'/><PARAM_LINK id='l' from='p' to='q'/>"
+                          "<GROUP id='g' object_ids='p;q'/><GROUP id='g' object_ids='q;p'/>"));
         EXPECT_TRUE(document.Log().Contains("'p' : this object identifier already exists, use another identifier."));
         EXPECT_TRUE(document.Log().Contains("'l.enabled' : this object identifier already exists"));
+        EXPECT_TRUE(document.Log().Contains("'g' : this object identifier already exists"));
         if (clear)
             document.Model().Clear();
     }

@@ -854,7 +854,13 @@ bool CSkinModel::RegisterDisconnectable(const char *id, T *object, const Exposur
             return PublishValueChanged(id, std::string(id) + ".value_changed", *object, usedNames);
         };
     registration.file = [this, object] { AddDisconnectInternal(object); };
-    return Register(id, usedNames, registration);
+    if (Register(id, usedNames, registration))
+        return true;
+    // A refused object the model owns follows its members all the same: it is disconnected with
+    // the others, before any of them is deleted.
+    if (owned == 1)
+        AddDisconnectInternal(object);
+    return false;
 }
 
 bool CSkinModel::AddConstCollection(const char *id, DataModel::IConstCollection *object, const Exposure *usedNames,
