@@ -22,12 +22,12 @@ using Wexel::Layout::kStack;
 using Wexel::Layout::kVertical;
 using WexelTest::CEventCounter;
 
-const std::vector<ChildSpec> kThreeChildren = {{10, 8}, {20, 12}, {30, 6}};
+const std::vector<ChildShape> kThreeChildren = {{10, 8}, {20, 12}, {30, 6}};
 
 struct NeededSizeCase {
     const char *name;
-    GroupSpec group;
-    std::vector<ChildSpec> children;
+    GroupShape group;
+    std::vector<ChildShape> children;
     C2DSize needed;
 };
 
@@ -78,8 +78,8 @@ TEST(GroupLayoutCell, NeededSizeAddsMarginsSpacingAndTheLargestCrossExtent) {
 
 struct StretchCase {
     const char *name;
-    GroupSpec group;
-    std::vector<ChildSpec> children;
+    GroupShape group;
+    std::vector<ChildShape> children;
     std::vector<C2DSize> sizes;
 };
 
@@ -119,8 +119,8 @@ TEST(GroupLayoutCell, FlexSharesTheFreeSpaceHalvesAwayFromZeroCarryingTheRemaind
 
 struct PlacementCase {
     const char *name;
-    GroupSpec group;
-    std::vector<ChildSpec> children;
+    GroupShape group;
+    std::vector<ChildShape> children;
     C2DPoint origin;
     std::vector<C2DPoint> origins;
     std::vector<C2DPoint> positions;

@@ -17,7 +17,7 @@ using Wexel::Layout::CTableRowOptions;
 using Wexel::Layout::ILayoutOptions;
 using Wexel::Layout::ITableLayoutRow;
 
-struct TableSpec {
+struct TableShape {
     int hMargin;
     int vMargin;
     int hSpacing;
@@ -26,8 +26,8 @@ struct TableSpec {
     C2DSize explicitSize{-1, -1};
 };
 
-struct RowSpec {
-    std::vector<ChildSpec> cells;
+struct RowShape {
+    std::vector<ChildShape> cells;
     CTableRowOptions options = CTableRowOptions();
 };
 
@@ -53,16 +53,16 @@ CTableRowOptions RowFlex(float flex) {
 // switched on: laid out at (0, 0).
 class CBuiltTable {
 public:
-    CBuiltTable(const TableSpec &spec, const std::vector<RowSpec> &rows)
-        : table(C2DSize(spec.explicitSize.width < 0 ? 0 : spec.explicitSize.width,
-                        spec.explicitSize.height < 0 ? 0 : spec.explicitSize.height),
-                spec.hMargin, spec.vMargin, spec.hSpacing, spec.vSpacing) {
-        table.SetAutoWidth(spec.explicitSize.width < 0);
-        table.SetAutoHeight(spec.explicitSize.height < 0);
-        for (const RowSpec &row : rows) {
+    CBuiltTable(const TableShape &shape, const std::vector<RowShape> &rows)
+        : table(C2DSize(shape.explicitSize.width < 0 ? 0 : shape.explicitSize.width,
+                        shape.explicitSize.height < 0 ? 0 : shape.explicitSize.height),
+                shape.hMargin, shape.vMargin, shape.hSpacing, shape.vSpacing) {
+        table.SetAutoWidth(shape.explicitSize.width < 0);
+        table.SetAutoHeight(shape.explicitSize.height < 0);
+        for (const RowShape &row : rows) {
             table.AddRow(row.options);
             cells.emplace_back();
-            for (const ChildSpec &child : row.cells) {
+            for (const ChildShape &child : row.cells) {
                 auto *leaf = new CTestLeafCell(child.width, child.height);
                 CLayoutOptions options;
                 if (child.setup)
@@ -84,13 +84,13 @@ public:
     std::vector<std::vector<CTestLeafCell *>> cells;
 };
 
-const TableSpec kSpaced = {0, 0, 4, 2};
-const std::vector<RowSpec> kTwoByTwo = {{{{10, 8}, {30, 6}}}, {{{20, 12}, {5, 3}}}};
+const TableShape kSpaced = {0, 0, 4, 2};
+const std::vector<RowShape> kTwoByTwo = {{{{10, 8}, {30, 6}}}, {{{20, 12}, {5, 3}}}};
 
 struct MeasureCase {
     const char *name;
-    TableSpec table;
-    std::vector<RowSpec> rows;
+    TableShape table;
+    std::vector<RowShape> rows;
     std::vector<int32_t> columnWidths;
     std::vector<int32_t> rowHeights;
     C2DSize size;
@@ -139,8 +139,8 @@ TEST(TableLayoutCell, ColumnsTakeTheirWidestCellAndRowsTheirTallestOrTheirOwnHei
 
 struct CellSizeCase {
     const char *name;
-    TableSpec table;
-    std::vector<RowSpec> rows;
+    TableShape table;
+    std::vector<RowShape> rows;
     std::vector<std::vector<C2DSize>> sizes;
 };
 
@@ -184,8 +184,8 @@ TEST(TableLayoutCell, CellsStretchByFlexWithinTheirColumnAndTheFreeWidth) {
 
 struct TablePlacementCase {
     const char *name;
-    TableSpec table;
-    std::vector<RowSpec> rows;
+    TableShape table;
+    std::vector<RowShape> rows;
     C2DPoint origin;
     std::vector<std::vector<C2DPoint>> origins;
     std::vector<std::vector<C2DPoint>> positions;

@@ -15,13 +15,13 @@ namespace LayoutTest {
 
 using ChildSetup = std::function<void(CTestLeafCell &, Wexel::Layout::CLayoutOptions &)>;
 
-struct ChildSpec {
+struct ChildShape {
     int width;
     int height;
     ChildSetup setup = nullptr;
 };
 
-struct GroupSpec {
+struct GroupShape {
     int layoutType;
     int hMargin;
     int vMargin;
@@ -78,15 +78,15 @@ inline ChildSetup All(std::initializer_list<ChildSetup> setups) {
 // laid out once at (0, 0).
 class CBuiltGroup {
 public:
-    CBuiltGroup(const GroupSpec &spec, const std::vector<ChildSpec> &children)
-        : group(Wexel::Core::C2DSize(spec.explicitSize.width < 0 ? 0 : spec.explicitSize.width,
-                                     spec.explicitSize.height < 0 ? 0 : spec.explicitSize.height),
-                spec.hMargin, spec.vMargin, spec.spacing, spec.layoutType) {
-        group.SetAutoWidth(spec.explicitSize.width < 0);
-        group.SetAutoHeight(spec.explicitSize.height < 0);
-        if (spec.setup)
-            spec.setup(group);
-        for (const ChildSpec &child : children) {
+    CBuiltGroup(const GroupShape &shape, const std::vector<ChildShape> &children)
+        : group(Wexel::Core::C2DSize(shape.explicitSize.width < 0 ? 0 : shape.explicitSize.width,
+                                     shape.explicitSize.height < 0 ? 0 : shape.explicitSize.height),
+                shape.hMargin, shape.vMargin, shape.spacing, shape.layoutType) {
+        group.SetAutoWidth(shape.explicitSize.width < 0);
+        group.SetAutoHeight(shape.explicitSize.height < 0);
+        if (shape.setup)
+            shape.setup(group);
+        for (const ChildShape &child : children) {
             auto *leaf = new CTestLeafCell(child.width, child.height);
             Wexel::Layout::CLayoutOptions options;
             if (child.setup)
