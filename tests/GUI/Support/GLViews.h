@@ -19,17 +19,6 @@
 
 namespace GUITest {
 
-class CHandNativeEvent : public Wexel::GUI::INativeEvent {
-public:
-    const INativeEvent &GetNativeEvent() const override { return *this; }
-    std::uint32_t GetMessageId() const override { return 0; }
-    std::uintptr_t GetWParam() const override { return 0; }
-    std::intptr_t GetLParam() const override { return 0; }
-    HWND__ *GetHandle() const override { return nullptr; }
-    std::intptr_t GetResult() const override { return 0; }
-    void SetResult(std::intptr_t) const override {}
-};
-
 class CHandMouseEvent : public Wexel::GUI::IMouseEvent {
 public:
     CHandMouseEvent(int x, int y, bool control = false, bool bothButtons = false)
@@ -43,7 +32,7 @@ public:
     bool IsAnyButtonDown() const override { return true; }
 
 private:
-    CHandNativeEvent m_native;
+    Wexel::GUI::CNullNativeEvent m_native;
     Wexel::Core::C2DPoint m_position;
     bool m_control;
     bool m_bothButtons;
@@ -57,7 +46,7 @@ public:
     bool IsModifierDown(int modifier) const override { return modifier == Wexel::GUI::ModifierShift && m_shift; }
 
 private:
-    CHandNativeEvent m_native;
+    Wexel::GUI::CNullNativeEvent m_native;
     int m_steps;
     bool m_shift;
 };

@@ -32,6 +32,19 @@ public:
     virtual void SetResult(std::intptr_t result) const = 0;
 };
 
+// The event of a change made by a program rather than by a message: nothing behind it, and no
+// result kept.
+class CNullNativeEvent : public virtual INativeEvent {
+public:
+    const INativeEvent &GetNativeEvent() const override { return *this; }
+    std::uint32_t GetMessageId() const override { return 0; }
+    std::uintptr_t GetWParam() const override { return 0; }
+    std::intptr_t GetLParam() const override { return 0; }
+    HWND__ *GetHandle() const override { return nullptr; }
+    std::intptr_t GetResult() const override { return 0; }
+    void SetResult(std::intptr_t) const override {}
+};
+
 // The arguments of IsModifierDown.
 enum EModifierKey : int { ModifierAlt = 0, ModifierShift = 1, ModifierControl = 2 };
 

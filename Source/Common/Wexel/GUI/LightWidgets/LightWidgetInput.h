@@ -4,19 +4,26 @@
 #include "Wexel/GUI/Input/KeyboardTarget.h"
 #include "Wexel/GUI/Input/MouseTarget.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
-#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
 
 namespace Wexel::GUI {
+
+class CWidget;
+class CLightMouseRouter;
 
 // How a native widget that hosts a light-widget tree routes its input: the focus and capture of the
 // tree, the mouse to the widget under the pointer, the one holding the capture or the focused one
 // (in that widget's coordinates), and the keys to the focused one.
 
-class CLightWidgetAdapter::CInputManager : public IInputManager {
+// The light widget that takes the mouse at the point (in the widget's coordinates): the topmost
+// visible descendant that strictly contains it and is enabled, takes clicks and hits its content
+// there; null when none does.
+ILightWidget *FindLightWidgetAt(ILightWidget *widget, const Core::C2DPoint &point);
+
+class CLightInputManager : public IInputManager {
 public:
-    explicit CInputManager(CWidget &host) : m_host(host) {}
-    // The host's mouse target, which forgets a widget's hover with the manager.
-    void SetMouseTarget(CMouseTarget *mouseTarget) { m_mouseTarget = mouseTarget; }
+    explicit CLightInputManager(CWidget &host) : m_host(host) {}
+    // The host's mouse router, which forgets a widget's hover with the manager.
+    void SetMouseRouter(CLightMouseRouter *mouseRouter) { m_mouseRouter = mouseRouter; }
 
     ILightWidget *SetFocusWidget(ILightWidget *widget) override;
     ILightWidget *GetFocusWidget() override { return m_focus; }
@@ -31,14 +38,14 @@ public:
 
 private:
     CWidget &m_host;
-    CMouseTarget *m_mouseTarget = nullptr;
+    CLightMouseRouter *m_mouseRouter = nullptr;
     ILightWidget *m_focus = nullptr;
     ILightWidget *m_capture = nullptr;
 };
 
-class CLightWidgetAdapter::CMouseTarget : public IMouseTarget {
+class CLightMouseRouter : public IMouseTarget {
 public:
-    CMouseTarget(CWidget &host, ILightWidget &root, IInputManager &manager)
+    CLightMouseRouter(CWidget &host, ILightWidget &root, IInputManager &manager)
         : m_host(host), m_root(root), m_manager(manager) {}
 
     void LeftDown(const IMouseEvent &event) override { Press(&IMouseTarget::LeftDown, event); }
@@ -83,17 +90,12 @@ public:
 
     ILightWidget *GetHovered() const { return m_hovered; }
     // The host's window shows the cursor of the widget under the pointer.
-    void SetHovered(ILightWidget *widget) {
-        if (widget == m_hovered)
-            return;
-        m_hovered = widget;
-        m_host.CWidget::SetCursor(widget ? widget->GetCursor() : nullptr);
-    }
+    void SetHovered(ILightWidget *widget);
 
 private:
     using Operation = void (IMouseTarget::*)(const IMouseEvent &);
 
-    ILightWidget *Hit(const IMouseEvent &event) { return FindWidgetAt(&m_root, event.GetPosition()); }
+    ILightWidget *Hit(const IMouseEvent &event) { return FindLightWidgetAt(&m_root, event.GetPosition()); }
     ILightWidget *CaptureOrHit(const IMouseEvent &event) {
         ILightWidget *capture = m_manager.GetCaptureWidget();
         return capture ? capture : Hit(event);
@@ -123,9 +125,9 @@ private:
     ILightWidget *m_hovered = nullptr;
 };
 
-class CLightWidgetAdapter::CKeyboardTarget : public IKeyboardTarget {
+class CLightKeyboardRouter : public IKeyboardTarget {
 public:
-    explicit CKeyboardTarget(IInputManager &manager) : m_manager(manager) {}
+    explicit CLightKeyboardRouter(IInputManager &manager) : m_manager(manager) {}
 
     void OnKeyDown(const IKeyEvent &event) override {
         if (ILightWidget *focus = m_manager.GetFocusWidget())
