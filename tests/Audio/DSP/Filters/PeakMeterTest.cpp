@@ -3,12 +3,14 @@
 #include "Audio/DSP/Support/TestStreams.h"
 #include "Audio/DSP/Filters/FilterTestSupport.h"
 
+#include "Wexel/Audio/DSP/Algorithm/PeakEnvelopeProc.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/Filters/PeakMeter.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -243,62 +245,113 @@ TEST(PeakMeterChannels, EachChannelReadsAsAMeterOfItsOwnBesideSilentOnes) {
     }
 }
 
-// Two channels run their main followers side by side in one register; a single channel runs them
-// with branches. Both give the same levels bit for bit, with and without a hold (attack, hold,
-// release, meter hold, reset speed in the table), through clipping, denormal and zero samples, long
-// releases and blocks of odd lengths.
-TEST(PeakMeterChannels, TwoChannelsSideBySideReadAsEachChannelAlone) {
+// The meter's levels as its definition gives them, one channel and one sample at a time through
+// the follower's own step: the main follower on the sample's magnitude, the largest envelope, the
+// held peak following the main envelope. The levels in decibels as the meter publishes them.
+class CReferenceMeter {
+public:
+    CReferenceMeter(int channels, const double (&values)[5], double sampleRate) : m_maxEnvelopes(channels, 0.0) {
+        const double perMs = sampleRate * 0.001;
+        m_main.SetChannelsCount(channels);
+        m_hold.SetChannelsCount(channels);
+        m_main.Setup(values[0] * perMs, static_cast<int32_t>(values[1] * perMs + 0.5), values[2] * perMs);
+        m_hold.SetupHoldFall(static_cast<int32_t>(values[3] * perMs), values[4] * (0.05 / sampleRate));
+    }
+
+    void Step(int c, float sample) {
+        Algorithm::PeakEnvelopeProc::SChannel &main = m_main.GetChannel(c);
+        m_main.Step(main, std::fabs(static_cast<double>(sample)));
+        m_maxEnvelopes[c] = main.envelope > m_maxEnvelopes[c] ? main.envelope : m_maxEnvelopes[c];
+        m_hold.Step(m_hold.GetChannel(c), main.envelope);
+    }
+
+    // Output k of channel c with the limits of MakeSetup.
+    double Output(int c, int k) const {
+        switch (k) {
+        case CPeakMeter::kPeak:
+            return ToDb(m_main.GetChannel(c).envelope, 6);
+        case CPeakMeter::kPeakHold:
+            return ToDb(m_hold.GetChannel(c).envelope, 6);
+        case CPeakMeter::kPeakMax:
+            return ToDb(m_maxEnvelopes[c], 12);
+        default:
+            return m_main.GetChannel(c).clipped ? 1.0 : 0.0;
+        }
+    }
+
+private:
+    static double ToDb(double level, double maxDb) {
+        const double decibels = level > 0 ? 20 * std::log10(level) : -60;
+        return std::max(std::min(decibels, maxDb), -60.0);
+    }
+
+    Algorithm::PeakEnvelopeProc m_main;
+    Algorithm::PeakEnvelopeProc m_hold;
+    std::vector<double> m_maxEnvelopes;
+};
+
+// Channels run two at a time in the lanes of registers (a lone one in both lanes), the held peaks
+// as a running maximum while no hold can end within the block: every level equals the reference's
+// bit for bit, for one, two and three channels, with and without holds and instant attacks
+// (attack, hold, release, meter hold, reset speed in the table), through clipping, zero, denormal,
+// infinite and NaN samples, holds that end inside long blocks and blocks of 1 and odd lengths.
+TEST(PeakMeterChannels, EveryLayoutReadsAsTheFollowersStepBySample) {
     const double settings[][5] = {
-        {0, 0, 400, 1500, 15}, {5, 0, 50, 0, 60}, {0, 20, 30, 100, 0}, {3, 7, 10, 3, 30}, {1000, 500, 3000, 0, 1},
+        {0, 0, 400, 1500, 15}, {5, 0, 50, 0, 60}, {0, 20, 30, 100, 0},   {3, 7, 10, 3, 30},
+        {1000, 500, 3000, 0, 1}, {0, 0, 0, 40, 60}, {0, 0, 10, 3000, 0},
     };
     const int blocks[] = {100, 1, 333, 64, 7, 512, 2000};
-    for (const auto &values : settings) {
-        SCOPED_TRACE(testing::Message() << values[0] << " " << values[1] << " " << values[2]);
-        CFilterSetup setup;
-        setup.resetInputValues = true;
-        CPeakMeter pair(MakeSetup(2));
-        DSPTest::CBlockDriver pairDriver(pair);
-        pairDriver.Initialize(1000, setup);
-        std::vector<std::unique_ptr<CPeakMeter>> singles;
-        std::vector<std::unique_ptr<DSPTest::CBlockDriver>> singleDrivers;
-        for (int i = 0; i < 2; ++i) {
-            singles.push_back(std::make_unique<CPeakMeter>(MakeSetup(1)));
-            singleDrivers.push_back(std::make_unique<DSPTest::CBlockDriver>(*singles.back()));
-            singleDrivers.back()->Initialize(1000, setup);
-        }
-        for (int p = CPeakMeter::kAttack; p <= CPeakMeter::kHoldResetSpeed; ++p) {
-            pairDriver.SetParam(p, values[p]);
-            for (auto &driver : singleDrivers)
-                driver->SetParam(p, values[p]);
-        }
-        pairDriver.ApplyNow();
-        for (auto &driver : singleDrivers)
-            driver->ApplyNow();
-        int start = 0;
-        for (int round = 0; round < 3; ++round) {
-            for (int n : blocks) {
-                std::vector<float> signals[2] = {std::vector<float>(n), std::vector<float>(n)};
-                for (int k = 0; k < n; ++k) {
-                    const int t = start + k;
-                    signals[0][k] = t % 900 > 600
-                                        ? 0.0f
-                                        : static_cast<float>(1.3 * std::sin(0.37 * t) * std::exp(-0.003 * (t % 900)));
-                    signals[1][k] =
-                        t % 97 == 0 ? 1e-40f : static_cast<float>(std::cos(0.011 * t) * (t % 50 < 10 ? 0.9 : 0.1));
-                }
-                start += n;
-                CDynamicAudioStreams outputs(0);
-                CDynamicAudioStreams both = DSPTest::MakeStreams({signals[0], signals[1]});
-                pairDriver.RunBlock(&both, outputs, n);
-                pair.UpdateOutputParams();
-                for (int i = 0; i < 2; ++i) {
-                    CDynamicAudioStreams single = DSPTest::MakeStreams({signals[i]});
-                    singleDrivers[i]->RunBlock(&single, outputs, n);
-                    singles[i]->UpdateOutputParams();
-                    for (int k = 0; k < CPeakMeter::kOutputsPerChannel; ++k)
-                        ASSERT_EQ(singles[i]->GetOutputParamsValues().GetValue(k),
-                                  pair.GetOutputParamsValues().GetValue(i * CPeakMeter::kOutputsPerChannel + k))
-                            << i << " " << k << " " << start;
+    for (int channels = 1; channels <= 3; ++channels) {
+        for (const auto &values : settings) {
+            for (const bool unusual : {false, true}) {
+                SCOPED_TRACE(testing::Message() << channels << " channels, " << values[0] << " " << values[1] << " "
+                                                << values[2] << " " << values[3] << " " << values[4]
+                                                << (unusual ? ", infinite and NaN samples" : ""));
+                CFilterSetup setup;
+                setup.resetInputValues = true;
+                CPeakMeter meter(MakeSetup(channels));
+                DSPTest::CBlockDriver driver(meter);
+                driver.Initialize(1000, setup);
+                for (int p = CPeakMeter::kAttack; p <= CPeakMeter::kHoldResetSpeed; ++p)
+                    driver.SetParam(p, values[p]);
+                driver.ApplyNow();
+                CReferenceMeter reference(channels, values, 1000);
+                int start = 0;
+                for (int round = 0; round < 3; ++round) {
+                    for (int n : blocks) {
+                        std::vector<std::vector<float>> signals(channels, std::vector<float>(n));
+                        for (int k = 0; k < n; ++k) {
+                            const int t = start + k;
+                            signals[0][k] = t % 900 > 600 ? 0.0f
+                                                          : static_cast<float>(1.3 * std::sin(0.37 * t) *
+                                                                               std::exp(-0.003 * (t % 900)));
+                            if (channels > 1)
+                                signals[1][k] = t % 97 == 0 ? 1e-40f
+                                                            : static_cast<float>(std::cos(0.011 * t) *
+                                                                                 (t % 50 < 10 ? 0.9 : 0.1));
+                            if (channels > 2)
+                                signals[2][k] = static_cast<float>(0.5 * std::sin(0.002 * t) * std::sin(0.002 * t));
+                            if (unusual && t == 2500)
+                                signals[0][k] = INFINITY;
+                            if (unusual && t == 4000)
+                                signals[channels - 1][k] = NAN;
+                        }
+                        start += n;
+                        for (int c = 0; c < channels; ++c) {
+                            for (float sample : signals[c])
+                                reference.Step(c, sample);
+                        }
+                        CDynamicAudioStreams outputs(0);
+                        CDynamicAudioStreams inputs = DSPTest::MakeStreams(signals);
+                        driver.RunBlock(&inputs, outputs, n);
+                        meter.UpdateOutputParams();
+                        for (int c = 0; c < channels; ++c) {
+                            for (int k = 0; k < CPeakMeter::kOutputsPerChannel; ++k)
+                                ASSERT_EQ(reference.Output(c, k),
+                                          meter.GetOutputParamsValues().GetValue(c * CPeakMeter::kOutputsPerChannel + k))
+                                    << c << " " << k << " " << start;
+                        }
+                    }
                 }
             }
         }

@@ -67,6 +67,88 @@ int64_t Truncate(double samples) {
     return samples < 9.2e18 ? static_cast<int64_t>(samples) : INT64_MAX;
 }
 
+// A follower's state from the lanes of a pair stepper; the hold counter ran as a double.
+void StoreLevels(Algorithm::PeakEnvelopeProc::SChannel &channel, double envelope, double holdCounter, bool clipped) {
+    channel.envelope = envelope;
+    channel.holdCounter = static_cast<int32_t>(holdCounter);
+    channel.clipped = clipped;
+}
+
+using Algorithm::DoublePair;
+using Algorithm::PeakEnvelopeProc;
+
+// The main followers of two channels that attack at once (attack coefficient 0) and never hold,
+// each stepped exactly as PeakEnvelopeProc::Step steps it, with a shorter recursion: with a release
+// coefficient r >= 0, the released value (envelope - x) r + x lies at or below x when x rises above
+// the envelope and at or above x otherwise, and the instant attack gives x itself, so that the new
+// envelope is the larger of x and the released value, NaNs included (an infinite x gives NaN both
+// ways, and the envelope, finite at rest, never becomes infinite). The clip flag is set from the
+// largest x of the block.
+class CInstantPairStepper {
+public:
+    CInstantPairStepper(const PeakEnvelopeProc &follower, const PeakEnvelopeProc::SChannel &low,
+                        const PeakEnvelopeProc::SChannel &high)
+        : m_releaseCoef(follower.GetReleaseCoef()), m_envelope(low.envelope, high.envelope),
+          m_holdCounter(low.holdCounter, high.holdCounter), m_clippedLow(low.clipped), m_clippedHigh(high.clipped) {}
+
+    void Step(DoublePair x) {
+        const DoublePair released = (m_envelope - x) * m_releaseCoef + x;
+        m_holdCounter = AndNot(Less(m_envelope, x), m_holdCounter);
+        m_envelope = FlushDenormal(MaxOf(x, released));
+        m_largest = MaxOf(x, m_largest);
+    }
+    DoublePair GetEnvelope() const { return m_envelope; }
+
+    void StoreLow(PeakEnvelopeProc::SChannel &channel) const {
+        StoreLevels(channel, m_envelope.Low(), m_holdCounter.Low(), m_clippedLow || m_largest.Low() > 1.0);
+    }
+    void StoreHigh(PeakEnvelopeProc::SChannel &channel) const {
+        StoreLevels(channel, m_envelope.High(), m_holdCounter.High(), m_clippedHigh || m_largest.High() > 1.0);
+    }
+
+private:
+    DoublePair m_releaseCoef;
+    DoublePair m_envelope;
+    DoublePair m_holdCounter;
+    DoublePair m_largest{0.0};
+    bool m_clippedLow;
+    bool m_clippedHigh;
+};
+
+// The held peaks of two channels over a block in which neither can reach the end of its hold
+// (CPeakMeter::HoldStaysHeld), each stepped exactly as PeakEnvelopeProc::Step steps it: with the
+// instant attack of a held peak, a main envelope above the held one replaces it (the main
+// envelope is flushed and never infinite) and restarts the hold; any other keeps it and counts on.
+// The held peak is then the running maximum, a recursion of one operation.
+class CHoldingPairStepper {
+public:
+    CHoldingPairStepper(const PeakEnvelopeProc &, const PeakEnvelopeProc::SChannel &low,
+                        const PeakEnvelopeProc::SChannel &high)
+        : m_envelope(low.envelope, high.envelope), m_holdCounter(low.holdCounter, high.holdCounter),
+          m_clippedLow(low.clipped), m_clippedHigh(high.clipped) {}
+
+    void Step(DoublePair x) {
+        const DoublePair rising = Less(m_envelope, x);
+        m_envelope = MaxOf(x, m_envelope);
+        m_holdCounter = AndNot(rising, m_holdCounter + DoublePair(1.0));
+        m_largest = MaxOf(x, m_largest);
+    }
+
+    void StoreLow(PeakEnvelopeProc::SChannel &channel) const {
+        StoreLevels(channel, m_envelope.Low(), m_holdCounter.Low(), m_clippedLow || m_largest.Low() > 1.0);
+    }
+    void StoreHigh(PeakEnvelopeProc::SChannel &channel) const {
+        StoreLevels(channel, m_envelope.High(), m_holdCounter.High(), m_clippedHigh || m_largest.High() > 1.0);
+    }
+
+private:
+    DoublePair m_envelope;
+    DoublePair m_holdCounter;
+    DoublePair m_largest{0.0};
+    bool m_clippedLow;
+    bool m_clippedHigh;
+};
+
 } // namespace
 
 CPeakMeter::CPeakMeter(const CPeakMeterSetup &setup)
@@ -221,60 +303,57 @@ void CPeakMeter::ProcessCore(const CProcessContext &context) {
         SetInputValues(context.changes->GetEndProperties());
 }
 
+// The main followers step as their set-up allows (PeakEnvelopeProc::MayHold, an instant attack),
+// the held peaks as a running maximum while no hold can end within the block.
 void CPeakMeter::RunChannels(const CProcessContext &context, int first, int second, int32_t n) {
-    if (first == second)
-        RunChannel(context, first, n);
-    else if (m_main.MayHold(m_main.GetChannel(first)) || m_main.MayHold(m_main.GetChannel(second)))
-        RunPair<true>(context, first, second, n);
+    const bool holding = HoldStaysHeld(first, n) && HoldStaysHeld(second, n);
+    if (m_main.MayHold(m_main.GetChannel(first)) || m_main.MayHold(m_main.GetChannel(second)))
+        RunPair<Algorithm::PeakEnvelopeProc::TPairStepper<true>>(context, first, second, n, holding);
+    else if (m_main.GetAttackCoef() == 0.0 && m_main.GetReleaseCoef() >= 0.0)
+        RunPair<CInstantPairStepper>(context, first, second, n, holding);
     else
-        RunPair<false>(context, first, second, n);
+        RunPair<Algorithm::PeakEnvelopeProc::TPairStepper<false>>(context, first, second, n, holding);
 }
 
-void CPeakMeter::RunChannel(const CProcessContext &context, int c, int32_t n) {
-    // The states are worked on in locals, which the compiler keeps in registers.
-    const IAudioStream &stream = context.inputs->GetAt(c);
-    const float *samples = stream.GetConstSamples();
-    const std::ptrdiff_t stride = stream.GetStride();
-    Algorithm::PeakEnvelopeProc::SChannel main = m_main.GetChannel(c);
-    Algorithm::PeakEnvelopeProc::SChannel hold = m_hold.GetChannel(c);
-    double maxEnvelope = m_maxEnvelopes[c];
-    for (int32_t k = 0; k < n; ++k) {
-        m_main.Step(main, std::fabs(static_cast<double>(samples[k * stride])));
-        maxEnvelope = main.envelope > maxEnvelope ? main.envelope : maxEnvelope;
-        m_hold.Step(hold, main.envelope);
-    }
-    m_main.GetChannel(c) = main;
-    m_hold.GetChannel(c) = hold;
-    m_maxEnvelopes[c] = maxEnvelope;
+bool CPeakMeter::HoldStaysHeld(int c, int32_t n) const {
+    const int32_t counter = m_hold.GetChannel(c).holdCounter;
+    return m_hold.GetAttackCoef() == 0.0 && counter >= 0 &&
+           static_cast<int64_t>(counter) + n <= static_cast<int64_t>(m_hold.GetHoldSamples());
 }
 
-template <bool MayHold> void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, int32_t n) {
-    // The main followers of the two channels run in the lanes of one register, without a branch
-    // on the signal, which rises above the envelope at random; the held peaks, which seldom rise,
-    // run on their own with branches that the processor predicts.
+template <class MainStepper>
+void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, int32_t n, bool holding) {
+    if (holding)
+        RunPair<MainStepper, CHoldingPairStepper>(context, first, second, n);
+    else
+        RunPair<MainStepper, Algorithm::PeakEnvelopeProc::TPairStepper<true>>(context, first, second, n);
+}
+
+template <class MainStepper, class HoldStepper>
+void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, int32_t n) {
+    // Both followers of the two channels run in the lanes of registers, without a branch on the
+    // signal, with their states in locals: the main envelopes and the held peaks that follow them
+    // are two recursions, which the processor overlaps. A single channel runs in both lanes.
     const IAudioStream &low = context.inputs->GetAt(first);
     const IAudioStream &high = context.inputs->GetAt(second);
     const float *lowSamples = low.GetConstSamples();
     const float *highSamples = high.GetConstSamples();
     const std::ptrdiff_t lowStride = low.GetStride();
     const std::ptrdiff_t highStride = high.GetStride();
-    Algorithm::PeakEnvelopeProc::TPairStepper<MayHold> main(m_main, m_main.GetChannel(first),
-                                                            m_main.GetChannel(second));
-    Algorithm::PeakEnvelopeProc::SChannel lowHold = m_hold.GetChannel(first);
-    Algorithm::PeakEnvelopeProc::SChannel highHold = m_hold.GetChannel(second);
+    MainStepper main(m_main, m_main.GetChannel(first), m_main.GetChannel(second));
+    HoldStepper hold(m_hold, m_hold.GetChannel(first), m_hold.GetChannel(second));
     Algorithm::DoublePair maxEnvelope(m_maxEnvelopes[first], m_maxEnvelopes[second]);
     for (int32_t k = 0; k < n; ++k) {
         main.Step(Algorithm::DoublePair(std::fabs(static_cast<double>(lowSamples[k * lowStride])),
                                         std::fabs(static_cast<double>(highSamples[k * highStride]))));
         const Algorithm::DoublePair envelope = main.GetEnvelope();
         maxEnvelope = MaxOf(envelope, maxEnvelope);
-        m_hold.Step(lowHold, envelope.Low());
-        m_hold.Step(highHold, envelope.High());
+        hold.Step(envelope);
     }
     main.StoreLow(m_main.GetChannel(first));
     main.StoreHigh(m_main.GetChannel(second));
-    m_hold.GetChannel(first) = lowHold;
-    m_hold.GetChannel(second) = highHold;
+    hold.StoreLow(m_hold.GetChannel(first));
+    hold.StoreHigh(m_hold.GetChannel(second));
     m_maxEnvelopes[first] = maxEnvelope.Low();
     m_maxEnvelopes[second] = maxEnvelope.High();
 }

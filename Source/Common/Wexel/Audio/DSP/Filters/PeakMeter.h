@@ -71,8 +71,12 @@ private:
     // The followers of two channels with samples over n samples, side by side; one channel when
     // first equals second.
     void RunChannels(const CProcessContext &context, int first, int second, int32_t n);
-    void RunChannel(const CProcessContext &context, int c, int32_t n);
-    template <bool MayHold> void RunPair(const CProcessContext &context, int first, int second, int32_t n);
+    // Channel c's held peak cannot reach the end of its hold within n samples.
+    bool HoldStaysHeld(int c, int32_t n) const;
+    template <class MainStepper>
+    void RunPair(const CProcessContext &context, int first, int second, int32_t n, bool holding);
+    template <class MainStepper, class HoldStepper>
+    void RunPair(const CProcessContext &context, int first, int second, int32_t n);
 
     CProcessInfo m_processInfo;
     Algorithm::PeakEnvelopeProc m_main;
