@@ -140,7 +140,7 @@ CQuarvex::CQuarvex(int channelsCount)
 }
 
 CQuarvex::CQuarvex(const CQuarvex &other)
-    : IFilter(), CFilterChain(kStages), m_inputGain(other.m_inputGain), m_inputMeter(other.m_inputMeter),
+    : IFilter(), CFilterChain(kStages), IDisplayOutputs(), m_inputGain(other.m_inputGain), m_inputMeter(other.m_inputMeter),
       m_selector1(other.m_selector1), m_selector2(other.m_selector2), m_selector3(other.m_selector3),
       m_selector4(other.m_selector4), m_selector5(other.m_selector5), m_gate(other.m_gate),
       m_compressor(other.m_compressor), m_makeupGain(other.m_makeupGain), m_makeupMeter(other.m_makeupMeter),

@@ -2,6 +2,7 @@
 
 #include "PluginsFilters/Quarvex/QuarvexCore.h"
 #include "PluginsFilters/Quarvex/QuarvexEqualiser.h"
+#include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/FilterChain.h"
 #include "Wexel/Audio/DSP/Filters/BrickwallLimiter.h"
 #include "Wexel/Audio/DSP/Filters/Gain.h"
@@ -24,7 +25,7 @@ namespace PluginsFilters {
 // them ("Side Chain": the input, after the gate, the compressor or the pre equaliser, or the
 // external side-chain input). Every stage that can be switched off fades in and out through its
 // bypass switch. Besides the stages' own curves it shows each equaliser's total response in dB.
-class CQuarvex : public Wexel::Audio::DSP::CFilterChain {
+class CQuarvex : public Wexel::Audio::DSP::CFilterChain, public Wexel::Audio::DSP::IDisplayOutputs {
 public:
     explicit CQuarvex(int channelsCount);
     // Copies every stage and builds the chain, its mappings and switches anew around the copies.
@@ -43,7 +44,7 @@ public:
     // Whether an editor or another reader of the meters' levels, the core's histograms and its
     // waveform is connected (true from construction). While none is, they are not computed; the
     // audio is the same either way. When one connects, they start from rest and settle.
-    void SetDisplayConnected(bool connected);
+    void SetDisplayConnected(bool connected) override;
     bool IsDisplayConnected() const { return m_core.IsDisplayConnected(); }
     // Refreshes every stage, then flags an equaliser's total response when one of its stages'
     // responses changed.

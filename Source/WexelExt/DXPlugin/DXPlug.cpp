@@ -81,6 +81,7 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
         if (SUCCEEDED(*result)) {
             m_hostCalls.SetDeliverer(&DeliverHostCall, this);
             mediaParams->SetHostCalls(&m_hostCalls);
+            mediaParams->SetDisplayReaders(&GetInternals().GetDisplayReaders());
             CDXPlugProcessor::Connect(mediaParams);
             mediaParams->ReleaseOwnerRef();
             m_mfxEnabled = AreSoftSynthKeysRegistered(module.templates, module.templateCount);

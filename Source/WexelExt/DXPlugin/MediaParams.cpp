@@ -1,6 +1,7 @@
 #include "WexelExt/DXPlugin/MediaParams.h"
 
 #include "Wexel/Audio/DSP/Filter.h"
+#include "Wexel/Audio/Plugin/DisplayReaders.h"
 #include "Wexel/Core/Containers/String.h"
 
 #include <algorithm>
@@ -191,6 +192,8 @@ HRESULT CMediaParams::GetParam(DWORD index, MP_DATA *value) {
         return E_INVALIDARG;
     if (!value)
         return E_POINTER;
+    if (m_displayReaders && IsOutput(index))
+        m_displayReaders->NoteRead();
     *value = m_envelopes[index].GetCurrentValue();
     return S_OK;
 }
@@ -466,11 +469,9 @@ void CMediaParams::UpdateNeutralValues() {
     CCall call(*this);
     if (!call.IsAttached())
         return;
-    for (DWORD i = 0; i < m_count; ++i) {
-        MP_DATA value = 0.0f;
-        if (SUCCEEDED(GetParam(i, &value)))
-            m_params[i].mpdNeutralValue = value;
-    }
+    // Read here, not through GetParam: the filter reading its own outputs is no reader of them.
+    for (DWORD i = 0; i < m_count; ++i)
+        m_params[i].mpdNeutralValue = m_envelopes[i].GetCurrentValue();
 }
 
 void CMediaParams::SetAdapterPosition(DWORD index, float position) {
@@ -511,6 +512,7 @@ void CMediaParams::Detach() {
     m_inputs = nullptr;
     m_outputs = nullptr;
     m_hostCalls = nullptr;
+    m_displayReaders = nullptr;
     IMediaParamsUICallback *host = m_hostCallback;
     m_hostCallback = nullptr;
     if (host)

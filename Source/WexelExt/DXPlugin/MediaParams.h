@@ -11,6 +11,9 @@
 namespace Wexel::Audio::DSP {
 class IFilter;
 }
+namespace Wexel::Audio::Plugin {
+class CDisplayReaders;
+}
 
 namespace WexelExt {
 namespace DXPlugin {
@@ -46,7 +49,8 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IMediaParams. The "OUT:" parameters are the effect's to set: SetParam refuses them.
+    // IMediaParams. The "OUT:" parameters are the effect's to set: SetParam refuses them, and a host
+    // that reads one is a reader of the effect's outputs for a while (CDisplayReaders).
     // AddEnvelope refuses, with nothing added, segments of unknown curves or non-finite values;
     // values outside the range are held at its ends.
     HRESULT STDMETHODCALLTYPE GetParam(DWORD index, MP_DATA *value) override;
@@ -93,6 +97,8 @@ public:
 
     // The filter's calls to the host that wait until no lock is held; none wait while null.
     void SetHostCalls(CHostCalls *calls) { m_hostCalls = calls; }
+    // Told of every read of an "OUT:" parameter; none while null.
+    void SetDisplayReaders(Wexel::Audio::Plugin::CDisplayReaders *readers) { m_displayReaders = readers; }
     // One call of the host's callback, now, for the filter's waiting calls.
     HRESULT TellHostNow(THostCall kind, DWORD index, float value);
 
@@ -121,6 +127,7 @@ private:
     CConstDXParamsAdapter *m_outputs;
     IMediaParamsUICallback *m_hostCallback = nullptr;
     CHostCalls *m_hostCalls = nullptr;
+    Wexel::Audio::Plugin::CDisplayReaders *m_displayReaders = nullptr;
     LONG m_ownerRefs = 0;
     // Calls in progress on any thread, and 1 once detached.
     LONG m_activeCalls = 0;

@@ -2,6 +2,7 @@
 
 #include "Support/DXPluginTestSupport.h"
 #include "Support/EventCounter.h"
+#include "Wexel/Audio/Plugin/DisplayReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,23 @@ TEST_F(MediaParamsTest, HostWritesToOutputsAreRefused) {
     ASSERT_EQ(S_OK, params.GetParam(CDXPluginInstance::kLevel, &value));
     EXPECT_FLOAT_EQ(0.25f, value);
     EXPECT_DOUBLE_EQ(0.25, instance.Adapter(CDXPluginInstance::kLevel).GetValue());
+}
+
+// A host that reads an "OUT:" parameter reads the effect's outputs: the effect must compute them.
+TEST_F(MediaParamsTest, AHostReadingAnOutputIsAReaderOfTheEffectsOutputs) {
+    Wexel::Audio::Plugin::CDisplayReaders readers;
+    params.SetDisplayReaders(&readers);
+    MP_DATA value = 0.0f;
+    for (DWORD index : {CDXPluginInstance::kBypass, CDXPluginInstance::kGain, CDXPluginInstance::kSwitch})
+        ASSERT_EQ(S_OK, params.GetParam(index, &value));
+    MP_PARAMINFO info{};
+    ASSERT_EQ(S_OK, params.GetParamInfo(CDXPluginInstance::kLevel, &info));
+    EXPECT_EQ(E_INVALIDARG, params.GetParam(CDXPluginInstance::kCount, &value));
+    params.UpdateNeutralValues();
+    EXPECT_FALSE(readers.HasReaders()) << "only a host reading an output value counts";
+    ASSERT_EQ(S_OK, params.GetParam(CDXPluginInstance::kLevel, &value));
+    EXPECT_TRUE(readers.HasReaders());
+    params.SetDisplayReaders(nullptr);
 }
 
 // Curves are jump, linear, square, inverse square and sine; values are finite. A call with one

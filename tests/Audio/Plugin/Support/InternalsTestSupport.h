@@ -5,6 +5,7 @@
 
 #include "Audio/DSP/Support/TestFilter.h"
 #include "Audio/DSP/Support/TestStreams.h"
+#include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/LegacyPresets.h"
 #include "Wexel/Audio/DSP/ParamsValues.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
@@ -70,9 +71,9 @@ public:
 // The gain test filter (its "Gain" ramps sample by sample) with four more parameters, the input
 // strings "Title" and "Note", the curve "Shape", the surface "Field", the custom property
 // "Setting", the output parameter "Meter", the secondary output "Reduction" and the output curve
-// "Response". It counts output updates and remembers which parameters the last set of values
-// flagged.
-class CInternalsTestFilter : public DSPTest::CGainTestFilter {
+// "Response". It counts output updates, remembers which parameters the last set of values flagged
+// and what it was told of its display's readers.
+class CInternalsTestFilter : public DSPTest::CGainTestFilter, public DSP::IDisplayOutputs {
 public:
     explicit CInternalsTestFilter(bool withObjects = true, std::atomic<int> *deletions = nullptr)
         : m_deletions(deletions) {
@@ -120,6 +121,7 @@ public:
         CGainTestFilter::SetInputValues(values);
     }
     void UpdateOutputData() override { ++outputDataUpdates; }
+    void SetDisplayConnected(bool connected) override { displayTold.push_back(connected); }
     const void *NeedsProcessingLock() const override { return useDSPLock ? this : nullptr; }
     const DSP::ILegacyPresets &GetLegacyPresets() const override {
         return legacyPresets ? *legacyPresets : CGainTestFilter::GetLegacyPresets();
@@ -154,6 +156,7 @@ public:
     std::atomic<int> lastFlaggedParams{0};
     std::atomic<int> outputParamUpdates{0};
     std::atomic<int> outputDataUpdates{0};
+    std::vector<bool> displayTold;
 
     DSP::CFilterSetup lastSetup;
     bool useDSPLock = false;

@@ -3,6 +3,7 @@
 // pins drive it: float output equal sample for sample, and 16-bit and 8-bit output the exact
 // conversion of the chain's float output.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
+#include "Platform/DXiHost/DXCustomData.h"
 #include "Platform/DXiHost/MediaParams.h"
 #include "Platform/DXiHost/StaticFilterPreset.h"
 #include "PluginsFilters/Quarvex/Quarvex.h"
@@ -16,6 +17,7 @@
 #include "WexelExt/DXPlugin/Support/DXPluginTestSupport.h"
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 
@@ -25,12 +27,15 @@
 #include <strmif.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QuarvexDXStreamingTest {
@@ -354,6 +359,69 @@ TEST_P(QuarvexDXStreaming, EightBitOutputIsTheExactConversionOfTheChainsFloatOut
         differences +=
             played.samples[i] != Converted<uint8_t>(expected[i], WexelExt::DXPlugin::ESampleEncoding::Unsigned8);
     EXPECT_EQ(0u, differences) << "of " << expected.size();
+}
+
+// The meters' levels are for an editor, or a host that reads the "OUT:" parameters: with neither,
+// the DLL leaves them at rest. A host that polls an "OUT:" parameter while it plays sees them move.
+// The audio is the same either way.
+TEST_P(QuarvexDXStreaming, MetersRestUnlessTheHostReadsOutputsAndTheAudioIsTheSame) {
+    const int channels = GetParam().channels;
+    const std::vector<float> input = Signal(channels, 20500);
+    std::vector<uint8_t> bytes(input.size() * sizeof(float));
+    std::memcpy(bytes.data(), input.data(), bytes.size());
+    struct SRun {
+        QuarvexHost::SGraphOutput output;
+        int meters = 0;
+        int metersAboveRest = 0;
+    };
+    const auto play = [&](bool hostReads) {
+        SRun run;
+        IBaseFilter *filter = NewFilter(GetParam());
+        EXPECT_NE(nullptr, filter);
+        if (!filter)
+            return run;
+        IDXCustomData *data = nullptr;
+        IMediaParams *params = nullptr;
+        IMediaParamInfo *info = nullptr;
+        filter->QueryInterface(IID_IDXCustomData, reinterpret_cast<void **>(&data));
+        filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params));
+        filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info));
+        const int output = info ? ParamIndex(*info, L"OUT:Dyn Level") : -1;
+        EXPECT_TRUE(data && params && output > 0);
+        std::atomic<bool> playing{true};
+        std::thread host([&] {
+            while (hostReads && playing && params) {
+                MP_DATA value = 0.0f;
+                params->GetParam(static_cast<DWORD>(output), &value);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        filter->AddRef();
+        run.output = Run(filter, Format(32), bytes);
+        playing = false;
+        host.join();
+        const Wexel::Audio::Plugin::COutputParams *levels =
+            data ? data->GetGUIConnections()->GetSecondaryOutputParams() : nullptr;
+        for (int i = 0; levels && i < levels->GetCount(); ++i) {
+            const Wexel::DataModel::Objects::IConstCaptureParam &level = levels->GetAt(i);
+            const std::string name = level.GetInfo().GetName();
+            if (name.find("Peak Hold") == std::string::npos)
+                continue;
+            ++run.meters;
+            run.metersAboveRest += level.GetValue() > level.GetInfo().GetMin();
+        }
+        for (IUnknown *held : {static_cast<IUnknown *>(data), static_cast<IUnknown *>(params),
+                               static_cast<IUnknown *>(info), static_cast<IUnknown *>(filter)})
+            if (held)
+                held->Release();
+        return run;
+    };
+    const SRun unread = play(false);
+    const SRun read = play(true);
+    EXPECT_EQ(unread.output.samples, read.output.samples);
+    EXPECT_GE(unread.meters, 4 * channels);
+    EXPECT_EQ(0, unread.metersAboveRest);
+    EXPECT_GE(read.metersAboveRest, 2 * channels) << "at least the input and output meters show the signal";
 }
 
 // Every factory preset distorts a plucked string at -12 dBFS into a level a listener can use:

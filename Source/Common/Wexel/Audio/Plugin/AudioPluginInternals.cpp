@@ -1,5 +1,6 @@
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
 
+#include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/Plugin/AudioPluginFilePaths.h"
 #include "Wexel/Audio/Plugin/PluginGUI.h"
@@ -40,6 +41,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
                                definition.dsp->GetOutputCustomPropertiesValues(), &m_outputObjectsLock),
       m_settings(definition.settings) {
     DSP::IFilter &dsp = *m_dsp;
+    if (m_gui)
+        m_countedGUI.Set(new CCountedPluginGUI(*m_gui, m_displayReaders), 1);
     if (definition.packageInfo) {
         m_packageInfo.CopyFrom(*definition.packageInfo);
         m_hasPackageInfo = true;
@@ -65,6 +68,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
 
     InitializePresets();
     m_useDSPLock = dsp.NeedsProcessingLock() != nullptr;
+    UpdateDisplayConnection();
     // Its timers wait for it: an instance is made without waiting for a thread to run.
     m_workerThread.StartInBackground();
 
@@ -90,6 +94,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
     Shutdown();
+    m_countedGUI.Set(nullptr, 0);
     m_gui.Set(nullptr, 0);
     CAudioPluginDefaultSettings &defaults = GetDefaultSettings();
     defaults.GetInputCCSettingsChangedEvent().RemoveListener(m_inputCCSettingsListener);

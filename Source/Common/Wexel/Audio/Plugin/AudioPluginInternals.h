@@ -7,6 +7,8 @@
 #include "Wexel/Audio/Plugin/AudioPluginConfig.h"
 #include "Wexel/Audio/Plugin/AudioPluginModel.h"
 #include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
+#include "Wexel/Audio/Plugin/CountedPluginGUI.h"
+#include "Wexel/Audio/Plugin/DisplayReaders.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Audio/Plugin/PackageInfo.h"
@@ -78,6 +80,8 @@ public:
     // Block processing, on the host's streaming thread. For each block: LockProcessing,
     // GetChangedProperties, the DSP between LockDSP and UnlockDSP, AfterProcess, UnlockProcessing.
     bool Prepare(double sampleRate, const DSP::CFilterSetup &setup);
+    // Also tells a DSP with display outputs (DSP::IDisplayOutputs) whether anything reads them,
+    // when that changed since the last block.
     void LockProcessing();
     void UnlockProcessing();
     // The same section for a wrapper's state changes that must not overlap a block (preparing,
@@ -127,7 +131,12 @@ public:
 
     const DSP::IConstFilterProductInfo &GetProductInfo() const;
     DSP::IFilter *GetDSP() const { return m_dsp.Get(); }
-    IPluginGUI *GetGUI() const { return m_gui.Get(); }
+    // The editor, counted among the display readers while it is open and shown; null without one.
+    IPluginGUI *GetGUI() const { return m_countedGUI.Get(); }
+    // Who reads the outputs: the editor above, and whatever the wrapper adds (a host reading output
+    // parameters). A DSP with display outputs computes them only while there is a reader; it is told
+    // at the next block. There is none after construction.
+    CDisplayReaders &GetDisplayReaders() { return m_displayReaders; }
     DSP::CFilterBypassManager &GetBypassManager() { return m_bypassManager; }
     const CPluginParamInfos &GetInputParamInfos() const { return *m_inputParamInfos; }
     // Until Shutdown.
@@ -162,6 +171,7 @@ private:
     bool HasInputObjects() const;
     bool HasOutputObjects() const;
     void ApplySnapshot();
+    void UpdateDisplayConnection();
     void PublishLayout(const DSP::CFilterSetup &setup);
     void ResetOutputCCCache();
     void DetachOutputFactories();
@@ -183,6 +193,10 @@ private:
 
     Core::TOwnership<DSP::IFilter> m_dsp;
     Core::TOwnership<IPluginGUI> m_gui;
+    CDisplayReaders m_displayReaders;
+    Core::TOwnership<CCountedPluginGUI> m_countedGUI;
+    // What the DSP was last told: a DSP's display outputs are computed from its construction on.
+    bool m_displayConnected = true;
     DSP::CFilterBypassManager m_bypassManager;
     Core::TOwnership<CPluginParamInfos> m_inputParamInfos;
     CGUIConnections m_connections;

@@ -1,3 +1,4 @@
+#include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
@@ -108,6 +109,19 @@ void CAudioPluginInternalsBase::LockProcessing() {
     m_processed = true;
     m_processingLock.Lock();
     m_processingLock.value = true;
+    UpdateDisplayConnection();
+}
+
+void CAudioPluginInternalsBase::UpdateDisplayConnection() {
+    const bool connected = m_displayReaders.HasReaders();
+    if (connected == m_displayConnected || !m_dsp)
+        return;
+    m_displayConnected = connected;
+    if (auto *display = dynamic_cast<DSP::IDisplayOutputs *>(m_dsp.Get())) {
+        LockDSP();
+        display->SetDisplayConnected(connected);
+        UnlockDSP();
+    }
 }
 
 void CAudioPluginInternalsBase::UnlockProcessing() {
