@@ -254,6 +254,7 @@ TEST(FileDialogRecord, TheOwnerIsTheTopLevelWindowOfTheOwnerObject) {
 class SystemFileDialog : public ::testing::Test {
 protected:
     SystemFileDialog() {
+        GetCurrentDirectoryA(MAX_PATH, m_currentFolder);
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         char longTemp[MAX_PATH] = {};
@@ -263,6 +264,7 @@ protected:
         WriteFile("Existing.preset");
     }
     ~SystemFileDialog() override {
+        SetCurrentDirectoryA(m_currentFolder);
         WIN32_FIND_DATAA found;
         HANDLE search = FindFirstFileA((m_folder + "\\*").c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
@@ -306,6 +308,9 @@ protected:
     }
 
     std::string m_folder;
+    // The system's dialog leaves the process in the folder it ended in; the tests' pictures are
+    // saved relative to the current folder.
+    char m_currentFolder[MAX_PATH] = {};
 };
 
 TEST_F(SystemFileDialog, OpenReturnsTheChosenFileOfTheInitialFolder) {
