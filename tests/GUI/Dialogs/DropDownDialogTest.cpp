@@ -45,16 +45,6 @@ void Click(HWND dialog, const char *caption) {
     PostMessageA(ButtonOf(dialog, caption), BM_CLICK, 0, 0);
 }
 
-// A key pressed where the focus is.
-void PressKey(HWND dialog, UINT key) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-    HWND target = info.hwndFocus ? info.hwndFocus : dialog;
-    PostMessageA(target, WM_KEYDOWN, key, 1);
-    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-}
-
 TEST(DropDownDialog, TheResultIsWhatTheUserChoseAndHowTheDialogEnded) {
     struct SCase {
         const char *name;
@@ -78,8 +68,8 @@ TEST(DropDownDialog, TheResultIsWhatTheUserChoseAndHowTheDialogEnded) {
              Click(d, "Cancel");
          },
          false, 1},
-        {"Enter presses Ok", plugins, [](CDialogDriver &, HWND d) { PressKey(d, VK_RETURN); }, true, 0},
-        {"Escape cancels", plugins, [](CDialogDriver &, HWND d) { PressKey(d, VK_ESCAPE); }, false, -1},
+        {"Enter presses Ok", plugins, [](CDialogDriver &, HWND d) { CDialogDriver::PressKey(d, VK_RETURN); }, true, 0},
+        {"Escape cancels", plugins, [](CDialogDriver &, HWND d) { CDialogDriver::PressKey(d, VK_ESCAPE); }, false, -1},
         {"the close box cancels", plugins, [](CDialogDriver &, HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }, false, -1},
         {"Ok on an empty list", {}, [](CDialogDriver &, HWND d) { Click(d, "Ok"); }, true, -1},
     };

@@ -362,7 +362,7 @@ TEST_F(SystemFileDialog, SaveAcceptsANewFileAndAddsTheDefaultExtension) {
                                       dialog,
                                       [&title](GUITest::CDialogDriver &driver) {
                                           HWND found = Choose(driver, "New");
-                                          title = GUITest::CDialogDriver::TitleOf(found);
+                                          title = GUITest::CDialogDriver::TextOf(found);
                                       },
                                       true));
     EXPECT_EQ("Save Preset As", title);

@@ -1,7 +1,7 @@
 #include "Wexel/GUI/Dialogs/MessageBoxRequest.h"
 #include "Wexel/GUI/Dialogs/MessageBox.h"
 
-#include "GUI/Support/BoxDriver.h"
+#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace MessageBoxRequestTest {
 
 using namespace Wexel::GUI;
-using GUITest::CBoxDriver;
+using GUITest::CDialogDriver;
 
 TEST(MessageBoxRequest, TheCallersLabelsBecomeButtonsAndTheAnswerIsTheButtonsIndex) {
     struct CCase {
@@ -66,22 +66,24 @@ TEST(MessageBoxRequest, TheCallersLabelsBecomeButtonsAndTheAnswerIsTheButtonsInd
         request.style = test.style;
         std::vector<std::string> buttons;
         bool icon = false;
-        CBoxDriver driver([&](HWND box) {
+        CDialogDriver driver([&](CDialogDriver &driver) {
+            HWND box = driver.WaitForDialog();
+            if (!box)
+                return;
             for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
                 char name[16] = {};
                 GetClassNameA(child, name, sizeof name);
                 if (lstrcmpiA(name, "Button") == 0)
-                    buttons.push_back(CBoxDriver::TextOf(child));
+                    buttons.push_back(CDialogDriver::TextOf(child));
             }
             icon = GetDlgItem(box, MessageBoxIconId) != nullptr;
             if (test.press > 0)
-                CBoxDriver::Click(box, test.press);
+                CDialogDriver::Click(box, test.press);
             else if (test.press == 0)
-                CBoxDriver::PressKey(box, VK_ESCAPE);
+                CDialogDriver::PressKey(box, VK_ESCAPE);
         });
         const int answer = request.Show();
-        driver.Join();
-        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ("", driver.Finish());
         EXPECT_EQ(test.buttons, buttons);
         EXPECT_EQ(test.style != CMessageBoxRequest::StyleNone, icon);
         EXPECT_EQ(test.answer, answer);

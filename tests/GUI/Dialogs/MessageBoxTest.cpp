@@ -1,6 +1,6 @@
 #include "Wexel/GUI/Dialogs/MessageBox.h"
 
-#include "GUI/Support/BoxDriver.h"
+#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
 #include "GUI/Support/WindowPictures.h"
 
@@ -17,7 +17,7 @@
 namespace MessageBoxTest {
 
 using namespace Wexel::GUI;
-using GUITest::CBoxDriver;
+using GUITest::CDialogDriver;
 
 struct CControlSeen {
     CControlSeen(int id_, std::string label_, bool isDefault_ = false, bool enabled_ = true)
@@ -42,7 +42,7 @@ std::vector<CControlSeen> ButtonsOf(HWND box) {
         if (lstrcmpiA(name, "Button") != 0)
             continue;
         const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
-        controls.push_back({GetDlgCtrlID(child), CBoxDriver::TextOf(child), (style & 0xF) == BS_DEFPUSHBUTTON,
+        controls.push_back({GetDlgCtrlID(child), CDialogDriver::TextOf(child), (style & 0xF) == BS_DEFPUSHBUTTON,
                             IsWindowEnabled(child) != FALSE});
     }
     return controls;
@@ -52,12 +52,13 @@ std::vector<CControlSeen> ButtonsOf(HWND box) {
 // driver's time limit ends a box that never ends, and the test fails.
 int ShowDriven(const char *text, const char *caption, unsigned int type, const CMessageBoxParams *params,
                std::function<void(HWND)> steps) {
-    CBoxDriver driver(std::move(steps));
+    CDialogDriver driver([&steps](CDialogDriver &driver) {
+        if (HWND box = driver.WaitForDialog())
+            steps(box);
+    });
     const int result =
         ShowTemplateMessageBox(GUITest::SharedTopLevel(), text, caption, type | MessageBoxNoSound, params);
-    driver.Join();
-    EXPECT_TRUE(driver.Found()) << "no box appeared";
-    EXPECT_FALSE(driver.TimedOut()) << "the box did not end in time";
+    EXPECT_EQ("", driver.Finish());
     EXPECT_TRUE(IsWindowEnabled(GUITest::SharedTopLevel())) << "the owner is enabled again";
     return result;
 }
@@ -112,7 +113,7 @@ TEST(TemplateMessageBox, ButtonSetsTheirDefaultButtonAndWhatEscapeAnswers) {
         std::vector<CControlSeen> seen;
         const int result = ShowDriven("Which one?", "Buttons", test.type, nullptr, [&seen](HWND box) {
             seen = ButtonsOf(box);
-            CBoxDriver::PressKey(box, VK_ESCAPE);
+            CDialogDriver::PressKey(box, VK_ESCAPE);
         });
         EXPECT_EQ(test.buttons, seen);
         for (const CControlSeen &button : seen)
@@ -163,7 +164,7 @@ TEST(TemplateMessageBox, ThePressedButtonAnswersWithTheCheckBoxBitWhenChecked) {
         const int result = ShowDriven("Pick", "Clicks", test.type, &params, [&](HWND box) {
             seen = ButtonsOf(box);
             for (int id : test.clicks) {
-                CBoxDriver::Click(box, id);
+                CDialogDriver::Click(box, id);
                 Sleep(50);
             }
         });
@@ -216,7 +217,7 @@ TEST(TemplateMessageBox, LabelsComeFromTheStringModuleWithTheBuiltInOnesWhereItH
         std::vector<CControlSeen> seen;
         ShowDriven("Labels", "Labels", MB_YESNOCANCEL | MessageBoxDontAskAgain | test.type, &params, [&seen](HWND box) {
             seen = ButtonsOf(box);
-            CBoxDriver::PressKey(box, VK_ESCAPE);
+            CDialogDriver::PressKey(box, VK_ESCAPE);
         });
         EXPECT_EQ(test.buttons, seen);
     }
@@ -246,10 +247,10 @@ TEST(TemplateMessageBox, TheReportButtonHandsTheMessageToTheCallbackAndTheBoxSta
     bool stayed = false;
     const int result = ShowDriven("It broke", "Report", MB_OK, &params, [&](HWND box) {
         seen = ButtonsOf(box);
-        CBoxDriver::Click(box, MessageBoxReportId);
+        CDialogDriver::Click(box, MessageBoxReportId);
         Sleep(300);
         stayed = IsWindowVisible(box) != FALSE;
-        CBoxDriver::Click(box, IDOK);
+        CDialogDriver::Click(box, IDOK);
     });
     EXPECT_EQ((std::vector<CControlSeen>{{1, "OK"}, {301, "Send report"}}), seen);
     EXPECT_TRUE(stayed);
@@ -267,7 +268,7 @@ std::vector<std::string> WatchDefaultButton(HWND box, int id, DWORD limit) {
         HWND button = GetDlgItem(box, id);
         if (!button)
             break;
-        const std::string text = CBoxDriver::TextOf(button);
+        const std::string text = CDialogDriver::TextOf(button);
         // A window on its way out reads empty.
         if (!text.empty() && (texts.empty() || texts.back() != text))
             texts.push_back(text);
@@ -294,11 +295,11 @@ TEST(TemplateMessageBox, AClickInsideTheBoxStopsTheCountdownAndRestoresTheLabel)
     params.countdownSeconds = 3;
     std::string afterClick;
     const int result = ShowDriven("Counting", "Countdown", MB_OK, &params, [&afterClick](HWND box) {
-        CBoxDriver::WaitFor([box] { return CBoxDriver::TextOf(GetDlgItem(box, IDOK)) == "OK = 3"; });
+        CDialogDriver::WaitUntil([box] { return CDialogDriver::TextOf(GetDlgItem(box, IDOK)) == "OK = 3"; });
         PostMessageA(box, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
         Sleep(2500);
-        afterClick = CBoxDriver::TextOf(GetDlgItem(box, IDOK));
-        CBoxDriver::PressKey(box, VK_RETURN);
+        afterClick = CDialogDriver::TextOf(GetDlgItem(box, IDOK));
+        CDialogDriver::PressKey(box, VK_RETURN);
     });
     EXPECT_EQ("OK", afterClick);
     EXPECT_EQ(IDOK, result) << "pressed by hand, not by the countdown";
@@ -320,10 +321,10 @@ TEST(TemplateMessageBox, ButtonsStayDisabledForTheGivenSecondsWhileTheTitleCount
     const int result = ShowDriven("Wait", "Patience", MB_YESNO, &params, [&](HWND box) {
         const std::vector<CControlSeen> first = ButtonsOf(box);
         disabledAtFirst = !first.empty() && !first[0].enabled && !first[1].enabled;
-        titleCounted = CBoxDriver::WaitFor([box] { return CBoxDriver::TextOf(box) == "Patience 1"; });
-        enabledLater = CBoxDriver::WaitFor([box] { return IsWindowEnabled(GetDlgItem(box, IDNO)) != FALSE; });
-        titleLater = CBoxDriver::TextOf(box);
-        CBoxDriver::Click(box, IDNO);
+        titleCounted = CDialogDriver::WaitUntil([box] { return CDialogDriver::TextOf(box) == "Patience 1"; });
+        enabledLater = CDialogDriver::WaitUntil([box] { return IsWindowEnabled(GetDlgItem(box, IDNO)) != FALSE; });
+        titleLater = CDialogDriver::TextOf(box);
+        CDialogDriver::Click(box, IDNO);
     });
     EXPECT_TRUE(disabledAtFirst);
     EXPECT_TRUE(titleCounted);
@@ -351,12 +352,12 @@ TEST(TemplateMessageBox, CtrlCCopiesTheTitleTheMessageAndTheButtonsAsText) {
     }
     bool copied = false;
     const int result = ShowDriven("Copy me", "Copied", MB_YESNO | MessageBoxDontAskAgain, nullptr, [&copied](HWND box) {
-        CBoxDriver::WaitFor([box] { return GetForegroundWindow() == box; });
+        CDialogDriver::WaitUntil([box] { return GetForegroundWindow() == box; });
         const DWORD before = GetClipboardSequenceNumber();
-        CBoxDriver::Type({VK_CONTROL, 'C'});
-        copied = CBoxDriver::WaitFor([before] { return GetClipboardSequenceNumber() != before; });
+        CDialogDriver::Type({VK_CONTROL, 'C'});
+        copied = CDialogDriver::WaitUntil([before] { return GetClipboardSequenceNumber() != before; });
         Sleep(100);
-        CBoxDriver::PressKey(box, VK_ESCAPE);
+        CDialogDriver::PressKey(box, VK_ESCAPE);
     });
     EXPECT_TRUE(copied);
     EXPECT_EQ(-1, result) << "the copy leaves the box open and Escape then answers";
@@ -372,7 +373,7 @@ TEST(TemplateMessageBox, AQuitMessageEndsTheBoxAndStaysForTheLoopOutside) {
     const int result = ShowDriven("Quit", "Quit", MB_OKCANCEL, nullptr, [&](HWND box) {
         shown = box;
         // The box disables its owner once it has been made, which may be just after it shows.
-        ownerDisabled = CBoxDriver::WaitFor([] { return !IsWindowEnabled(GUITest::SharedTopLevel()); });
+        ownerDisabled = CDialogDriver::WaitUntil([] { return !IsWindowEnabled(GUITest::SharedTopLevel()); });
         PostThreadMessageA(thread, WM_QUIT, 5, 0);
     });
     EXPECT_EQ(-1, result);
@@ -387,7 +388,7 @@ TEST(TemplateMessageBox, ASystemModalErrorUsesTheSystemsOwnBox) {
     bool ownText = true;
     const int result = ShowDriven("Fatal", "System", MB_OK | MB_SYSTEMMODAL | MB_ICONERROR, nullptr, [&](HWND box) {
         ownText = GetDlgItem(box, MessageBoxTextId) != nullptr;
-        CBoxDriver::Click(box, IDOK);
+        CDialogDriver::Click(box, IDOK);
     });
     EXPECT_FALSE(ownText);
     EXPECT_EQ(IDOK, result);
@@ -407,7 +408,7 @@ TEST(TemplateMessageBox, TheMessageAreaTakesItsColourAndTheButtonsTheDialogFace)
                                       height = GUITest::CWindowPicture::ClientSize(box).height;
                                       area = picture.At(3, 3);
                                       face = picture.At(3, height - 3);
-                                      CBoxDriver::PressKey(box, VK_ESCAPE);
+                                      CDialogDriver::PressKey(box, VK_ESCAPE);
                                   });
     EXPECT_EQ(IDCANCEL, result);
     ASSERT_GT(height, 0);

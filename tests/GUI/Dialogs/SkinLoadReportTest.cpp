@@ -151,7 +151,7 @@ TEST(SkinLoadReport, TheBoxOfEachKindShowsTheReport) {
         std::string title, texts;
         GUITest::CDialogDriver driver([&title, &texts](GUITest::CDialogDriver &driver) {
             if (HWND box = driver.WaitForDialog()) {
-                title = GUITest::CDialogDriver::TitleOf(box);
+                title = GUITest::CDialogDriver::TextOf(box);
                 texts = GUITest::CDialogDriver::TextsOf(box);
                 driver.Press(box, IDOK);
             }

@@ -2,7 +2,7 @@
 #include "Wexel/GUI/Menus/Application.h"
 #include "Wexel/DataModel/Objects/Action.h"
 
-#include "GUI/Support/BoxDriver.h"
+#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
 #include "Support/LambdaCommand.h"
 
@@ -280,7 +280,7 @@ TEST(Menu, TrackingAPopupRunsTheItemPickedOrAnswersMinusOne) {
         const DWORD thread = GetCurrentThreadId();
         bool found = false;
         std::thread driver([&] {
-            found = GUITest::CBoxDriver::WaitFor([thread] {
+            found = GUITest::CDialogDriver::WaitUntil([thread] {
                 HWND menu = FindWindowA("#32768", nullptr);
                 return menu && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread;
             });
@@ -289,7 +289,7 @@ TEST(Menu, TrackingAPopupRunsTheItemPickedOrAnswersMinusOne) {
                 PostMessageA(window, WM_KEYUP, key, 0xC0000001);
                 Sleep(50);
             }
-            if (!GUITest::CBoxDriver::WaitFor([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+            if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
                 PostMessageA(window, WM_CANCELMODE, 0, 0);
         });
         POINT origin = {20, 20};

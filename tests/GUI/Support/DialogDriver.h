@@ -1,7 +1,11 @@
-// Drives the modal dialogs of the GUI thread from a second thread, as a user would: it finds the
-// dialog, types into the control that has the focus and presses buttons. Every step waits at most
-// until the driver's time limit; past it, or once its script has ended, the driver closes whatever
-// dialog of the GUI thread is still open, so a stuck dialog fails its test instead of hanging it.
+// Drives the modal dialogs and message boxes of the GUI thread from a second thread, as a user
+// would: it finds the dialog, types into the control that has the focus, presses buttons and keys.
+// Every step waits at most until the driver's time limit; past it, or once its script has ended
+// with a failure, the driver closes whatever dialog of the GUI thread is still open, and at the
+// time limit it also posts a quit message, which ends a box that neither Cancel nor Close ends (a
+// modal loop hands it on; Finish takes it off the queue), so a stuck dialog fails its test instead
+// of hanging it. The script runs on the driver's thread: it posts messages, sends input and reads
+// the dialog; assertions belong to the GUI thread after Finish.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace GUITest {
 
@@ -31,6 +36,11 @@ public:
         m_done = true;
         if (m_thread.joinable())
             m_thread.join();
+        if (m_quitPosted) {
+            MSG message;
+            PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            m_quitPosted = false;
+        }
         return m_failures;
     }
 
@@ -65,10 +75,44 @@ public:
         return true;
     }
 
-    // Clicks the dialog's button (IDOK, IDCANCEL, IDYES...); posted, so that a dialog the click
-    // opens does not hold the driver.
-    void Press(HWND dialog, int id) {
+    // Tells the dialog its button (IDOK, IDCANCEL, IDYES...) was pressed; posted, so that a dialog
+    // the press opens does not hold the driver.
+    static void Press(HWND dialog, int id) {
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    // Clicks the dialog's control itself, so that a check box toggles; posted.
+    static void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+    // A key posted to the dialog's focused control (the dialog when the focus is elsewhere), through
+    // the dialog's loop.
+    static void PressKey(HWND dialog, WPARAM key) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+        HWND target = info.hwndFocus && IsChild(dialog, info.hwndFocus) ? info.hwndFocus : dialog;
+        PostMessageA(target, WM_KEYDOWN, key, 1);
+        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+    }
+
+    // Keys through the system's input, as typed (the dialog must be the active window): all pressed
+    // in order, then released in reverse.
+    static void Type(const std::vector<WORD> &down) {
+        std::vector<INPUT> inputs;
+        for (WORD key : down) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            inputs.push_back(input);
+        }
+        for (auto key = down.rbegin(); key != down.rend(); ++key) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = *key;
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(input);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     }
 
     bool WaitUntilGone(HWND dialog) {
@@ -90,13 +134,25 @@ public:
         return texts;
     }
 
-    static std::string TitleOf(HWND window) {
+    // A dialog's title, a control's label.
+    static std::string TextOf(HWND window) {
         char text[512] = {};
         GetWindowTextA(window, text, sizeof text);
         return text;
     }
 
     void Fail(const std::string &what) { m_failures += what + "\n"; }
+
+    // Polls until the condition holds or the time runs out; returns the condition. Fails nothing.
+    static bool WaitUntil(const std::function<bool()> &condition, DWORD limit = 5000) {
+        const DWORD start = GetTickCount();
+        while (!condition()) {
+            if (GetTickCount() - start > limit)
+                return false;
+            Sleep(20);
+        }
+        return true;
+    }
 
 private:
     bool WaitFor(const char *what, const std::function<bool()> &condition) {
@@ -162,9 +218,11 @@ private:
         script(*this);
         bool closing = !m_failures.empty();
         while (!m_done) {
-            if (!closing && static_cast<int>(GetTickCount() - m_deadline) >= 0) {
-                Fail("a dialog was still open at the time limit");
+            if (!m_quitPosted && static_cast<int>(GetTickCount() - m_deadline) >= 0) {
+                if (!closing)
+                    Fail("a dialog was still open at the time limit");
                 closing = true;
+                m_quitPosted = PostThreadMessageA(m_guiThread, WM_QUIT, 0, 0) != FALSE;
             }
             if (closing)
                 CloseDialogs();
@@ -175,6 +233,7 @@ private:
     const DWORD m_guiThread;
     const DWORD m_deadline;
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_quitPosted{false};
     std::string m_failures;
     std::string m_classes = SystemDialogClass;
     std::thread m_thread;
