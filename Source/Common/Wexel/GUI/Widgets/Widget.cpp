@@ -9,6 +9,7 @@
 #include "Wexel/Graphics/Offscreen/Offscreen.h"
 #include "Wexel/Graphics/Resources/Cursor.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
+#include "Wexel/GUI/Events/TargetDispatch.h"
 #include "Wexel/GUI/Events/Win32Events.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/GUI/Widgets/ObjectProperty.h"
@@ -264,12 +265,8 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
     const WPARAM wParam = event.GetWParam();
     switch (event.GetMessageId()) {
     case WM_CREATE:
-        if (GetEventsTarget().OnCreate(CWin32OpenEvent(event))) {
+        if (DispatchCreate(event, GetEventsTarget()))
             DeletePendingRegion();
-            event.SetResult(0);
-        } else {
-            event.SetResult(-1);
-        }
         return;
     case WM_DESTROY:
         GetEventsTarget().OnDestroy(Private::CEvent(event));
@@ -286,13 +283,10 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
         return;
     }
     case WM_SETFOCUS:
-        GetKeyboardTarget().OnFocus(Private::CEvent(event));
-        return;
     case WM_KILLFOCUS:
-        GetKeyboardTarget().OnFocusLost(Private::CEvent(event));
-        return;
     case WM_ENABLE:
-        GetEventsTarget().OnEnable(CWin32EnableEvent(event));
+    case WM_HOTKEY:
+        DispatchFocusEnableOrHotKey(event, GetEventsTarget(), GetKeyboardTarget());
         return;
     case WM_PAINT:
         if (GetContentGraphics() || (IsTransparent() && IsChild()))
@@ -332,26 +326,17 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
         return;
     }
     case WM_GETDLGCODE:
-        if (&GetKeyboardTarget() == &m_keyboardTarget)
+        if (!DispatchDialogCode(event, GetKeyboardTarget(), m_keyboardTarget))
             CallDefaultProc(event);
-        else
-            event.SetResult(DLGC_WANTALLKEYS);
         return;
     case WM_KEYDOWN:
     case WM_CHAR:
-    case WM_KEYUP: {
-        const CWin32KeyEvent key(event);
-        IKeyboardTarget &target = GetKeyboardTarget();
-        if (target.AcceptsKey(key)) {
-            if (event.GetMessageId() == WM_KEYUP)
-                target.OnKeyUp(key);
-            else
-                target.OnKeyDown(key);
-        } else if (HWND parent = GetParent(m_handle)) {
+    case WM_KEYUP:
+        if (DispatchKey(event, GetKeyboardTarget()))
+            return;
+        if (HWND parent = GetParent(m_handle))
             PostMessageA(parent, event.GetMessageId(), wParam, event.GetLParam());
-        }
         return;
-    }
     case WM_MOUSEMOVE: {
         const CWin32MouseEvent mouse(event);
         IMouseTarget &target = GetMouseTarget();
@@ -419,9 +404,6 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
         m_mouseInside = false;
         GetMouseTarget().Leave(CWin32MouseEvent(event));
         m_mouseInsideChanged.Notify();
-        return;
-    case WM_HOTKEY:
-        GetKeyboardTarget().OnHotKey(CWin32HotKeyEvent(event));
         return;
     case WM_PRINTCLIENT:
         if (GetContentGraphics()) {

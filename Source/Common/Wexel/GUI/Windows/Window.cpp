@@ -3,6 +3,7 @@
 #include "Wexel/Core/System/ModuleInfo.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 #include "Wexel/Core/System/Windowing/Win32WindowClassManager.h"
+#include "Wexel/GUI/Events/TargetDispatch.h"
 #include "Wexel/GUI/Events/Win32Events.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/GUI/Widgets/ObjectProperty.h"
@@ -136,12 +137,8 @@ bool CWindow::CreateOfClass(const char *suffix, unsigned int classStyle, int bac
 void CWindow::DispatchNativeEvent(const INativeEvent &event) {
     switch (event.GetMessageId()) {
     case WM_CREATE:
-        if (GetEventsTarget().OnCreate(CWin32OpenEvent(event))) {
-            event.SetResult(0);
+        if (DispatchCreate(event, GetEventsTarget()))
             m_defaultButtons.SetDefaultButton(m_defaultButtons.GetDefaultButton());
-        } else {
-            event.SetResult(-1);
-        }
         return;
     case WM_DESTROY:
         GetEventsTarget().OnDestroy(Private::CEvent(event));
@@ -155,39 +152,22 @@ void CWindow::DispatchNativeEvent(const INativeEvent &event) {
         GetEventsTarget().OnSize(CWin32SizeEvent(event));
         return;
     case WM_SETFOCUS:
-        GetKeyboardTarget().OnFocus(Private::CEvent(event));
-        return;
     case WM_KILLFOCUS:
-        GetKeyboardTarget().OnFocusLost(Private::CEvent(event));
-        return;
     case WM_ENABLE:
-        GetEventsTarget().OnEnable(CWin32EnableEvent(event));
+    case WM_HOTKEY:
+        DispatchFocusEnableOrHotKey(event, GetEventsTarget(), GetKeyboardTarget());
         return;
     case WM_GETDLGCODE:
-        if (&GetKeyboardTarget() == &m_keyboardTarget)
+        if (!DispatchDialogCode(event, GetKeyboardTarget(), m_keyboardTarget))
             CWindowBase::DispatchNativeEvent(event);
-        else
-            event.SetResult(DLGC_WANTALLKEYS);
         return;
     case WM_KEYDOWN:
     case WM_CHAR:
-    case WM_KEYUP: {
-        const CWin32KeyEvent key(event);
-        if (event.GetMessageId() == WM_KEYDOWN && key.GetKeyCode() == KeyTab) {
+    case WM_KEYUP:
+        if (event.GetMessageId() == WM_KEYDOWN && CWin32KeyEvent(event).GetKeyCode() == KeyTab)
             MoveFocusByTab();
-            return;
-        }
-        IKeyboardTarget &target = GetKeyboardTarget();
-        if (!target.AcceptsKey(key))
+        else if (!DispatchKey(event, GetKeyboardTarget()))
             ForwardKey(event);
-        else if (event.GetMessageId() == WM_KEYUP)
-            target.OnKeyUp(key);
-        else
-            target.OnKeyDown(key);
-        return;
-    }
-    case WM_HOTKEY:
-        GetKeyboardTarget().OnHotKey(CWin32HotKeyEvent(event));
         return;
     default:
         if (m_handle || event.GetMessageId() == WM_NCDESTROY)
