@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,71 @@ TEST(SimpleGate, SteadyLevelsFollowTheStaticCurve) {
             EXPECT_NEAR(k % 2 ? -expected : expected, output[k], 1e-5 * expected)
                 << c.threshold << " " << c.ratio << " " << c.input << " sample " << k;
         EXPECT_NEAR(c.gain, rig.Attenuation(), 1e-5) << c.threshold << " " << c.ratio << " " << c.input;
+    }
+}
+
+// The gain laws against the same laws on std::pow, over levels from silence and denormals to
+// infinity and NaN, thresholds across the range and beyond, and the ratios' ends: within a relative
+// error of 1e-13 (-260 dB, far below a float sample's resolution), and exactly std::pow's where it
+// gives 0, a denormal, infinity or NaN. Both lanes of a pair are checked.
+TEST(SimpleDynamics, GainLawsAreThePowerLawsWithinTolerance) {
+    using Wexel::Audio::DSP::Algorithm::DoubleLanes;
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> levels = {0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  1e-310,
+                                  1e-300,
+                                  1e-30,
+                                  1e-9,
+                                  1.0,
+                                  4.0,
+                                  1e30,
+                                  1e300,
+                                  std::numeric_limits<double>::max(),
+                                  inf,
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (double decibels = -140; decibels <= 40; decibels += 0.7)
+        levels.push_back(Level(decibels));
+    const double thresholdsdB[] = {-80, -60, -50, -20, -3, 0, 20};
+    struct SLaw {
+        const char *name;
+        DoubleLanes (*gains)(DoubleLanes, double, double);
+        bool (*applies)(double level, double threshold);
+        std::vector<double> ratios;
+    };
+    const SLaw laws[] = {
+        {"compressor",
+         &CSimpleCompressor::Gains,
+         [](double level, double threshold) { return level > threshold; },
+         {0.0, 0.01, 0.25, 0.33, 0.5, 0.9, 1.0}},
+        {"gate",
+         &CSimpleGate::Gains,
+         [](double level, double threshold) { return !(level >= threshold); },
+         {1.0, 1.01, 1.5, 2.0, 4.0, 10.0, 30.0}},
+    };
+    for (const SLaw &law : laws) {
+        for (double thresholddB : thresholdsdB) {
+            const double threshold = Level(thresholddB);
+            for (double ratio : law.ratios) {
+                for (size_t i = 0; i < levels.size(); ++i) {
+                    const double level = levels[i];
+                    const double other = levels[(i * 7 + 3) % levels.size()];
+                    const DoubleLanes gains = law.gains(DoubleLanes{level, other}, threshold, ratio - 1);
+                    const DoubleLanes swapped = law.gains(DoubleLanes{other, level}, threshold, ratio - 1);
+                    const double expected =
+                        law.applies(level, threshold) ? std::pow(level / threshold, ratio - 1) : 1.0;
+                    for (double gain : {gains[0], swapped[1]}) {
+                        if (std::isfinite(expected) && std::fabs(expected) >= std::numeric_limits<double>::min())
+                            ASSERT_NEAR(1.0, gain / expected, 1e-13)
+                                << law.name << " " << level << " " << thresholddB << " " << ratio;
+                        else
+                            ASSERT_TRUE(std::memcmp(&gain, &expected, sizeof gain) == 0 ||
+                                        (std::isnan(gain) && std::isnan(expected)))
+                                << law.name << " " << level << " " << thresholddB << " " << ratio << ": " << gain;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 #include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/LanePower.h"
 #include "Wexel/Audio/DSP/Algorithm/PerFrameDriver.h"
 
 #include <cmath>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Wexel::Audio::DSP::Algorithm {
@@ -101,29 +104,30 @@ public:
     // its counter only returns to 0 or stays.
     bool MayHold(const SChannel &channel) const { return m_holdSamples > 0 || channel.holdCounter < 0; }
 
-    // The dynamics filters' frame routine over a block (through RunFrameBlock) of Channels channels,
-    // the followers' states in locals: each channel's follower steps on its sample's magnitude, and
-    // gainLaw(the largest envelope) multiplies every channel, flushed. Returns the last frame's
-    // gain, `gain` for an empty block.
-    template <int Channels, class GainLaw>
-    double RunLinkedBlock(const CFrameBlock &block, const GainLaw &gainLaw, double gain) {
-        SChannel states[Channels];
-        for (int c = 0; c < Channels; ++c)
-            states[c] = m_channels[c];
-        double frame[Channels];
-        RunFrameBlock<double, Channels, Channels>(block, frame, [&](double *f) {
-            double linked = 0.0;
-            for (int c = 0; c < Channels; ++c) {
-                Step(states[c], std::fabs(f[c]));
-                if (states[c].envelope > linked)
-                    linked = states[c].envelope;
-            }
-            gain = gainLaw(linked);
-            for (int c = 0; c < Channels; ++c)
-                f[c] = FlushDenormal(f[c] * gain);
-        });
-        for (int c = 0; c < Channels; ++c)
-            m_channels[c] = states[c];
+    // The dynamics filters' frame routine over a block of Channels channels (1 or 2), the inputs
+    // read and the outputs written as RunFrameBlock does, in chunks of frames: each channel's
+    // follower steps on its sample's magnitude and the largest envelope of each frame goes into a
+    // buffer; pairLaw(levels) then turns the buffer's levels into gains two at a time, in the lanes
+    // of a DoubleLanes (a lone last level fills both); and each gain multiplies its frame's
+    // channels, flushed. The followers' recurrence is bound by its latency and the law by its
+    // arithmetic, which runs best when many of its evaluations are independent. Returns the last
+    // frame's gain, `gain` for an empty block.
+    template <int Channels, class PairLaw>
+    double RunLinkedBlock(const CFrameBlock &block, const PairLaw &pairLaw, double gain) {
+        static_assert(Channels == 1 || Channels == 2, "one or two channels");
+        if constexpr (Channels == 1) {
+            SChannel state = m_channels[0];
+            const auto follow = [this, &state](const double *frame) {
+                Step(state, std::fabs(frame[0]));
+                return state.envelope > 0.0 ? state.envelope : 0.0;
+            };
+            gain = RunFrameChunks<1>(block, follow, pairLaw, gain);
+            m_channels[0] = state;
+        } else if (MayHold(m_channels[0]) || MayHold(m_channels[1])) {
+            gain = RunStereoBlock<true>(block, pairLaw, gain);
+        } else {
+            gain = RunStereoBlock<false>(block, pairLaw, gain);
+        }
         return gain;
     }
 
@@ -142,6 +146,68 @@ public:
     int32_t GetReleaseSamples() const { return m_releaseSamples; }
 
 private:
+    template <bool MayHold, class PairLaw>
+    double RunStereoBlock(const CFrameBlock &block, const PairLaw &pairLaw, double gain) {
+        TPairStepper<MayHold> stepper(*this, m_channels[0], m_channels[1]);
+        const auto follow = [&stepper](const double *frame) {
+            stepper.Step(DoublePair(std::fabs(frame[0]), std::fabs(frame[1])));
+            const DoublePair envelope = stepper.GetEnvelope();
+            const double low = envelope.Low() > 0.0 ? envelope.Low() : 0.0;
+            return envelope.High() > low ? envelope.High() : low;
+        };
+        gain = RunFrameChunks<2>(block, follow, pairLaw, gain);
+        stepper.StoreLow(m_channels[0]);
+        stepper.StoreHigh(m_channels[1]);
+        return gain;
+    }
+
+    // RunLinkedBlock's loop; follow(frame) steps the followers on a frame and returns its linked
+    // level. A chunk's inputs are read twice, for the followers and for the gains, before any of
+    // its outputs is written, which in-place streams allow. The frame routine's flush of the
+    // product changes nothing a float can hold, so that only the float is flushed.
+    template <int Channels, class Follow, class PairLaw>
+    static double RunFrameChunks(const CFrameBlock &block, const Follow &follow, const PairLaw &pairLaw, double gain) {
+        constexpr int kChunk = 64;
+        CFrameChannel<const float> in[Channels];
+        CFrameChannel<float> out[Channels];
+        for (int c = 0; c < Channels; ++c) {
+            in[c] = block.inputs[c];
+            out[c] = block.outputs[c];
+        }
+        const auto read = [&in](double *frame, std::ptrdiff_t f) {
+            for (int c = 0; c < Channels; ++c)
+                frame[c] = in[c].samples[f * in[c].stride];
+        };
+        const auto write = [&out](const double *frame, std::ptrdiff_t f, double frameGain) {
+            for (int c = 0; c < Channels; ++c)
+                out[c].samples[f * out[c].stride] = FlushDenormal(static_cast<float>(frame[c] * frameGain));
+        };
+        double levels[kChunk];
+        double frame[Channels];
+        const int n = block.samplesCount;
+        for (int start = 0; start < n; start += kChunk) {
+            const int count = n - start < kChunk ? n - start : kChunk;
+            for (int i = 0; i < count; ++i) {
+                read(frame, start + i);
+                levels[i] = follow(frame);
+            }
+            if (count % 2 != 0)
+                levels[count] = levels[count - 1];
+            for (int i = 0; i < count; i += 2) {
+                DoubleLanes pair;
+                std::memcpy(&pair, levels + i, sizeof pair);
+                pair = pairLaw(pair);
+                std::memcpy(levels + i, &pair, sizeof pair);
+            }
+            for (int i = 0; i < count; ++i) {
+                read(frame, start + i);
+                write(frame, start + i, levels[i]);
+            }
+            gain = levels[count - 1];
+        }
+        return gain;
+    }
+
     double m_releaseCoef = 0.0;
     double m_attackCoef = 0.0;
     int32_t m_holdSamples = 0;

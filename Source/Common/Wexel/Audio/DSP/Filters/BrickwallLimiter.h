@@ -89,13 +89,18 @@ private:
         for (int c = 0; c < channels; ++c)
             frame[c] = Algorithm::FlushDenormal(frame[c] * gain);
     }
-    // A block without a ramp on one or two channels, the followers' states in locals.
+    // A block without a ramp on one or two channels, the followers' states in locals, two frames'
+    // gains at a time: both below the knee, the usual case, give 1 without a branch per frame.
     bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
         const int channels = m_follower.GetChannelsCount();
         if (block.inputsCount != channels || block.outputsCount != channels)
             return false;
         const double kneeStart = m_kneeStart;
-        const auto law = [kneeStart](double level) { return Gain(level, kneeStart); };
+        const auto law = [kneeStart](Algorithm::DoubleLanes levels) {
+            if (!Algorithm::AnyLane(Algorithm::Greater(levels, Algorithm::BothLanes(kneeStart))))
+                return Algorithm::BothLanes(1.0);
+            return Algorithm::DoubleLanes{Gain(levels[0], kneeStart), Gain(levels[1], kneeStart)};
+        };
         if (channels == 1)
             m_gain = m_follower.RunLinkedBlock<1>(block, law, m_gain);
         else if (channels == 2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Audio/DSP/Algorithm/LanePower.h"
 #include "Wexel/Audio/DSP/Filters/SimpleDynamics.h"
 
 namespace Wexel::Audio::DSP::Filters {
@@ -15,6 +16,16 @@ public:
     IFilter *Clone() const override { return new CSimpleCompressor(*this); }
     const IConstFilterProductInfo &GetProductInfo() const override;
 
+    // The static gain law on the linked levels of two frames (threshold linear, exponent ratio - 1):
+    // (level / threshold)^exponent above the threshold, 1 up to it, within Algorithm::Power's relative error.
+    static Algorithm::DoubleLanes Gains(Algorithm::DoubleLanes levels, double threshold, double exponent) {
+        using namespace Algorithm;
+        const MaskLanes above = Greater(levels, BothLanes(threshold));
+        if (!AnyLane(above))
+            return BothLanes(1.0);
+        return Select(above, Power(levels / BothLanes(threshold), exponent, above), BothLanes(1.0));
+    }
+
 protected:
     void ProcessCore(const CProcessContext &context) override { m_driver.Process(*this, context); }
 
@@ -23,10 +34,14 @@ private:
 
     static const CParamInfoCollection &InputParamInfos();
 
-    double GainFor(double level) const { return level > m_threshold ? std::pow(level / m_threshold, m_exponent) : 1.0; }
-    void ProcessFrame(double *frame) { ApplyGain(frame, GainFor(FollowFrame(frame))); }
+    void ProcessFrame(double *frame) {
+        ApplyGain(frame, Gains(Algorithm::BothLanes(FollowFrame(frame)), m_threshold, m_exponent)[0]);
+    }
     bool ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
-        return ProcessSteadyFollowed(block, [this](double level) { return GainFor(level); });
+        const double threshold = m_threshold;
+        const double exponent = m_exponent;
+        return ProcessSteadyFollowed(
+            block, [threshold, exponent](Algorithm::DoubleLanes levels) { return Gains(levels, threshold, exponent); });
     }
 };
 

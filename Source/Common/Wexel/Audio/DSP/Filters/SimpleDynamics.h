@@ -87,16 +87,17 @@ protected:
         }
         return linked;
     }
-    // A block without a ramp on one or two channels, as the derived class's frame routine with the
-    // gain law gainLaw(level) runs it, with the followers' states in locals; false otherwise.
-    template <class GainLaw> bool ProcessSteadyFollowed(const Algorithm::CFrameBlock &block, const GainLaw &gainLaw) {
+    // A block without a ramp on one or two channels, as the derived class's frame routine runs it
+    // with the gain law pairLaw(levels) computing two frames' gains at a time, the followers'
+    // states in locals; false otherwise.
+    template <class PairLaw> bool ProcessSteadyFollowed(const Algorithm::CFrameBlock &block, const PairLaw &pairLaw) {
         const int channels = m_follower.GetChannelsCount();
         if (block.inputsCount != channels || block.outputsCount != channels)
             return false;
         if (channels == 1)
-            m_gain = m_follower.RunLinkedBlock<1>(block, gainLaw, m_gain);
+            m_gain = m_follower.RunLinkedBlock<1>(block, pairLaw, m_gain);
         else if (channels == 2)
-            m_gain = m_follower.RunLinkedBlock<2>(block, gainLaw, m_gain);
+            m_gain = m_follower.RunLinkedBlock<2>(block, pairLaw, m_gain);
         else
             return false;
         return true;
