@@ -81,17 +81,52 @@ bool ReadAudioFormat(const AM_MEDIA_TYPE &type, SAudioFormat *format, std::strin
     return true;
 }
 
+namespace {
+
+// One sample of each encoding as a float, full scale 1.
+float DecodeFloat(const uint8_t *bytes) {
+    float value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+float DecodePCM8(const uint8_t *bytes) {
+    return static_cast<float>(static_cast<int>(bytes[0]) - 128) * (1.0f / 127.0f);
+}
+
+float DecodePCM16(const uint8_t *bytes) {
+    return static_cast<float>(static_cast<int16_t>(bytes[0] | (bytes[1] << 8))) * (1.0f / 32767.0f);
+}
+
+// The levels of whole samples added to running figures, one decoding chosen for the block: the sum
+// of squares is taken sample by sample in order, so that a stream measured in blocks of any size
+// gives the same figures as measured whole.
+template <float (*Decode)(const uint8_t *)>
+void AddLevels(const uint8_t *bytes, size_t count, size_t size, SLevels &levels, double &sum) {
+    double peak = levels.peak;
+    double squares = sum;
+    size_t nonFinite = levels.nonFinite;
+    for (size_t k = 0; k < count; ++k) {
+        const double value = Decode(bytes + k * size);
+        if (!std::isfinite(value)) {
+            ++nonFinite;
+            continue;
+        }
+        peak = std::max(peak, std::fabs(value));
+        squares += value * value;
+    }
+    levels.peak = peak;
+    levels.nonFinite = nonFinite;
+    sum = squares;
+}
+
+} // namespace
+
 float DecodeSample(const uint8_t *bytes, const SAudioFormat &format) {
     if (format.isFloat) {
-        float value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
+        return DecodeFloat(bytes);
     }
-    if (format.bitsPerSample == 8) {
-        return static_cast<float>(static_cast<int>(bytes[0]) - 128) * (1.0f / 127.0f);
-    }
-    const auto word = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-    return static_cast<float>(word) * (1.0f / 32767.0f);
+    return format.bitsPerSample == 8 ? DecodePCM8(bytes) : DecodePCM16(bytes);
 }
 
 std::string DecibelsText(double magnitude) {
@@ -106,14 +141,12 @@ std::string DecibelsText(double magnitude) {
 void CLevelMeter::Add(const uint8_t *bytes, size_t byteCount) {
     const size_t size = static_cast<size_t>(m_format.bitsPerSample / 8);
     const size_t count = size ? byteCount / size : 0;
-    for (size_t k = 0; k < count; ++k) {
-        const double value = DecodeSample(bytes + k * size, m_format);
-        if (!std::isfinite(value)) {
-            ++m_levels.nonFinite;
-            continue;
-        }
-        m_levels.peak = std::max(m_levels.peak, std::fabs(value));
-        m_sum += value * value;
+    if (m_format.isFloat) {
+        AddLevels<DecodeFloat>(bytes, count, size, m_levels, m_sum);
+    } else if (m_format.bitsPerSample == 8) {
+        AddLevels<DecodePCM8>(bytes, count, size, m_levels, m_sum);
+    } else {
+        AddLevels<DecodePCM16>(bytes, count, size, m_levels, m_sum);
     }
     m_count += count;
 }

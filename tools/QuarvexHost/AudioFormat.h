@@ -50,6 +50,7 @@ public:
     // Whole samples of the format.
     void Add(const uint8_t *bytes, size_t byteCount);
     SLevels Levels() const;
+    const SAudioFormat &Format() const { return m_format; }
 
 private:
     SAudioFormat m_format;

@@ -3,6 +3,7 @@
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
+#include "QuarvexHost/MeteredInput.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
 #include "QuarvexHost/PluginPresets.h"
@@ -177,8 +178,15 @@ public:
         }
         const auto align = static_cast<size_t>(m_format.BlockAlign());
         const size_t head = static_cast<size_t>(std::max<int64_t>(0, m_inputFrames - m_frames)) * align;
-        m_head->Add(bytes, std::min(size, head));
-        m_levels->Add(bytes, size);
+        if (!m_head && head <= size) {
+            // One meter goes over the whole: as it passes the input's length, its figures so far
+            // are those over the input.
+            m_levels->Add(bytes, head);
+            m_head = m_levels;
+            m_levels->Add(bytes + head, size - head);
+        } else {
+            m_levels->Add(bytes, size);
+        }
         m_frames += static_cast<int64_t>(size / align);
         if (!m_writer.WriteRaw(bytes, static_cast<int64_t>(size / align))) {
             m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
@@ -199,7 +207,7 @@ public:
     const SAudioFormat &Format() const { return m_format; }
     int64_t Frames() const { return m_frames; }
     SLevels Levels() const { return m_levels->Levels(); }
-    SLevels LevelsOverTheInput() const { return m_head->Levels(); }
+    SLevels LevelsOverTheInput() const { return m_head ? m_head->Levels() : m_levels->Levels(); }
 
 private:
     bool Open(const SAudioFormat &format) {
@@ -209,7 +217,6 @@ private:
                                                              : TFormat::kPCM16;
         m_format = format;
         m_levels.emplace(format);
-        m_head.emplace(format);
         if (!m_writer.Open(m_file.Stream(), format.channels, format.sampleRate, encoding)) {
             m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
             return false;
@@ -222,6 +229,7 @@ private:
     Wave::CWavWriter m_writer;
     SAudioFormat m_format;
     std::optional<CLevelMeter> m_levels;
+    // The levels over the input's length, once the output has reached it.
     std::optional<CLevelMeter> m_head;
     int64_t m_frames = 0;
     std::string m_error;
@@ -309,11 +317,13 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!CheckFileRoles(arguments, &error)) {
         return fail(kExitUsage);
     }
-    CWaveFileInput input;
-    if (!input.Open(arguments.input, &error)) {
+    CWaveFileInput file;
+    if (!file.Open(arguments.input, &error)) {
         return fail(kExitFailure);
     }
-    const SAudioFormat &format = input.Format();
+    const SAudioFormat &format = file.Format();
+    // The graph's reading measures the input's levels on the way.
+    const CMeteredInput input(file, format);
     // Every output proves it can be written before the run, and appears only once all of them are.
     CPendingFile outputFile;
     CPendingFile stateFile;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <istream>
 #include <streambuf>
-#include <vector>
 
 namespace QuarvexHost {
 
@@ -63,9 +62,6 @@ private:
     off_type m_position = 0;
     char m_bytes[4096];
 };
-
-// Blocks of this many bytes measure the levels: small enough to stay in the caches.
-constexpr int64_t kMeasureBlockBytes = 1 << 18;
 
 } // namespace
 
@@ -122,22 +118,6 @@ bool CWaveFileInput::Read(int64_t first, int64_t frames, uint8_t *destination) c
         destination += done;
         left -= done;
     }
-    return true;
-}
-
-bool CWaveFileInput::MeasureLevels(SLevels *levels) const {
-    const int64_t align = m_format.BlockAlign();
-    const int64_t framesPerBlock = std::max<int64_t>(1, kMeasureBlockBytes / align);
-    std::vector<uint8_t> block(static_cast<size_t>(framesPerBlock * align));
-    CLevelMeter meter(m_format);
-    for (int64_t first = 0; first < m_frames; first += framesPerBlock) {
-        const int64_t count = std::min(framesPerBlock, m_frames - first);
-        if (!Read(first, count, block.data())) {
-            return false;
-        }
-        meter.Add(block.data(), static_cast<size_t>(count * align));
-    }
-    *levels = meter.Levels();
     return true;
 }
 

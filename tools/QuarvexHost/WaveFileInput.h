@@ -23,8 +23,6 @@ public:
     // holds no audio the host plays.
     bool Open(const std::string &path, std::string *error);
     const SAudioFormat &Format() const { return m_format; }
-    // The levels over the whole audio, read through once more.
-    bool MeasureLevels(SLevels *levels) const;
 
     int64_t Frames() const override { return m_frames; }
     bool Read(int64_t first, int64_t frames, uint8_t *destination) const override;
