@@ -1,8 +1,8 @@
 #include "Platform/DirectShowBase/BaseInputPin.h"
 
 #include "Platform/DirectShowBase/BaseFilter.h"
+#include "Platform/DirectShowBase/MemAllocator.h"
 
-#include <uuids.h>
 #include <vfwmsgs.h>
 
 namespace DirectShowBase {
@@ -33,8 +33,7 @@ HRESULT CBaseInputPin::GetAllocator(IMemAllocator **allocator) {
     }
     CAutoLock lock(m_lock);
     if (!m_allocator) {
-        const HRESULT result = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                                                reinterpret_cast<void **>(&m_allocator));
+        const HRESULT result = CreateMemAllocator(&m_allocator);
         if (FAILED(result)) {
             m_allocator = nullptr;
             *allocator = nullptr;

@@ -7,7 +7,7 @@
 namespace DirectShowBase {
 
 // An input pin that takes samples through IMemInputPin: it keeps the allocator the upstream pin
-// chose (offering the system's memory allocator when asked for one), and tracks flushing. The
+// chose (offering an allocator of the filter's own when asked for one), and tracks flushing. The
 // flushing state is set under the pin's lock and read by the streaming thread without it.
 class CBaseInputPin : public CBasePin, public IMemInputPin {
 public:

@@ -1,6 +1,7 @@
 #include "Platform/DirectShowBase/BaseOutputPin.h"
 
-#include <uuids.h>
+#include "Platform/DirectShowBase/MemAllocator.h"
+
 #include <vfwmsgs.h>
 
 namespace DirectShowBase {
@@ -74,14 +75,13 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin *pin, IMemAllocator **alloc
     if (SUCCEEDED(settle(pin->GetAllocator(allocator)))) {
         return S_OK;
     }
-    // The downstream pin has no allocator (or refused it): use the system's own.
+    // The downstream pin has no allocator (or refused it): use one of the filter's own.
     const HRESULT result = settle(InitAllocator(allocator));
     return SUCCEEDED(result) ? S_OK : result;
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator **allocator) {
-    return CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                            reinterpret_cast<void **>(allocator));
+    return CreateMemAllocator(allocator);
 }
 
 HRESULT CBaseOutputPin::Active() {

@@ -5,7 +5,7 @@
 namespace DirectShowBase {
 
 // An output pin that delivers samples to a downstream IMemInputPin. At connection it agrees on an
-// allocator: the downstream pin's when it offers one, else the system's memory allocator, sized by
+// allocator: the downstream pin's when it offers one, else one of the filter's own, sized by
 // DecideBufferSize. The allocator is committed while the filter is active.
 class CBaseOutputPin : public CBasePin {
 public:
