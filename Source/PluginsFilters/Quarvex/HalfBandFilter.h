@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PluginsFilters/Quarvex/DoubleLanes.h"
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 
+#include <array>
+#include <type_traits>
 #include <vector>
 
 namespace PluginsFilters {
@@ -11,7 +14,8 @@ namespace PluginsFilters {
 // the images of a zero-stuffed signal (interpolation, g = 1) or what would alias when every other
 // value is dropped (decimation, g = 0.5). The distortion core's oversampling chains and its
 // decimation post stage are built from it. States are kept per channel; nothing is allocated
-// while running.
+// while running. Blocks run one channel (V = double) or two side by side (V = DoubleLanes,
+// channels c and c + 1), with the states in locals, giving what the per-value calls give.
 class CHalfBandFilter {
 public:
     static constexpr int MaxCoefficients = 6;
@@ -68,6 +72,16 @@ public:
         return y;
     }
 
+    // Interpolate on n values of a channel (or of a pair of channels): out receives 2 n values.
+    template <class V> void InterpolateBlock(int channel, const V *in, V *out, int n) {
+        RunBlock<V, true>(channel, in, out, n);
+    }
+    // Decimate on the n pairs of high-rate values in (2 n values): out receives n values. out may be
+    // in itself.
+    template <class V> void DecimateBlock(int channel, const V *in, V *out, int n) {
+        RunBlock<V, false>(channel, in, out, n);
+    }
+
 private:
     // The last two inputs and outputs of one allpass section.
     struct SSection {
@@ -116,6 +130,124 @@ private:
             x = y;
         }
         return x;
+    }
+
+    template <class V, bool Interpolating> void RunBlock(int channel, const V *in, V *out, int n) {
+        switch (m_count) {
+        case 0:
+            return RunBlock<V, Interpolating, 0>(channel, in, out, n);
+        case 1:
+            return RunBlock<V, Interpolating, 1>(channel, in, out, n);
+        case 2:
+            return RunBlock<V, Interpolating, 2>(channel, in, out, n);
+        case 3:
+            return RunBlock<V, Interpolating, 3>(channel, in, out, n);
+        case 4:
+            return RunBlock<V, Interpolating, 4>(channel, in, out, n);
+        case 5:
+            return RunBlock<V, Interpolating, 5>(channel, in, out, n);
+        default:
+            return RunBlock<V, Interpolating, 6>(channel, in, out, n);
+        }
+    }
+
+    // A state field of the block's channel, or of its two channels as lanes.
+    template <class V, class Field> static V Gather(const SChannel *channels, Field field) {
+        if constexpr (std::is_same_v<V, double>)
+            return field(channels[0]);
+        else
+            return V{field(channels[0]), field(channels[1])};
+    }
+    template <class V, class Field> static void Scatter(SChannel *channels, V value, Field field) {
+        if constexpr (std::is_same_v<V, double>) {
+            field(channels[0]) = value;
+        } else {
+            field(channels[0]) = value[0];
+            field(channels[1]) = value[1];
+        }
+    }
+
+    static SSection &Section(SChannel &channel, bool branchA, int k) { return branchA ? channel.a[k] : channel.b[k]; }
+    static const SSection &Section(const SChannel &channel, bool branchA, int k) {
+        return branchA ? channel.a[k] : channel.b[k];
+    }
+
+    // One phase of a branch's Count sections in locals: the coefficients (in both lanes) and the
+    // inputs and outputs kept (x2, y2 for the even phase, x1, y1 for the odd one).
+    template <class V, int Count> struct SPhase {
+        std::array<V, Count> c, x, y;
+
+        V Run(V value) {
+#pragma GCC unroll 8
+            for (int k = 0; k < Count; ++k) {
+                const V out = FlushDenormal(c[k] * (value - y[k]) + x[k]);
+                x[k] = value;
+                y[k] = out;
+                value = out;
+            }
+            return value;
+        }
+    };
+
+    template <class V, int Count>
+    SPhase<V, Count> LoadPhase(const SChannel *channels, bool branchA, bool even) const {
+        SPhase<V, Count> phase;
+#pragma GCC unroll 8
+        for (int k = 0; k < Count; ++k) {
+            phase.c[k] = Gather<V>(channels, [&](const SChannel &) { return (branchA ? m_branchA : m_branchB)[k]; });
+            phase.x[k] = Gather<V>(channels, [&](const SChannel &s) {
+                const SSection &section = Section(s, branchA, k);
+                return even ? section.x2 : section.x1;
+            });
+            phase.y[k] = Gather<V>(channels, [&](const SChannel &s) {
+                const SSection &section = Section(s, branchA, k);
+                return even ? section.y2 : section.y1;
+            });
+        }
+        return phase;
+    }
+    template <class V, int Count>
+    static void StorePhase(const SPhase<V, Count> &phase, SChannel *channels, bool branchA, bool even) {
+#pragma GCC unroll 8
+        for (int k = 0; k < Count; ++k) {
+            Scatter<V>(channels, phase.x[k], [&](SChannel &s) -> double & {
+                SSection &section = Section(s, branchA, k);
+                return even ? section.x2 : section.x1;
+            });
+            Scatter<V>(channels, phase.y[k], [&](SChannel &s) -> double & {
+                SSection &section = Section(s, branchA, k);
+                return even ? section.y2 : section.y1;
+            });
+        }
+    }
+
+    template <class V, bool Interpolating, int Count> void RunBlock(int channel, const V *in, V *out, int n) {
+        if (n <= 0)
+            return;
+        SChannel *const channels = &m_channels[channel];
+        // Interpolation runs both branches' even phases; decimation branch A's even phase and
+        // branch B's odd one.
+        SPhase<V, Count> a = LoadPhase<V, Count>(channels, true, true);
+        SPhase<V, Count> b = LoadPhase<V, Count>(channels, false, Interpolating);
+        V held = Gather<V>(channels, [](const SChannel &s) { return s.held; });
+        const V gain = Gather<V>(channels, [this](const SChannel &) { return m_gain; });
+        for (int i = 0; i < n; ++i) {
+            if constexpr (Interpolating) {
+                const V x = in[i];
+                const V first = FlushDenormal((a.Run(x) + held) * gain);
+                const V second = FlushDenormal((0.0 + b.Run(x)) * gain);
+                out[2 * i] = first;
+                out[2 * i + 1] = second;
+                held = V{};
+            } else {
+                const V second = in[2 * i + 1];
+                out[i] = FlushDenormal((a.Run(in[2 * i]) + held) * gain);
+                held = b.Run(second);
+            }
+        }
+        StorePhase(a, channels, true, true);
+        StorePhase(b, channels, false, Interpolating);
+        Scatter<V>(channels, held, [](SChannel &s) -> double & { return s.held; });
     }
 
     double m_branchA[MaxCoefficients] = {};

@@ -2,6 +2,8 @@
 
 #include "PluginsFilters/Quarvex/HalfBandFilter.h"
 
+#include <algorithm>
+
 namespace PluginsFilters {
 
 // Runs a shaping function at 1, 2 or 4 times the sample rate: each stage doubles the rate with its
@@ -43,6 +45,34 @@ public:
         for (int l = 0; l < Lanes; ++l)
             stages[l] = chains[l]->m_stages;
         RunLanes<Lanes>(stages, channels, shaped, values, chains[0]->m_stagesCount, shaper);
+    }
+
+    // Room ProcessBlock needs besides its input and output, in values of n.
+    static constexpr int BlockWorkFactor = 6;
+
+    // n values of a channel (V = double), or of channels c and c + 1 side by side (V = DoubleLanes),
+    // through the used stages as Process takes them one by one: every stage runs over the block
+    // before the next, and shape(values, count) runs once, in place, on the count = n * 2^stages
+    // values at the highest rate (frame f's 2^stages values in a row). work holds
+    // BlockWorkFactor * n values; out may be in.
+    template <class V, class Shape> void ProcessBlock(int channel, const V *in, V *out, int n, V *work, Shape &&shape) {
+        if (m_stagesCount == 0) {
+            if (out != in)
+                std::copy(in, in + n, out);
+            shape(out, n);
+        } else if (m_stagesCount == 1) {
+            m_stages[0].interpolation.InterpolateBlock(channel, in, work, n);
+            shape(work, 2 * n);
+            m_stages[0].decimation.DecimateBlock(channel, work, out, n);
+        } else {
+            V *const inner = work;
+            V *const middle = work + 4 * n;
+            m_stages[1].interpolation.InterpolateBlock(channel, in, middle, n);
+            m_stages[0].interpolation.InterpolateBlock(channel, middle, inner, 2 * n);
+            shape(inner, 4 * n);
+            m_stages[0].decimation.DecimateBlock(channel, inner, middle, 2 * n);
+            m_stages[1].decimation.DecimateBlock(channel, middle, out, n);
+        }
     }
 
 private:

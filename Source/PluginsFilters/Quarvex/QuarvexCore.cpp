@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
 
 namespace PluginsFilters {
 
@@ -71,7 +73,10 @@ CQuarvexCore::CQuarvexCore(const CQuarvexCore &other)
       m_ceiling(other.m_ceiling), m_shapeMix(other.m_shapeMix), m_transfer(other.m_transfer),
       m_shapingChain(other.m_shapingChain), m_dryChain(other.m_dryChain), m_dryRunning(other.m_dryRunning),
       m_dryFade(other.m_dryFade), m_dryFadeStep(other.m_dryFadeStep), m_phaseShift(other.m_phaseShift),
-      m_decimation(other.m_decimation), m_resetDistLevel(other.m_resetDistLevel),
+      m_decimation(other.m_decimation), m_pieceInput(other.m_pieceInput), m_pieceShifted(other.m_pieceShifted),
+      m_pieceWet(other.m_pieceWet), m_pieceDry(other.m_pieceDry), m_pieceCurveMix(other.m_pieceCurveMix),
+      m_pieceMix(other.m_pieceMix), m_pieceWork(other.m_pieceWork), m_piecePair(other.m_piecePair),
+      m_piecePairWork(other.m_piecePairWork), m_resetDistLevel(other.m_resetDistLevel),
       m_displayConnected(other.m_displayConnected),
       m_inputHistogram(HistogramBins, -1.0f, 1.0f), m_outputHistogram(HistogramBins, -1.0f, 1.0f),
       m_waveform(0, nullptr, -0.2f, 0.0f), m_waveformDisplay(0, nullptr, -0.2f, 0.0f),
@@ -161,6 +166,16 @@ void CQuarvexCore::OnInitialize(const Wexel::Audio::DSP::CFilterSetup &) {
         stage.Configure(m_ramp[0][kDecimation], m_ramp[0][kAntiAlias]);
     m_shapingChain.Setup(outputs);
     m_dryChain.Setup(outputs);
+    const std::size_t channelValues = static_cast<std::size_t>(outputs > 0 ? outputs : 0) * BlockFrames;
+    m_pieceInput.assign(channelValues, 0.0);
+    m_pieceShifted.assign(channelValues, 0.0);
+    m_pieceWet.assign(channelValues, 0.0);
+    m_pieceDry.assign(channelValues, 0.0);
+    m_pieceCurveMix.assign(BlockFrames, 0.0);
+    m_pieceMix.assign(BlockFrames, 0.0);
+    m_pieceWork.assign(COversamplingChain::BlockWorkFactor * BlockFrames, 0.0);
+    m_piecePair.assign(BlockFrames, DoubleLanes{});
+    m_piecePairWork.assign(COversamplingChain::BlockWorkFactor * BlockFrames, DoubleLanes{});
 
     m_samplesPerMs = sampleRate * 0.001;
     m_dryFadeStep = sampleRate > 0.0 ? 1.0 / (DryFadeMs * m_samplesPerMs) : 1.0;
@@ -271,6 +286,174 @@ void CQuarvexCore::ProcessFrame(double *frame) {
             static_cast<float>(sum * m_sideChainScale);
         m_waveform.SetCurrentIndex(++index < history ? index : 0);
     }
+}
+
+bool CQuarvexCore::ProcessSteadyBlock(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block) {
+    if (m_pieceInput.size() < static_cast<std::size_t>(block.outputsCount) * BlockFrames ||
+        m_decimation.size() < static_cast<std::size_t>(block.outputsCount))
+        return false;
+    for (int start = 0; start < block.samplesCount; start += BlockFrames)
+        ProcessPiece(block, start, std::min(BlockFrames, block.samplesCount - start));
+    return true;
+}
+
+void CQuarvexCore::ProcessPiece(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block, int start, int n) {
+    using Wexel::Audio::DSP::Algorithm::CFrameChannel;
+    const int inputs = block.inputsCount;
+    const int outputs = block.outputsCount;
+    const auto at = [start](const auto &channel, int f) -> auto & {
+        return channel.samples[static_cast<std::ptrdiff_t>(start + f) * channel.stride];
+    };
+
+    // Every input is read before any output is written: they may share their samples.
+    double *const input = m_pieceInput.data();
+    for (int c = 0; c < outputs; ++c) {
+        double *const x = input + c * BlockFrames;
+        if (c < inputs) {
+            const CFrameChannel<const float> &channel = block.inputs[c];
+            for (int f = 0; f < n; ++f)
+                x[f] = at(channel, f);
+        } else {
+            std::fill(x, x + n, 0.0);
+        }
+    }
+    double *const curveMix = m_pieceCurveMix.data();
+    double *const mix = m_pieceMix.data();
+    bool shaped = true, unshaped = true;
+    Wexel::Audio::DSP::Algorithm::ShapedEnvelopeProc<double>::SState follower = m_followerState;
+    const double threshold = m_threshold, span = m_ceiling - m_threshold, range = m_range, shapeMix = m_shapeMix;
+    for (int f = 0; f < n; ++f) {
+        double level = 0.0;
+        for (int j = m_mainChannels; j < inputs; ++j)
+            level += std::fabs(static_cast<double>(at(block.inputs[j], f)));
+        m_follower.Process(follower, level * m_sideChainScale);
+        double amount = (follower.level - threshold) / span;
+        amount = !(amount <= 1.0) ? 1.0 : amount < 0.0 ? 0.0 : amount;
+        const double share = (range * amount + 1.0 - range) * shapeMix;
+        curveMix[f] = share;
+        shaped = shaped && share == 1.0;
+        unshaped = unshaped && share == 0.0;
+    }
+    m_followerState = follower;
+    int f = 0;
+    for (; f < n && !IsDryMixSteady(); ++f)
+        mix[f] = DryMix();
+    std::fill(mix + f, mix + n, m_ramp[0][kMix]);
+    m_transfer.SetMix(curveMix[n - 1]);
+
+    const auto &shift = m_phaseShift.GetProcessor();
+    const bool shifting = shift.GetSectionsCount() != 0 || shift.GetFirstOrderWeight() != 0;
+    double *const shifted = shifting ? m_pieceShifted.data() : input;
+    if (shifting) {
+        for (int c = 0; c < outputs; ++c)
+            for (int f = 0; f < n; ++f)
+                shifted[c * BlockFrames + f] = m_phaseShift.ProcessSample(c, input[c * BlockFrames + f]);
+    }
+    if (m_displayConnected) {
+        const int history = m_waveform.GetCount();
+        for (int f = 0; f < n; ++f) {
+            double sum = 0.0;
+            for (int c = 0; c < outputs; ++c) {
+                const double value = shifted[c * BlockFrames + f];
+                sum += value;
+                m_inputHistogram.Add(static_cast<float>(value));
+            }
+            if (history > 0) {
+                int index = m_waveform.GetCurrentIndex();
+                m_waveform.GetTable().GetData()[CBins::TableType::kLeadingGuards + index] =
+                    static_cast<float>(sum * m_sideChainScale);
+                m_waveform.SetCurrentIndex(++index < history ? index : 0);
+            }
+        }
+    }
+
+    // The dry signal goes through the same resampling filters as the wet one, unless it is left
+    // out (then it counts as 0) or there are none.
+    const bool resampling = m_shapingChain.GetStagesCount() > 0;
+    double *const wet = m_pieceWet.data();
+    double *const dry = m_dryRunning && resampling ? m_pieceDry.data() : input;
+    const auto shape = [&](auto *values, int count) { ShapePiece(values, count, n, shaped, unshaped); };
+    const auto keep = [](auto *, int) {};
+    DoubleLanes *const pair = m_piecePair.data();
+    int c = 0;
+    for (; c + 1 < outputs; c += 2) {
+        const auto run = [&](COversamplingChain &chain, const double *from, double *to, const auto &shaper) {
+            for (int f = 0; f < n; ++f)
+                pair[f] = DoubleLanes{from[c * BlockFrames + f], from[(c + 1) * BlockFrames + f]};
+            chain.ProcessBlock(c, pair, pair, n, m_piecePairWork.data(), shaper);
+            for (int f = 0; f < n; ++f) {
+                to[c * BlockFrames + f] = pair[f][0];
+                to[(c + 1) * BlockFrames + f] = pair[f][1];
+            }
+        };
+        run(m_shapingChain, shifted, wet, shape);
+        if (m_dryRunning && resampling)
+            run(m_dryChain, input, dry, keep);
+    }
+    for (; c < outputs; ++c) {
+        m_shapingChain.ProcessBlock(c, shifted + c * BlockFrames, wet + c * BlockFrames, n, m_pieceWork.data(), shape);
+        if (m_dryRunning && resampling)
+            m_dryChain.ProcessBlock(c, input + c * BlockFrames, dry + c * BlockFrames, n, m_pieceWork.data(), keep);
+    }
+
+    if (m_displayConnected) {
+        for (int f = 0; f < n; ++f)
+            for (int k = 0; k < outputs; ++k)
+                m_outputHistogram.Add(static_cast<float>(wet[k * BlockFrames + f]));
+    }
+    for (int k = 0; k < outputs; ++k) {
+        const double *const w = wet + k * BlockFrames;
+        const double *const d = dry + k * BlockFrames;
+        const CFrameChannel<float> &channel = block.outputs[k];
+        const auto write = [&](auto decimation, auto mixingDry) {
+            for (int f = 0; f < n; ++f) {
+                const double shapedValue = Wexel::Audio::DSP::Algorithm::FlushDenormal(decimation(w[f]));
+                const double dryValue = decltype(mixingDry)::value ? d[f] : 0.0;
+                at(channel, f) = Wexel::Audio::DSP::Algorithm::FlushDenormal(
+                    static_cast<float>(dryValue + (shapedValue - dryValue) * mix[f]));
+            }
+        };
+        const auto dryTo = [&](auto decimation) {
+            if (m_dryRunning)
+                write(decimation, std::true_type());
+            else
+                write(decimation, std::false_type());
+        };
+        CDecimationStage &decimation = m_decimation[k];
+        if (decimation.GetLevelsCount() > 0)
+            dryTo([&decimation](double x) { return decimation.Process(x); });
+        else
+            dryTo([](double x) { return x; });
+    }
+}
+
+template <class V> void CQuarvexCore::ShapePiece(V *values, int count, int n, bool shaped, bool unshaped) const {
+    if (shaped) {
+        m_transfer.ShapeBlock(values, count);
+        return;
+    }
+    if (unshaped)
+        return;
+    // The curve's share moves with the follower: the rare and costly case, value by value.
+    const int perFrame = count / n;
+    const double *const curveMix = m_pieceCurveMix.data();
+    for (int i = 0; i < count; ++i) {
+        const double share = curveMix[i / perFrame];
+        if constexpr (std::is_same_v<V, double>) {
+            values[i] = CTransferFunction::Mix(values[i], m_transfer.Shape(values[i]), share);
+        } else {
+            for (int lane = 0; lane < 2; ++lane)
+                values[i][lane] = CTransferFunction::Mix(values[i][lane], m_transfer.Shape(values[i][lane]), share);
+        }
+    }
+}
+
+bool CQuarvexCore::IsDryMixSteady() const {
+    if (m_shapingChain.GetStagesCount() == 0)
+        return m_dryRunning;
+    if (m_ramp[0][kMix] >= 1.0)
+        return !m_dryRunning;
+    return m_dryRunning && !(m_dryFade < 1.0);
 }
 
 double CQuarvexCore::DryMix() {

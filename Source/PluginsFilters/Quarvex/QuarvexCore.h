@@ -92,10 +92,23 @@ private:
     using CDirtyFlags = Wexel::CoreUtilities::TDynamicCollection<Wexel::Core::CDirty, Wexel::Core::IDirty>;
     using CBins = Wexel::Math::CFloatNearestLUTFunction;
 
+    // Steady blocks run in pieces of at most this many frames through the block buffers.
+    static constexpr int BlockFrames = 256;
+
     // The per-frame driver's contract.
     void ProcessFrame(double *frame);
+    // A block without a ramp, giving what ProcessFrame gives frame by frame, staged over pieces of
+    // the block: the follower and the mixes of every frame, then each channel's phase shift, each
+    // pair of channels side by side through the oversampling chains (the shaper over all their
+    // values at the highest rate), and the decimation and mix. False before the set-up.
+    bool ProcessSteadyBlock(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block);
+    void ProcessPiece(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block, int start, int n);
+    // The shaper of a piece's values at the highest rate, count / n of them per frame.
+    template <class V> void ShapePiece(V *values, int count, int n, bool shaped, bool unshaped) const;
     // This frame's share of the wet signal, which also starts, stops and fades the dry chain.
     double DryMix();
+    // DryMix gives the mix and changes nothing from now on (until the mix or the stages change).
+    bool IsDryMixSteady() const;
     // A channel's shaped value into the output histogram and the decimation, then mixed with its
     // dry value.
     double Mix(int channel, double wet, double dry, double mix);
@@ -131,6 +144,17 @@ private:
     double m_dryFadeStep = 1.0;
     CPhaseShiftNetwork m_phaseShift;
     std::vector<CDecimationStage> m_decimation;
+    // The block buffers, BlockFrames values per channel (or per frame, or per frame and pair of
+    // channels); sized at the set-up.
+    std::vector<double> m_pieceInput;
+    std::vector<double> m_pieceShifted;
+    std::vector<double> m_pieceWet;
+    std::vector<double> m_pieceDry;
+    std::vector<double> m_pieceCurveMix;
+    std::vector<double> m_pieceMix;
+    std::vector<double> m_pieceWork;
+    std::vector<DoubleLanes> m_piecePair;
+    std::vector<DoubleLanes> m_piecePairWork;
     // A new shape mix is shown before audio runs again.
     bool m_resetDistLevel = true;
 

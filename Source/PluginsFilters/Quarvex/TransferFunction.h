@@ -31,7 +31,10 @@ public:
     void SetMix(double mix) { m_mix = mix; }
     double GetMix() const { return m_mix; }
 
-    double Evaluate(double x) const {
+    double Evaluate(double x) const { return Mix(x, Shape(x), m_mix); }
+
+    // The curve, rectification and quantisation of x, without the mix.
+    double Shape(double x) const {
         double r = m_responseCurve.Evaluate(x);
         if (r < 0.0)
             r *= m_rectify;
@@ -39,13 +42,21 @@ public:
         // overflows no integer.
         if (m_maxValue > 0.0)
             r = std::trunc(m_maxValue * r + (r >= 0.0 ? 0.5 : -0.5)) / m_maxValue;
-        if (m_mix == 1.0)
+        return r;
+    }
+    // Shape on count values in place, two at a time and without branches that depend on them.
+    void ShapeBlock(double *values, int count) const;
+    void ShapeBlock(DoubleLanes *values, int count) const;
+
+    // x blended with its shaped value r at a mix.
+    static double Mix(double x, double r, double mix) {
+        if (mix == 1.0)
             return r;
-        if (m_mix == 0.0)
+        if (mix == 0.0)
             return x;
         const double signX = x >= 0.0 ? 1.0 : -1.0;
         const double signR = r >= 0.0 ? 1.0 : -1.0;
-        return std::pow(std::fabs(x), 1.0 - m_mix) * std::pow(std::fabs(r), m_mix) * ((signR - signX) * m_mix + signX);
+        return std::pow(std::fabs(x), 1.0 - mix) * std::pow(std::fabs(r), mix) * ((signR - signX) * mix + signX);
     }
 
     double Compute(double x) const override { return Evaluate(x); }
@@ -56,6 +67,8 @@ public:
     bool DeSerializeFrom(const Wexel::Serialization::IReadDataStream &stream) override;
 
 private:
+    class CLanes;
+
     CAsymWaveShapingFunction m_responseCurve;
     double m_rectify = 1.0;
     double m_maxValue = NoQuantisation;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PluginsFilters/Quarvex/DoubleLanes.h"
 #include "Wexel/Math/Functions/Function.h"
 
 namespace PluginsFilters {
@@ -32,6 +33,39 @@ public:
         return x * m_downRatio;
     }
 
+    // The curve's values for two inputs at once, for loops over blocks: each lane computes every
+    // segment with the expression Evaluate uses for it and takes the one Evaluate would choose,
+    // so that no branch depends on the signal. Lanes of the coefficients may differ. Always inlined:
+    // a call per pair of values would cost as much as the curve.
+    struct SLanes {
+        DoubleLanes upKnee, downKnee, xUp, yUp, upRatio, midRatio, xDown, yDown, downRatio;
+        DoubleLanes upKneeA, upKneeB, downKneeA, downKneeB;
+    };
+    SLanes GetLanes() const {
+        return {Both(m_upKnee),   Both(m_downKnee),  Both(m_xUp),       Both(m_yUp),      Both(m_upRatio),
+                Both(m_midRatio), Both(m_xDown),     Both(m_yDown),     Both(m_downRatio), Both(m_upKneeA),
+                Both(m_upKneeB),  Both(m_downKneeA), Both(m_downKneeB)};
+    }
+    [[gnu::always_inline]] static DoubleLanes Evaluate(const SLanes &c, DoubleLanes x) {
+        const DoubleLanes b = x - c.xUp;
+        const DoubleLanes d = x - c.xDown;
+        const LaneMask upLine = c.upKnee <= b;
+        const LaneMask upKnee = b >= -c.upKnee;
+        const LaneMask midLine = c.downKnee <= d;
+        const LaneMask downKnee = d >= -c.downKnee;
+        // One knee per lane: the upper one wherever its test holds (the upper line, tested first,
+        // takes over beyond it).
+        const DoubleLanes t = SelectLanes(upKnee, b, d);
+        const DoubleLanes knee = SelectLanes(upKnee, c.upKnee, c.downKnee);
+        const DoubleLanes kneeValue = SelectLanes(upKnee, c.yUp, c.yDown) +
+                                      (t * t / knee + knee) * SelectLanes(upKnee, c.upKneeA, c.downKneeA) +
+                                      t * SelectLanes(upKnee, c.upKneeB, c.downKneeB);
+        DoubleLanes y = SelectLanes(downKnee, kneeValue, x * c.downRatio);
+        y = SelectLanes(midLine, c.yDown + d * c.midRatio, y);
+        y = SelectLanes(upKnee, kneeValue, y);
+        return SelectLanes(upLine, c.yUp + b * c.upRatio, y);
+    }
+
     double GetUpKnee() const { return m_upKnee; }
     double GetDownKnee() const { return m_downKnee; }
     double GetXUp() const { return m_xUp; }
@@ -50,6 +84,7 @@ public:
     bool DeSerializeFrom(const Wexel::Serialization::IReadDataStream &stream) override;
 
 private:
+    static DoubleLanes Both(double value) { return DoubleLanes{value, value}; }
     void UpdateKneeCoefficients();
 
     double m_upKnee = 0.0;

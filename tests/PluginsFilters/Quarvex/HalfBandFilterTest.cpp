@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 namespace HalfBandFilterTest {
 
 using PluginsFilters::CHalfBandFilter;
+using PluginsFilters::DoubleLanes;
 
 namespace {
 
@@ -170,6 +172,75 @@ TEST(HalfBandFilter, TinyStatesBecomeZero) {
         last = filter.Step(0, 0.0);
     EXPECT_EQ(0.0, last);
     EXPECT_EQ(0.0, filter.Step(0, 1e-310));
+}
+
+// The block routines against the per-value ones, for every design, on one channel and on a pair of
+// channels side by side, over blocks of several lengths: signals that sink into the denormal
+// range, then noise, so that the flushes and the carried states both count.
+TEST(HalfBandFilter, BlocksGiveThePerValueResultsBitForBit) {
+    std::vector<double> signals[2];
+    unsigned seed = 7;
+    for (int n = 0; n < 1000; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (seed >> 8) / double(1 << 24) * 2.0 - 1.0;
+        signals[0].push_back(n < 120 ? (n == 0 ? 1e-300 : 0.0) : noise);
+        signals[1].push_back(n < 200 ? (n == 3 ? -1e-290 : 0.0) : 0.5 * noise);
+    }
+    const int lengths[] = {1, 5, 64, 133};
+    for (int set = 0; set < 2; ++set) {
+        for (int type = set == 1 ? 0 : 1; type <= 6; ++type) {
+            for (bool interpolating : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "set " << set << " type " << type << (interpolating ? " up" : " down"));
+                const double gain = interpolating ? 1.0 : 0.5;
+                // Value by value on channels 0 and 1; in blocks on the pair 0, 1 and on channel 2 alone.
+                CHalfBandFilter reference(2, gain), blocks(3, gain);
+                reference.Design(type, set);
+                blocks.Design(type, set);
+                std::vector<double> expected[2], pair[2], single;
+                std::size_t at = 0;
+                for (int block = 0; at + 2 * 133 <= signals[0].size(); ++block) {
+                    const int n = lengths[block % 4];
+                    const int inputs = interpolating ? n : 2 * n;
+                    const int outputs = interpolating ? 2 * n : n;
+                    for (int c = 0; c < 2; ++c) {
+                        const double *x = signals[c].data() + at;
+                        for (int i = 0; i < n; ++i) {
+                            if (interpolating) {
+                                double first, second;
+                                reference.Interpolate(c, x[i], first, second);
+                                expected[c].push_back(first);
+                                expected[c].push_back(second);
+                            } else {
+                                expected[c].push_back(reference.Decimate(c, x[2 * i], x[2 * i + 1]));
+                            }
+                        }
+                    }
+                    std::vector<DoubleLanes> lanesIn, lanesOut(outputs);
+                    for (int i = 0; i < inputs; ++i)
+                        lanesIn.push_back(DoubleLanes{signals[0][at + i], signals[1][at + i]});
+                    std::vector<double> out(outputs);
+                    if (interpolating) {
+                        blocks.InterpolateBlock(0, lanesIn.data(), lanesOut.data(), n);
+                        blocks.InterpolateBlock(2, signals[0].data() + at, out.data(), n);
+                    } else {
+                        blocks.DecimateBlock(0, lanesIn.data(), lanesOut.data(), n);
+                        blocks.DecimateBlock(2, signals[0].data() + at, out.data(), n);
+                    }
+                    for (const DoubleLanes &lanes : lanesOut) {
+                        pair[0].push_back(lanes[0]);
+                        pair[1].push_back(lanes[1]);
+                    }
+                    single.insert(single.end(), out.begin(), out.end());
+                    at += inputs;
+                }
+                const std::size_t bytes = expected[0].size() * sizeof(double);
+                ASSERT_EQ(expected[0].size(), single.size());
+                EXPECT_EQ(0, std::memcmp(expected[0].data(), single.data(), bytes));
+                EXPECT_EQ(0, std::memcmp(expected[0].data(), pair[0].data(), bytes));
+                EXPECT_EQ(0, std::memcmp(expected[1].data(), pair[1].data(), bytes));
+            }
+        }
+    }
 }
 
 } // namespace HalfBandFilterTest

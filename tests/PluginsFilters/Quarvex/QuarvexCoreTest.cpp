@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QuarvexCoreTest {
@@ -592,6 +594,153 @@ TEST_F(QuarvexCoreTest, ABlockBeforeTheSetUpFindsItsChannels) {
     core.UpdateOutputParams();
     core.UpdateOutputData();
     SUCCEED();
+}
+
+namespace {
+
+// What a run of a core leaves: its outputs, and what the display and the levels read.
+struct SCoreRun {
+    std::vector<V> outputs;
+    std::vector<float> histograms;
+    std::vector<float> waveform;
+    double envelope = 0.0, curveMix = 0.0;
+};
+
+// A signal with what the flushes and the curve's edges see: noise, now and then a denormal, a
+// signed zero or a hot value, at frames of its own (seed), so that no frame is silent everywhere.
+V Awkward(int count, float amplitude, unsigned seed) {
+    V values = Noise(count, amplitude, seed);
+    for (int k = 0; k < count; ++k) {
+        const unsigned at = k + 13 * seed;
+        if (at % 97 == 50)
+            values[k] = 1e-39f;
+        else if (at % 89 == 3)
+            values[k] = k % 2 ? -0.0f : 0.0f;
+        else if (at % 131 == 7)
+            values[k] = k % 2 ? 2.5f : -3.0f;
+    }
+    return values;
+}
+
+// The core with the settings over `channels` channels, its side chain fed too, in blocks of
+// `block` frames; the mix becomes `laterMix` (outside processing) halfway when it is not negative.
+// framePath marks a parameter changed (to its own value) before every block, so that the per-frame
+// driver takes the frame-by-frame path instead of the steady blocks.
+SCoreRun RunCore(int channels, const std::vector<std::pair<int, double>> &settings, double laterMix, int block,
+                 bool framePath, bool display) {
+    constexpr int Length = 1200;
+    CQuarvexCore core(CQuarvexCoreSetup{channels});
+    CBlockDriver driver(core);
+    CFilterSetup setup;
+    setup.resetInputValues = true;
+    driver.Initialize(44100, setup);
+    core.SetDisplayConnected(display);
+    for (const auto &setting : settings)
+        driver.SetParam(setting.first, setting.second);
+    driver.ApplyNow();
+    std::vector<V> inputs;
+    for (int c = 0; c < 2 * channels; ++c)
+        inputs.push_back(Awkward(2 * Length, c < channels ? 0.8f : 0.3f, 11 + c));
+    SCoreRun run;
+    run.outputs.resize(channels);
+    for (int start = 0; start < 2 * Length;) {
+        if (start == Length && laterMix >= 0) {
+            driver.SetParam(kMix, laterMix);
+            driver.ApplyNow();
+        }
+        const int n = std::min(block, (start < Length ? Length : 2 * Length) - start);
+        std::vector<V> slices;
+        for (const V &input : inputs)
+            slices.emplace_back(input.begin() + start, input.begin() + start + n);
+        auto in = MakeStreams(slices);
+        auto out = MakeStreams(std::vector<V>(channels, V(n)));
+        if (framePath)
+            driver.GetChanges().GetEnd().GetDirtyStates(Wexel::Audio::DSP::kParamValues).GetAt(kDrive).SetDirty();
+        driver.RunBlock(&in, out, n);
+        for (int c = 0; c < channels; ++c) {
+            const V samples = Raw(out[c]);
+            run.outputs[c].insert(run.outputs[c].end(), samples.begin(), samples.end());
+        }
+        start += n;
+    }
+    for (int bin = 0; bin < CQuarvexCore::HistogramBins; ++bin) {
+        run.histograms.push_back(core.GetInputHistogram().GetBinCount(bin));
+        run.histograms.push_back(core.GetOutputHistogram().GetBinCount(bin));
+    }
+    // The waveform's entries written so far (the others were never set), and where it goes on.
+    core.UpdateOutputData();
+    const auto &waveform =
+        dynamic_cast<const Wexel::Math::CFloatNearestCircularLUTFunction &>(core.GetOutputCurves().GetValue(kInputWaveform));
+    using CTable = Wexel::Math::CFloatNearestCircularLUTFunction::TableType;
+    const float *written = waveform.GetTable().GetData() + CTable::kLeadingGuards;
+    run.waveform.assign(written, written + std::min(2 * Length, waveform.GetCount()));
+    run.waveform.push_back(waveform.GetCurrentIndex());
+    run.envelope = core.GetEnvelopeLevel();
+    run.curveMix = core.GetTransferFunction().GetMix();
+    return run;
+}
+
+} // namespace
+
+// Blocks without a ramp run staged over the block, a pair of channels side by side; the result is
+// the frame-by-frame one to the bit, outputs, display and levels alike, whatever the block size.
+TEST(QuarvexCoreSteadyBlocks, GiveTheFrameByFrameResultBitForBit) {
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, double>> settings;
+        double laterMix;
+    } cases[] = {
+        {"1x", {{kXPlusDown, 0.2}, {kYPlusDown, 0.4}, {kXPlusUp, 0.6}, {kYPlusUp, 0.8}, {kSmooth, 30}, {kDrive, 5}}, -1},
+        {"2x", {{kOversample, 1}, {kXPlusDown, 0.2}, {kYPlusDown, 0.4}, {kSmooth, 30}, {kDrive, 5}}, -1},
+        {"4x", {{kOversample, 2}, {kXPlusDown, 0.2}, {kYPlusDown, 0.4}, {kSmooth, 60}, {kDrive, 8}}, -1},
+        {"4x, mix below 100 %", {{kOversample, 2}, {kDrive, 4}, {kMix, 60}}, -1},
+        {"2x, mix leaving 100 %", {{kOversample, 1}, {kDrive, 4}}, 40},
+        {"4x, mix reaching 100 %", {{kOversample, 2}, {kDrive, 4}, {kMix, 30}}, 100},
+        {"1x, mix below 100 %", {{kDrive, 4}, {kMix, 50}}, 70},
+        {"rectify, bit depth, asymmetric",
+         {{kRectify, 60}, {kBitDepth, 6}, {kSymmetric, 0}, {kXMinusDown, -0.3}, {kYMinusDown, -0.7}, {kSmooth, 20}},
+         -1},
+        {"dynamics range",
+         {{kOversample, 1},
+          {kDynRange, 80},
+          {kDynThreshold, 10},
+          {kDynCeiling, 60},
+          {kDynAttackShape, 40},
+          {kDynReleaseShape, -30},
+          {kDynRelease, 20},
+          {kShapeMix, 70},
+          {kDrive, 6}},
+         -1},
+        {"dynamics range, threshold at the ceiling", {{kOversample, 2}, {kDynRange, 100}, {kDynThreshold, 100}, {kDrive, 6}}, -1},
+        {"decimation, anti-aliased, phase shift",
+         {{kOversample, 1}, {kDecimation, 3}, {kAntiAlias, 2}, {kShiftAmount, 5}, {kShiftFreq, 800}, {kDrive, 3}},
+         -1},
+        {"decimation held", {{kDecimation, 2}, {kShiftAmount, 2}, {kDrive, 3}}, -1},
+    };
+    for (const auto &c : cases) {
+        for (int channels : {1, 2, 3}) {
+            const SCoreRun reference = RunCore(channels, c.settings, c.laterMix, 64, true, true);
+            for (int block : {1, 37, 600}) {
+                for (bool display : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", " << channels << " channel(s), blocks of " << block
+                                                    << (display ? ", display" : ""));
+                    const SCoreRun steady = RunCore(channels, c.settings, c.laterMix, block, false, display);
+                    for (int k = 0; k < channels; ++k) {
+                        ASSERT_EQ(reference.outputs[k].size(), steady.outputs[k].size());
+                        EXPECT_EQ(0, std::memcmp(reference.outputs[k].data(), steady.outputs[k].data(),
+                                                 steady.outputs[k].size() * sizeof(float)))
+                            << "channel " << k;
+                    }
+                    EXPECT_EQ(reference.envelope, steady.envelope);
+                    EXPECT_EQ(reference.curveMix, steady.curveMix);
+                    if (display) {
+                        EXPECT_EQ(reference.histograms, steady.histograms);
+                        EXPECT_EQ(reference.waveform, steady.waveform);
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace QuarvexCoreTest

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace TransferFunctionTest {
 
 using PluginsFilters::CAsymWaveShapingFunction;
 using PluginsFilters::CTransferFunction;
 using PluginsFilters::CWaveShapingFunction;
+using PluginsFilters::DoubleLanes;
 using Wexel::Math::IFunction;
 
 namespace {
@@ -191,6 +195,77 @@ TEST(CurveClasses, AreCreatedByIdentifierAsFunctionsAndAsThemselves) {
 
     EXPECT_EQ(nullptr, CreateObjectByTypeName(ids[0], ids[1]));
     EXPECT_EQ(nullptr, CreateObjectByTypeName("{97dff935-bdcd-4e40-ae60-1457a78d9611}", IFunction::InterfaceID));
+}
+
+// The block shaper against Shape value by value, bit for bit: curves with and without knees,
+// symmetric and not, points swapped or at the ends, rectification and quantisation from 1 to 31 bits;
+// inputs across every segment and knee, at the knees' edges, signed zeros, denormals, values beyond
+// the quantiser's exact range, infinities and NaN; an odd count too.
+TEST(TransferFunction, BlocksShapeAsShapeDoesBitForBit) {
+    const struct {
+        double positive[6], negative[6];
+        bool symmetric;
+        double rectify, bits, drive;
+    } cases[] = {
+        {{0.2, 0.4, 0.6, 0.8, 0.3, 1.0}, {}, true, 1.0, 32, 0.1},
+        {{0.2, 0.4, 0.6, 0.8, 0.0, 1.0}, {}, true, 1.0, 32, 1.0},
+        {{0.3, 0.6, 0.8, 0.8, 1.0, 0.9}, {0.6, 0.1, 0.9, 0.5, 1.0, 0.7}, false, 0.4, 32, 0.5},
+        {{0.9, 0.1, 0.2, 0.7, 0.5, 1.0}, {0.0, 0.0, 1.0, 1.0, 0.5, 1.0}, false, -1.0, 6, 1.0},
+        {{0.5, 1.0, 1.0, 1.0, 0.0, 1.0}, {}, true, 0.0, 1, 1.0},
+        {{0.2, 0.4, 0.6, 0.8, 0.3, 1.0}, {0.1, 0.2, 0.3, 0.9, 0.2, 0.8}, false, 1.0, 31, 0.01},
+        {{0.0, 0.0, 1.0, 1.0, 0.0, 1.0}, {}, true, 1.0, 24, 1.0},
+    };
+    std::vector<double> inputs = {0.0,
+                                  -0.0,
+                                  1e-310,
+                                  -1e-310,
+                                  1e-300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  1e12,
+                                  -3e15,
+                                  4503599627370497.0,
+                                  -0.5,
+                                  0.5};
+    for (int i = -2400; i <= 2400; ++i)
+        inputs.push_back(i / 2000.0 + 1e-7 * (i % 3));
+    for (const auto &c : cases) {
+        CTransferFunction transfer;
+        const double *p = c.positive, *n = c.symmetric ? c.positive : c.negative;
+        transfer.GetResponseCurve().GetPositive().Set(p[0], p[1], p[2], p[3], p[4], c.drive, p[5]);
+        transfer.GetResponseCurve().GetNegative().Set(n[0], n[1], n[2], n[3], n[4], c.drive, n[5]);
+        transfer.SetRectify(c.rectify);
+        transfer.SetMaxValue(CTransferFunction::MaxValueForBitDepth(c.bits));
+        // The edges of every knee and segment, and just beside them.
+        std::vector<double> values = inputs;
+        for (const CWaveShapingFunction *half :
+             {&transfer.GetResponseCurve().GetPositive(), &transfer.GetResponseCurve().GetNegative()}) {
+            for (double edge : {half->GetXUp() - half->GetUpKnee(), half->GetXUp() + half->GetUpKnee(),
+                                half->GetXDown() - half->GetDownKnee(), half->GetXDown() + half->GetDownKnee()}) {
+                for (double x : {edge, std::nextafter(edge, -1.0), std::nextafter(edge, 2.0)}) {
+                    values.push_back(x);
+                    values.push_back(-x);
+                }
+            }
+        }
+        std::vector<double> expected;
+        std::vector<DoubleLanes> lanes;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            expected.push_back(transfer.Shape(values[i]));
+            lanes.push_back(DoubleLanes{values[i], values[values.size() - 1 - i]});
+        }
+        std::vector<double> shaped = values;
+        transfer.ShapeBlock(shaped.data(), static_cast<int>(shaped.size()));
+        transfer.ShapeBlock(lanes.data(), static_cast<int>(lanes.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double fromLanes[2] = {lanes[i][0], lanes[values.size() - 1 - i][1]};
+            for (double value : {shaped[i], fromLanes[0], fromLanes[1]})
+                ASSERT_EQ(0, std::memcmp(&expected[i], &value, sizeof value))
+                    << "at " << values[i] << ": " << expected[i] << " and " << value << ", bits " << c.bits;
+        }
+    }
 }
 
 } // namespace TransferFunctionTest
