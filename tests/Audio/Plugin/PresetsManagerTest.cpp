@@ -14,14 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace PresetsManagerTest {
 
+using Wexel::Audio::Plugin::CPresetsListingCache;
 using Wexel::Audio::Plugin::CPresetsManager;
 using Wexel::Audio::Plugin::IAudioPluginDataPath;
 using Wexel::Audio::Plugin::IPreset;
@@ -168,9 +171,11 @@ const IFolder<int> *FindSubFolder(const IFolder<int> &folder, const char *name) 
     return nullptr;
 }
 
+// Each test starts as a new process would: the presets folders have not been walked yet.
 class PresetsManagerTest : public PluginTest::CTempFolderTest {
 protected:
     void SetUp() override {
+        CPresetsListingCache::Invalidate();
         CTempFolderTest::SetUp();
         ASSERT_TRUE(Wexel::System::CreateFolder(Factory("").c_str()));
         ASSERT_TRUE(Wexel::System::CreateFolder(User("").c_str()));
@@ -341,6 +346,8 @@ TEST_F(PresetsManagerTest, DefaultPresetIsTheUserFoldersOwnThenTheFactoryFolders
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.label);
+        // Each case's folders as a process of its own finds them.
+        CPresetsListingCache::Invalidate();
         Wexel::System::DeleteFolderTree(Factory("").c_str());
         Wexel::System::DeleteFolderTree(User("").c_str());
         for (const char *folder : {"Factory", "Factory\\Sub", "User", "User\\Bank"})
@@ -599,6 +606,81 @@ TEST_F(PresetsManagerTest, UserDefaultIsSavedClearedAndFallsBackToTheFactoryDefa
     instance.ClearUserDefaultPreset();
     EXPECT_EQ(1, instance.GetUserPresets().GetCount());
     EXPECT_EQ(factoryDefault, instance.GetDefaultPreset());
+}
+
+// Instances made one after the other (a host loading a project) share one walk of each presets
+// folder: a file another program adds meanwhile is seen after a rescan, or by instances made
+// CPresetsListingCache::kMaxAge after the last walk.
+TEST_F(PresetsManagerTest, InstancesShareTheFoldersListingUntilARescan) {
+    AddPreset(Factory("F1.preset"));
+    AddPreset(User("U1.preset"));
+    CFakeInstance first(Factory(""), User(""));
+    first.Initialize();
+    AddPreset(Factory("F2.preset"));
+    AddPreset(User("U2.preset"));
+
+    CFakeInstance second(Factory(""), User(""));
+    second.Initialize();
+    EXPECT_EQ((std::set<std::string>{"F1"}), NamesOf(second.GetFactoryPresetsFolder(), second.GetFactoryPresets()));
+    EXPECT_EQ((std::set<std::string>{"U1"}), NamesOf(second.GetUserPresetsFolder(), second.GetUserPresets()));
+
+    second.RescanPresets();
+    EXPECT_EQ((std::set<std::string>{"U1", "U2"}), NamesOf(second.GetUserPresetsFolder(), second.GetUserPresets()));
+    CFakeInstance third(Factory(""), User(""));
+    third.Initialize();
+    EXPECT_EQ((std::set<std::string>{"U1", "U2"}), NamesOf(third.GetUserPresetsFolder(), third.GetUserPresets()))
+        << "a rescan renews the shared listing";
+    EXPECT_EQ(1, third.GetFactoryPresets().GetCount()) << "the factory folder is not rescanned";
+}
+
+TEST_F(PresetsManagerTest, AListingServesForItsAgeAfterTheWalk) {
+    AddPreset(User("U1.preset"));
+    const CPresetsListingCache::CClock::time_point walk = CPresetsListingCache::CClock::now();
+    const std::string folder = User("");
+    ASSERT_EQ(1u, CPresetsListingCache::GetAt(folder.c_str(), walk)->files.size());
+    AddPreset(User("U2.preset"));
+    const auto age = CPresetsListingCache::kMaxAge;
+    EXPECT_EQ(1u, CPresetsListingCache::GetAt(folder.c_str(), walk + age - std::chrono::milliseconds(1))->files.size());
+    EXPECT_EQ(2u, CPresetsListingCache::GetAt(folder.c_str(), walk + age)->files.size());
+    EXPECT_EQ(0u, CPresetsListingCache::GetAt(Factory("").c_str(), walk)->files.size()) << "one listing per folder";
+}
+
+// Whatever folder an instance saves a preset in, or deletes the user default from, the next
+// instance made sees it.
+TEST_F(PresetsManagerTest, PresetsSavedOrDeletedByAnInstanceAreSeenByTheNext) {
+    CFakeInstance saver(Factory(""), User(""));
+    saver.Initialize();
+    ASSERT_TRUE(saver.SavePresetFile(Factory("Shipped.preset").c_str()));
+    ASSERT_TRUE(saver.SavePresetFile(User("Mine.preset").c_str()));
+    ASSERT_TRUE(saver.SaveUserDefaultPreset());
+    CFakeInstance next(Factory(""), User(""));
+    next.Initialize();
+    EXPECT_EQ((std::set<std::string>{"Shipped"}), NamesOf(next.GetFactoryPresetsFolder(), next.GetFactoryPresets()));
+    EXPECT_EQ((std::set<std::string>{"Default", "Mine"}),
+              NamesOf(next.GetUserPresetsFolder(), next.GetUserPresets()));
+    ASSERT_NE(nullptr, next.GetDefaultPreset());
+
+    saver.ClearUserDefaultPreset();
+    CFakeInstance last(Factory(""), User(""));
+    last.Initialize();
+    EXPECT_EQ((std::set<std::string>{"Mine"}), NamesOf(last.GetUserPresetsFolder(), last.GetUserPresets()));
+    EXPECT_EQ(nullptr, last.GetDefaultPreset());
+}
+
+// Instances made at once on several threads all find every preset.
+TEST_F(PresetsManagerTest, InstancesMadeAtOnceOnSeveralThreadsFindEveryPreset) {
+    for (int i = 0; i < 20; ++i)
+        AddPreset(User("P" + std::to_string(i) + ".preset"));
+    std::vector<std::unique_ptr<CFakeInstance>> instances;
+    for (int i = 0; i < 8; ++i)
+        instances.push_back(std::make_unique<CFakeInstance>(Factory(""), User("")));
+    std::vector<std::thread> threads;
+    for (auto &instance : instances)
+        threads.emplace_back([&instance] { instance->Initialize(); });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (auto &instance : instances)
+        EXPECT_EQ(20, instance->GetUserPresets().GetCount());
 }
 
 TEST_F(PresetsManagerTest, SelectedProgramSetsTheNameAndBank) {

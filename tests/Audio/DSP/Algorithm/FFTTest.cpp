@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace FFTTest {
@@ -177,6 +178,33 @@ TEST(FFT, CopiesTransformOnTheirOwnTables) {
     std::vector<double> a = x;
     ASSERT_TRUE(copy.RealDFT(64, 1, a.data()));
     ExpectNear(DirectForward(x), a, 1e-12 * 64);
+}
+
+// The tables of a length are built once per process: objects that take a new length at once on
+// several threads all transform with complete tables, to the same bits.
+TEST(FFT, ObjectsTakingANewLengthOnSeveralThreadsShareCompleteTables) {
+    const int n = 1 << 14;
+    const std::vector<double> x = RandomSignal(n, 17);
+    std::vector<std::vector<double>> spectra(8, x);
+    std::vector<std::vector<double>> roundTrips(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < spectra.size(); ++t)
+        threads.emplace_back([&, t] {
+            TFFT<double> fft;
+            fft.SetCount(n);
+            fft.RealDFT(n, 1, spectra[t].data());
+            roundTrips[t] = spectra[t];
+            fft.RealDFT(n, -1, roundTrips[t].data());
+            for (double &v : roundTrips[t])
+                v *= 2.0 / n;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (size_t t = 0; t < spectra.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(spectra[0], spectra[t]);
+        ExpectNear(x, roundTrips[t], 1e-12);
+    }
 }
 
 TEST(FFT, TransformsAllocateNothing) {

@@ -5,7 +5,6 @@
 #include "Wexel/Audio/Plugin/AudioPluginLegacyPreset.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
-#include "Wexel/Core/System/Files/DirectoryWalker.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 
@@ -15,23 +14,12 @@ namespace Wexel::Audio::Plugin {
 
 namespace {
 
-const char kPresetExtension[] = ".preset";
 const char kDefaultPresetName[] = "Default";
 const char kDefaultPresetFileName[] = "Default.preset";
 const char kPresetRoot[] = "Preset";
 const char kDiffPresetRoot[] = "DiffPreset";
 // Preset files keep plain values as attributes and objects as child elements.
 const int kPresetDocumentMode = 0;
-
-// Sub-folders nested deeper than this below a presets folder are left out: a loop that the system
-// does not show as a link (a link is never followed) would otherwise be walked until the paths
-// grow too long, at every instance creation.
-const int kMaxPresetFolderDepth = 10;
-
-bool HasPresetExtension(const char *path) {
-    const char *dot = std::strrchr(path, '.');
-    return dot && std::strcmp(dot, kPresetExtension) == 0;
-}
 
 // The position in the list of the first of the folder's own items named "Default", or -1.
 int FindDefaultAmong(const Containers::Folder<int, int> &folder, const Containers::IConstVector<IPreset> &presets) {
@@ -51,53 +39,21 @@ CPresetsManager::~CPresetsManager() = default;
 
 int CPresetsManager::EnumeratePresets(const char *folderPath, CFolder &folder, CPresetFiles &presets,
                                       IPresetTarget *target, int baseIndex, std::vector<int> *bankMap) {
-    return WalkPresetsFolder(folderPath, folder, presets, target, baseIndex, bankMap, 0);
+    return AddListedPresets(CPresetsListing::Walk(folderPath), folder, presets, target, baseIndex, bankMap);
 }
 
-int CPresetsManager::WalkPresetsFolder(const char *folderPath, CFolder &folder, CPresetFiles &presets,
-                                       IPresetTarget *target, int baseIndex, std::vector<int> *bankMap, int depth) {
-    // A folder that could not be formed is no folder: an empty path would walk the working directory.
-    if (!folderPath || !*folderPath)
-        return 0;
-    // The folder is listed once, and closed before its sub-folders are walked: every instance
-    // walks its presets folders when it is made.
-    struct SEntry {
-        Core::CString name;
-        bool isFolder;
-    };
-    std::vector<SEntry> entries;
-    System::CDirectoryWalker walker(folderPath);
-    for (walker.Reset(); !walker.IsDone(); walker.Next()) {
-        const char *name = walker.GetValue();
-        if (!walker.IsDirectory())
-            entries.push_back({name, false});
-        else if (!walker.IsReparsePoint() && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            entries.push_back({name, true});
-    }
-    walker.Close();
-
+int CPresetsManager::AddListedPresets(const CPresetsListing &listing, CFolder &folder, CPresetFiles &presets,
+                                      IPresetTarget *target, int baseIndex, std::vector<int> *bankMap) {
     int found = 0;
-    for (const SEntry &entry : entries) {
-        if (!entry.isFolder || depth >= kMaxPresetFolderDepth)
-            continue;
-        CFolder &subFolder = folder.AddSubFolder(entry.name.GetCString());
+    for (const CPresetsListing &subListing : listing.subFolders) {
+        CFolder &subFolder = folder.AddSubFolder(subListing.name.GetCString());
         if (bankMap)
             bankMap->push_back(baseIndex + found);
-        Core::CString subPath(folderPath);
-        CoreUtilities::AppendToPath(subPath, entry.name.GetCString());
-        found += WalkPresetsFolder(subPath.GetCString(), subFolder, presets, target, baseIndex, nullptr, depth + 1);
+        found += AddListedPresets(subListing, subFolder, presets, target, baseIndex, nullptr);
     }
-    bool firstFile = true;
-    for (const SEntry &entry : entries) {
-        if (entry.isFolder)
-            continue;
-        Core::CString path(folderPath);
-        CoreUtilities::AppendToPath(path, entry.name.GetCString());
-        if (!HasPresetExtension(path.GetCString()))
-            continue;
-        if (bankMap && firstFile)
-            bankMap->push_back(baseIndex + found);
-        firstFile = false;
+    if (bankMap && !listing.files.empty())
+        bankMap->push_back(baseIndex + found);
+    for (const Core::CString &path : listing.files) {
         const int position = presets.GetCount();
         presets.Add(new CXMLPresetFile(baseIndex + position, path.GetCString(), target));
         folder.AddItem(position);
@@ -107,31 +63,34 @@ int CPresetsManager::WalkPresetsFolder(const char *folderPath, CFolder &folder, 
 }
 
 void CPresetsManager::InitializePresets() {
-    {
-        Core::CAutoLock lock(m_presetsLock);
-        m_factoryFolder.Clear();
-        const int legacyCount = GetLegacyPresets().GetCount();
-        if (legacyCount > 0) {
-            m_factoryPresets.Set(new CAudioPluginLegacyPresets(*this), 1);
-            for (int i = 0; i < legacyCount; ++i)
-                m_factoryFolder.AddItem(i);
-        } else {
-            CPresetFiles *files = new CPresetFiles();
-            m_factoryPresets.Set(files, 1);
-            EnumeratePresets(GetFilePaths().GetFactoryPresetsFolder(), m_factoryFolder, *files, this, 0, nullptr);
-        }
+    Core::CAutoLock lock(m_presetsLock);
+    m_factoryFolder.Clear();
+    const int legacyCount = GetLegacyPresets().GetCount();
+    if (legacyCount > 0) {
+        m_factoryPresets.Set(new CAudioPluginLegacyPresets(*this), 1);
+        for (int i = 0; i < legacyCount; ++i)
+            m_factoryFolder.AddItem(i);
+    } else {
+        CPresetFiles *files = new CPresetFiles();
+        m_factoryPresets.Set(files, 1);
+        AddListedPresets(*CPresetsListingCache::Get(GetFilePaths().GetFactoryPresetsFolder()), m_factoryFolder, *files,
+                         this, 0, nullptr);
     }
-    RescanPresets();
+    SetUserPresets(*CPresetsListingCache::Get(GetFilePaths().GetUserPresetsFolder()));
 }
 
 void CPresetsManager::RescanPresets() {
     Core::CAutoLock lock(m_presetsLock);
+    SetUserPresets(*CPresetsListingCache::Refresh(GetFilePaths().GetUserPresetsFolder()));
+}
+
+void CPresetsManager::SetUserPresets(const CPresetsListing &listing) {
+    Core::CAutoLock lock(m_presetsLock);
     m_userPresets.Clear();
     m_userFolder.Clear();
     m_bankMap.clear();
-    EnumeratePresets(GetFilePaths().GetUserPresetsFolder(), m_userFolder, m_userPresets, this,
-                     m_factoryPresets->GetCount(), &m_bankMap);
     const int factoryCount = m_factoryPresets->GetCount();
+    AddListedPresets(listing, m_userFolder, m_userPresets, this, factoryCount, &m_bankMap);
     const int userDefault = FindDefaultAmong(m_userFolder, m_userPresets);
     m_defaultPresetIndex =
         userDefault >= 0 ? factoryCount + userDefault : FindDefaultAmong(m_factoryFolder, *m_factoryPresets);
@@ -293,6 +252,7 @@ bool CPresetsManager::SavePresetFile(const char *path) {
         m_currentPresetName = previousName;
         m_currentPresetPath = previousPath;
     }
+    CPresetsListingCache::Invalidate();
     RescanPresets();
     NotifyPresetsChanged();
     return saved;
@@ -379,6 +339,7 @@ void CPresetsManager::ClearUserDefaultPreset() {
     const Core::CString path = GetUserPresetsFilePath(kDefaultPresetFileName);
     if (System::FileExists(path.GetCString()))
         System::DeleteFile(path.GetCString());
+    CPresetsListingCache::Invalidate();
     RescanPresets();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/Preset.h"
 #include "Wexel/Audio/Plugin/PresetTarget.h"
+#include "Wexel/Audio/Plugin/PresetsListing.h"
 #include "Wexel/Audio/Plugin/XMLPresetFile.h"
 #include "Wexel/Core/Containers/Folder.h"
 #include "Wexel/Core/Containers/OwnedCollection.h"
@@ -135,7 +136,9 @@ protected:
     virtual const IAudioPluginDataPath &GetFilePaths() const = 0;
 
     // Builds the factory list (the DSP's legacy presets when it has some, else the files of the
-    // factory presets folder) and scans the user presets. Called once the hooks can answer.
+    // factory presets folder) and the user list. Called once the hooks can answer. The folders'
+    // listings come from the process's cache (CPresetsListingCache): instances made one after the
+    // other share one walk; RescanPresets walks again.
     void InitializePresets();
 
     // For the state chunk; each takes the presets lock.
@@ -144,9 +147,11 @@ protected:
     void NotifyPresetsChanged() { m_presetsChangedEvent.Notify(); }
 
 private:
-    // EnumeratePresets for a folder `depth` levels below the walk's start.
-    static int WalkPresetsFolder(const char *folderPath, CFolder &folder, CPresetFiles &presets, IPresetTarget *target,
-                                 int baseIndex, std::vector<int> *bankMap, int depth);
+    // Appends the listing's presets as EnumeratePresets does.
+    static int AddListedPresets(const CPresetsListing &listing, CFolder &folder, CPresetFiles &presets,
+                                IPresetTarget *target, int baseIndex, std::vector<int> *bankMap);
+    // The user list, folder, bank map and "Default" preset from a listing of the user presets folder.
+    void SetUserPresets(const CPresetsListing &listing);
     // The program, bank and preset name in force.
     struct CSelection {
         int program = -1;

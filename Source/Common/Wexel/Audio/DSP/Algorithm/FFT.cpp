@@ -1,6 +1,8 @@
 #include "Wexel/Audio/DSP/Algorithm/FFT.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -18,31 +20,20 @@ int Log2OfPowerOfTwo(int n) {
     return bits;
 }
 
-} // namespace
+// The longest length a positive int holds: 2^30.
+constexpr int kMaxSizeBits = 30;
 
-template <class T> void TFFT<T>::SetCount(int n) {
-    if (n == m_size)
-        return;
-    m_size = n;
-    BuildTables();
-}
-
-template <class T> void TFFT<T>::BuildTables() {
-    const int sizeBits = Log2OfPowerOfTwo(m_size);
-    if (sizeBits < 1) {
-        m_complexBits = -1;
-        m_twiddles.SetSize(0, true);
-        m_realFactors.SetSize(0, true);
-        m_reversed.SetSize(0, true);
-        return;
-    }
-    m_complexBits = sizeBits - 1;
-    const int m = m_size / 2;
+template <class T, class Tables> std::unique_ptr<Tables> BuildTables(int sizeBits) {
+    auto tables = std::make_unique<Tables>();
+    const int size = 1 << sizeBits;
+    const int complexBits = sizeBits - 1;
+    tables->complexBits = complexBits;
+    const int m = size / 2;
 
     const int largestQuarter = m / 4;
-    m_twiddles.SetSize(largestQuarter > 0 ? 6 * (2 * largestQuarter - 1) : 0, true);
+    tables->twiddles.SetSize(largestQuarter > 0 ? 6 * (2 * largestQuarter - 1) : 0, true);
     for (int h = 1; h <= largestQuarter; h *= 2) {
-        T *stage = m_twiddles.GetData() + 6 * (h - 1);
+        T *stage = tables->twiddles.GetData() + 6 * (h - 1);
         for (int k = 0; k < h; ++k)
             for (int p = 1; p <= 3; ++p) {
                 const double angle = -TwoPi * p * k / (4.0 * h);
@@ -51,28 +42,46 @@ template <class T> void TFFT<T>::BuildTables() {
             }
     }
 
-    const int quarter = m_size / 4;
-    m_realFactors.SetSize(2 * quarter, true);
+    const int quarter = size / 4;
+    tables->realFactors.SetSize(2 * quarter, true);
     for (int k = 0; k < quarter; ++k) {
-        const double angle = TwoPi * k / m_size;
-        m_realFactors[2 * k] = static_cast<T>(std::cos(angle));
-        m_realFactors[2 * k + 1] = static_cast<T>(std::sin(angle));
+        const double angle = TwoPi * k / size;
+        tables->realFactors[2 * k] = static_cast<T>(std::cos(angle));
+        tables->realFactors[2 * k + 1] = static_cast<T>(std::sin(angle));
     }
 
-    m_reversed.SetSize(m, true);
+    tables->reversed.SetSize(m, true);
     for (int i = 0; i < m; ++i) {
         int reversed = 0;
-        for (int b = 0; b < m_complexBits; ++b)
+        for (int b = 0; b < complexBits; ++b)
             if (i & (1 << b))
-                reversed |= 1 << (m_complexBits - 1 - b);
-        m_reversed[i] = reversed;
+                reversed |= 1 << (complexBits - 1 - b);
+        tables->reversed[i] = reversed;
     }
+    return tables;
+}
+
+} // namespace
+
+template <class T> void TFFT<T>::SetCount(int n) {
+    if (n == m_size)
+        return;
+    m_size = n;
+    const int sizeBits = Log2OfPowerOfTwo(n);
+    m_tables = sizeBits >= 1 ? &SharedTables(sizeBits) : nullptr;
+}
+
+template <class T> const typename TFFT<T>::CTables &TFFT<T>::SharedTables(int sizeBits) {
+    static std::once_flag built[kMaxSizeBits + 1];
+    static std::unique_ptr<CTables> tables[kMaxSizeBits + 1];
+    std::call_once(built[sizeBits], [sizeBits] { tables[sizeBits] = BuildTables<T, CTables>(sizeBits); });
+    return *tables[sizeBits];
 }
 
 // A shorter transform reads the top bits of the longest one's reversed indexes.
 template <class T> void TFFT<T>::BitReverse(T *z, int m, int bits) const {
-    const int shift = m_complexBits - bits;
-    const int *reversed = m_reversed.GetData();
+    const int shift = m_tables->complexBits - bits;
+    const int *reversed = m_tables->reversed.GetData();
     for (int i = 0; i < m; ++i) {
         const int j = reversed[i] >> shift;
         if (i < j) {
@@ -106,7 +115,7 @@ template <class T> template <bool Inverse> void TFFT<T>::ComplexTransform(T *z, 
     }
     const T sign = Inverse ? T(-1) : T(1);
     for (; 4 * h <= m; h *= 4) {
-        const T *stage = m_twiddles.GetData() + 6 * (h - 1);
+        const T *stage = m_tables->twiddles.GetData() + 6 * (h - 1);
         for (int start = 0; start < m; start += 4 * h) {
             T *x0 = z + 2 * start;
             T *x1 = x0 + 2 * h;
@@ -148,11 +157,11 @@ template <class T> template <bool Inverse> void TFFT<T>::ComplexTransform(T *z, 
 // rebuilds Z from X the other way round. Pair k = m/2 maps onto itself unchanged.
 template <class T> bool TFFT<T>::RealDFT(int n, int direction, T *a) const {
     const int bits = Log2OfPowerOfTwo(n);
-    if (bits < 1 || n > m_size || m_complexBits < 0)
+    if (bits < 1 || n > m_size || !m_tables)
         return false;
     const int m = n / 2;
     const int stride = 2 * (m_size / n);
-    const T *factors = m_realFactors.GetData();
+    const T *factors = m_tables->realFactors.GetData();
     const T half = T(0.5);
     if (direction >= 0) {
         ComplexTransform<false>(a, m, bits - 1);

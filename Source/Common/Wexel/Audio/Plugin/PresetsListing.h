@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Wexel/Core/Containers/String.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace Wexel::Audio::Plugin {
+
+// The preset files (extension ".preset", exact) of a presets folder and of its sub-folders, in the
+// order of the system's directory walk: what an instance builds its preset lists and folders from.
+struct CPresetsListing {
+    // The sub-folder's own name; empty for the folder walked.
+    Core::CString name;
+    std::vector<CPresetsListing> subFolders;
+    // Full paths, joined with "\".
+    std::vector<Core::CString> files;
+
+    // Walks the folder now. Links and junctions to folders are not followed, and the walk goes ten
+    // folders deep at most. A null or empty path, or a missing folder, lists nothing.
+    static CPresetsListing Walk(const char *folderPath);
+};
+
+// The listings of the process's presets folders, shared by its instances, so that instances made
+// one after the other (a host loading a project) walk each folder once. A listing serves for
+// kMaxAge after its walk: a file another program adds or removes is seen by instances made that
+// long after the last walk, or after any rescan. Thread-safe; a walk runs under the cache's lock,
+// so that instances made at once on several threads walk once too.
+class CPresetsListingCache {
+public:
+    using CClock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kMaxAge{5};
+
+    // The folder's listing: the cached one while it is younger than kMaxAge, else a new walk.
+    static std::shared_ptr<const CPresetsListing> Get(const char *folderPath) { return GetAt(folderPath, CClock::now()); }
+    static std::shared_ptr<const CPresetsListing> GetAt(const char *folderPath, CClock::time_point time);
+    // Walks the folder now; the cache keeps the new listing.
+    static std::shared_ptr<const CPresetsListing> Refresh(const char *folderPath);
+    // Forgets every listing, for the framework's writes of preset files: the next Get walks.
+    static void Invalidate();
+};
+
+} // namespace Wexel::Audio::Plugin
