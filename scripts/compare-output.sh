@@ -29,6 +29,25 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 "$OURS" generate "$WORK/stereo.wav" --seconds 5 --channels 2
 "$OURS" generate "$WORK/mono.wav" --seconds 5 --channels 1
+# The stereo signal with its second second scaled into the denormal range (and its sign of zero
+# kept) and its third second silent: the input's flush, silent blocks, and the stages' tails and
+# rests after them.
+python3 - "$WORK/stereo.wav" "$WORK/quiet.wav" <<'EOF_QUIET'
+import array, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = 12
+while data[at:at + 4] != b'data':
+    at += 8 + int.from_bytes(data[at + 4:at + 8], 'little')
+samples = array.array('f')
+samples.frombytes(bytes(data[at + 8:]))
+rate = 44100
+for k in range(2 * rate, 4 * rate):
+    samples[k] *= 1e-39
+for k in range(4 * rate, 6 * rate):
+    samples[k] = -0.0 if k % 7 == 0 else 0.0
+data[at + 8:] = samples.tobytes()
+open(sys.argv[2], 'wb').write(data)
+EOF_QUIET
 
 TYPICAL='--set "G Threshold=-50" --set "G Ratio=4" --set "C Threshold=-20" --set "C Ratio=0.33"
     --set "Makeup Gain=6" --set "Pre P1 Gain=3" --set "Pre P2 Gain=-4" --set "Pre P3 Gain=6"
@@ -50,6 +69,10 @@ SETTINGS=(
     "decimation-shift|stereo|$TYPICAL --set Decimation=4 --set \"Anti Alias=1\" --set \"Shift Amount=50\" --set \"Shift Freq=300\""
     "equalisers|stereo|--set \"Pre LS Gain=4\" --set \"Pre HS Gain=-3\" --set \"Pre Comb Mix=40\" --set \"Post P2 Gain=5\" --set \"Post Comb Mix=30\" --set \"In Gain=3\""
     "side-chain-gate|stereo|$TYPICAL --set \"Side Chain=1\" --set \"Dyn Range=100\" --set Ravage=1"
+    "quiet-typical|quiet|$TYPICAL"
+    "quiet-gains|quiet|$TYPICAL --set \"In Gain=12\" --set \"Pre Gain=-6\" --set \"Post Gain=3\" --set \"Out Gain=0\""
+    "quiet-stages-on|quiet|$TYPICAL --set \"Pre LS Gain=4\" --set \"Pre HS Gain=-3\" --set \"Pre Comb Mix=40\" --set \"Pre Analysis=1\" --set \"Post P1 Gain=5\" --set \"Post Analysis=1\" --set \"Side Chain=3\" --set Limiter=0"
+    "quiet-stages-off|quiet|--set \"Pre Enable=0\" --set \"Post Enable=0\" --set Ravage=0 --set \"G Ratio=1\" --set \"C Ratio=1\""
 )
 # wanted: the settings named on the command line, or all.
 wanted() {
@@ -67,6 +90,7 @@ for entry in "${SETTINGS[@]}"; do
     case $kind in
         stereo) args="--filter stereo" input=$WORK/stereo.wav ;;
         mono) args="--filter mono --channel 0" input=$WORK/mono.wav ;;
+        quiet) args="--filter stereo" input=$WORK/quiet.wav ;;
     esac
     eval "\"$REFERENCE\" process \"$input\" \"$WORK/reference.wav\" $args $settings" >/dev/null
     eval "\"$OURS\" process \"$input\" \"$WORK/ours.wav\" $args $settings" >/dev/null

@@ -279,18 +279,23 @@ void CQuarvex::Initialize(double sampleRate, const Wexel::Audio::DSP::CFilterSet
     const int32_t length = setup.maxBlockSize >= 0 ? setup.maxBlockSize : 256;
     for (int i = 0; i < inputs; ++i)
         m_finiteInputs[i].SetSamplesCount(length);
+    const IIOConfiguration *inputGain = m_inputGain.GetCurrentIOConfiguration();
+    m_flushedInputs = std::min(GetMainChannelCount(), inputGain ? inputGain->GetInputs().GetCount() : 0);
 }
 
 void CQuarvex::Process(const Wexel::Audio::DSP::CProcessContext &context) {
     const int32_t n = context.samplesCount;
     const int inputs = m_finiteInputs.GetCount();
-    if (!context.inputs || context.inputs->GetCount() < inputs ||
-        !Wexel::Audio::DSP::HaveNonFiniteSamples(*context.inputs, n)) {
+    if (!context.inputs || context.inputs->GetCount() < inputs) {
+        CFilterChain::Process(context);
+    } else if (const Wexel::Audio::DSP::CSamplesCheck check =
+                   Wexel::Audio::DSP::CheckSamples(*context.inputs, n, m_flushedInputs);
+               !check.nonFinite && !check.unflushed) {
         CFilterChain::Process(context);
     } else {
         for (int i = 0; i < inputs; ++i) {
             m_finiteInputs[i].SetSamplesCount(n);
-            Wexel::Audio::DSP::CopyFiniteStream(context.inputs->GetAt(i), m_finiteInputs[i], n);
+            Wexel::Audio::DSP::CopyFiniteStream(context.inputs->GetAt(i), m_finiteInputs[i], n, i < m_flushedInputs);
         }
         Wexel::Audio::DSP::CProcessContext finite = context;
         finite.inputs = &m_finiteInputs;
@@ -322,6 +327,13 @@ int32_t CQuarvex::GetWideChannelCount() const {
     return std::max(GetInputChannelsCount(), 2 * GetOutputChannelsCount());
 }
 
+int32_t CQuarvex::GetMainChannelCount() const {
+    const IIOConfiguration *current = GetCurrentIOConfiguration();
+    const int32_t mainChannels =
+        current ? CIOConfiguration::GetInputBusChannelsCount(*current, 0) : GetInputChannelsCount();
+    return std::min(mainChannels, GetInputChannelsCount());
+}
+
 void CQuarvex::GetSubFilterSetup(Wexel::Audio::DSP::CFilterSetup &setup, int32_t item) const {
     if (item < 0 || item >= GetItemsCount())
         return;
@@ -332,10 +344,7 @@ void CQuarvex::GetSubFilterSetup(Wexel::Audio::DSP::CFilterSetup &setup, int32_t
     } else if (filter == &m_core) {
         setup.inputChannels = GetWideChannelCount();
     } else {
-        const IIOConfiguration *current = GetCurrentIOConfiguration();
-        const int32_t mainChannels =
-            current ? CIOConfiguration::GetInputBusChannelsCount(*current, 0) : GetInputChannelsCount();
-        setup.inputChannels = std::min(mainChannels, GetInputChannelsCount());
+        setup.inputChannels = GetMainChannelCount();
     }
     CFilterChain::GetSubFilterSetup(setup, item);
 }

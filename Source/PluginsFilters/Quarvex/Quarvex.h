@@ -36,9 +36,10 @@ public:
     IFilter *Clone() const override { return new CQuarvex(*this); }
     void Initialize(double sampleRate, const Wexel::Audio::DSP::CFilterSetup &setup) override;
     // A host may pass infinities or NaNs from a broken plug-in upstream: such samples are taken as
-    // silence, so no stage's state takes them in. Should a block still come out non-finite (a
-    // stage overflowed), it comes out silent and every stage starts afresh: the output stays
-    // finite, and within full scale while the limiter is on.
+    // silence, so no stage's state takes them in. Denormals (and -0) of the main channels are
+    // flushed to +0 on the way in, so that no stage spends time on them. Should a block still come
+    // out non-finite (a stage overflowed), it comes out silent and every stage starts afresh: the
+    // output stays finite, and within full scale while the limiter is on.
     void Process(const Wexel::Audio::DSP::CProcessContext &context) override;
     bool ProcessSilence(const Wexel::Audio::DSP::CProcessContext &context) override;
     // Whether an editor or another reader of the meters' levels, the core's histograms and its
@@ -62,6 +63,8 @@ private:
     bool IsSelector(const IFilter *filter) const;
     // Main and side-chain channels of the current layout.
     int32_t GetWideChannelCount() const;
+    // The main channels the stages other than the selectors and the core take.
+    int32_t GetMainChannelCount() const;
     // Silences the block's outputs and resets every stage when one output is not finite.
     void SilenceNonFiniteOutputs(const Wexel::Audio::DSP::CProcessContext &context);
 
@@ -88,8 +91,10 @@ private:
     Wexel::Math::CFunctionsComposition m_preEqCurve;
     Wexel::Math::CFunctionsProduct m_postEqProduct;
     Wexel::Math::CFunctionsComposition m_postEqCurve;
-    // The inputs of a block that carried infinities or NaNs, with those samples made 0.
+    // The inputs of a block that carried infinities, NaNs or unflushed values, with those made +0.
     Wexel::Audio::DSP::CDynamicAudioStreams m_finiteInputs;
+    // The main channels flushed on the way in: those the input gain takes.
+    int32_t m_flushedInputs = 0;
     int32_t m_preEqCurveIndex = -1;
     int32_t m_postEqCurveIndex = -1;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -291,6 +292,44 @@ TEST(FFTAnalyzer, SkippedSamplesMoveTheFramesOverZeros) {
     EXPECT_EQ(106, analysis.GetFramePosition(0));
     EXPECT_EQ(42, analysis.GetFramePosition(1));
     EXPECT_FALSE(analysis.UpdateOutputs());
+}
+
+// Long silence skipped in small steps ends with the frames where skipping it at once leaves
+// them, holding zeros only: what follows is analysed alike, after a reset too.
+TEST(FFTAnalyzer, SilenceSkippedInStepsLeavesTheFramesAsOneLongSkip) {
+    const int N = 256;
+    const struct {
+        const char *label;
+        bool reset;
+        int step;
+    } cases[] = {{"after samples", false, 100},
+                 {"after samples, odd steps", false, 37},
+                 {"after a reset", true, 100},
+                 {"after a reset, steps of a window", true, N}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        CSpectrumAnalysis stepped, once;
+        for (CSpectrumAnalysis *analysis : {&stepped, &once}) {
+            analysis->SetStartOffset(0.7);
+            analysis->Setup(44100, N, 0, 2000, 3, 22000);
+            long long clock = 0;
+            Feed(*analysis, N + 77, 13, N, clock);
+            if (c.reset)
+                analysis->Reset();
+        }
+        const int silence = 9 * N + 5;
+        for (int done = 0; done < silence; done += c.step)
+            stepped.SkipSamples(std::min(c.step, silence - done));
+        once.SkipSamples(silence);
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(stepped.GetFramePosition(f), once.GetFramePosition(f)) << f;
+        long long clock = 0, onceClock = 0;
+        Feed(stepped, 2 * N, 21, N, clock);
+        Feed(once, 2 * N, 21, N, onceClock);
+        ASSERT_EQ(stepped.GetPowers().GetCount(), once.GetPowers().GetCount());
+        for (int k = 0; k < once.GetPowers().GetCount(); ++k)
+            ASSERT_EQ(stepped.GetPowers()[k], once.GetPowers()[k]) << k;
+    }
 }
 
 TEST(FFTAnalyzer, CopiesAnalyseOnTheirOwn) {

@@ -2,6 +2,8 @@
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/FilterProperties.h"
+#include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -88,6 +92,49 @@ TEST_F(GainTest, ZeroDecibelsPassesEverySampleUnchanged) {
     m_driver->RunBlock(&inputs, outputs, 4);
     EXPECT_EQ(left, Raw(outputs[0]));
     EXPECT_EQ(right, Raw(outputs[1]));
+}
+
+// At 0 dB without a ramp the samples pass as they are, denormals, -0 and NaN included, in place
+// or into other streams, also when the block carries changes without a ramp. A ramp still runs
+// through the frame routine, which flushes what it writes.
+TEST_F(GainTest, UnityWithoutARampLeavesEveryBitAsItIs) {
+    Start(2);
+    const float denormal = FLT_MIN / 4;
+    const V samples = {0.5f, denormal, -0.0f, -denormal, std::nanf(""), 1.0f};
+    const auto expectUnchanged = [&samples](const IAudioStream &stream) {
+        const V out = Raw(stream);
+        ASSERT_EQ(out.size(), samples.size());
+        for (size_t k = 0; k < samples.size(); ++k)
+            EXPECT_EQ(Bits(samples[k]), Bits(out[k])) << k;
+    };
+
+    auto streams = MakeStreams({samples, samples});
+    m_driver->RunBlock(&streams, streams, 6);
+    expectUnchanged(streams[0]);
+    expectUnchanged(streams[1]);
+
+    auto inputs = MakeStreams({samples, samples});
+    auto outputs = MakeStreams({V(6, -9.0f), V(6, -9.0f)});
+    m_driver->RunBlock(&inputs, outputs, 6);
+    expectUnchanged(outputs[0]);
+    expectUnchanged(outputs[1]);
+
+    CFilterPropertiesVariations steady;
+    steady.InitFromFilter(*m_gain, 0);
+    auto other = MakeStreams({V(6, -9.0f), V(6, -9.0f)});
+    CProcessContext context;
+    context.inputs = &inputs;
+    context.outputs = &other;
+    context.samplesCount = 6;
+    context.changes = &steady;
+    m_gain->Process(context);
+    expectUnchanged(other[0]);
+    expectUnchanged(other[1]);
+
+    Run(samples, -6.0);
+    const V ramp = Run(samples, 0.0);
+    EXPECT_EQ(0u, Bits(ramp[2])) << "the ramp's product of -0 is flushed";
+    EXPECT_EQ(0u, Bits(ramp[3]));
 }
 
 TEST_F(GainTest, ProductsThatUnderflowAreWrittenAsPositiveZero) {

@@ -1,3 +1,4 @@
+#include "Wexel/Audio/DSP/Streams/AudioStream.h"
 #include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
 #include "Wexel/Audio/DSP/Streams/EmptyStreams.h"
@@ -54,6 +55,41 @@ TEST(DynamicAudioStreamTest, ResizingKeepsTheSamplesThatFit) {
     stream.SetSamplesCount(3);
     EXPECT_EQ(1, Raw(stream)[0]);
     EXPECT_EQ(2, Raw(stream)[1]);
+}
+
+// Clearing skips the writing only while the buffer holds the zeros it wrote itself: a write
+// access or samples that come back into view after a shrink are zeroed again.
+TEST(DynamicAudioStreamTest, ClearingZeroesWhatWasWrittenOrGrownSinceTheLastClear) {
+    CDynamicAudioStream stream;
+    Fill(stream, {1, 2, 3, 4});
+    stream.ClearSamples();
+    EXPECT_TRUE(stream.IsSilent());
+    EXPECT_EQ(V({0, 0, 0, 0}), Raw(stream));
+
+    stream.GetSamples()[1] = 7;
+    stream.ClearSamples();
+    EXPECT_EQ(V({0, 0, 0, 0}), Raw(stream));
+
+    Fill(stream, {1, 2, 3, 4});
+    stream.SetSamplesCount(2);
+    stream.ClearSamples();
+    stream.SetSamplesCount(4);
+    stream.ClearSamples();
+    EXPECT_EQ(V({0, 0, 0, 0}), Raw(stream));
+
+    stream.SetDeferredZeroing(true);
+    stream.GetSamples()[3] = 5;
+    stream.ClearSamples();
+    EXPECT_TRUE(stream.IsZeroingPending()) << "as entering silence leaves a deferred zeroing";
+    EXPECT_EQ(V({0, 0, 0, 0}), Raw(stream));
+}
+
+TEST(AudioStreamTest, ClearingZeroesTheViewAndFlagsItSilent) {
+    float interleaved[] = {1, 2, 3, 4, 5, 6};
+    CAudioStream right(interleaved, 6, 1, 2, false);
+    right.ClearSamples();
+    EXPECT_TRUE(right.IsSilent());
+    EXPECT_EQ(V({1, 0, 3, 0, 5, 0}), V(interleaved, interleaved + 6));
 }
 
 TEST(DynamicAudioStreamTest, CopiesCarrySamplesAndFlags) {

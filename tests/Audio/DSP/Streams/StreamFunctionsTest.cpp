@@ -1,5 +1,6 @@
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 
+#include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
 #include "Wexel/Audio/DSP/Streams/EmptyStreams.h"
 
@@ -198,6 +199,86 @@ TEST(NonFiniteSampleTest, CopyFiniteStreamWritesNonFiniteSamplesAsZero) {
     const CDynamicAudioStreams streams = MakeStreams({{1, 2}, {3, INFINITY}});
     EXPECT_TRUE(HaveNonFiniteSamples(streams, 2));
     EXPECT_FALSE(HaveNonFiniteSamples(streams, 1));
+}
+
+// Each odd value in every place a check reads it: a channel of its own, a channel of an
+// interleaved buffer (read as one run with its neighbours), a constant, inside or outside the
+// channels checked for values a flush would change, within the block or past it.
+TEST(CheckSamplesTest, FindsNonFiniteValuesInEveryChannelAndUnflushedOnesInTheFlushedChannels) {
+    const float denormal = FLT_MIN / 4;
+    const struct {
+        const char *label;
+        float value;
+        bool nonFinite, unflushed;
+    } values[] = {
+        {"NaN", std::nanf(""), true, false},
+        {"-inf", -INFINITY, true, false},
+        {"denormal", denormal, false, true},
+        {"negative denormal", -denormal, false, true},
+        {"-0", -0.0f, false, true},
+        {"+0", 0.0f, false, false},
+        {"smallest normal", FLT_MIN, false, false},
+        {"largest", -FLT_MAX, false, false},
+    };
+    for (const auto &v : values) {
+        SCOPED_TRACE(v.label);
+        // Channels 0 and 1 interleaved, 2 a buffer of its own, 3 a constant; 4 frames each.
+        for (int channel = 0; channel < 4; ++channel) {
+            for (int flushed : {0, 1, 2, 4}) {
+                for (int32_t frame : {0, 3}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "channel " << channel << ", " << flushed << " flushed, frame " << frame);
+                    float interleaved[8] = {0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f};
+                    float own[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+                    float constant = 1.0f;
+                    if (channel < 2)
+                        interleaved[2 * frame + channel] = v.value;
+                    else if (channel == 2)
+                        own[frame] = v.value;
+                    else
+                        constant = v.value;
+                    CAudioStreams streams(4);
+                    streams[0].SetBuffer(interleaved, 8, 0, 2, false);
+                    streams[1].SetBuffer(interleaved, 8, 1, 2, false);
+                    streams[2].SetBuffer(own, 4, 0, 1, false);
+                    streams[3].SetBuffer(&constant, 1, 0, 0, false);
+                    const bool seen = channel == 3 || frame < 3;
+                    for (int32_t n : {3, 4}) {
+                        const bool inBlock = seen || n == 4;
+                        const CSamplesCheck check = CheckSamples(streams, n, flushed);
+                        EXPECT_EQ(check.nonFinite, v.nonFinite && inBlock) << n;
+                        EXPECT_EQ(check.unflushed, v.unflushed && inBlock && channel < flushed) << n;
+                        EXPECT_EQ(HaveNonFiniteSamples(streams, n), v.nonFinite && inBlock) << n;
+                    }
+                    streams[channel].SetSilent(true);
+                    const CSamplesCheck silent = CheckSamples(streams, 4, 4);
+                    EXPECT_FALSE(silent.nonFinite || silent.unflushed) << "a silent channel reads as zeros";
+                }
+            }
+        }
+    }
+}
+
+TEST(CheckSamplesTest, CopyFiniteStreamFlushesZeroExponentsWhenAsked) {
+    const float denormal = FLT_MIN / 4;
+    const V source = {denormal, -0.0f, INFINITY, 0.5f, -denormal, FLT_MIN};
+    CDynamicAudioStream in, kept, flushed;
+    Fill(in, source);
+    Fill(kept, V(6, -9.0f));
+    Fill(flushed, V(6, -9.0f));
+    CopyFiniteStream(in, kept, 6);
+    CopyFiniteStream(in, flushed, 6, true);
+    const V keptSamples = Raw(kept);
+    const V flushedSamples = Raw(flushed);
+    EXPECT_EQ(keptSamples[0], denormal);
+    EXPECT_TRUE(std::signbit(keptSamples[1]));
+    EXPECT_EQ(keptSamples[2], 0.0f);
+    for (float zero : {flushedSamples[0], flushedSamples[1], flushedSamples[2], flushedSamples[4]}) {
+        EXPECT_EQ(zero, 0.0f);
+        EXPECT_FALSE(std::signbit(zero));
+    }
+    EXPECT_EQ(flushedSamples[3], 0.5f);
+    EXPECT_EQ(flushedSamples[5], FLT_MIN);
 }
 
 TEST(AddStreamTest, AddsChannelByChannelAndSkipsSilentSources) {

@@ -63,8 +63,20 @@ CFilterBypassManagerBase &CFilterBypassManagerBase::operator=(const CFilterBypas
         m_filter = other.m_filter;
         m_delayLines = other.m_delayLines;
         m_latency = other.m_latency;
+        m_inputsCount = other.m_inputsCount;
+        m_outputsCount = other.m_outputsCount;
     }
     return *this;
+}
+
+void CFilterBypassManagerBase::SetFilter(IFilter *filter) {
+    m_filter = filter;
+    ReadChannelCounts();
+}
+
+void CFilterBypassManagerBase::ReadChannelCounts() {
+    m_inputsCount = m_filter ? InputsCount(*m_filter) : 0;
+    m_outputsCount = m_filter ? OutputsCount(*m_filter) : 0;
 }
 
 void CFilterBypassManagerBase::Initialize(IFilter &filter, double sampleRate, int32_t maxBlockSize) {
@@ -72,9 +84,10 @@ void CFilterBypassManagerBase::Initialize(IFilter &filter, double sampleRate, in
     filter.SetBypassed(!m_active);
     m_sampleRate = sampleRate;
     m_latency = filter.GetLatency();
+    ReadChannelCounts();
 
-    const int32_t inputs = InputsCount(filter);
-    const int32_t outputs = OutputsCount(filter);
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
     m_scratch->SetSize(AtLeastOne(std::max(inputs, outputs)), false);
     m_delayLines.SetSize(inputs, false);
     const int32_t latency = std::max(m_latency, 0);
@@ -216,8 +229,8 @@ void CFilterBypassManagerBase::Process(const CProcessContext &context) {
     CheckLatency();
     CProcessContext copy = FilterContext(context);
     const int32_t n = context.samplesCount;
-    const int32_t inputs = InputsCount(filter);
-    const int32_t outputs = OutputsCount(filter);
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
 
     CEmptyStreams silence(AtLeastOne(inputs), n);
     const Containers::IConstVector<IAudioStream> &dry = DelayInputs(context.inputs, inputs, n, silence);
@@ -280,8 +293,8 @@ bool CFilterBypassManagerBase::ProcessSilence(const CProcessContext &context) {
     CheckLatency();
     CProcessContext copy = FilterContext(context);
     const int32_t n = context.samplesCount;
-    const int32_t inputs = InputsCount(filter);
-    const int32_t outputs = OutputsCount(filter);
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
 
     CEmptyStreams silence(AtLeastOne(inputs), n);
     const Containers::IConstVector<IAudioStream> &dry = DelayInputs(nullptr, inputs, n, silence);

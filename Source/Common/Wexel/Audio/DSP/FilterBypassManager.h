@@ -50,7 +50,7 @@ public:
     void ResetFade();
     int32_t GetLatency() const { return m_latency; }
     // Drives another filter from now on (a copied manager is given the copy's filter).
-    void SetFilter(IFilter *filter) { m_filter = filter; }
+    void SetFilter(IFilter *filter);
 
     bool IsBypassed() const { return !m_active; }
     // 0 input fade, 1 output cross-fade, 2 steady.
@@ -63,6 +63,8 @@ protected:
     enum : int32_t { kInputFade = 0, kOutputFade = 1, kSteady = 2 };
 
     void CheckLatency();
+    // Reads the filter's channel counts from its current layout.
+    void ReadChannelCounts();
     // Tells the filter whether it is bypassed: only while steady and bypassed.
     void TellFilter();
     // The fade is over.
@@ -87,6 +89,10 @@ protected:
     IFilter *m_filter = nullptr;
     CDynamicAudioStreams m_delayLines;
     int32_t m_latency = 0;
+    // The filter's input and output counts, read when it is set and initialised rather than on
+    // every block.
+    int32_t m_inputsCount = 0;
+    int32_t m_outputsCount = 0;
 };
 
 // The bypass manager callers create: a manager with scratch buffers of its own. A copy takes the

@@ -38,10 +38,17 @@ void CFilterChain::Initialize(double sampleRate, const CFilterSetup &setup) {
     const IIOConfiguration *current = GetCurrentIOConfiguration();
     const int32_t in = InputCountOf(current);
     const int32_t out = OutputCountOf(current);
+    m_inputsCount = in;
+    m_outputsCount = out;
+    m_stageLanes.SetSize(GetItemsCount(), true);
     int32_t widest = 0;
     for (int32_t j = 0; j < GetItemsCount(); ++j) {
         const IIOConfiguration *stage = StageConfiguration(GetItem(j));
-        widest = std::max({widest, InputCountOf(stage), OutputCountOf(stage)});
+        CStageLanes &lanes = m_stageLanes[j];
+        lanes.inputs = InputCountOf(stage);
+        lanes.outputs = OutputCountOf(stage);
+        lanes.produced = GetStageChannelCount(j);
+        widest = std::max({widest, lanes.inputs, lanes.outputs});
     }
     m_lanesCount = std::max({widest, in, out});
     m_inputLanes.SetCount(m_lanesCount);
@@ -77,10 +84,15 @@ int32_t CFilterChain::GetStageChannelCount(int32_t stage) const {
     return std::min(OutputCountOf(StageConfiguration(GetItem(stage))), GetOutputChannelsCount());
 }
 
-void CFilterChain::PrepareBuffers(int32_t n) {
+void CFilterChain::PrepareBuffers(int32_t n, bool skipCarried) {
+    // Buffer i is output lane out + i, and input lane in + i while that is a lane.
+    const int32_t firstCarried = m_stageLanes.GetCount() > 0 ? m_stageLanes[0].produced : m_lanesCount;
     for (int32_t i = 0; i < m_internalBuffers.GetCount(); ++i) {
         CDynamicAudioStream &buffer = m_internalBuffers[i];
         buffer.SetSamplesCount(n);
+        const int32_t lane = m_outputsCount + i;
+        if (skipCarried && lane >= firstCarried && lane < m_inputsCount && m_inputsCount + i >= m_lanesCount)
+            continue;
         ClearStream(buffer, n);
     }
 }
@@ -104,11 +116,11 @@ const IConstFilterPropertiesVariations *CFilterChain::MapStageChanges(int32_t st
 
 void CFilterChain::ProcessStage(int32_t stage, const CProcessContext &context) {
     CFilterItem &item = GetItem(stage);
-    const IIOConfiguration *configuration = StageConfiguration(item);
+    const CStageLanes &lanes = m_stageLanes[stage];
     CProcessContext stageContext = context;
     stageContext.changes = MapStageChanges(stage, context);
-    m_inputLanes.Show(InputCountOf(configuration));
-    m_outputLanes.Show(OutputCountOf(configuration));
+    m_inputLanes.Show(lanes.inputs);
+    m_outputLanes.Show(lanes.outputs);
     stageContext.inputs = &m_inputLanes;
     stageContext.outputs = &m_outputLanes;
     item.Process(stageContext);
@@ -117,7 +129,7 @@ void CFilterChain::ProcessStage(int32_t stage, const CProcessContext &context) {
 }
 
 void CFilterChain::CarryForward(int32_t stage, int32_t n) {
-    for (int32_t k = GetStageChannelCount(stage); k < m_lanesCount; ++k)
+    for (int32_t k = m_stageLanes[stage].produced; k < m_lanesCount; ++k)
         CopyStream(m_inputLanes.GetAt(k), m_outputLanes.GetAt(k), n);
 }
 
@@ -139,15 +151,14 @@ void CFilterChain::SkipBlock(const CProcessContext &context, int32_t out) {
 }
 
 void CFilterChain::Process(const CProcessContext &context) {
-    const IIOConfiguration *current = GetCurrentIOConfiguration();
-    const int32_t in = InputCountOf(current);
-    const int32_t out = OutputCountOf(current);
+    const int32_t in = m_inputsCount;
+    const int32_t out = m_outputsCount;
     const int32_t n = context.samplesCount;
     if (CountOf(context.inputs) < in || CountOf(context.outputs) < out) {
         SkipBlock(context, out);
         return;
     }
-    PrepareBuffers(n);
+    PrepareBuffers(n, true);
     for (int32_t k = 0; k < m_lanesCount; ++k) {
         if (k < in)
             m_inputLanes.Set(k, context.inputs, k);
@@ -172,13 +183,13 @@ void CFilterChain::Process(const CProcessContext &context) {
 }
 
 bool CFilterChain::ProcessSilence(const CProcessContext &context) {
-    const int32_t out = OutputCountOf(GetCurrentIOConfiguration());
+    const int32_t out = m_outputsCount;
     const int32_t n = context.samplesCount;
     if (CountOf(context.outputs) < out) {
         SkipBlock(context, out);
         return false;
     }
-    PrepareBuffers(n);
+    PrepareBuffers(n, false);
     for (int32_t k = 0; k < m_lanesCount; ++k)
         m_outputLanes.Set(k, k < out ? context.outputs : &m_internalBuffers, k < out ? k : k - out);
     PointInputLanesAtOutputs(context, out);
@@ -190,12 +201,12 @@ bool CFilterChain::ProcessSilence(const CProcessContext &context) {
         CFilterItem &item = GetItem(j);
         CProcessContext stageContext = context;
         stageContext.changes = MapStageChanges(j, context);
-        m_outputLanes.Show(OutputCountOf(StageConfiguration(item)));
+        m_outputLanes.Show(m_stageLanes[j].outputs);
         stageContext.outputs = &m_outputLanes;
         produced = item.ProcessSilence(stageContext);
         m_outputLanes.Show(m_lanesCount);
         if (j == 0) {
-            for (int32_t k = GetStageChannelCount(0); k < m_lanesCount; ++k)
+            for (int32_t k = m_stageLanes[0].produced; k < m_lanesCount; ++k)
                 ClearStream(m_outputLanes.GetAt(k), n);
         }
     }

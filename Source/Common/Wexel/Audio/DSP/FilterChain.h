@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/DSP/AggregateFilter.h"
 #include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
+#include "Wexel/Core/Containers/DynamicVector.h"
 #include "Wexel/Core/Containers/VectorMapper.h"
 
 #include <cstdint>
@@ -42,9 +43,20 @@ public:
     int32_t GetLanesCount() const { return m_lanesCount; }
 
 private:
+    // A stage's lane counts, read from its layout when the chain is initialised.
+    struct CStageLanes {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+        // GetStageChannelCount: lanes from here on are carried forward after the stage.
+        int32_t produced = 0;
+    };
+
     // Clears the first `out` outputs the block has and hands every stage its end values.
     void SkipBlock(const CProcessContext &context, int32_t out);
-    void PrepareBuffers(int32_t n);
+    // Sizes the internal buffers to n and flags them silent, except those that the first stage's
+    // carrying forward fills from the chain's inputs and that no stage reads before: clearing
+    // them would be work for nothing.
+    void PrepareBuffers(int32_t n, bool skipCarried);
     void PointInputLanesAtOutputs(const CProcessContext &context, int32_t outputs);
     // The stage's changes mapped from the block's, or null when the block carries none.
     const IConstFilterPropertiesVariations *MapStageChanges(int32_t stage, const CProcessContext &context);
@@ -56,6 +68,11 @@ private:
     Containers::TConstVectorMapper<IAudioStream> m_inputLanes;
     Containers::TVectorMapper<IAudioStream> m_outputLanes;
     int32_t m_lanesCount = 0;
+    // The chain's own input and output counts and its stages' lanes, per layout: a block reads
+    // them instead of asking every stage for its layout again.
+    int32_t m_inputsCount = 0;
+    int32_t m_outputsCount = 0;
+    Core::TDynamicVector<CStageLanes, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_stageLanes;
 };
 
 } // namespace Wexel::Audio::DSP

@@ -39,6 +39,7 @@ void TFFTAnalyzer<TSample, TFrame, TTable>::Setup(double sampleRate, int windowL
             m_frames[i].buffer.SetSize(N, m_shrinkStorage);
             m_frames[i].position = -(i * N / overlap);
         }
+        m_skippedSinceSample = 0;
         m_fft.SetCount(N);
         if (m_window.GetCount() != N) {
             m_window.SetSize(N, m_shrinkStorage);
@@ -117,6 +118,8 @@ void TFFTAnalyzer<TSample, TFrame, TTable>::SkipSamples(int count) {
         return;
     m_samplesSinceUpdate = count < INT_MAX - m_samplesSinceUpdate ? m_samplesSinceUpdate + count : INT_MAX;
     const int N = m_windowLength;
+    const bool zeroed = N > 0 && m_skippedSinceSample / 3 >= N;
+    m_skippedSinceSample = count < INT_MAX - m_skippedSinceSample ? m_skippedSinceSample + count : INT_MAX;
     for (int i = 0; i < m_frames.GetCount(); ++i) {
         CFFTLocalData &frame = m_frames[i];
         int remaining = count;
@@ -128,8 +131,9 @@ void TFFTAnalyzer<TSample, TFrame, TTable>::SkipSamples(int count) {
         if (remaining == 0 || N <= 0)
             continue;
         TFrame *buffer = frame.buffer.GetData();
-        if (remaining >= N) {
-            std::fill(buffer, buffer + N, TFrame(0));
+        if (zeroed || remaining >= N) {
+            if (!zeroed)
+                std::fill(buffer, buffer + N, TFrame(0));
             frame.position = static_cast<int>((static_cast<long long>(frame.position) + remaining) % N);
             continue;
         }
@@ -185,6 +189,7 @@ template <class TSample, class TFrame, class TTable> void TFFTAnalyzer<TSample, 
         m_frames[i].position = -(static_cast<int>(length * m_startOffset) + i * length / frames);
     }
     m_samplesSinceUpdate = 0;
+    m_skippedSinceSample = 0;
     m_outputsChanged = true;
 }
 

@@ -42,6 +42,7 @@ public:
     void AddSample(TSample x) {
         if (m_samplesSinceUpdate < INT_MAX)
             ++m_samplesSinceUpdate;
+        m_skippedSinceSample = 0;
         const int count = m_frames.GetCount();
         for (int i = 0; i < count; ++i) {
             CFFTLocalData &frame = m_frames[i];
@@ -52,7 +53,8 @@ public:
         }
     }
 
-    // Lets count samples of silence pass: the frames move on over zeros, no transform runs.
+    // Lets count samples of silence pass: the frames move on over zeros, no transform runs. Once
+    // every frame holds nothing but zeros, only their positions move.
     void SkipSamples(int count);
     // Recomputes the tables from the powers; false when nothing changed since the last call.
     bool UpdateOutputs();
@@ -113,6 +115,10 @@ private:
     bool m_relThresholdOn = false;
     bool m_outputsChanged = true;
     int m_samplesSinceUpdate = 0;
+    // Samples skipped since the last one added, Reset or Setup (at most INT_MAX). A frame waits
+    // less than two windows after either, then a window of skipped samples has zeroed it: from
+    // three windows on every frame is all zeros.
+    int m_skippedSinceSample = 0;
     Core::TDynamicVector<CFFTLocalData> m_frames;
     TFFT<TFrame> m_fft;
     Core::TDynamicVector<TFrame> m_window;

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
@@ -85,9 +86,20 @@ void CGain::OnInitialize(const CFilterSetup &) {
     m_driver.Resize(GetInputChannelsCount(), GetOutputChannelsCount());
 }
 
+// A block whose changes carry no ramp applies its start values, runs steady and ends on its end
+// values, as the driver would run it.
 void CGain::ProcessCore(const CProcessContext &context) {
-    if (context.changes != nullptr || !ProcessSteadyGain(context))
-        m_driver.Process(*this, context);
+    const IConstFilterPropertiesVariations *changes = context.changes;
+    if (changes == nullptr || changes->GetVariations(kParamValues).GetCount() == 0) {
+        if (changes != nullptr)
+            SetInputValues(changes->GetStartProperties());
+        if (ProcessSteadyGain(context)) {
+            if (changes != nullptr)
+                SetInputValues(changes->GetEndProperties());
+            return;
+        }
+    }
+    m_driver.Process(*this, context);
 }
 
 bool CGain::ProcessSteadyGain(const CProcessContext &context) {
@@ -110,10 +122,16 @@ bool CGain::ProcessSteadyGain(const CProcessContext &context) {
         IAudioStream &out = context.outputs->GetAt(j);
         const std::ptrdiff_t srcStride = in.GetStride();
         const std::ptrdiff_t dstStride = out.GetStride();
+        // Unity leaves the samples alone: denormals are the chain's to flush at its input.
+        if (gain == 1.0f && src != nullptr && srcStride == dstStride && src == out.GetConstSamples())
+            continue;
         float *dst = out.GetSamples();
         if (dst == nullptr)
             continue;
-        if (src == nullptr) {
+        if (gain == 1.0f && src != nullptr) {
+            for (std::ptrdiff_t k = 0; k < n; ++k)
+                dst[k * dstStride] = src[k * srcStride];
+        } else if (src == nullptr) {
             const float silence = Algorithm::FlushDenormal(0.0f * gain);
             for (std::ptrdiff_t k = 0; k < n; ++k)
                 dst[k * dstStride] = silence;

@@ -23,7 +23,8 @@ struct CGainSetup {
 };
 
 // Multiplies every channel by one gain given in decibels; a change moves the gain linearly in
-// decibels across the block. The effect chain's input, output and stage gains are such filters,
+// decibels across the block. Products that are zero or denormal are stored as +0; at 0 dB without
+// a change the samples are passed on as they are. The effect chain's input, output and stage gains are such filters,
 // and it is the library's reference single filter: a set-up record, a copy constructor behind
 // Clone, static product information, its own process information, and processing through the
 // per-frame driver. Its two response curves show a flat gain and a zero phase.
@@ -52,7 +53,7 @@ private:
     friend class Algorithm::PerFrameDriver<float>;
     using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
-    // A block without changes, channel by channel in loops the compiler vectorises; false when
+    // A block without a ramp, channel by channel in loops the compiler vectorises; false when
     // the streams call for the driver (missing, or an output over another input).
     bool ProcessSteadyGain(const CProcessContext &context);
     void ProcessFrame(float *frame);

@@ -5,6 +5,23 @@
 
 namespace Wexel::Audio::DSP {
 
+void IAudioStream::ClearSamples() {
+    const int32_t count = GetSamplesCount();
+    float *samples = GetSamples();
+    if (samples != nullptr && count > 0) {
+        const int32_t stride = GetStride();
+        if (stride == 0) {
+            samples[0] = 0.0f;
+        } else if (stride == 1) {
+            std::memset(samples, 0, sizeof(float) * count);
+        } else {
+            for (int32_t k = 0; k < count; ++k)
+                samples[static_cast<std::ptrdiff_t>(k) * stride] = 0.0f;
+        }
+    }
+    SetSilent(true);
+}
+
 CAudioStream::CAudioStream(float *buffer, int32_t total, int32_t offset, int32_t stride, bool ownsBuffer)
     : m_buffer(buffer), m_offset(offset), m_total(total), m_stride(stride), m_ownsBuffer(ownsBuffer) {}
 
@@ -79,6 +96,13 @@ void CAudioStream::SetSilent(bool silent) {
     m_clearPending = silent;
     if (silent && !m_deferClear)
         Clear();
+}
+
+// The samples are zeroed once, and a deferred clear is left pending as entering silence leaves it.
+void CAudioStream::ClearSamples() {
+    Clear();
+    m_silent = true;
+    m_clearPending = m_deferClear;
 }
 
 void CAudioStream::SetBuffer(float *buffer, int32_t total, int32_t offset, int32_t stride, bool ownsBuffer) {

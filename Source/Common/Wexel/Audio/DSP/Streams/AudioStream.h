@@ -16,6 +16,9 @@ public:
     virtual int32_t GetStride() const = 0;
     virtual bool IsSilent() const = 0;
     virtual void SetSilent(bool silent) = 0;
+    // Zeroes every sample and flags the stream silent. A stream that knows its samples are zeros
+    // already may skip the writing.
+    virtual void ClearSamples();
     virtual ~IAudioStream() = default;
 };
 
@@ -43,6 +46,7 @@ public:
     bool IsSilent() const override { return m_silent; }
     // Entering silence zeroes the samples (later with deferred clearing); leaving it keeps them.
     void SetSilent(bool silent) override;
+    void ClearSamples() override;
 
     // Points the stream elsewhere, freeing the buffer it owned; the flags are cleared.
     void SetBuffer(float *buffer, int32_t total, int32_t offset, int32_t stride, bool ownsBuffer);

@@ -6,7 +6,7 @@ namespace Wexel::Audio::DSP {
 
 CDynamicAudioStream::CDynamicAudioStream(const CDynamicAudioStream &other)
     : IAudioStream(), m_buffer(other.m_buffer), m_deferredZeroing(other.m_deferredZeroing), m_silent(other.m_silent),
-      m_zeroingPending(other.m_zeroingPending) {}
+      m_zeroingPending(other.m_zeroingPending), m_zeroedCount(other.m_zeroedCount) {}
 
 CDynamicAudioStream &CDynamicAudioStream::operator=(const CDynamicAudioStream &other) {
     if (this != &other) {
@@ -14,6 +14,7 @@ CDynamicAudioStream &CDynamicAudioStream::operator=(const CDynamicAudioStream &o
         m_deferredZeroing = other.m_deferredZeroing;
         m_silent = other.m_silent;
         m_zeroingPending = other.m_zeroingPending;
+        m_zeroedCount = other.m_zeroedCount;
     }
     return *this;
 }
@@ -21,6 +22,7 @@ CDynamicAudioStream &CDynamicAudioStream::operator=(const CDynamicAudioStream &o
 float *CDynamicAudioStream::GetSamples() {
     ApplyPendingZeroing();
     m_silent = false;
+    m_zeroedCount = 0;
     return m_buffer.GetData();
 }
 
@@ -39,10 +41,29 @@ void CDynamicAudioStream::SetSilent(bool silent) {
         ZeroSamples();
 }
 
+void CDynamicAudioStream::SetSamplesCount(int32_t count) {
+    m_buffer.SetSize(count, false);
+    if (m_zeroedCount > m_buffer.GetCount())
+        m_zeroedCount = m_buffer.GetCount();
+}
+
+// As writing zeros through GetSamples and entering silence would leave it: zeros, flagged silent,
+// with a deferred zeroing pending.
+void CDynamicAudioStream::ClearSamples() {
+    const int32_t count = m_buffer.GetCount();
+    if (m_zeroedCount < count) {
+        std::memset(m_buffer.GetData(), 0, sizeof(float) * count);
+        m_zeroedCount = count;
+    }
+    m_silent = true;
+    m_zeroingPending = m_deferredZeroing;
+}
+
 void CDynamicAudioStream::ZeroSamples() const {
     m_zeroingPending = false;
-    if (m_buffer.GetCount() > 0)
+    if (m_buffer.GetCount() > 0 && m_zeroedCount < m_buffer.GetCount())
         std::memset(m_buffer.GetData(), 0, sizeof(float) * m_buffer.GetCount());
+    m_zeroedCount = m_buffer.GetCount();
 }
 
 bool CDynamicAudioStream::ApplyPendingZeroing() const {

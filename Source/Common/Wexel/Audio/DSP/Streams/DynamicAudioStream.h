@@ -8,7 +8,9 @@ namespace Wexel::Audio::DSP {
 
 // A channel that owns its samples: the scratch buffers and delay lines of bypass managers and
 // chains. Entering or leaving the silent state zeroes the buffer, at once or, with deferred
-// zeroing, at the next access to the samples.
+// zeroing, at the next access to the samples. It remembers how many of its first samples it
+// zeroed itself since the last write access, so that clearing a buffer that nobody wrote to since
+// costs nothing: a switched-off stage clears its scratch outputs on every block.
 class CDynamicAudioStream : public IAudioStream {
 public:
     using CBuffer = Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
@@ -23,9 +25,10 @@ public:
     int32_t GetStride() const override { return 1; }
     bool IsSilent() const override { return m_silent; }
     void SetSilent(bool silent) override;
+    void ClearSamples() override;
 
     // Keeps the samples that still fit; new samples are unset. Allocates only beyond the capacity.
-    void SetSamplesCount(int32_t count) { m_buffer.SetSize(count, false); }
+    void SetSamplesCount(int32_t count);
     void SetDeferredZeroing(bool deferred) { m_deferredZeroing = deferred; }
     bool IsDeferredZeroing() const { return m_deferredZeroing; }
     // Zeroes the whole buffer now, dropping a pending zeroing.
@@ -40,6 +43,8 @@ private:
     bool m_deferredZeroing = false;
     bool m_silent = false;
     mutable bool m_zeroingPending = false;
+    // The first samples known to be zeros: zeroed here, and no write access given out since.
+    mutable int32_t m_zeroedCount = 0;
 };
 
 using CDynamicAudioStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;

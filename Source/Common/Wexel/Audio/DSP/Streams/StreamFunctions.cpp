@@ -116,8 +116,7 @@ void ClearStream(IAudioStream &stream, int32_t n) {
 }
 
 void ClearStreamSamples(IAudioStream &stream) {
-    WriteZeros(stream, stream.GetSamplesCount());
-    stream.SetSilent(true);
+    stream.ClearSamples();
 }
 
 void ClearStreams(CStreams &streams) {
@@ -152,41 +151,109 @@ bool AreStreamsSilent(const CConstStreams &streams, float threshold) {
     return true;
 }
 
-// Infinities and NaNs are the floats whose magnitude's bits reach those of infinity; the largest
-// magnitude is taken over the block without a branch, so the loop over a plain buffer vectorises.
+namespace {
+
+// Infinities and NaNs are the floats whose exponent bits are all ones, denormals and zeros those
+// whose exponent bits are all zero. Both tests are masks and compares ORed over the run without a
+// branch, so that the loop over a plain buffer vectorises.
+constexpr std::uint32_t kExponentBits = 0x7F800000u;
+
+struct CRunCheck {
+    std::uint32_t nonFinite = 0;
+    std::uint32_t unflushed = 0;
+};
+
+CRunCheck CheckRun(const float *samples, std::ptrdiff_t count, std::ptrdiff_t stride) {
+    CRunCheck check;
+    if (stride == 1) {
+        for (std::ptrdiff_t k = 0; k < count; ++k) {
+            std::uint32_t bits;
+            std::memcpy(&bits, samples + k, sizeof bits);
+            const std::uint32_t exponent = bits & kExponentBits;
+            check.nonFinite |= exponent == kExponentBits;
+            check.unflushed |= (exponent == 0) & (bits != 0);
+        }
+        return check;
+    }
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + k * stride, sizeof bits);
+        const std::uint32_t exponent = bits & kExponentBits;
+        check.nonFinite |= exponent == kExponentBits;
+        check.unflushed |= (exponent == 0) & (bits != 0);
+    }
+    return check;
+}
+
+// The number of channels from first on that are the interleaved views of one buffer, as a host's
+// buffer is seen: stride s and the first samples one float apart, s of them. 1 otherwise.
+int InterleavedGroup(const CConstStreams &streams, int first, int last) {
+    const IAudioStream &lead = streams.GetAt(first);
+    const int32_t stride = lead.GetStride();
+    if (stride < 2 || first + stride > last || lead.IsSilent())
+        return 1;
+    const float *base = lead.GetConstSamples();
+    if (base == nullptr)
+        return 1;
+    for (int j = 1; j < stride; ++j) {
+        const IAudioStream &other = streams.GetAt(first + j);
+        if (other.IsSilent() || other.GetStride() != stride || other.GetConstSamples() != base + j)
+            return 1;
+    }
+    return stride;
+}
+
+} // namespace
+
 bool HasNonFiniteSample(const IAudioStream &stream, int32_t n) {
     const CReadView source = ReadView(stream);
     if (n <= 0 || source.samples == &kZero)
         return false;
-    const int32_t count = source.stride == 0 ? 1 : n;
-    const std::uint32_t kInfinityBits = 0x7F800000u;
-    std::uint32_t largest = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        std::uint32_t bits;
-        std::memcpy(&bits, source.samples + static_cast<std::ptrdiff_t>(k) * source.stride, sizeof bits);
-        bits &= 0x7FFFFFFFu;
-        largest = bits > largest ? bits : largest;
-    }
-    return largest >= kInfinityBits;
+    return CheckRun(source.samples, source.stride == 0 ? 1 : n, source.stride).nonFinite != 0;
 }
 
 bool HaveNonFiniteSamples(const CConstStreams &streams, int32_t n) {
-    const int count = streams.GetCount();
-    for (int i = 0; i < count; ++i)
-        if (HasNonFiniteSample(streams.GetAt(i), n))
-            return true;
-    return false;
+    return CheckSamples(streams, n, 0).nonFinite;
 }
 
-void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n) {
+CSamplesCheck CheckSamples(const CConstStreams &streams, int32_t n, int flushedChannels) {
+    CSamplesCheck result;
+    if (n <= 0)
+        return result;
+    const int count = streams.GetCount();
+    for (int i = 0; i < count;) {
+        // A group is read together only when it lies wholly on one side of the flushed channels.
+        const bool flushed = i < flushedChannels;
+        const int group = InterleavedGroup(streams, i, flushed && flushedChannels < count ? flushedChannels : count);
+        CRunCheck check;
+        if (group > 1) {
+            check = CheckRun(streams.GetAt(i).GetConstSamples(), static_cast<std::ptrdiff_t>(n) * group, 1);
+        } else {
+            const CReadView source = ReadView(streams.GetAt(i));
+            if (source.samples != &kZero)
+                check = CheckRun(source.samples, source.stride == 0 ? 1 : n, source.stride);
+        }
+        result.nonFinite = result.nonFinite || check.nonFinite != 0;
+        result.unflushed = result.unflushed || (flushed && check.unflushed != 0);
+        i += group;
+    }
+    return result;
+}
+
+void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n, bool flush) {
     const CReadView source = ReadView(src);
     float *target = dst.GetSamples();
     if (target == nullptr || n <= 0)
         return;
     const int32_t stride = dst.GetStride();
+    const std::uint32_t zeroedExponent = flush ? 0u : kExponentBits;
     for (int32_t k = 0; k < (stride == 0 ? 1 : n); ++k) {
         const float value = source.samples[static_cast<std::ptrdiff_t>(k) * source.stride];
-        target[static_cast<std::ptrdiff_t>(k) * stride] = std::isfinite(value) ? value : 0.0f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const std::uint32_t exponent = bits & kExponentBits;
+        target[static_cast<std::ptrdiff_t>(k) * stride] =
+            exponent == kExponentBits || exponent == zeroedExponent ? 0.0f : value;
     }
 }
 

@@ -35,8 +35,21 @@ bool AreStreamsSilent(const CConstStreams &streams, float threshold);
 // Whether one of the first n samples is infinite or NaN; never for a silent stream.
 bool HasNonFiniteSample(const IAudioStream &stream, int32_t n);
 bool HaveNonFiniteSamples(const CConstStreams &streams, int32_t n);
-// dst = src over n samples, with every infinite or NaN sample written as 0.
-void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n);
+// What one read of the first n samples of some channels found.
+struct CSamplesCheck {
+    // An infinity or a NaN, in any channel.
+    bool nonFinite = false;
+    // In the channels checked for it, a value whose exponent bits are all zero other than +0: a
+    // denormal or -0, which a flush would change.
+    bool unflushed = false;
+};
+// Every channel for infinities and NaNs, the first flushedChannels also for values a flush
+// would change; silent channels hold neither. Channels interleaved in one buffer (the views of a
+// host's buffer) are read together as one run of memory.
+CSamplesCheck CheckSamples(const CConstStreams &streams, int32_t n, int flushedChannels);
+// dst = src over n samples, with every infinite or NaN sample written as 0 and, with flush, every
+// value whose exponent bits are all zero written as +0.
+void CopyFiniteStream(const IAudioStream &src, IAudioStream &dst, int32_t n, bool flush = false);
 
 // dst += src over n samples; nothing for a silent src.
 void AddStream(const IAudioStream &src, IAudioStream &dst, int32_t n);
