@@ -22,6 +22,7 @@
 #include "PluginsFilters/Quarvex/QuarvexCore.h"
 #include "Wexel/Audio/DSP/Filter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,8 @@ using Wave::CWavWriter;
 using Clock = std::chrono::steady_clock;
 
 constexpr int DefaultBlock = 512;
+// About the frames of a file read or written at once.
+constexpr int ChunkFrames = 16384;
 constexpr double DefaultRate = 44100.0;
 
 int Fail(const std::string &message) {
@@ -223,25 +226,26 @@ int Process(const CArguments &args) {
                      args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32))
         return Fail(writer.GetError());
 
-    // The file streams through in the host's blocks; only the processing is timed apart.
-    std::vector<float> input(static_cast<size_t>(block) * fileChannels);
-    std::vector<float> audio(static_cast<size_t>(block) * channels);
+    // The file streams through in chunks of whole blocks, which the runner processes in the
+    // host's blocks: the blocks are the same, the file is read and written with few calls. Only
+    // the processing is timed apart.
+    const int64_t chunk = static_cast<int64_t>(block) * std::max(1, ChunkFrames / block);
+    std::vector<float> input(static_cast<size_t>(chunk) * fileChannels);
+    std::vector<float> picked(channel >= 0 ? static_cast<size_t>(chunk) : 0);
     Clock::duration processing{};
     int64_t frames = 0;
-    while (const int64_t n = reader.Read(input.data(), block)) {
+    while (const int64_t n = reader.Read(input.data(), chunk)) {
+        float *audio = input.data();
         if (channel >= 0) {
             for (int64_t f = 0; f < n; ++f)
-                audio[f] = input[f * fileChannels + channel];
-        } else {
-            audio.swap(input);
+                picked[f] = input[f * fileChannels + channel];
+            audio = picked.data();
         }
         const Clock::time_point before = Clock::now();
-        runner.Process(audio.data(), n);
+        runner.Process(audio, n);
         processing += Clock::now() - before;
-        if (!writer.Write(audio.data(), n))
+        if (!writer.Write(audio, n))
             return Fail(writer.GetError());
-        if (channel < 0)
-            audio.swap(input);
         frames += n;
     }
     if (!reader.GetError().empty())

@@ -2,12 +2,22 @@
 // Little-endian fields of RIFF/WAVE headers, shared by the reader and the writer.
 
 #include <cstdint>
+#include <cstring>
 
 namespace Wave::WavFormat {
 
 constexpr uint16_t kPCM = 1;
 constexpr uint16_t kFloat = 3;
 constexpr uint16_t kExtensible = 0xFFFE;
+
+// Whether floats and integers are stored as the format stores them: then 32-bit float samples
+// need no conversion.
+inline bool HostIsLittleEndian() {
+    const uint32_t probe = 1;
+    uint8_t first;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
 
 inline uint16_t Get16(const uint8_t *p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -138,27 +138,29 @@ bool CWavReader::ReadHeader() {
     return true;
 }
 
+// The file's bytes land in the samples' own memory and are converted there (32-bit float on a
+// little-endian host needs nothing more): each sample is read before it is written, and the
+// narrower formats are widened from the last sample down, so that no byte is overwritten before
+// it is read.
 int64_t CWavReader::Read(float *samples, int64_t frames) {
     if (samples == nullptr)
         return 0;
-    m_bytes.resize(static_cast<size_t>(frames > m_framesLeft ? m_framesLeft
-                                       : frames > 0          ? frames
-                                                             : 0) *
-                   GetBlockAlign());
-    frames = ReadRaw(m_bytes.data(), frames);
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(samples);
+    frames = ReadRaw(bytes, frames);
     const size_t count = static_cast<size_t>(frames) * m_channels;
-    const uint8_t *p = m_bytes.data();
+    if (m_float && HostIsLittleEndian())
+        return frames;
     if (m_float) {
         for (size_t k = 0; k < count; ++k) {
-            const uint32_t word = Get32(p + 4 * k);
+            const uint32_t word = Get32(bytes + 4 * k);
             std::memcpy(samples + k, &word, sizeof(float));
         }
     } else if (m_bits == 8) {
-        for (size_t k = 0; k < count; ++k)
-            samples[k] = static_cast<float>(static_cast<int>(p[k]) - 128) * (1.0f / 127.0f);
+        for (size_t k = count; k-- > 0;)
+            samples[k] = static_cast<float>(static_cast<int>(bytes[k]) - 128) * (1.0f / 127.0f);
     } else {
-        for (size_t k = 0; k < count; ++k)
-            samples[k] = static_cast<float>(static_cast<int16_t>(Get16(p + 2 * k))) * (1.0f / 32767.0f);
+        for (size_t k = count; k-- > 0;)
+            samples[k] = static_cast<float>(static_cast<int16_t>(Get16(bytes + 2 * k))) * (1.0f / 32767.0f);
     }
     return frames;
 }

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <istream>
 #include <string>
-#include <vector>
 
 namespace Wave {
 
@@ -46,7 +45,6 @@ private:
     int m_sampleRate = 0;
     int64_t m_frames = 0;
     int64_t m_framesLeft = 0;
-    std::vector<uint8_t> m_bytes;
 };
 
 } // namespace Wave

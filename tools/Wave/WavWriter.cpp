@@ -72,17 +72,21 @@ bool CWavWriter::Write(const float *samples, int64_t frames) {
         return false;
     if (frames <= 0)
         return true;
+    if (m_format == TFormat::kFloat32 && HostIsLittleEndian())
+        return WriteRaw(reinterpret_cast<const uint8_t *>(samples), frames);
     const size_t count = static_cast<size_t>(frames) * m_channels;
     m_bytes.resize(count * BytesPerSample());
     uint8_t *p = m_bytes.data();
+    if (m_format == TFormat::kFloat32) {
+        for (size_t k = 0; k < count; ++k) {
+            uint32_t word;
+            std::memcpy(&word, samples + k, sizeof(float));
+            Put32(p + 4 * k, word);
+        }
+        return WriteRaw(m_bytes.data(), frames);
+    }
     for (size_t k = 0; k < count; ++k) {
         const float value = samples[k];
-        if (m_format == TFormat::kFloat32) {
-            uint32_t word;
-            std::memcpy(&word, &value, sizeof(float));
-            p = Put32(p, word);
-            continue;
-        }
         const float clipped = value > 1.0f ? 1.0f : value < -1.0f ? -1.0f : value;
         // NaN is written as silence.
         if (m_format == TFormat::kPCM8) {

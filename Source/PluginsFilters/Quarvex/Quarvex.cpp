@@ -1,6 +1,7 @@
 #include "PluginsFilters/Quarvex/Quarvex.h"
 
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/DSP/Filters/SpectrumAnalyzer.h"
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
@@ -266,8 +267,13 @@ void CQuarvex::UpdateOutputData() {
 void CQuarvex::SetDisplayConnected(bool connected) {
     for (Filters::CPeakMeter *meter : {&m_inputMeter, &m_makeupMeter, &m_postCoreMeter, &m_outputMeter})
         meter->SetReaderConnected(connected);
-    m_preEqualiser.SetMeterReaderConnected(connected);
-    m_postEqualiser.SetMeterReaderConnected(connected);
+    for (CQuarvexEqualiser *equaliser : {&m_preEqualiser, &m_postEqualiser}) {
+        equaliser->SetMeterReaderConnected(connected);
+        // The equaliser's spectrum analyser, one of its stages.
+        for (int32_t j = 0; j < equaliser->GetItemsCount(); ++j)
+            if (auto *analyzer = dynamic_cast<Filters::CSpectrumAnalyzer *>(equaliser->GetItem(j).GetFilter()))
+                analyzer->SetReaderConnected(connected);
+    }
     m_core.SetDisplayConnected(connected);
 }
 

@@ -42,9 +42,10 @@ public:
     // output stays finite, and within full scale while the limiter is on.
     void Process(const Wexel::Audio::DSP::CProcessContext &context) override;
     bool ProcessSilence(const Wexel::Audio::DSP::CProcessContext &context) override;
-    // Whether an editor or another reader of the meters' levels, the core's histograms and its
-    // waveform is connected (true from construction). While none is, they are not computed; the
-    // audio is the same either way. When one connects, they start from rest and settle.
+    // Whether an editor or another reader of the meters' levels, the equalisers' spectra, the
+    // core's histograms and its waveform is connected (true from construction). While none is,
+    // they are not computed; the audio is the same either way. When one connects, they start from
+    // rest and settle.
     void SetDisplayConnected(bool connected) override;
     bool IsDisplayConnected() const { return m_core.IsDisplayConnected(); }
     // Refreshes every stage, then flags an equaliser's total response when one of its stages'

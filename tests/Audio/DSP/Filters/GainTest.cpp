@@ -174,6 +174,50 @@ TEST_F(GainTest, InterleavedChannelsInPlaceAndCrossedStreamsGetTheirOwnGain) {
     EXPECT_EQ(V({10 * g, 20 * g, 30 * g}), V(a, a + 3));
 }
 
+// A host's interleaved buffer worked in place is scaled as one run of memory, four samples at a
+// time: every sample comes out as the sample by sample loop over separate buffers writes it,
+// flushes included.
+TEST(GainRun, InterleavedBufferInPlaceGivesWhatSeparateChannelsGive) {
+    const float denormal = FLT_MIN / 4;
+    const V pattern = {0.5f, -1.0f, 3.0e-36f, -0.0f, denormal, 7.0f, -2.0e-38f, 0.0f, 1e-30f};
+    for (double gainDb : {-60.0, -6.0, 6.0}) {
+        for (int channels : {2, 3}) {
+            for (int32_t frames : {1, 3, 5, 8}) {
+                SCOPED_TRACE(testing::Message() << gainDb << " dB, " << channels << " channels, " << frames);
+                CGainSetup setup;
+                setup.channelsCount = channels;
+                CGain interleavedGain(setup), separateGain(setup);
+                CBlockDriver interleavedDriver(interleavedGain), separateDriver(separateGain);
+                interleavedDriver.Initialize(44100.0, FilterSetup());
+                separateDriver.Initialize(44100.0, FilterSetup());
+                for (CBlockDriver *driver : {&interleavedDriver, &separateDriver}) {
+                    driver->SetParam(0, gainDb);
+                    driver->ApplyNow();
+                }
+                V interleaved(static_cast<size_t>(frames) * channels);
+                std::vector<V> separate(channels, V(frames));
+                for (size_t k = 0; k < interleaved.size(); ++k) {
+                    interleaved[k] = pattern[k % pattern.size()];
+                    separate[k % channels][k / channels] = interleaved[k];
+                }
+                CAudioStreams views(channels);
+                for (int c = 0; c < channels; ++c)
+                    views[c].SetBuffer(interleaved.data(), frames * channels, c, channels, false);
+                interleavedDriver.RunBlock(&views, views, frames);
+                const auto inputs = MakeStreams(separate);
+                auto outputs = MakeStreams(std::vector<V>(channels, V(frames)));
+                separateDriver.RunBlock(&inputs, outputs, frames);
+                for (int c = 0; c < channels; ++c) {
+                    const V expected = Raw(outputs[c]);
+                    for (int32_t f = 0; f < frames; ++f)
+                        EXPECT_EQ(Bits(expected[f]), Bits(interleaved[static_cast<size_t>(f) * channels + c]))
+                            << c << ", " << f;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GainTest, ChangeRampsLinearlyInDecibelsAndEndsOnTheExactGain) {
     Start(1);
     const V out = Run(V(4, 1.0f), 6.0);

@@ -347,6 +347,45 @@ TEST(SpectrumAnalyzer, SilentFlaggedInputsAreReadAsZeros) {
     EXPECT_EQ(-200.0, rig.Curve(2, frequency));
 }
 
+// While nothing reads the curves no sample is analysed and nothing is flagged; a reader that
+// connects finds the analyses at rest, from where they follow the signal exactly as a fresh
+// analyser's do.
+TEST(SpectrumAnalyzer, WithoutAReaderNothingIsAnalysedAndAReaderFindsItAtRest) {
+    const double rate = 44100;
+    const int N = 2048;
+    const std::vector<float> first = Sine(1000, rate, 3 * N), second = Sine(5000, rate, 3 * N, 0.5);
+    CSpectrumAnalyzer analyzer(Channels(1, false)), fresh(Channels(1, false));
+    CAnalyzerRig rig(analyzer, rate), freshRig(fresh, rate);
+    rig.Feed({first});
+    rig.Refresh();
+    const double shown = rig.Curve(0, 1000);
+    EXPECT_GT(shown, -20.0);
+
+    analyzer.SetReaderConnected(false);
+    EXPECT_FALSE(analyzer.IsReaderConnected());
+    for (int i = 0; i < 2; ++i)
+        analyzer.GetOutputCurvesDirtyStates().GetAt(i).ClearDirty();
+    rig.Feed({second});
+    rig.GetDriver().RunBlock(nullptr, rig.GetOutputs(), 512);
+    rig.Refresh();
+    EXPECT_FALSE(analyzer.GetOutputCurvesDirtyStates().GetAt(0).IsDirty());
+    EXPECT_EQ(shown, rig.Curve(0, 1000));
+
+    analyzer.SetReaderConnected(true);
+    rig.Refresh();
+    freshRig.Refresh();
+    EXPECT_TRUE(analyzer.GetOutputCurvesDirtyStates().GetAt(0).IsDirty());
+    for (int curve = 0; curve < 2; ++curve)
+        EXPECT_EQ(rig.Curve(curve, 1000), freshRig.Curve(curve, 1000)) << curve;
+    rig.Feed({second});
+    freshRig.Feed({second});
+    rig.Refresh();
+    freshRig.Refresh();
+    for (int curve = 0; curve < 2; ++curve)
+        for (double f = 20; f < 22000; f *= 1.1)
+            ASSERT_EQ(rig.Curve(curve, f), freshRig.Curve(curve, f)) << curve << " at " << f;
+}
+
 TEST(SpectrumAnalyzer, CloneAnalysesLikeItsSource) {
     const double frequency = 3000;
     CSpectrumAnalyzer analyzer(Channels(2, false));

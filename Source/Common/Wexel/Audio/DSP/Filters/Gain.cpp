@@ -11,6 +11,8 @@
 #include "Wexel/Math/Functions/FunctionsLibrary.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Wexel::Audio::DSP::Filters {
 
@@ -23,6 +25,25 @@ using Math::FunctionsLibrary::FromdB;
 
 constexpr int kRealParam = 2;
 constexpr int kGainCurvesCount = 2;
+
+typedef float CGainFloats __attribute__((vector_size(16)));
+typedef std::int32_t CGainBits __attribute__((vector_size(16)));
+
+// run[k] = FlushDenormal(run[k] * gain), four samples at a time: the product's exponent bits
+// masked, and the sample cleared where they are all zero.
+void ScaleRun(float *run, std::ptrdiff_t count, float gain) {
+    std::ptrdiff_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        CGainFloats product;
+        std::memcpy(&product, run + k, sizeof product);
+        product *= gain;
+        CGainBits bits = reinterpret_cast<CGainBits>(product);
+        bits &= ~((bits & 0x7F800000) == 0);
+        std::memcpy(run + k, &bits, sizeof bits);
+    }
+    for (; k < count; ++k)
+        run[k] = Algorithm::FlushDenormal(run[k] * gain);
+}
 
 const CCurveInfo *GetCurveInfos() {
     static const CParamInfo frequency(kRealParam, 20.0, 22000.0, 20.0, "Frequency", "Hz", "");
@@ -116,6 +137,14 @@ bool CGain::ProcessSteadyGain(const CProcessContext &context) {
 
     const float gain = m_gain;
     const std::ptrdiff_t n = context.samplesCount;
+    // The interleaved views of one buffer worked in place (a host's buffer) are one run of memory.
+    if (outputs > 1 && inputs == outputs && InterleavedChannels(*context.outputs, 0, outputs) == outputs &&
+        InterleavedChannels(*context.inputs, 0, inputs) == inputs &&
+        context.inputs->GetAt(0).GetConstSamples() == context.outputs->GetAt(0).GetConstSamples()) {
+        if (gain != 1.0f)
+            ScaleRun(context.outputs->GetAt(0).GetSamples(), n * outputs, gain);
+        return true;
+    }
     for (int j = 0; j < outputs; ++j) {
         const IAudioStream &in = context.inputs->GetAt(j < inputs ? j : 0);
         const float *src = j < inputs ? in.GetConstSamples() : nullptr;
@@ -135,6 +164,8 @@ bool CGain::ProcessSteadyGain(const CProcessContext &context) {
             const float silence = Algorithm::FlushDenormal(0.0f * gain);
             for (std::ptrdiff_t k = 0; k < n; ++k)
                 dst[k * dstStride] = silence;
+        } else if (srcStride == 1 && dstStride == 1 && src == dst) {
+            ScaleRun(dst, n, gain);
         } else if (srcStride == 1 && dstStride == 1) {
             for (std::ptrdiff_t k = 0; k < n; ++k)
                 dst[k] = Algorithm::FlushDenormal(src[k] * gain);

@@ -119,7 +119,8 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer &other)
       m_maxCurves(other.m_maxCurves), m_changed(other.m_changed), m_minFrequency(other.m_minFrequency),
       m_maxFrequency(other.m_maxFrequency), m_minGain(other.m_minGain), m_linked(other.m_linked),
       m_readSamples(other.m_readSamples), m_readPositions(other.m_readPositions), m_readStrides(other.m_readStrides),
-      m_linkGain(other.m_linkGain), m_randomOffset(other.m_randomOffset), m_startOffset(other.m_startOffset) {
+      m_linkGain(other.m_linkGain), m_randomOffset(other.m_randomOffset), m_startOffset(other.m_startOffset),
+      m_readerConnected(other.m_readerConnected) {
     m_curves.SetCount(2 * m_channelsCount);
     BindCurves();
 }
@@ -184,12 +185,29 @@ void CSpectrumAnalyzer::OnInputParamsChanged(const CConstParamValues &values) {
     }
 }
 
+void CSpectrumAnalyzer::SetReaderConnected(bool connected) {
+    if (connected && !m_readerConnected) {
+        for (int i = 0; i < m_analyses.GetCount(); ++i) {
+            Algorithm::CSpectrumAnalysis &analysis = m_analyses[i];
+            analysis.Reset();
+            analysis.UpdateOutputs();
+            analysis.ResetMax();
+            m_changed[i] = true;
+        }
+    }
+    m_readerConnected = connected;
+}
+
 void CSpectrumAnalyzer::OnSkipSamples(int32_t samplesCount) {
+    if (!m_readerConnected)
+        return;
     for (int i = 0; i < m_analyses.GetCount(); ++i)
         m_analyses[i].SkipSamples(samplesCount);
 }
 
 void CSpectrumAnalyzer::OnOutputParamsUpdated() {
+    if (!m_readerConnected)
+        return;
     for (int i = 0; i < m_analyses.GetCount(); ++i)
         if (m_analyses[i].UpdateOutputs())
             m_changed[i] = true;
@@ -218,6 +236,11 @@ void CSpectrumAnalyzer::PreProcess(const CConstStreams &inputs, CStreams &, int3
     const int channels = m_linked ? m_channelsCount : m_analyses.GetCount();
     if (inputs.GetCount() < channels)
         return;
+    if (!m_readerConnected) {
+        if (changes != nullptr)
+            SetInputValues(changes->GetEndProperties());
+        return;
+    }
     if (changes != nullptr)
         SetInputValues(changes->GetStartProperties());
     // A stream flagged silent is read as zeros, whatever its buffer holds.

@@ -47,6 +47,12 @@ public:
     const CConstCurveValues &GetOutputCurves() const override { return m_curves; }
     CDirtyStates &GetOutputCurvesDirtyStates() override { return m_curvesDirty; }
 
+    // Whether anything reads the curves (true from construction). While nothing does, no sample
+    // is analysed; when a reader connects, the analyses start from rest (the curves at the floor)
+    // and settle.
+    void SetReaderConnected(bool connected);
+    bool IsReaderConnected() const { return m_readerConnected; }
+
     int GetAnalysesCount() const { return m_analyses.GetCount(); }
     const Algorithm::CSpectrumAnalysis &GetAnalysis(int index) const { return m_analyses[index]; }
 
@@ -89,6 +95,7 @@ private:
     bool m_randomOffset;
     // The start offset given to every analysis: the setting's, or the fraction drawn once.
     double m_startOffset;
+    bool m_readerConnected = true;
 };
 
 } // namespace Wexel::Audio::DSP::Filters

@@ -42,6 +42,9 @@ void CDynamicAudioStream::SetSilent(bool silent) {
 }
 
 void CDynamicAudioStream::SetSamplesCount(int32_t count) {
+    // Blocks of one length size their buffers to it again and again.
+    if (count == m_buffer.GetCount())
+        return;
     m_buffer.SetSize(count, false);
     if (m_zeroedCount > m_buffer.GetCount())
         m_zeroedCount = m_buffer.GetCount();

@@ -85,6 +85,11 @@ void CopyStream(const IAudioStream &src, IAudioStream &dst, int32_t n) {
         target[0] = source.samples[0];
     } else if (targetStride == 1 && source.stride == 1) {
         std::memmove(target, source.samples, sizeof(float) * n);
+    } else if (targetStride == 1 && source.stride == 2) {
+        // One channel of a stereo host buffer into a buffer of its own: with the stride known the
+        // loop vectorises.
+        for (int32_t k = 0; k < n; ++k)
+            target[k] = source.samples[2 * k];
     } else {
         for (int32_t k = 0; k < n; ++k)
             target[k * targetStride] = source.samples[k * source.stride];
@@ -185,9 +190,9 @@ CRunCheck CheckRun(const float *samples, std::ptrdiff_t count, std::ptrdiff_t st
     return check;
 }
 
-// The number of channels from first on that are the interleaved views of one buffer, as a host's
-// buffer is seen: stride s and the first samples one float apart, s of them. 1 otherwise.
-int InterleavedGroup(const CConstStreams &streams, int first, int last) {
+} // namespace
+
+int InterleavedChannels(const CConstStreams &streams, int first, int last) {
     const IAudioStream &lead = streams.GetAt(first);
     const int32_t stride = lead.GetStride();
     if (stride < 2 || first + stride > last || lead.IsSilent())
@@ -202,8 +207,6 @@ int InterleavedGroup(const CConstStreams &streams, int first, int last) {
     }
     return stride;
 }
-
-} // namespace
 
 bool HasNonFiniteSample(const IAudioStream &stream, int32_t n) {
     const CReadView source = ReadView(stream);
@@ -224,7 +227,7 @@ CSamplesCheck CheckSamples(const CConstStreams &streams, int32_t n, int flushedC
     for (int i = 0; i < count;) {
         // A group is read together only when it lies wholly on one side of the flushed channels.
         const bool flushed = i < flushedChannels;
-        const int group = InterleavedGroup(streams, i, flushed && flushedChannels < count ? flushedChannels : count);
+        const int group = InterleavedChannels(streams, i, flushed && flushedChannels < count ? flushedChannels : count);
         CRunCheck check;
         if (group > 1) {
             check = CheckRun(streams.GetAt(i).GetConstSamples(), static_cast<std::ptrdiff_t>(n) * group, 1);

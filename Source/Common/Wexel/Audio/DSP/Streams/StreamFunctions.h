@@ -60,6 +60,12 @@ void AddStreams(const CConstStreams &src, CStreams &dst, int32_t n);
 void ScaleStream(IAudioStream &stream, float gain, int32_t n);
 void ScaleStreams(CStreams &streams, float gain, int32_t n);
 
+// How many channels from first on, before last, are the interleaved views of one buffer, as a
+// host's buffer is seen: s channels of stride s whose first samples lie one float apart, neither
+// of them flagged silent. 1 when channel first does not start such a group. Block loops run such
+// channels as one run of memory.
+int InterleavedChannels(const CConstStreams &streams, int first, int last);
+
 // Whether the memory spanned by the samples of a and b intersects.
 bool StreamsOverlap(const IAudioStream &a, const IAudioStream &b);
 // Whether a and b address a sample in common: as StreamsOverlap, except that two channels
