@@ -31,6 +31,11 @@ bool FileIdentity(const std::wstring &path, BY_HANDLE_FILE_INFORMATION *informat
     return known;
 }
 
+// Writes of fewer bytes than this collect in a buffer of kWriteBufferBytes: each call into the
+// system costs as much as copying a few pages.
+constexpr std::streamsize kDirectWriteBytes = 1 << 16;
+constexpr size_t kWriteBufferBytes = 1 << 20;
+
 // The whole block, in writes of at most 16 MiB; false when the system refused one.
 bool WriteAll(HANDLE file, const uint8_t *bytes, size_t size) {
     size_t written = 0;
@@ -85,17 +90,37 @@ bool SameFile(const std::string &a, const std::string &b) {
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
+CPendingFile::CFileBuffer::CFileBuffer(const HANDLE &file) : m_file(file), m_bytes(kWriteBufferBytes) {
+    Drop();
+}
+
+bool CPendingFile::CFileBuffer::Flush() {
+    const auto size = static_cast<size_t>(pptr() - pbase());
+    Drop();
+    return size == 0 || WriteAll(m_file, reinterpret_cast<const uint8_t *>(m_bytes.data()), size);
+}
+
 CPendingFile::CFileBuffer::int_type CPendingFile::CFileBuffer::overflow(int_type character) {
-    if (traits_type::eq_int_type(character, traits_type::eof())) {
-        return traits_type::not_eof(character);
+    if (!Flush()) {
+        return traits_type::eof();
     }
-    const auto byte = static_cast<uint8_t>(traits_type::to_char_type(character));
-    return WriteAll(m_file, &byte, 1) ? character : traits_type::eof();
+    if (!traits_type::eq_int_type(character, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(character);
+        pbump(1);
+    }
+    return traits_type::not_eof(character);
 }
 
 std::streamsize CPendingFile::CFileBuffer::xsputn(const char *bytes, std::streamsize count) {
-    return count > 0 && WriteAll(m_file, reinterpret_cast<const uint8_t *>(bytes), static_cast<size_t>(count)) ? count
-                                                                                                               : 0;
+    if (count < kDirectWriteBytes) {
+        return std::streambuf::xsputn(bytes, count);
+    }
+    return Flush() && WriteAll(m_file, reinterpret_cast<const uint8_t *>(bytes), static_cast<size_t>(count)) ? count
+                                                                                                             : 0;
+}
+
+int CPendingFile::CFileBuffer::sync() {
+    return Flush() ? 0 : -1;
 }
 
 CPendingFile::CFileBuffer::pos_type
@@ -106,7 +131,7 @@ CPendingFile::CFileBuffer::seekoff(off_type offset, std::ios_base::seekdir direc
     LARGE_INTEGER distance{};
     distance.QuadPart = offset;
     LARGE_INTEGER position{};
-    if (!(which & std::ios_base::out) || !SetFilePointerEx(m_file, distance, &position, method)) {
+    if (!(which & std::ios_base::out) || !Flush() || !SetFilePointerEx(m_file, distance, &position, method)) {
         return pos_type(off_type(-1));
     }
     return pos_type(position.QuadPart);
@@ -124,6 +149,7 @@ CPendingFile::~CPendingFile() {
 }
 
 void CPendingFile::Discard() {
+    m_buffer.Drop();
     if (m_file != INVALID_HANDLE_VALUE) {
         CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
@@ -159,7 +185,7 @@ bool CPendingFile::Open(const std::string &path, std::string *error) {
 }
 
 bool CPendingFile::Write(const std::vector<uint8_t> &bytes, std::string *error) {
-    if (!WriteAll(m_file, bytes.data(), bytes.size())) {
+    if (m_buffer.pubsync() != 0 || !WriteAll(m_file, bytes.data(), bytes.size())) {
         *error = "cannot write " + m_path + ": " + LastErrorText();
         return false;
     }
@@ -171,7 +197,7 @@ bool CPendingFile::Commit(std::string *error) {
         *error = "cannot write " + m_path + ": it was never opened";
         return false;
     }
-    const bool flushed = FlushFileBuffers(m_file) != 0;
+    const bool flushed = m_buffer.pubsync() == 0 && FlushFileBuffers(m_file) != 0;
     CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
     if (!flushed || !MoveFileExW(m_temporary.c_str(), FullPath(FromUtf8(m_path)).c_str(),

@@ -36,8 +36,9 @@ public:
     // name is a folder or a file that may not be replaced.
     bool Open(const std::string &path, std::string *error);
     bool Write(const std::vector<uint8_t> &bytes, std::string *error);
-    // The temporary file as a seekable stream without a buffer of its own: each write goes to the
-    // file as it comes, a large block in one call. For an open file, until Commit.
+    // The temporary file as a seekable stream. Writes smaller than a block collect in a buffer that
+    // goes to the file in one call when full, at a seek and at Commit; larger ones go to the file
+    // as they come. For an open file, until Commit.
     std::ostream &Stream() { return m_stream; }
     bool Commit(std::string *error);
     const std::string &Path() const { return m_path; }
@@ -45,16 +46,23 @@ public:
 private:
     class CFileBuffer : public std::streambuf {
     public:
-        explicit CFileBuffer(const HANDLE &file) : m_file(file) {}
+        explicit CFileBuffer(const HANDLE &file);
+        // Forgets what the buffer holds, for a file that is let go.
+        void Drop() { setp(m_bytes.data(), m_bytes.data() + m_bytes.size()); }
 
     protected:
         int_type overflow(int_type character) override;
         std::streamsize xsputn(const char *bytes, std::streamsize count) override;
+        int sync() override;
         pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
         pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
     private:
+        // Writes what the buffer holds and empties it; false when the system refused.
+        bool Flush();
+
         const HANDLE &m_file;
+        std::vector<char> m_bytes;
     };
 
     void Discard();

@@ -6,6 +6,7 @@
 #include "Wave/WavReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -63,6 +64,10 @@ private:
     char m_bytes[4096];
 };
 
+// Reads of fewer bytes than kDirectReadBytes come from a read ahead of kReadAheadBytes.
+constexpr int64_t kDirectReadBytes = 1 << 16;
+constexpr int64_t kReadAheadBytes = 1 << 20;
+
 } // namespace
 
 CWaveFileInput::~CWaveFileInput() {
@@ -103,6 +108,25 @@ bool CWaveFileInput::Read(int64_t first, int64_t frames, uint8_t *destination) c
     if (first < 0 || frames < 0 || first + frames > m_frames) {
         return false;
     }
+    const int64_t align = m_format.BlockAlign();
+    if (frames * align >= kDirectReadBytes) {
+        return ReadFromFile(first, frames, destination);
+    }
+    if (first < m_aheadFirst || first + frames > m_aheadFirst + m_aheadFrames) {
+        const int64_t count = std::min(kReadAheadBytes / align, m_frames - first);
+        m_ahead.resize(static_cast<size_t>(count * align));
+        m_aheadFrames = 0;
+        if (!ReadFromFile(first, count, m_ahead.data())) {
+            return false;
+        }
+        m_aheadFirst = first;
+        m_aheadFrames = count;
+    }
+    std::memcpy(destination, m_ahead.data() + (first - m_aheadFirst) * align, static_cast<size_t>(frames * align));
+    return true;
+}
+
+bool CWaveFileInput::ReadFromFile(int64_t first, int64_t frames, uint8_t *destination) const {
     LARGE_INTEGER position{};
     position.QuadPart = m_dataStart + first * m_format.BlockAlign();
     if (!SetFilePointerEx(m_file, position, nullptr, FILE_BEGIN)) {

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace QuarvexHost {
 
 // The samples of a WAVE file, read from the file block by block as they are asked for: a long
-// file costs neither the memory of its whole audio nor copies of it. The name is UTF-8.
+// file costs neither the memory of its whole audio nor copies of it. Blocks of 64 KiB or more go
+// from the file straight into the caller's memory; smaller ones come from a megabyte read ahead in
+// one call into the system, which costs as much as copying a few pages. The name is UTF-8.
 class CWaveFileInput : public IAudioInput {
 public:
     CWaveFileInput() = default;
@@ -28,10 +31,16 @@ public:
     bool Read(int64_t first, int64_t frames, uint8_t *destination) const override;
 
 private:
+    bool ReadFromFile(int64_t first, int64_t frames, uint8_t *destination) const;
+
     HANDLE m_file = INVALID_HANDLE_VALUE;
     SAudioFormat m_format;
     int64_t m_dataStart = 0;
     int64_t m_frames = 0;
+    // The frames read ahead, from m_aheadFirst on: a cache of the file that reading fills.
+    mutable std::vector<uint8_t> m_ahead;
+    mutable int64_t m_aheadFirst = 0;
+    mutable int64_t m_aheadFrames = 0;
 };
 
 } // namespace QuarvexHost
