@@ -230,16 +230,32 @@ private:
         SPhase<V, Count> a = LoadPhase<V, Count>(channels, true, true);
         SPhase<V, Count> b = LoadPhase<V, Count>(channels, false, Interpolating);
         V held = Gather<V>(channels, [](const SChannel &s) { return s.held; });
-        const V gain = Gather<V>(channels, [this](const SChannel &) { return m_gain; });
-        for (int i = 0; i < n; ++i) {
-            if constexpr (Interpolating) {
+        const double gain = m_gain;
+        if constexpr (Interpolating) {
+            const auto step = [&](int i) {
                 const V x = in[i];
                 const V first = FlushDenormal((a.Run(x) + held) * gain);
                 const V second = FlushDenormal((0.0 + b.Run(x)) * gain);
                 out[2 * i] = first;
                 out[2 * i + 1] = second;
                 held = V{};
+            };
+            step(0);
+            if (Count > 0 && gain == 1.0) {
+                // Held at 0 and a gain of 1, the outputs are the branches' own: adding 0 and
+                // multiplying by 1 change no value but -0, and the flush no value it made (each
+                // branch ends in a section, whose output it flushed).
+                for (int i = 1; i < n; ++i) {
+                    const V x = in[i];
+                    out[2 * i] = a.Run(x);
+                    out[2 * i + 1] = b.Run(x);
+                }
             } else {
+                for (int i = 1; i < n; ++i)
+                    step(i);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
                 const V second = in[2 * i + 1];
                 out[i] = FlushDenormal((a.Run(in[2 * i]) + held) * gain);
                 held = b.Run(second);

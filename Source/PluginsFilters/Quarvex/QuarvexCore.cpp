@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
+#include <emmintrin.h>
 
 namespace PluginsFilters {
 
@@ -28,6 +29,15 @@ constexpr double DryFadeMs = 10.0;
 CIOConfiguration MakeLayout(int k) {
     const CBusInfo buses[] = {CBusInfo(k, ""), CBusInfo(k, "Side Chain")};
     return CIOConfiguration(2 * k, k, "", nullptr, nullptr, 2, 0, buses, nullptr);
+}
+
+// FlushDenormal on the two low single-precision lanes (the driver's flush of what it writes).
+__m128 FlushSingles(__m128 values) {
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+    const __m128 tiny = _mm_cmpeq_ps(_mm_and_ps(values, exponent), _mm_setzero_ps());
+    if ((_mm_movemask_ps(tiny) & 3) != 0)
+        return _mm_andnot_ps(tiny, values);
+    return values;
 }
 
 double Percent(double value) {
@@ -402,28 +412,37 @@ void CQuarvexCore::ProcessPiece(const Wexel::Audio::DSP::Algorithm::CFrameBlock 
                 m_outputHistogram.Add(static_cast<float>(wet[k * BlockFrames + f]));
     }
     for (int k = 0; k < outputs; ++k) {
-        const double *const w = wet + k * BlockFrames;
-        const double *const d = dry + k * BlockFrames;
-        const CFrameChannel<float> &channel = block.outputs[k];
-        const auto write = [&](auto decimation, auto mixingDry) {
-            for (int f = 0; f < n; ++f) {
-                const double shapedValue = Wexel::Audio::DSP::Algorithm::FlushDenormal(decimation(w[f]));
-                const double dryValue = decltype(mixingDry)::value ? d[f] : 0.0;
-                at(channel, f) = Wexel::Audio::DSP::Algorithm::FlushDenormal(
-                    static_cast<float>(dryValue + (shapedValue - dryValue) * mix[f]));
-            }
-        };
-        const auto dryTo = [&](auto decimation) {
-            if (m_dryRunning)
-                write(decimation, std::true_type());
-            else
-                write(decimation, std::false_type());
-        };
+        double *const w = wet + k * BlockFrames;
         CDecimationStage &decimation = m_decimation[k];
-        if (decimation.GetLevelsCount() > 0)
-            dryTo([&decimation](double x) { return decimation.Process(x); });
+        if (decimation.GetLevelsCount() > 0) {
+            for (int f = 0; f < n; ++f)
+                w[f] = decimation.Process(w[f]);
+        }
+        float *const samples = &at(block.outputs[k], 0);
+        const std::ptrdiff_t stride = block.outputs[k].stride;
+        if (m_dryRunning)
+            WriteMixed<true>(samples, stride, w, dry + k * BlockFrames, mix, n);
         else
-            dryTo([](double x) { return x; });
+            WriteMixed<false>(samples, stride, w, nullptr, mix, n);
+    }
+}
+
+template <bool MixingDry>
+void CQuarvexCore::WriteMixed(float *samples, std::ptrdiff_t stride, const double *wet, const double *dry,
+                              const double *mix, int n) {
+    using Wexel::Audio::DSP::Algorithm::FlushDenormal;
+    int f = 0;
+    for (; f + 2 <= n; f += 2) {
+        const DoubleLanes shaped = PluginsFilters::FlushDenormal(LoadLanes(wet + f));
+        const DoubleLanes dryValue = MixingDry ? LoadLanes(dry + f) : DoubleLanes{};
+        const __m128 values = FlushSingles(_mm_cvtpd_ps(reinterpret_cast<__m128d>(dryValue + (shaped - dryValue) * LoadLanes(mix + f))));
+        samples[f * stride] = _mm_cvtss_f32(values);
+        samples[(f + 1) * stride] = _mm_cvtss_f32(_mm_shuffle_ps(values, values, 1));
+    }
+    for (; f < n; ++f) {
+        const double shaped = FlushDenormal(wet[f]);
+        const double dryValue = MixingDry ? dry[f] : 0.0;
+        samples[f * stride] = FlushDenormal(static_cast<float>(dryValue + (shaped - dryValue) * mix[f]));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Wexel/Math/Functions/Histogram.h"
 #include "Wexel/Math/Functions/LUTFunction.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace PluginsFilters {
@@ -103,6 +104,11 @@ private:
     // values at the highest rate), and the decimation and mix. False before the set-up.
     bool ProcessSteadyBlock(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block);
     void ProcessPiece(const Wexel::Audio::DSP::Algorithm::CFrameBlock &block, int start, int n);
+    // The outputs of a piece: the wet values flushed and mixed with the dry ones (0 when MixingDry is
+    // false), then written as floats, flushed as the driver flushes them.
+    template <bool MixingDry>
+    static void WriteMixed(float *samples, std::ptrdiff_t stride, const double *wet, const double *dry,
+                           const double *mix, int n);
     // The shaper of a piece's values at the highest rate, count / n of them per frame.
     template <class V> void ShapePiece(V *values, int count, int n, bool shaped, bool unshaped) const;
     // This frame's share of the wet signal, which also starts, stops and fades the dry chain.

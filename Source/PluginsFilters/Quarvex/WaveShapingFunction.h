@@ -53,16 +53,12 @@ public:
         const LaneMask upKnee = b >= -c.upKnee;
         const LaneMask midLine = c.downKnee <= d;
         const LaneMask downKnee = d >= -c.downKnee;
-        // One knee per lane: the upper one wherever its test holds (the upper line, tested first,
-        // takes over beyond it).
-        const DoubleLanes t = SelectLanes(upKnee, b, d);
-        const DoubleLanes knee = SelectLanes(upKnee, c.upKnee, c.downKnee);
-        const DoubleLanes kneeValue = SelectLanes(upKnee, c.yUp, c.yDown) +
-                                      (t * t / knee + knee) * SelectLanes(upKnee, c.upKneeA, c.downKneeA) +
-                                      t * SelectLanes(upKnee, c.upKneeB, c.downKneeB);
-        DoubleLanes y = SelectLanes(downKnee, kneeValue, x * c.downRatio);
+        // Both knees everywhere (two divisions cost less than picking their coefficients per lane).
+        const DoubleLanes upKneeValue = c.yUp + (b * b / c.upKnee + c.upKnee) * c.upKneeA + b * c.upKneeB;
+        const DoubleLanes downKneeValue = c.yDown + (d * d / c.downKnee + c.downKnee) * c.downKneeA + d * c.downKneeB;
+        DoubleLanes y = SelectLanes(downKnee, downKneeValue, x * c.downRatio);
         y = SelectLanes(midLine, c.yDown + d * c.midRatio, y);
-        y = SelectLanes(upKnee, kneeValue, y);
+        y = SelectLanes(upKnee, upKneeValue, y);
         return SelectLanes(upLine, c.yUp + b * c.upRatio, y);
     }
 
