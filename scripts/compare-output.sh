@@ -54,6 +54,9 @@ TYPICAL='--set "G Threshold=-50" --set "G Ratio=4" --set "C Threshold=-20" --set
     --set "Post LC Frequency=40" --set "Post LC Slope=2" --set "Post HC Frequency=16000"
     --set "Post HC Slope=4" --set "X+ Down=0.2" --set "Y+ Down=0.4" --set "X+ Up=0.6" --set "Y+ Up=0.8"
     --set "Smooth=30" --set "Drive=5" --set "Out Gain=-3" --set "Limiter=1"'
+# The gate and the compressor working on most frames (hard ratios, fast times), the limiter driven.
+HOT='--set "G Threshold=-30" --set "G Ratio=8" --set "G Release=5" --set "C Threshold=-40" --set "C Ratio=0.1"
+    --set "C Attack=0" --set "C Release=30" --set "Out Gain=12" --set "Limiter=1"'
 # name | filter and input | settings
 SETTINGS=(
     "default|stereo|"
@@ -73,6 +76,8 @@ SETTINGS=(
     "quiet-gains|quiet|$TYPICAL --set \"In Gain=12\" --set \"Pre Gain=-6\" --set \"Post Gain=3\" --set \"Out Gain=0\""
     "quiet-stages-on|quiet|$TYPICAL --set \"Pre LS Gain=4\" --set \"Pre HS Gain=-3\" --set \"Pre Comb Mix=40\" --set \"Pre Analysis=1\" --set \"Post P1 Gain=5\" --set \"Post Analysis=1\" --set \"Side Chain=3\" --set Limiter=0"
     "quiet-stages-off|quiet|--set \"Pre Enable=0\" --set \"Post Enable=0\" --set Ravage=0 --set \"G Ratio=1\" --set \"C Ratio=1\""
+    "dynamics-hot|stereo|$HOT"
+    "mono-dynamics-hot|mono|$HOT"
 )
 # wanted: the settings named on the command line, or all.
 wanted() {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Wexel::Audio::DSP::Algorithm {
@@ -162,9 +163,11 @@ private:
     }
 
     // RunLinkedBlock's loop; follow(frame) steps the followers on a frame and returns its linked
-    // level. A chunk's inputs are read twice, for the followers and for the gains, before any of
-    // its outputs is written, which in-place streams allow. The frame routine's flush of the
-    // product changes nothing a float can hold, so that only the float is flushed.
+    // level. While the followers run over a chunk, the previous chunk's gains are applied in the
+    // same loop: that work fills the time the followers' recurrence waits on its latency. A
+    // chunk's inputs are read before any of its outputs is written, which in-place streams allow.
+    // The frame routine's flush of the product changes nothing a float can hold, so that only the
+    // float is flushed.
     template <int Channels, class Follow, class PairLaw>
     static double RunFrameChunks(const CFrameBlock &block, const Follow &follow, const PairLaw &pairLaw, double gain) {
         constexpr int kChunk = 64;
@@ -182,29 +185,49 @@ private:
             for (int c = 0; c < Channels; ++c)
                 out[c].samples[f * out[c].stride] = FlushDenormal(static_cast<float>(frame[c] * frameGain));
         };
-        double levels[kChunk];
+        // The levels of the chunk being followed (turned into its gains in place) and the gains of
+        // the chunk waiting to be applied.
+        double buffers[2][kChunk];
+        double *levels = buffers[0];
+        double *gains = buffers[1];
         double frame[Channels];
+        const auto apply = [&](std::ptrdiff_t f, double frameGain) {
+            read(frame, f);
+            write(frame, f, frameGain);
+        };
+        int pending = 0;
+        int pendingStart = 0;
         const int n = block.samplesCount;
         for (int start = 0; start < n; start += kChunk) {
             const int count = n - start < kChunk ? n - start : kChunk;
-            for (int i = 0; i < count; ++i) {
+            const int both = count < pending ? count : pending;
+            int i = 0;
+            for (; i < both; ++i) {
+                read(frame, start + i);
+                levels[i] = follow(frame);
+                apply(pendingStart + i, gains[i]);
+            }
+            for (; i < count; ++i) {
                 read(frame, start + i);
                 levels[i] = follow(frame);
             }
+            for (; i < pending; ++i)
+                apply(pendingStart + i, gains[i]);
             if (count % 2 != 0)
                 levels[count] = levels[count - 1];
-            for (int i = 0; i < count; i += 2) {
+            for (int k = 0; k < count; k += 2) {
                 DoubleLanes pair;
-                std::memcpy(&pair, levels + i, sizeof pair);
+                std::memcpy(&pair, levels + k, sizeof pair);
                 pair = pairLaw(pair);
-                std::memcpy(levels + i, &pair, sizeof pair);
+                std::memcpy(levels + k, &pair, sizeof pair);
             }
-            for (int i = 0; i < count; ++i) {
-                read(frame, start + i);
-                write(frame, start + i, levels[i]);
-            }
-            gain = levels[count - 1];
+            std::swap(levels, gains);
+            pending = count;
+            pendingStart = start;
+            gain = gains[count - 1];
         }
+        for (int i = 0; i < pending; ++i)
+            apply(pendingStart + i, gains[i]);
         return gain;
     }
 
