@@ -86,7 +86,8 @@ TEST(FileDialogRecord, EachKindStartsWithItsOwnFlagsAndNothingElseSet) {
     CRecordingOpenDialog open;
     CRecordingSaveDialog save;
     const SRecord records[] = {Show(open), Show(save)};
-    const DWORD flags[] = {OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
+    const DWORD flags[] = {OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR,
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR};
     for (int kind = 0; kind < 2; ++kind) {
         const SRecord &record = records[kind];
         SCOPED_TRACE(kind == 0 ? "open" : "save");
@@ -126,7 +127,8 @@ TEST(FileDialogRecord, SettingsTurnIntoFlags) {
         CFileDialog &dialog = c.save ? static_cast<CFileDialog &>(save) : open;
         c.set(dialog);
         const SRecord record = c.save ? Show(save) : Show(open);
-        EXPECT_EQ(c.flags, record.flags) << c.name;
+        // Every dialog leaves the process's current folder alone.
+        EXPECT_EQ(c.flags | OFN_NOCHANGEDIR, record.flags) << c.name;
     }
 }
 
@@ -292,6 +294,9 @@ protected:
             chosen = dialog.Display(nullptr, path);
             EXPECT_EQ("", driver.Finish());
         }
+        char folderAfter[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, folderAfter);
+        EXPECT_STREQ(m_currentFolder, folderAfter) << "the dialog moved the process's current folder";
         EXPECT_EQ(expectChosen, chosen);
         EXPECT_EQ(chosen, path != nullptr);
         const std::string result = path ? path : "(none)";
@@ -308,8 +313,8 @@ protected:
     }
 
     std::string m_folder;
-    // The system's dialog leaves the process in the folder it ended in; the tests' pictures are
-    // saved relative to the current folder.
+    // The process's current folder, which the dialogs must leave alone (the tests' pictures are
+    // saved relative to it, so a failure puts it back).
     char m_currentFolder[MAX_PATH] = {};
 };
 

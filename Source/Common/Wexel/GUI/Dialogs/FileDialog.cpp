@@ -138,7 +138,8 @@ bool CFileDialog::Display(IObject *owner, char *&path) {
     if (!m_defaultExtension.IsEmpty())
         record.lpstrDefExt = m_defaultExtension.GetCString();
 
-    record.Flags = GetExtraFlags();
+    // The dialog runs in the host's process, whose current folder it leaves as it found it.
+    record.Flags = GetExtraFlags() | OFN_NOCHANGEDIR;
     if (!m_showReadOnly)
         record.Flags |= OFN_HIDEREADONLY;
     if (!m_addToRecent)
