@@ -267,13 +267,8 @@ void CQuarvex::UpdateOutputData() {
 void CQuarvex::SetDisplayConnected(bool connected) {
     for (Filters::CPeakMeter *meter : {&m_inputMeter, &m_makeupMeter, &m_postCoreMeter, &m_outputMeter})
         meter->SetReaderConnected(connected);
-    for (CQuarvexEqualiser *equaliser : {&m_preEqualiser, &m_postEqualiser}) {
-        equaliser->SetMeterReaderConnected(connected);
-        // The equaliser's spectrum analyser, one of its stages.
-        for (int32_t j = 0; j < equaliser->GetItemsCount(); ++j)
-            if (auto *analyzer = dynamic_cast<Filters::CSpectrumAnalyzer *>(equaliser->GetItem(j).GetFilter()))
-                analyzer->SetReaderConnected(connected);
-    }
+    for (CQuarvexEqualiser *equaliser : {&m_preEqualiser, &m_postEqualiser})
+        equaliser->SetDisplayConnected(connected);
     m_core.SetDisplayConnected(connected);
 }
 

@@ -29,8 +29,12 @@ public:
 
     // Shaping stage i: the gain, low cut, low shelf, peaks 1 to 3, high shelf, high cut, comb.
     IFilter &GetShapingStage(int i);
-    // Whether a display reads the level meter (true from construction): see CPeakMeter.
-    void SetMeterReaderConnected(bool connected) { m_meter.SetReaderConnected(connected); }
+    // Whether a display reads the level meter and the spectrum (true from construction): see
+    // CPeakMeter and CSpectrumAnalyzer.
+    void SetDisplayConnected(bool connected) {
+        m_meter.SetReaderConnected(connected);
+        m_analyzer.SetReaderConnected(connected);
+    }
 
 private:
     void Setup();
