@@ -32,8 +32,8 @@ public:
 
         // The negative half on -x, negated, where x >= 0 does not hold (NaN included), as Evaluate.
         template <bool Symmetric> [[gnu::always_inline]] DoubleLanes Evaluate(DoubleLanes x) const {
-            const LaneMask positive = x >= 0.0;
-            const LaneMask flip = SignsWhere(~positive);
+            const MaskLanes positive = x >= 0.0;
+            const MaskLanes flip = SignsWhere(~positive);
             const DoubleLanes folded = FlipSigns(x, flip);
             if constexpr (Symmetric)
                 return FlipSigns(CWaveShapingFunction::Evaluate(m_positive, folded), flip);
@@ -42,9 +42,9 @@ public:
         }
 
     private:
-        CWaveShapingFunction::SLanes Pick(LaneMask positive) const {
+        CWaveShapingFunction::SLanes Pick(MaskLanes positive) const {
             const CWaveShapingFunction::SLanes &p = m_positive, &n = m_negative;
-            const auto pick = [positive](DoubleLanes a, DoubleLanes b) { return SelectLanes(positive, a, b); };
+            const auto pick = [positive](DoubleLanes a, DoubleLanes b) { return Select(positive, a, b); };
             return {pick(p.upKnee, n.upKnee),       pick(p.downKnee, n.downKnee), pick(p.xUp, n.xUp),
                     pick(p.yUp, n.yUp),             pick(p.upRatio, n.upRatio),   pick(p.midRatio, n.midRatio),
                     pick(p.xDown, n.xDown),         pick(p.yDown, n.yDown),       pick(p.downRatio, n.downRatio),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginsFilters/Quarvex/DoubleLanes.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
 
 #include <array>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace PluginsFilters {
+
+// The two-lane values the blocks of a channel pair run on.
+using Wexel::Audio::DSP::Algorithm::DoubleLanes;
+using Wexel::Audio::DSP::Algorithm::FlushDenormal;
 
 // A polyphase IIR half-band low-pass: two branches of second-order allpass sections in z^-2, the
 // second delayed by one sample, H(z) = g (A(z^2) + z^-1 B(z^2)). Run at the high rate, it removes

@@ -18,13 +18,13 @@ namespace {
 // adding and taking away 2^52, stepped down where that rounded up, and given the value's sign;
 // from 2^52 on (and for infinities and NaN) a value is its own truncation.
 DoubleLanes TruncLanes(DoubleLanes value) {
-    const LaneMask sign = SignsWhere(LaneMask{-1, -1});
-    const DoubleLanes magnitude = reinterpret_cast<DoubleLanes>(reinterpret_cast<LaneMask>(value) & ~sign);
+    const MaskLanes sign = SignsWhere(MaskLanes{-1, -1});
+    const DoubleLanes magnitude = reinterpret_cast<DoubleLanes>(reinterpret_cast<MaskLanes>(value) & ~sign);
     const double Integral = 4503599627370496.0; // 2^52
     DoubleLanes whole = (magnitude + Integral) - Integral;
-    whole = SelectLanes(whole > magnitude, whole - 1.0, whole);
-    whole = FlipSigns(whole, reinterpret_cast<LaneMask>(value) & sign);
-    return SelectLanes(magnitude < Integral, whole, value);
+    whole = Select(whole > magnitude, whole - 1.0, whole);
+    whole = FlipSigns(whole, reinterpret_cast<MaskLanes>(value) & sign);
+    return Select(magnitude < Integral, whole, value);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ public:
     [[gnu::always_inline]] DoubleLanes Shape(DoubleLanes x) const {
         DoubleLanes r = m_curve.Evaluate<Symmetric>(x);
         if constexpr (Rectifying)
-            r = SelectLanes(r < 0.0, r * m_rectify, r);
+            r = Select(r < 0.0, r * m_rectify, r);
         if constexpr (Quantising) {
-            const DoubleLanes half = SelectLanes(r >= 0.0, DoubleLanes{0.5, 0.5}, DoubleLanes{-0.5, -0.5});
+            const DoubleLanes half = Select(r >= 0.0, DoubleLanes{0.5, 0.5}, DoubleLanes{-0.5, -0.5});
             r = TruncLanes(m_maxValue * r + half) / m_maxValue;
         }
         return r;

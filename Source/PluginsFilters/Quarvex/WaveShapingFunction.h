@@ -1,9 +1,18 @@
 #pragma once
 
-#include "PluginsFilters/Quarvex/DoubleLanes.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 #include "Wexel/Math/Functions/Function.h"
 
 namespace PluginsFilters {
+
+// The two-lane values the shaper runs on, two values at a time.
+using Wexel::Audio::DSP::Algorithm::DoubleLanes;
+using Wexel::Audio::DSP::Algorithm::FlipSigns;
+using Wexel::Audio::DSP::Algorithm::LoadLanes;
+using Wexel::Audio::DSP::Algorithm::MaskLanes;
+using Wexel::Audio::DSP::Algorithm::Select;
+using Wexel::Audio::DSP::Algorithm::SignsWhere;
+using Wexel::Audio::DSP::Algorithm::StoreLanes;
 
 // One half of the distortion core's transfer curve, for inputs from 0 up: a straight line from the
 // origin to a lower point, a second one to an upper point and a third one beyond it towards a
@@ -49,17 +58,17 @@ public:
     [[gnu::always_inline]] static DoubleLanes Evaluate(const SLanes &c, DoubleLanes x) {
         const DoubleLanes b = x - c.xUp;
         const DoubleLanes d = x - c.xDown;
-        const LaneMask upLine = c.upKnee <= b;
-        const LaneMask upKnee = b >= -c.upKnee;
-        const LaneMask midLine = c.downKnee <= d;
-        const LaneMask downKnee = d >= -c.downKnee;
+        const MaskLanes upLine = c.upKnee <= b;
+        const MaskLanes upKnee = b >= -c.upKnee;
+        const MaskLanes midLine = c.downKnee <= d;
+        const MaskLanes downKnee = d >= -c.downKnee;
         // Both knees everywhere (two divisions cost less than picking their coefficients per lane).
         const DoubleLanes upKneeValue = c.yUp + (b * b / c.upKnee + c.upKnee) * c.upKneeA + b * c.upKneeB;
         const DoubleLanes downKneeValue = c.yDown + (d * d / c.downKnee + c.downKnee) * c.downKneeA + d * c.downKneeB;
-        DoubleLanes y = SelectLanes(downKnee, downKneeValue, x * c.downRatio);
-        y = SelectLanes(midLine, c.yDown + d * c.midRatio, y);
-        y = SelectLanes(upKnee, upKneeValue, y);
-        return SelectLanes(upLine, c.yUp + b * c.upRatio, y);
+        DoubleLanes y = Select(downKnee, downKneeValue, x * c.downRatio);
+        y = Select(midLine, c.yDown + d * c.midRatio, y);
+        y = Select(upKnee, upKneeValue, y);
+        return Select(upLine, c.yUp + b * c.upRatio, y);
     }
 
     double GetUpKnee() const { return m_upKnee; }

@@ -10,7 +10,7 @@
 namespace HalfBandFilterTest {
 
 using PluginsFilters::CHalfBandFilter;
-using PluginsFilters::DoubleLanes;
+using Wexel::Audio::DSP::Algorithm::DoubleLanes;
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace TransferFunctionTest {
 using PluginsFilters::CAsymWaveShapingFunction;
 using PluginsFilters::CTransferFunction;
 using PluginsFilters::CWaveShapingFunction;
-using PluginsFilters::DoubleLanes;
+using Wexel::Audio::DSP::Algorithm::DoubleLanes;
 using Wexel::Math::IFunction;
 
 namespace {

@@ -1,34 +1,11 @@
 #pragma once
 
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
+
 #include <cmath>
 #include <cstdint>
 
 namespace Wexel::Audio::DSP::Algorithm {
-
-// Two doubles in one SSE2 register through the compiler's vector extensions: the arithmetic
-// operators and comparisons work lane by lane (x86-64 without -mfma contracts nothing, so a lane
-// computes what the scalar expression computes), and a comparison gives a mask whose lanes have
-// every bit set or none. The dynamics filters compute their gain laws two frames at a time in them.
-typedef double DoubleLanes __attribute__((vector_size(16)));
-typedef int64_t MaskLanes __attribute__((vector_size(16)));
-
-inline DoubleLanes BothLanes(double x) {
-    return DoubleLanes{x, x};
-}
-inline MaskLanes Greater(DoubleLanes a, DoubleLanes b) {
-    return (MaskLanes)(a > b);
-}
-inline MaskLanes GreaterOrEqual(DoubleLanes a, DoubleLanes b) {
-    return (MaskLanes)(a >= b);
-}
-// mask ? a : b lane by lane.
-inline DoubleLanes Select(MaskLanes mask, DoubleLanes a, DoubleLanes b) {
-    return (DoubleLanes)((mask & (MaskLanes)a) | (~mask & (MaskLanes)b));
-}
-// Some lane of a mask is set.
-inline bool AnyLane(MaskLanes mask) {
-    return (mask[0] | mask[1]) != 0;
-}
 
 namespace LanePowerDetail {
 
