@@ -1,0 +1,244 @@
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+
+#include "Platform/VST3/Messages.h"
+#include "Platform/VST3/MemoryStream.h"
+#include "Platform/VST3/PlugView.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3Category.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3ComponentHandler.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3EditorAdapter.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3HostApplication.h"
+#include "Wexel/Core/System/MessageLog.h"
+
+#include <cstring>
+
+namespace Wexel::Audio::VST3Host {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// A text field of a class description, which the plug-in may have left unterminated.
+Core::CString FieldText(const char *field, size_t size) {
+    return Core::CString(std::string(field, strnlen(field, size)).c_str());
+}
+
+void ReportAdapterFailure(Core::IMessageLog *log, const char *format, const char *argument) {
+    if (!log)
+        return;
+    Core::CString text;
+    text.Format(format, argument);
+    log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
+}
+
+// Name, vendor, copyright, version and category of the class from the factory's descriptions.
+DSP::CFilterProductInfo ReadProductInfo(IPluginFactory *factory, const FUID &classId) {
+    DSP::CFilterProductInfo info("", "", "", "", "", DSP::CFilterProductInfo::UnspecifiedCategory, "");
+    if (IPtr<IPluginFactory2> factory2{QueryInterface<IPluginFactory2>(factory)}) {
+        for (int32 index = 0; index < factory2->countClasses(); ++index) {
+            PClassInfo2 classInfo = {};
+            if (factory2->getClassInfo2(index, &classInfo) != kResultOk || FUID(classInfo.cid) != classId)
+                continue;
+            const Core::CString vendor = FieldText(classInfo.vendor, sizeof classInfo.vendor);
+            info.SetName(FieldText(classInfo.name, sizeof classInfo.name).GetCString());
+            info.SetVendor(vendor.GetCString());
+            info.SetCopyright(vendor.GetCString());
+            info.SetVersion(FieldText(classInfo.version, sizeof classInfo.version).GetCString());
+            info.SetCategory(CategoryFromSubCategories(
+                FieldText(classInfo.subCategories, sizeof classInfo.subCategories).GetCString()));
+            return info;
+        }
+    }
+    for (int32 index = 0; index < factory->countClasses(); ++index) {
+        PClassInfo classInfo = {};
+        if (factory->getClassInfo(index, &classInfo) != kResultOk || FUID(classInfo.cid) != classId)
+            continue;
+        info.SetName(FieldText(classInfo.name, sizeof classInfo.name).GetCString());
+        PFactoryInfo factoryInfo = {};
+        if (factory->getFactoryInfo(&factoryInfo) == kResultOk) {
+            const Core::CString vendor = FieldText(factoryInfo.vendor, sizeof factoryInfo.vendor);
+            info.SetVendor(vendor.GetCString());
+            info.SetCopyright(vendor.GetCString());
+        }
+        break;
+    }
+    return info;
+}
+
+template <class I> I *CreateFromFactory(IPluginFactory *factory, const char *classId) {
+    void *object = nullptr;
+    if (factory->createInstance(classId, I::iid.bytes, &object) != kResultOk)
+        return nullptr;
+    return static_cast<I *>(object);
+}
+
+// The controller: the component itself, the class it names, or else the last class of the
+// controller category that can be made.
+IEditController *FindController(IPluginFactory *factory, IComponent *component) {
+    if (IEditController *controller = QueryInterface<IEditController>(component))
+        return controller;
+    TUID controllerClass = {};
+    if (component->getControllerClassId(controllerClass) == kResultOk)
+        if (IEditController *controller = CreateFromFactory<IEditController>(factory, controllerClass))
+            return controller;
+    IEditController *found = nullptr;
+    for (int32 index = 0; index < factory->countClasses(); ++index) {
+        PClassInfo classInfo = {};
+        if (factory->getClassInfo(index, &classInfo) != kResultOk ||
+            FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::ComponentController)
+            continue;
+        if (IEditController *controller = CreateFromFactory<IEditController>(factory, classInfo.cid)) {
+            if (found)
+                found->release();
+            found = controller;
+        }
+    }
+    return found;
+}
+
+// The component and the controller are one object when they answer as the same FUnknown.
+bool IsSameObject(FUnknown *first, FUnknown *second) {
+    IPtr<FUnknown> firstIdentity(QueryInterface<FUnknown>(first));
+    IPtr<FUnknown> secondIdentity(QueryInterface<FUnknown>(second));
+    return firstIdentity && firstIdentity.Get() == secondIdentity.Get();
+}
+
+void ConnectOrDisconnect(IComponent *component, IEditController *controller, bool connect) {
+    IPtr<IConnectionPoint> controllerPoint(QueryInterface<IConnectionPoint>(controller));
+    IPtr<IConnectionPoint> componentPoint(QueryInterface<IConnectionPoint>(component));
+    if (!controllerPoint || !componentPoint)
+        return;
+    if (connect) {
+        controllerPoint->connect(componentPoint.Get());
+        componentPoint->connect(controllerPoint.Get());
+    } else {
+        controllerPoint->disconnect(componentPoint.Get());
+        componentPoint->disconnect(controllerPoint.Get());
+    }
+}
+
+} // namespace
+
+std::vector<CVST3ModuleClass> GetVST3ModuleClasses(const char *modulePath, Core::IMessageLog *log) {
+    std::vector<CVST3ModuleClass> classes;
+    CVST3Module module;
+    if (!module.Load(modulePath, log))
+        return classes;
+    IPluginFactory *factory = module.GetFactory();
+    for (int32 index = 0; index < factory->countClasses(); ++index) {
+        PClassInfo classInfo = {};
+        if (factory->getClassInfo(index, &classInfo) != kResultOk ||
+            FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::AudioEffect)
+            continue;
+        classes.push_back({FUID(classInfo.cid), FieldText(classInfo.name, sizeof classInfo.name)});
+    }
+    if (classes.empty())
+        ReportAdapterFailure(log, "The VST3 module \"%s\" offers no audio plug-in", modulePath);
+    return classes;
+}
+
+CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const FUID &classId, Core::IMessageLog *log) {
+    auto module = std::make_unique<CVST3Module>();
+    if (!module->Load(modulePath, log))
+        return nullptr;
+    IPluginFactory *factory = module->GetFactory();
+    IPtr<IComponent> component(CreateFromFactory<IComponent>(factory, classId.GetBytes()));
+    if (!component) {
+        char text[33];
+        classId.ToString(text);
+        ReportAdapterFailure(log, "The VST3 module offers no audio plug-in of the class %s", text);
+        return nullptr;
+    }
+    IPtr<Vst::IAudioProcessor> processor(QueryInterface<Vst::IAudioProcessor>(component.Get()));
+    if (!processor) {
+        ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" processes no audio", modulePath);
+        return nullptr;
+    }
+    const DSP::CFilterProductInfo productInfo = ReadProductInfo(factory, classId);
+    IPtr<CVST3HostApplication> hostApplication(new CVST3HostApplication);
+    if (component->initialize(static_cast<IHostApplication *>(hostApplication.Get())) != kResultOk) {
+        component->terminate();
+        ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
+        return nullptr;
+    }
+    IPtr<IEditController> controller(FindController(factory, component.Get()));
+    // A plug-in whose component is its controller is initialised once, and terminated once.
+    if (controller && !IsSameObject(component.Get(), controller.Get()))
+        controller->initialize(static_cast<IHostApplication *>(hostApplication.Get()));
+    return new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
+                                  hostApplication.Detach(), classId, productInfo);
+}
+
+CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, IComponent *component,
+                                       Vst::IAudioProcessor *processor, IEditController *controller,
+                                       CVST3HostApplication *hostApplication, const FUID &classId,
+                                       const DSP::CFilterProductInfo &productInfo)
+    : m_productInfo(productInfo), m_module(std::move(module)), m_component(component), m_controller(controller),
+      m_hostApplication(hostApplication), m_classId(classId) {
+    m_module->ReleaseFactory();
+    m_component->addRef();
+    if (m_controller) {
+        m_controller->addRef();
+        ConnectOrDisconnect(m_component, m_controller, true);
+        IPtr<MemoryStream> state(new MemoryStream);
+        if (m_component->getState(state.Get()) == kResultOk &&
+            state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
+            m_controller->setComponentState(state.Get());
+    }
+    m_processor = std::make_unique<CVST3AudioProcessor>(processor, m_component, m_controller);
+    if (m_controller) {
+        m_componentHandler = new CVST3ComponentHandler(&m_processor->GetHostParameters());
+        m_controller->setComponentHandler(m_componentHandler);
+        if (IPtr<IEditController2> controller2{QueryInterface<IEditController2>(m_controller)})
+            controller2->setKnobMode(kLinearMode);
+        IPtr<IPlugView> view(m_controller->createView(ViewType_kEditor));
+        if (IsVST3ViewUsable(view.Get()))
+            m_editor = new CVST3EditorAdapter(view.Get());
+    }
+    BuildVST3Presets(m_controller, m_componentHandler, m_presets);
+}
+
+CVST3PluginAdapter::~CVST3PluginAdapter() {
+    if (m_controller)
+        ConnectOrDisconnect(m_component, m_controller, false);
+    m_processor->Detach();
+    if (m_editor)
+        m_editor->Detach();
+    if (m_componentHandler)
+        m_componentHandler->Clear();
+    m_presets.Clear();
+    const bool controllerIsComponent = m_controller && IsSameObject(m_component, m_controller);
+    if (m_controller) {
+        if (!controllerIsComponent)
+            m_controller->terminate();
+        m_controller->release();
+    }
+    m_component->terminate();
+    m_component->release();
+    m_module->Unload();
+    if (m_componentHandler)
+        m_componentHandler->release();
+    if (m_editor)
+        m_editor->release();
+    m_processor.reset();
+    m_hostApplication->release();
+}
+
+Plugin::IAudioProcessor &CVST3PluginAdapter::GetAudioProcessor() {
+    return *m_processor;
+}
+
+Plugin::IPluginEditor *CVST3PluginAdapter::GetEditor() {
+    return m_editor;
+}
+
+bool CVST3PluginAdapter::SerializeTo(Serialization::IWriteDataStream &) const {
+    return false;
+}
+
+bool CVST3PluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &) {
+    return false;
+}
+
+} // namespace Wexel::Audio::VST3Host

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/VST3/AudioProcessor.h"
+#include "Platform/VST3/Component.h"
+#include "Platform/VST3/EditController.h"
+#include "Platform/VST3/FUID.h"
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3Module.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3Preset.h"
+#include "Wexel/Core/Containers/String.h"
+
+#include <memory>
+#include <vector>
+
+namespace Wexel::Core {
+class IMessageLog;
+}
+
+namespace Wexel::Audio::VST3Host {
+
+class CVST3AudioProcessor;
+class CVST3ComponentHandler;
+class CVST3EditorAdapter;
+class CVST3HostApplication;
+
+// One class of a VST3 module run as a framework plug-in: its component and controller created,
+// initialised with the host application, connected and handed the component's state; its
+// parameters, presets, processor and editor. It owns the loaded module.
+class CVST3PluginAdapter : public Plugin::IAudioPlugin {
+public:
+    CVST3PluginAdapter(const CVST3PluginAdapter &) = delete;
+    CVST3PluginAdapter &operator=(const CVST3PluginAdapter &) = delete;
+    // Disconnects, terminates and releases the plug-in's objects, then unloads the module.
+    ~CVST3PluginAdapter() override;
+
+    const DSP::IConstFilterProductInfo &GetProductInfo() const override { return m_productInfo; }
+    Plugin::IAudioProcessor &GetAudioProcessor() override;
+    Plugin::IPluginEditor *GetEditor() override;
+    Containers::IVector<Plugin::IPreset> &GetPresets() override { return m_presets; }
+    System::IFileLoader *GetPresetFileLoader() override { return nullptr; }
+    System::IFileSaver *GetPresetFileSaver() override { return nullptr; }
+
+    // The plug-in's state is not stored yet: both fail.
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
+
+    const Steinberg::FUID &GetClassId() const { return m_classId; }
+    Steinberg::Vst::IComponent *GetComponent() const { return m_component; }
+    // Null when the plug-in has no controller.
+    Steinberg::Vst::IEditController *GetController() const { return m_controller; }
+
+private:
+    friend CVST3PluginAdapter *CreateVST3PluginAdapter(const char *, const Steinberg::FUID &, Core::IMessageLog *);
+
+    // Takes the loaded module; adds its own references to the component and the controller.
+    CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, Steinberg::Vst::IComponent *component,
+                       Steinberg::Vst::IAudioProcessor *processor, Steinberg::Vst::IEditController *controller,
+                       CVST3HostApplication *hostApplication, const Steinberg::FUID &classId,
+                       const DSP::CFilterProductInfo &productInfo);
+
+    DSP::CFilterProductInfo m_productInfo;
+    std::unique_ptr<CVST3Module> m_module;
+    Steinberg::Vst::IComponent *m_component;
+    Steinberg::Vst::IEditController *m_controller;
+    std::unique_ptr<CVST3AudioProcessor> m_processor;
+    CVST3EditorAdapter *m_editor = nullptr;
+    CVST3HostApplication *m_hostApplication;
+    CVST3ComponentHandler *m_componentHandler = nullptr;
+    CVST3Presets m_presets;
+    Steinberg::FUID m_classId;
+};
+
+// The module's classes of the category "Audio Module Class", in the factory's order.
+struct CVST3ModuleClass {
+    Steinberg::FUID classId;
+    Core::CString name;
+};
+
+// A new adapter of the module's class, owned by the caller; null, with the reason in the log (when
+// given) and the module unloaded, when the module or the class cannot be used. The module is a
+// ".vst3" library or a bundle folder.
+CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const Steinberg::FUID &classId,
+                                            Core::IMessageLog *log = nullptr);
+// Empty, with the reason in the log, when the module cannot be loaded.
+std::vector<CVST3ModuleClass> GetVST3ModuleClasses(const char *modulePath, Core::IMessageLog *log = nullptr);
+
+} // namespace Wexel::Audio::VST3Host
