@@ -15,14 +15,18 @@ const HostAttributeList::CValue *HostAttributeList::Find(AttrID id, CValue::Kind
     return &found->second;
 }
 
-tresult PLUGIN_API HostAttributeList::setInt(AttrID id, int64 value) {
+tresult HostAttributeList::Store(AttrID id, CValue &&value) {
     if (!id)
         return kInvalidArgument;
+    m_values[id] = std::move(value);
+    return kResultOk;
+}
+
+tresult PLUGIN_API HostAttributeList::setInt(AttrID id, int64 value) {
     CValue entry;
     entry.kind = CValue::Integer;
     entry.integer = value;
-    m_values[id] = std::move(entry);
-    return kResultOk;
+    return Store(id, std::move(entry));
 }
 
 tresult PLUGIN_API HostAttributeList::getInt(AttrID id, int64 &value) {
@@ -34,13 +38,10 @@ tresult PLUGIN_API HostAttributeList::getInt(AttrID id, int64 &value) {
 }
 
 tresult PLUGIN_API HostAttributeList::setFloat(AttrID id, double value) {
-    if (!id)
-        return kInvalidArgument;
     CValue entry;
     entry.kind = CValue::Float;
     entry.number = value;
-    m_values[id] = std::move(entry);
-    return kResultOk;
+    return Store(id, std::move(entry));
 }
 
 tresult PLUGIN_API HostAttributeList::getFloat(AttrID id, double &value) {
@@ -52,13 +53,12 @@ tresult PLUGIN_API HostAttributeList::getFloat(AttrID id, double &value) {
 }
 
 tresult PLUGIN_API HostAttributeList::setString(AttrID id, const TChar *string) {
-    if (!id || !string)
+    if (!string)
         return kInvalidArgument;
     CValue entry;
     entry.kind = CValue::String;
     entry.text = string;
-    m_values[id] = std::move(entry);
-    return kResultOk;
+    return Store(id, std::move(entry));
 }
 
 tresult PLUGIN_API HostAttributeList::getString(AttrID id, TChar *string, uint32 sizeInBytes) {
@@ -76,13 +76,12 @@ tresult PLUGIN_API HostAttributeList::getString(AttrID id, TChar *string, uint32
 }
 
 tresult PLUGIN_API HostAttributeList::setBinary(AttrID id, const void *data, uint32 sizeInBytes) {
-    if (!id || (!data && sizeInBytes > 0))
+    if (!data && sizeInBytes > 0)
         return kInvalidArgument;
     CValue entry;
     entry.kind = CValue::Binary;
     entry.bytes.assign(static_cast<const char *>(data), static_cast<const char *>(data) + sizeInBytes);
-    m_values[id] = std::move(entry);
-    return kResultOk;
+    return Store(id, std::move(entry));
 }
 
 tresult PLUGIN_API HostAttributeList::getBinary(AttrID id, const void *&data, uint32 &sizeInBytes) {

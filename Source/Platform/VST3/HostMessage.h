@@ -33,6 +33,8 @@ private:
     };
 
     const CValue *Find(AttrID id, CValue::Kind kind) const;
+    // Replaces the name's value, whatever its kind.
+    tresult Store(AttrID id, CValue &&value);
 
     std::map<std::string, CValue> m_values;
 };

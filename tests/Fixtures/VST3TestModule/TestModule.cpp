@@ -66,25 +66,13 @@ public:
 
     tresult PLUGIN_API getClassInfo(int32 index, PClassInfo *info) override {
         LogCall("factory.getClassInfo " + std::to_string(index));
-        if (!info || index < 0 || index >= ClassCount)
-            return kInvalidArgument;
-        std::memset(info, 0, sizeof *info);
-        Classes[index].cid.CopyTo(info->cid);
-        info->cardinality = PClassInfo::kManyInstances;
-        Copy(info->category, sizeof info->category, Classes[index].category);
-        Copy(info->name, sizeof info->name, Classes[index].name);
-        return kResultOk;
+        return Describe(index, info);
     }
 
     tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2 *info) override {
         LogCall("factory.getClassInfo2 " + std::to_string(index));
-        if (!info || index < 0 || index >= ClassCount)
+        if (Describe(index, info) != kResultOk)
             return kInvalidArgument;
-        std::memset(info, 0, sizeof *info);
-        Classes[index].cid.CopyTo(info->cid);
-        info->cardinality = PClassInfo::kManyInstances;
-        Copy(info->category, sizeof info->category, Classes[index].category);
-        Copy(info->name, sizeof info->name, Classes[index].name);
         Copy(info->subCategories, sizeof info->subCategories, Classes[index].subCategories);
         Copy(info->vendor, sizeof info->vendor, "Wexel Tests");
         Copy(info->version, sizeof info->version, Classes[index].version);
@@ -117,6 +105,19 @@ public:
 
 protected:
     ~CTestFactory() override { LogCall("factory.destroyed"); }
+
+private:
+    // The fields both class descriptions share.
+    template <class Info> static tresult Describe(int32 index, Info *info) {
+        if (!info || index < 0 || index >= ClassCount)
+            return kInvalidArgument;
+        std::memset(info, 0, sizeof *info);
+        Classes[index].cid.CopyTo(info->cid);
+        info->cardinality = PClassInfo::kManyInstances;
+        Copy(info->category, sizeof info->category, Classes[index].category);
+        Copy(info->name, sizeof info->name, Classes[index].name);
+        return kResultOk;
+    }
 };
 
 } // namespace
