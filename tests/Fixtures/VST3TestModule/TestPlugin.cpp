@@ -4,6 +4,7 @@
 #include "Fixtures/VST3TestModule/TestView.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,7 +178,8 @@ tresult PLUGIN_API CTestPlugin::getBusInfo(MediaType type, BusDirection dir, int
     std::memset(&bus, 0, sizeof bus);
     bus.mediaType = type;
     bus.direction = dir;
-    bus.channelCount = type == kAudio ? 2 : 16;
+    bus.channelCount =
+        type == kAudio ? static_cast<int32>(std::bitset<64>(m_arrangements[dir == kInput ? index : 2]).count()) : 16;
     bus.busType = index == 0 ? kMain : kAux;
     bus.flags = index == 0 ? static_cast<uint32>(BusInfo::kDefaultActive) : 0u;
     Widen(type == kEvent ? "MIDI" : index == 0 ? "Main" : "Side Chain", bus.name);
@@ -247,14 +249,23 @@ tresult PLUGIN_API CTestPlugin::setBusArrangements(SpeakerArrangement *inputs, i
     for (int32 i = 0; i < numOuts; ++i)
         line += " out" + std::to_string(i) + "=" + std::to_string(outputs[i]);
     Log(line);
-    return numIns == 2 && numOuts == 1 ? kResultOk : kResultFalse;
+    // The main input as wide as the output, mono or stereo; the side chain off, mono or stereo.
+    const SpeakerArrangement mono = kSpeakerM;
+    const SpeakerArrangement stereo = kSpeakerL | kSpeakerR;
+    if (numIns != 2 || numOuts != 1 || (outputs[0] != mono && outputs[0] != stereo) || inputs[0] != outputs[0] ||
+        (inputs[1] != 0 && inputs[1] != mono && inputs[1] != stereo))
+        return kResultFalse;
+    m_arrangements[0] = inputs[0];
+    m_arrangements[1] = inputs[1];
+    m_arrangements[2] = outputs[0];
+    return kResultOk;
 }
 
 tresult PLUGIN_API CTestPlugin::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement &arr) {
     Log("getBusArrangement " + std::to_string(dir) + " " + std::to_string(index));
     if (index < 0 || index >= getBusCount(kAudio, dir))
         return kInvalidArgument;
-    arr = kSpeakerL | kSpeakerR;
+    arr = m_arrangements[dir == kInput ? index : 2];
     return kResultOk;
 }
 
@@ -281,6 +292,15 @@ tresult PLUGIN_API CTestPlugin::setProcessing(TBool state) {
 
 tresult PLUGIN_API CTestPlugin::process(ProcessData &data) {
     Log("process " + std::to_string(data.numSamples));
+    if (const ProcessContext *context = data.processContext)
+        if (context->state & ProcessContext::kProjectTimeMusicValid) {
+            char state[16];
+            std::snprintf(state, sizeof state, "0x%x", static_cast<unsigned>(context->state));
+            Log("transport " + std::to_string(context->projectTimeSamples) + " " + Number(context->projectTimeMusic) +
+                " " + Number(context->barPositionMusic) + " " + Number(context->tempo) + " " +
+                std::to_string(context->timeSigNumerator) + "/" + std::to_string(context->timeSigDenominator) +
+                " state " + state);
+        }
     if (IParameterChanges *changes = data.inputParameterChanges)
         for (int32 i = 0; i < changes->getParameterCount(); ++i) {
             IParamValueQueue *queue = changes->getParameterData(i);
@@ -298,8 +318,9 @@ tresult PLUGIN_API CTestPlugin::process(ProcessData &data) {
             Event event = {};
             if (events->getEvent(i, event) != kResultOk)
                 continue;
+            const float velocity = event.type == Event::kNoteOffEvent ? event.noteOff.velocity : event.noteOn.velocity;
             Log("event " + std::to_string(event.type) + " at " + std::to_string(event.sampleOffset) + " pitch " +
-                std::to_string(event.noteOn.pitch) + " velocity " + Number(event.noteOn.velocity));
+                std::to_string(event.noteOn.pitch) + " velocity " + Number(velocity));
             if (data.outputEvents)
                 data.outputEvents->addEvent(event);
         }

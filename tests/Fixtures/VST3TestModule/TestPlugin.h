@@ -146,6 +146,10 @@ private:
     Steinberg::Vst::IConnectionPoint *m_peer = nullptr;
     Steinberg::Vst::KnobMode m_knobMode = Steinberg::Vst::kCircularMode;
     bool m_sideChainActive = false;
+    // The main input, the side chain and the output.
+    Steinberg::Vst::SpeakerArrangement m_arrangements[3] = {Steinberg::Vst::kSpeakerL | Steinberg::Vst::kSpeakerR,
+                                                            Steinberg::Vst::kSpeakerL | Steinberg::Vst::kSpeakerR,
+                                                            Steinberg::Vst::kSpeakerL | Steinberg::Vst::kSpeakerR};
 };
 
 } // namespace VST3TestModule

@@ -8,6 +8,7 @@
 #include "Wexel/Audio/PluginHost/VST3/VST3ComponentHandler.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3EditorAdapter.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3HostApplication.h"
+#include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/Core/System/MessageLog.h"
 
 #include <cstring>
@@ -175,7 +176,7 @@ CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, ICom
                                        CVST3HostApplication *hostApplication, const FUID &classId,
                                        const DSP::CFilterProductInfo &productInfo)
     : m_productInfo(productInfo), m_module(std::move(module)), m_component(component), m_controller(controller),
-      m_hostApplication(hostApplication), m_classId(classId) {
+      m_hostApplication(hostApplication), m_presetFile(classId, component, controller), m_classId(classId) {
     m_module->ReleaseFactory();
     m_component->addRef();
     if (m_controller) {
@@ -208,6 +209,7 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
     if (m_componentHandler)
         m_componentHandler->Clear();
     m_presets.Clear();
+    m_presetFile.Unbind();
     const bool controllerIsComponent = m_controller && IsSameObject(m_component, m_controller);
     if (m_controller) {
         if (!controllerIsComponent)
@@ -233,12 +235,58 @@ Plugin::IPluginEditor *CVST3PluginAdapter::GetEditor() {
     return m_editor;
 }
 
-bool CVST3PluginAdapter::SerializeTo(Serialization::IWriteDataStream &) const {
-    return false;
+namespace {
+
+// The object's state as bytes; false when it gives none.
+template <class Object> bool GetPluginState(Object *object, IPtr<MemoryStream> &state) {
+    state = IPtr<MemoryStream>(new MemoryStream);
+    return object->getState(state.Get()) == kResultOk;
 }
 
-bool CVST3PluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &) {
-    return false;
+// A stored state as a stream at its start; null when nothing is stored under the name.
+IPtr<MemoryStream> ReadPluginState(const Serialization::IReadDataStream &stream, const char *name) {
+    void *data = nullptr;
+    std::size_t size = 0;
+    if (!stream.ReadBinary(name, &data, &size))
+        return IPtr<MemoryStream>();
+    IPtr<MemoryStream> state(new MemoryStream(data, static_cast<int64>(size)));
+    delete[] static_cast<char *>(data);
+    return state;
+}
+
+} // namespace
+
+bool CVST3PluginAdapter::SerializeTo(Serialization::IWriteDataStream &stream) const {
+    bool written = stream.WriteInt("version", 1) && stream.WriteBool("bypassed", m_processor->IsBypassed());
+    IPtr<MemoryStream> state;
+    if (!GetPluginState(m_component, state))
+        return false;
+    written = stream.WriteBinary("chunk", state->GetData(), static_cast<std::size_t>(state->GetSize())) && written;
+    if (m_controller && GetPluginState(m_controller, state))
+        written = stream.WriteBinary("controllerChunk", state->GetData(), static_cast<std::size_t>(state->GetSize())) &&
+                  written;
+    return written;
+}
+
+bool CVST3PluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
+    int32_t version = 0;
+    const bool versionRead = stream.ReadInt("version", &version);
+    bool bypassed = false;
+    const bool bypassedRead = stream.ReadBool("bypassed", &bypassed);
+    if (bypassedRead)
+        m_processor->SetBypass(bypassed);
+    IPtr<MemoryStream> state = ReadPluginState(stream, "chunk");
+    if (state && state->GetSize() > 0) {
+        m_component->setState(state.Get());
+        if (m_controller && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
+            m_controller->setComponentState(state.Get());
+    }
+    if (m_controller) {
+        IPtr<MemoryStream> controllerState = ReadPluginState(stream, "controllerChunk");
+        if (controllerState && controllerState->GetSize() > 0)
+            m_controller->setState(controllerState.Get());
+    }
+    return (versionRead && bypassedRead && state) || stream.IsDifferential();
 }
 
 } // namespace Wexel::Audio::VST3Host

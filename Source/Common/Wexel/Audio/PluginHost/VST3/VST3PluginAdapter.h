@@ -8,6 +8,7 @@
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3Module.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3Preset.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PresetFile.h"
 #include "Wexel/Core/Containers/String.h"
 
 #include <memory>
@@ -38,11 +39,14 @@ public:
     Plugin::IAudioProcessor &GetAudioProcessor() override;
     Plugin::IPluginEditor *GetEditor() override;
     Containers::IVector<Plugin::IPreset> &GetPresets() override { return m_presets; }
-    System::IFileLoader *GetPresetFileLoader() override { return nullptr; }
-    System::IFileSaver *GetPresetFileSaver() override { return nullptr; }
+    System::IFileLoader *GetPresetFileLoader() override { return &m_presetFile; }
+    System::IFileSaver *GetPresetFileSaver() override { return &m_presetFile; }
 
-    // The plug-in's state is not stored yet: both fail.
+    // The plug-in's state: "version" 1, "bypassed", the component's state as "chunk" and, with a
+    // controller, the controller's as "controllerChunk". True when all of it was written.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
+    // Hands the stored states to the plug-in; true when "version", "bypassed" and "chunk" were
+    // there, or on a differential stream.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
     const Steinberg::FUID &GetClassId() const { return m_classId; }
@@ -68,6 +72,7 @@ private:
     CVST3HostApplication *m_hostApplication;
     CVST3ComponentHandler *m_componentHandler = nullptr;
     CVST3Presets m_presets;
+    CVST3PresetFile m_presetFile;
     Steinberg::FUID m_classId;
 };
 

@@ -1,0 +1,50 @@
+#include "Wexel/Audio/PluginHost/VST3/VST3PresetFile.h"
+
+#include "Platform/VST3/FileStream.h"
+#include "Platform/VST3/PresetFile.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+
+namespace Wexel::Audio::VST3Host {
+
+CVST3PresetFile::CVST3PresetFile(const Steinberg::FUID &classId, Steinberg::Vst::IComponent *component,
+                                 Steinberg::Vst::IEditController *controller)
+    : m_classId(classId), m_component(component), m_controller(controller) {
+    char *documents = System::GetUserDocumentsFolder();
+    m_defaultFolder = documents ? documents : "";
+    delete[] documents;
+    Core::CString presets(m_defaultFolder);
+    if (!presets.IsEmpty() && presets.GetCString()[presets.GetLength() - 1] != '\\')
+        presets.Append("\\");
+    presets.Append("VST3 Presets");
+    if (System::IsFolder(presets.GetCString()))
+        m_defaultFolder = presets;
+}
+
+bool CVST3PresetFile::Load(const char *path) {
+    if (!m_component)
+        return false;
+    Steinberg::IPtr<Steinberg::FileStream> stream(Steinberg::FileStream::Open(path, "rb"));
+    return stream && Steinberg::Vst::PresetFile::LoadPreset(stream.Get(), m_classId, m_component, m_controller);
+}
+
+bool CVST3PresetFile::Save(const char *path) {
+    if (!m_component)
+        return false;
+    Steinberg::IPtr<Steinberg::FileStream> stream(Steinberg::FileStream::Open(path, "wb"));
+    if (!stream)
+        return false;
+    const bool saved =
+        Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller) && stream->Flush();
+    stream.Reset();
+    // A preset that could not be written in full is not left behind as one.
+    if (!saved)
+        System::DeleteFile(path);
+    return saved;
+}
+
+void CVST3PresetFile::Unbind() {
+    m_component = nullptr;
+    m_controller = nullptr;
+}
+
+} // namespace Wexel::Audio::VST3Host

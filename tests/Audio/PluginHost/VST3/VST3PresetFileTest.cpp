@@ -1,0 +1,165 @@
+#include "Audio/PluginHost/VST3/TestModule.h"
+
+#include "Platform/VST3/FUID.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+#include "Wexel/Core/System/Files/FileLoader.h"
+#include "Wexel/Core/System/Files/FileSaver.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VST3PresetFileTest {
+
+using namespace VST3HostTest;
+using Wexel::Audio::VST3Host::CreateVST3PluginAdapter;
+using Wexel::Audio::VST3Host::CVST3AudioProcessor;
+using Wexel::Audio::VST3Host::CVST3PluginAdapter;
+using Bytes = std::vector<char>;
+using Lines = std::vector<std::string>;
+
+const Steinberg::FUID GainClass(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
+const Steinberg::FUID SingleClass(0xB38E2A61, 0x7C054F9D, 0xA1D26B8E, 0x44F0E713);
+
+Bytes ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const Bytes &bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int64_t Little(const Bytes &bytes, size_t at, int count) {
+    uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return static_cast<int64_t>(value);
+}
+
+void SetLittle(Bytes &bytes, size_t at, int count, uint64_t value) {
+    for (int i = 0; i < count; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+class VST3PresetFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_adapter.reset(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+        ASSERT_NE(nullptr, m_adapter);
+        ASSERT_NE(nullptr, m_adapter->GetPresetFileSaver());
+        ASSERT_NE(nullptr, m_adapter->GetPresetFileLoader());
+    }
+    void TearDown() override { Wexel::System::DeleteFile(m_path.c_str()); }
+    Wexel::Audio::VST3Host::CVST3HostParamsAdapter &HostParams() {
+        return static_cast<CVST3AudioProcessor &>(m_adapter->GetAudioProcessor()).GetHostParameters();
+    }
+
+    CTestModule m_module;
+    std::unique_ptr<CVST3PluginAdapter> m_adapter;
+    std::string m_path = "vst3-preset-test.vstpreset";
+};
+
+TEST_F(VST3PresetFileTest, APresetHoldsTheComponentAndControllerStatesOfItsClass) {
+    EXPECT_STREQ("*.vstpreset", m_adapter->GetPresetFileSaver()->GetFileFilter());
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    const Bytes file = ReadFile(m_path);
+    ASSERT_GE(file.size(), 48u);
+    EXPECT_EQ("VST3", std::string(file.data(), 4));
+    EXPECT_EQ(1, Little(file, 4, 4));
+    EXPECT_EQ("6A1C52F03B7D4E219E0F5A44C2D83B17", std::string(file.data() + 8, 32));
+    const size_t list = static_cast<size_t>(Little(file, 40, 8));
+    ASSERT_EQ(list + 8 + 2 * 20, file.size());
+    EXPECT_EQ("List", std::string(file.data() + list, 4));
+    EXPECT_EQ(2, Little(file, list + 4, 4));
+    EXPECT_EQ("Comp", std::string(file.data() + list + 8, 4));
+    EXPECT_EQ(48, Little(file, list + 12, 8));
+    EXPECT_EQ("Cont", std::string(file.data() + list + 28, 4));
+    // The test plug-in's states: a tag and its five values.
+    EXPECT_EQ(44, Little(file, list + 20, 8));
+    EXPECT_EQ("WXT3", std::string(file.data() + 48, 4));
+    EXPECT_EQ("WXC3", std::string(file.data() + 48 + 44, 4));
+
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
+    m_module.ClearLog();
+    ASSERT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
+              m_module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
+    EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+}
+
+TEST_F(VST3PresetFileTest, APresetOfAnotherClassIsRefused) {
+    std::unique_ptr<CVST3PluginAdapter> single(CreateVST3PluginAdapter(TestBundle().c_str(), SingleClass));
+    ASSERT_NE(nullptr, single);
+    ASSERT_TRUE(single->GetPresetFileSaver()->Save(m_path.c_str()));
+    m_module.ClearLog();
+    EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_TRUE(m_module.Log({"processor.setState", "controller.set"}).empty());
+    EXPECT_TRUE(single->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load("no such folder\\none.vstpreset"));
+    EXPECT_FALSE(m_adapter->GetPresetFileSaver()->Save("no such folder\\none.vstpreset"));
+}
+
+// Preset files come from anywhere: every size and position is checked against the file.
+TEST_F(VST3PresetFileTest, HostileFilesAreRefusedBeforeThePluginSeesThem) {
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    const Bytes good = ReadFile(m_path);
+    const size_t list = static_cast<size_t>(Little(good, 40, 8));
+    const struct {
+        const char *what;
+        std::function<void(Bytes &)> spoil;
+    } cases[] = {
+        {"empty", [](Bytes &file) { file.clear(); }},
+        {"cut header", [](Bytes &file) { file.resize(40); }},
+        {"magic", [](Bytes &file) { file[0] = 'X'; }},
+        {"version 2", [](Bytes &file) { file[4] = 2; }},
+        {"class text", [](Bytes &file) { file[20] = 'G'; }},
+        {"list past the end", [](Bytes &file) { SetLittle(file, 40, 8, file.size()); }},
+        {"list inside the header", [](Bytes &file) { SetLittle(file, 40, 8, 8); }},
+        {"negative list", [](Bytes &file) { SetLittle(file, 40, 8, UINT64_MAX - 3); }},
+        {"list tag", [list](Bytes &file) { file[list] = 'l'; }},
+        {"huge count", [list](Bytes &file) { SetLittle(file, list + 4, 4, 0x7FFFFFFF); }},
+        {"negative count", [list](Bytes &file) { SetLittle(file, list + 4, 4, 0xFFFFFFFF); }},
+        {"cut list", [](Bytes &file) { file.resize(file.size() - 1); }},
+        {"chunk past the end", [list](Bytes &file) { SetLittle(file, list + 20, 8, file.size()); }},
+        {"negative chunk size", [list](Bytes &file) { SetLittle(file, list + 20, 8, UINT64_MAX); }},
+        {"chunk offset wraps", [list](Bytes &file) { SetLittle(file, list + 12, 8, INT64_MAX); }},
+        {"no component chunk", [list](Bytes &file) { file[list + 8] = 'X'; }},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        Bytes file = good;
+        test.spoil(file);
+        WriteFile(m_path, file);
+        m_module.ClearLog();
+        EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+        EXPECT_TRUE(m_module.Log({"processor.setState", "controller.set"}).empty());
+    }
+}
+
+TEST_F(VST3PresetFileTest, DialogsStartInTheDocumentsPresetsFolder) {
+    char *documents = Wexel::System::GetUserDocumentsFolder();
+    std::string folder = documents;
+    delete[] documents;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    folder += "VST3 Presets";
+    ASSERT_TRUE(Wexel::System::CreateFolder(folder.c_str()));
+    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    ASSERT_NE(nullptr, adapter);
+    EXPECT_EQ(folder, adapter->GetPresetFileLoader()->GetDefaultFolder());
+    EXPECT_EQ(folder, adapter->GetPresetFileSaver()->GetDefaultFolder());
+}
+
+} // namespace VST3PresetFileTest

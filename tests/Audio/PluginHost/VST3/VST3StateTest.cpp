@@ -1,0 +1,75 @@
+#include "Audio/PluginHost/VST3/TestModule.h"
+
+#include "Platform/VST3/FUID.h"
+#include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VST3StateTest {
+
+using namespace VST3HostTest;
+using Wexel::Audio::VST3Host::CreateVST3PluginAdapter;
+using Wexel::Audio::VST3Host::CVST3PluginAdapter;
+using Wexel::Serialization::CMemDataObject;
+using Lines = std::vector<std::string>;
+
+const Steinberg::FUID GainClass(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
+
+std::string Binary(const CMemDataObject &state, const char *name) {
+    void *data = nullptr;
+    std::size_t size = 0;
+    if (!state.ReadBinary(name, &data, &size))
+        return "missing";
+    const std::string bytes(static_cast<const char *>(data), size);
+    delete[] static_cast<char *>(data);
+    return bytes;
+}
+
+TEST(VST3StateTest, TheStateHoldsBothChunksAndComesBackInANewInstance) {
+    CTestModule module;
+    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    ASSERT_NE(nullptr, adapter);
+    adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+    adapter->GetAudioProcessor().SetBypass(true);
+    CMemDataObject state;
+    ASSERT_TRUE(adapter->SerializeTo(state));
+    int32_t version = 0;
+    EXPECT_TRUE(state.ReadInt("version", &version));
+    EXPECT_EQ(1, version);
+    bool bypassed = false;
+    EXPECT_TRUE(state.ReadBool("bypassed", &bypassed));
+    EXPECT_TRUE(bypassed);
+    EXPECT_EQ(44u, Binary(state, "chunk").size());
+    EXPECT_EQ("WXT3", Binary(state, "chunk").substr(0, 4));
+    EXPECT_EQ("WXC3", Binary(state, "controllerChunk").substr(0, 4));
+
+    std::unique_ptr<CVST3PluginAdapter> copy(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    ASSERT_NE(nullptr, copy);
+    module.ClearLog();
+    ASSERT_TRUE(copy->DeSerializeFrom(state));
+    EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
+              module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
+    EXPECT_DOUBLE_EQ(1.5, copy->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+    EXPECT_TRUE(copy->GetAudioProcessor().IsBypassed());
+}
+
+TEST(VST3StateTest, AStateWithoutTheComponentChunkIsIncomplete) {
+    CTestModule module;
+    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    ASSERT_NE(nullptr, adapter);
+    CMemDataObject state;
+    ASSERT_TRUE(adapter->SerializeTo(state));
+    state.Remove("chunk");
+    module.ClearLog();
+    EXPECT_FALSE(adapter->DeSerializeFrom(state));
+    EXPECT_TRUE(module.Log({"processor.setState", "controller.setComponentState"}).empty());
+    EXPECT_EQ((Lines{"controller.setState"}), module.Log({"controller.setState"}));
+}
+
+} // namespace VST3StateTest
