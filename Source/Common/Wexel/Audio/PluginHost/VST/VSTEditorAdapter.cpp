@@ -1,0 +1,47 @@
+#include "Wexel/Audio/PluginHost/VST/VSTEditorAdapter.h"
+
+#include "Platform/VST2/EditorRect.h"
+#include "Platform/VST2/Opcodes.h"
+
+namespace Wexel::Audio::VSTHost {
+
+void CVSTEditorAdapter::SetSize(int width, int height) {
+    if (m_size.width == width && m_size.height == height)
+        return;
+    m_size.width = width;
+    m_size.height = height;
+    m_sizeChanged.Notify();
+}
+
+void CVSTEditorAdapter::ReadSize() {
+    VST2::EditorRect *rect = nullptr;
+    m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditGetRect, 0, 0, &rect, 0.0f);
+    if (rect)
+        SetSize(rect->right - rect->left, rect->bottom - rect->top);
+}
+
+bool CVSTEditorAdapter::Open(void *parentWindow) {
+    Close();
+    ReadSize();
+    m_parent = parentWindow;
+    m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditOpen, 0, 0, parentWindow, 0.0f);
+    ReadSize();
+    return true;
+}
+
+void CVSTEditorAdapter::Close() {
+    if (m_parent) {
+        m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditClose, 0, 0, nullptr, 0.0f);
+        m_parent = nullptr;
+    }
+    SetSize(0, 0);
+}
+
+void CVSTEditorAdapter::Idle() {
+    m_effect->dispatcher(m_effect, VST2::EffectOpcode::Idle, 0, 0, nullptr, 0.0f);
+    m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditIdle, 0, 0, nullptr, 0.0f);
+    if (m_pollSize.load())
+        ReadSize();
+}
+
+} // namespace Wexel::Audio::VSTHost

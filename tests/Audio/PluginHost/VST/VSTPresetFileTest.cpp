@@ -1,0 +1,110 @@
+#include "Wexel/Audio/PluginHost/VST/VSTPresetFile.h"
+
+#include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
+#include "Platform/VST2/Opcodes.h"
+#include "Wexel/Core/System/Files/FileLoader.h"
+#include "Wexel/Core/System/Files/FileSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace VSTPresetFileTest {
+
+using VST2TestSupport::CDriver;
+using namespace VST2;
+
+std::vector<unsigned char> ReadFile(const char *path) {
+    std::vector<unsigned char> bytes;
+    FILE *file = std::fopen(path, "rb");
+    if (!file)
+        return bytes;
+    int c;
+    while ((c = std::fgetc(file)) != EOF)
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(file);
+    return bytes;
+}
+
+void WriteFile(const char *path, const std::vector<unsigned char> &bytes) {
+    FILE *file = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::string Magic(const std::vector<unsigned char> &bytes) {
+    return bytes.size() >= 12 ? std::string(bytes.begin() + 8, bytes.begin() + 12) : std::string();
+}
+
+TEST(VSTPresetFileTest, TheFileNameChoosesBankOrProgramAndTheFilesLoadBack) {
+    CDriver driver;
+    auto adapter = driver.Create();
+    Wexel::System::IFileSaver *saver = adapter->GetPresetFileSaver();
+    Wexel::System::IFileLoader *loader = adapter->GetPresetFileLoader();
+    ASSERT_NE(nullptr, saver);
+    EXPECT_STREQ("*.fxp;*.fxb", saver->GetFileFilter());
+    EXPECT_STREQ("*.fxp;*.fxb", loader->GetFileFilter());
+    EXPECT_NE(std::string(), loader->GetDefaultFolder());
+    const struct {
+        const char *path;
+        const char *magic;
+    } cases[] = {{"vst2-bank.fxb", "FxBk"}, {"vst2-upper.FXB", "FxCk"}, {"vst2-program.fxp", "FxCk"}};
+    for (const auto &c : cases) {
+        std::remove(c.path);
+        EXPECT_TRUE(saver->Save(c.path)) << c.path;
+        EXPECT_EQ(c.magic, Magic(ReadFile(c.path))) << c.path;
+    }
+
+    auto &gain = adapter->GetAudioProcessor().GetParameters().GetAt(0);
+    gain.SetValue(0.875);
+    ASSERT_TRUE(saver->Save("vst2-program.fxp"));
+    gain.SetValue(0.125);
+    ASSERT_TRUE(loader->Load("vst2-program.fxp"));
+    EXPECT_EQ(0.875, gain.GetValue());
+    // A bank written at program 2 and read back leaves program 2 selected, holding its values.
+    adapter->GetPresets().GetAt(2).Apply();
+    gain.SetValue(0.25);
+    ASSERT_TRUE(saver->Save("vst2-bank.fxb"));
+    gain.SetValue(0.75);
+    driver.ClearLog();
+    ASSERT_TRUE(loader->Load("vst2-bank.fxb"));
+    std::vector<int64_t> selected;
+    for (const auto &entry : driver.Requests(EffectOpcode::SetProgram))
+        selected.push_back(entry.value);
+    EXPECT_EQ(std::vector<int64_t>({0, 1, 3, 2}), selected);
+    EXPECT_EQ(0.25, gain.GetValue());
+    for (const auto &c : cases)
+        std::remove(c.path);
+}
+
+TEST(VSTPresetFileTest, ChunkPluginsSaveTheirChunk) {
+    CDriver driver;
+    driver.Config().chunks = true;
+    auto adapter = driver.Create();
+    ASSERT_TRUE(adapter->GetPresetFileSaver()->Save("vst2-chunk.fxp"));
+    const std::vector<unsigned char> program = ReadFile("vst2-chunk.fxp");
+    EXPECT_EQ("FPCh", Magic(program));
+    EXPECT_EQ(60u + 12u, program.size());
+    EXPECT_EQ(1, driver.Requests(EffectOpcode::GetChunk).back().index);
+    ASSERT_TRUE(adapter->GetPresetFileLoader()->Load("vst2-chunk.fxp"));
+    EXPECT_EQ(12, driver.Requests(EffectOpcode::SetChunk).back().value);
+    std::remove("vst2-chunk.fxp");
+}
+
+TEST(VSTPresetFileTest, FilesThatCannotBeReadOrWrittenAreFailures) {
+    CDriver driver;
+    auto adapter = driver.Create();
+    EXPECT_FALSE(adapter->GetPresetFileLoader()->Load("vst2-none.fxp"));
+    WriteFile("vst2-empty.fxp", {});
+    EXPECT_FALSE(adapter->GetPresetFileLoader()->Load("vst2-empty.fxp"));
+    std::remove("vst2-empty.fxp");
+    EXPECT_FALSE(adapter->GetPresetFileSaver()->Save("no-such-folder\\x.fxp"));
+    // A device that takes no data: the write fails when the file is closed. A save that said
+    // true here would leave the user believing the file holds the programs.
+    EXPECT_FALSE(adapter->GetPresetFileSaver()->Save("Z:\\dev\\full"));
+}
+
+} // namespace VSTPresetFileTest
