@@ -227,6 +227,8 @@ IntPtr Dispatch(CInstance &instance, int32_t opcode, int32_t index, IntPtr value
         instance.editor = CreateWindowExA(
             0, EditorClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, instance.rect.right - instance.rect.left,
             instance.rect.bottom - instance.rect.top, static_cast<HWND>(ptr), nullptr, g_module, nullptr);
+        // The title of the window the editor opens in, as the host shows it meanwhile.
+        GetWindowTextA(GetAncestor(static_cast<HWND>(ptr), GA_ROOT), note, 96);
         if (config.askSizeWindow)
             AskHost(instance, HostOpcode::CanDo, 0, 0, const_cast<char *>("sizeWindow"), 0);
         return instance.editor ? 1 : 0;
@@ -520,6 +522,12 @@ extern "C" __declspec(dllexport) void VST2TestResizeEditor(int width, int height
     SetRect(*g_last, width, height);
     if (tellHost)
         AskHost(*g_last, HostOpcode::SizeWindow, width, height, nullptr, 0);
+}
+
+extern "C" __declspec(dllexport) void VST2TestSetEditorRect(int top, int left, int bottom, int right) {
+    if (g_last)
+        g_last->rect = {static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                        static_cast<int16_t>(right)};
 }
 
 extern "C" __declspec(dllexport) int64_t VST2TestSendEvents(int count) {

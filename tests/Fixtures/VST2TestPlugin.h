@@ -67,6 +67,8 @@ using LogAtFunction = const CLogEntry *(*)(int index);
 using ClearLogFunction = void (*)();
 // Changes the editor's size: through the host's size-window request, or only in the rectangle.
 using ResizeEditorFunction = void (*)(int width, int height, bool tellHost);
+// Sets the editor's rectangle alone, as a plug-in that resizes without telling the host.
+using SetEditorRectFunction = void (*)(int top, int left, int bottom, int right);
 // Sends count MIDI events to the host now, outside any block; the host's answer.
 using SendEventsFunction = int64_t (*)(int count);
 // The last time record the host returned; false when none.

@@ -34,6 +34,7 @@ public:
         m_clearLog = Export<VST2Test::ClearLogFunction>(m_module, "VST2TestClearLog");
         m_resize = Export<VST2Test::ResizeEditorFunction>(m_module, "VST2TestResizeEditor");
         m_sendEvents = Export<VST2Test::SendEventsFunction>(m_module, "VST2TestSendEvents");
+        m_setRect = Export<VST2Test::SetEditorRectFunction>(m_module, "VST2TestSetEditorRect");
         m_lastTime = Export<VST2Test::LastTimeInfoFunction>(m_module, "VST2TestLastTimeInfo");
         m_editorWindow = Export<VST2Test::EditorWindowFunction>(m_module, "VST2TestEditorWindow");
         m_defaults(&m_config);
@@ -74,6 +75,7 @@ public:
     }
     void ClearLog() { m_clearLog(); }
     void ResizeEditor(int width, int height, bool tellHost) { m_resize(width, height, tellHost); }
+    void SetEditorRect(int top, int left, int bottom, int right) { m_setRect(top, left, bottom, right); }
     int64_t SendEvents(int count) { return m_sendEvents(count); }
     bool LastTimeInfo(VST2::TimeInfo *info) { return m_lastTime(info); }
     HWND EditorWindow() { return static_cast<HWND>(m_editorWindow()); }
@@ -98,6 +100,7 @@ private:
     VST2Test::ClearLogFunction m_clearLog = nullptr;
     VST2Test::ResizeEditorFunction m_resize = nullptr;
     VST2Test::SendEventsFunction m_sendEvents = nullptr;
+    VST2Test::SetEditorRectFunction m_setRect = nullptr;
     VST2Test::LastTimeInfoFunction m_lastTime = nullptr;
     VST2Test::EditorWindowFunction m_editorWindow = nullptr;
 };

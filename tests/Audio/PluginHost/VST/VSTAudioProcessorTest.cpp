@@ -5,6 +5,8 @@
 #include "Platform/VST2/TimeInfo.h"
 #include "Wexel/Audio/DSP/MIDI/BufferMIDITarget.h"
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
+#include "Wexel/Audio/DSP/ProcessorIOMap.h"
+#include "Wexel/Audio/PluginHost/RoutedAudioProcessor.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/DynamicAudioStream.h"
 #include "Wexel/Audio/DSP/TransportInfo.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -420,6 +423,33 @@ TEST(VSTAudioProcessorTest, EventsSentBetweenBlocksWaitForTheNextBlocksTarget) {
     EXPECT_EQ(2, next.GetEvents().GetAt(2).GetData()[2]);
     // No event is no success.
     EXPECT_EQ(0, driver.SendEvents(0));
+}
+
+TEST(VSTAudioProcessorTest, AnIOMapRoutesTheHostsChannelsThroughThePlugin) {
+    CDriver driver;
+    auto adapter = driver.Create();
+    CVSTAudioProcessor &processor = adapter->GetProcessor();
+    processor.Prepare(44100.0, BlockSetup(16));
+    processor.GetParameters().GetAt(0).SetValue(1.0);
+    Wexel::Audio::DSP::CProcessorIOMap map;
+    map.SetInputsCount(2);
+    map.SetInputMap(0, 1);
+    map.SetInputMap(1, 0);
+    map.SetOutputsCount(1);
+    map.SetOutputMap(0, 1);
+    CDynamicAudioStreams in = Streams(2, V(4, 1.0f));
+    std::fill(in[1].GetSamples(), in[1].GetSamples() + 4, 3.0f);
+    CDynamicAudioStreams out = Streams(2, V(4, 0.0f));
+    CProcessContext context;
+    context.inputs = &in;
+    context.outputs = &out;
+    context.samplesCount = 4;
+    Wexel::Audio::PluginHost::CRoutedAudioProcessor routed(processor);
+    map.Process(routed, context, nullptr);
+    // Host output 0 is written by no hosted output: it passes host input 0 through.
+    EXPECT_EQ(V(4, 1.0f), Samples(out, 0));
+    // Hosted output 0 reads host input 1 and writes host output 1.
+    EXPECT_EQ(V(4, 6.0f), Samples(out, 1));
 }
 
 } // namespace VSTAudioProcessorTest
