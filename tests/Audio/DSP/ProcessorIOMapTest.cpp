@@ -65,6 +65,14 @@ private:
     CIOConfiguration m_layout;
 };
 
+CProcessContext Block(CDynamicAudioStreams &inputs, CDynamicAudioStreams &outputs, int32_t samples) {
+    CProcessContext context;
+    context.inputs = &inputs;
+    context.outputs = &outputs;
+    context.samplesCount = samples;
+    return context;
+}
+
 TEST(ProcessorIOMapTest, ANewMapIsAutomaticAndStoresOnlyItsCounts) {
     CProcessorIOMap map;
     EXPECT_FALSE(map.IsCustom());
@@ -197,10 +205,7 @@ TEST(ProcessorIOMapTest, AnAutomaticMapRunsTheProcessorOnTheHostsChannels) {
     CScaler scaler(2, 2);
     CDynamicAudioStreams in = MakeStreams({{1, 2}, {3, 4}, {5, 6}});
     CDynamicAudioStreams out = MakeStreams({{0, 0}, {0, 0}, {0, 0}});
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 2;
+    CProcessContext context = Block(in, out, 2);
     map.Process(scaler, context, nullptr);
     EXPECT_EQ(2, scaler.seenInputs);
     EXPECT_EQ(V({2, 4}), Read(out.GetAt(0)));
@@ -216,10 +221,7 @@ TEST(ProcessorIOMapTest, MappedOutputsGoWhereTheMapSaysAndUnwrittenHostOutputsPa
     CScaler scaler(1, 1);
     CDynamicAudioStreams in = MakeStreams({{1, 2}, {3, 4}});
     CDynamicAudioStreams out = MakeStreams({{0, 0}, {0, 0}});
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 2;
+    CProcessContext context = Block(in, out, 2);
     map.Process(scaler, context, nullptr);
     EXPECT_EQ(V({1, 2}), Read(out.GetAt(0)));
     EXPECT_EQ(V({2, 4}), Read(out.GetAt(1)));
@@ -233,10 +235,7 @@ TEST(ProcessorIOMapTest, MappedInputsReadTheirHostChannelOrSilence) {
     CScaler scaler(2, 2);
     CDynamicAudioStreams in = MakeStreams({{1, 2}, {3, 4}});
     CDynamicAudioStreams out = MakeStreams({{7, 7}, {7, 7}});
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 2;
+    CProcessContext context = Block(in, out, 2);
     map.Process(scaler, context, nullptr);
     EXPECT_EQ(V({6, 8}), Read(out.GetAt(0)));
     EXPECT_EQ(V({0, 0}), Read(out.GetAt(1)));
@@ -252,10 +251,7 @@ TEST(ProcessorIOMapTest, AnOutputOverAnInputStillToBeReadIsWrittenToTheSpareStre
     CScaler scaler(2, 2);
     CDynamicAudioStreams streams = MakeStreams({{1, 1}, {2, 2}});
     CDynamicAudioStreams spare = MakeStreams({{0, 0}, {0, 0}});
-    CProcessContext context;
-    context.inputs = &streams;
-    context.outputs = &streams;
-    context.samplesCount = 2;
+    CProcessContext context = Block(streams, streams, 2);
     map.Process(scaler, context, &spare);
     EXPECT_EQ(V({4, 4}), Read(streams.GetAt(0)));
     EXPECT_EQ(V({3, 3}), Read(streams.GetAt(1)));

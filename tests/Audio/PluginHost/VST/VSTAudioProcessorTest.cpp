@@ -53,6 +53,16 @@ V Samples(const CDynamicAudioStreams &streams, int channel) {
     return V(stream.GetConstSamples(), stream.GetConstSamples() + stream.GetSamplesCount());
 }
 
+// One block over the streams.
+CProcessContext Block(const Wexel::Containers::IConstVector<Wexel::Audio::DSP::IAudioStream> &inputs,
+                      Wexel::Containers::IVector<Wexel::Audio::DSP::IAudioStream> &outputs, int32_t samples) {
+    CProcessContext context;
+    context.inputs = &inputs;
+    context.outputs = &outputs;
+    context.samplesCount = samples;
+    return context;
+}
+
 CFilterSetup BlockSetup(int32_t maxBlock, int32_t inputs = -1, int32_t outputs = -1) {
     CFilterSetup setup;
     setup.maxBlockSize = maxBlock;
@@ -156,10 +166,7 @@ TEST(VSTAudioProcessorTest, AudioGoesThroughThePluginsGainAndLatency) {
     processor.GetParameters().GetAt(0).SetValue(1.0);
     CDynamicAudioStreams in = Streams(2, Ramp(8));
     CDynamicAudioStreams out = Streams(2, V(8, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 8;
+    CProcessContext context = Block(in, out, 8);
     processor.Process(context);
     EXPECT_EQ(V({0, 0, 0, 2, 4, 6, 8, 10}), Samples(out, 0));
     EXPECT_EQ(V({0, 0, 0, 2, 4, 6, 8, 10}), Samples(out, 1));
@@ -180,10 +187,7 @@ TEST(VSTAudioProcessorTest, BlocksReachThePluginInSlicesOfTheBlockSizeItWasGiven
         processor.GetParameters().GetAt(0).SetValue(1.0);
         CDynamicAudioStreams in = Streams(2, Ramp(3000));
         CDynamicAudioStreams out = Streams(2, V(3000, 0.0f));
-        CProcessContext context;
-        context.inputs = &in;
-        context.outputs = &out;
-        context.samplesCount = 3000;
+        CProcessContext context = Block(in, out, 3000);
         driver.ClearLog();
         processor.Process(context);
         EXPECT_EQ(c.calls, ProcessCalls(driver)) << c.maxBlock;
@@ -228,10 +232,7 @@ TEST(VSTAudioProcessorTest, AMonoInputFeedsEveryPluginInputAndStridedStreamsAreC
         CStrided m_left;
         CStrided m_right;
     } outputs(interleaved.data());
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &outputs;
-    context.samplesCount = 6;
+    CProcessContext context = Block(in, outputs, 6);
     processor.Process(context);
     EXPECT_EQ(V({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}), interleaved);
 }
@@ -247,10 +248,7 @@ TEST(VSTAudioProcessorTest, AHostBypassDelaysTheInputsByTheLatencyWithoutCalling
     EXPECT_TRUE(processor.IsBypassed());
     CDynamicAudioStreams in = Streams(2, Ramp(100));
     CDynamicAudioStreams out = Streams(2, V(100, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 100;
+    CProcessContext context = Block(in, out, 100);
     driver.ClearLog();
     processor.Process(context);
     EXPECT_TRUE(ProcessCalls(driver).empty());
@@ -271,10 +269,7 @@ TEST(VSTAudioProcessorTest, APluginThatBypassesItselfIsToldAndStillProcessed) {
     EXPECT_EQ(1, driver.Requests(EffectOpcode::SetBypass)[0].value);
     CDynamicAudioStreams in = Streams(2, Ramp(16));
     CDynamicAudioStreams out = Streams(2, V(16, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 16;
+    CProcessContext context = Block(in, out, 16);
     driver.ClearLog();
     processor.Process(context);
     EXPECT_EQ(std::vector<int64_t>({16}), ProcessCalls(driver));
@@ -300,10 +295,7 @@ TEST(VSTAudioProcessorTest, TimeInformationWithoutATransportIsAFourFourBarAtTemp
     CVSTAudioProcessor &processor = adapter->GetProcessor();
     processor.Prepare(48000.0, BlockSetup(64));
     CDynamicAudioStreams in = Streams(2, V(32, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &in;
-    context.samplesCount = 32;
+    CProcessContext context = Block(in, in, 32);
     processor.Process(context);
     processor.Process(context);
     TimeInfo info{};
@@ -325,10 +317,7 @@ TEST(VSTAudioProcessorTest, TimeInformationFollowsTheTransport) {
     processor.Prepare(48000.0, BlockSetup(64));
     CTransport transport;
     CDynamicAudioStreams in = Streams(2, V(32, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &in;
-    context.samplesCount = 32;
+    CProcessContext context = Block(in, in, 32);
     context.transportInfo = &transport;
     processor.Process(context);
     TimeInfo info{};
@@ -360,10 +349,7 @@ TEST(VSTAudioProcessorTest, MIDIEventsReachTheSliceTheyFallIn) {
     events.Add(10.0, 0x90, 60, 100);
     events.Add(600.5, 0x80, 60, 0);
     CDynamicAudioStreams in = Streams(2, V(1000, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &in;
-    context.samplesCount = 1000;
+    CProcessContext context = Block(in, in, 1000);
     context.midiInput = &events;
     driver.ClearLog();
     processor.Process(context);
@@ -388,10 +374,7 @@ TEST(VSTAudioProcessorTest, EventsFromThePluginReachTheBlocksTarget) {
     processor.Prepare(44100.0, BlockSetup(512));
     CBufferMIDITarget target(16);
     CDynamicAudioStreams in = Streams(2, V(64, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &in;
-    context.samplesCount = 64;
+    CProcessContext context = Block(in, in, 64);
     context.midiOutput = &target;
     processor.Process(context);
     ASSERT_EQ(2, target.GetCount());
@@ -412,10 +395,7 @@ TEST(VSTAudioProcessorTest, EventsSentBetweenBlocksWaitForTheNextBlocksTarget) {
     EXPECT_EQ(1, driver.SendEvents(3));
     CBufferMIDITarget next(16);
     CDynamicAudioStreams in = Streams(2, V(64, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &in;
-    context.samplesCount = 64;
+    CProcessContext context = Block(in, in, 64);
     context.midiOutput = &next;
     processor.Process(context);
     ASSERT_EQ(3, next.GetCount());
@@ -440,10 +420,7 @@ TEST(VSTAudioProcessorTest, AnIOMapRoutesTheHostsChannelsThroughThePlugin) {
     CDynamicAudioStreams in = Streams(2, V(4, 1.0f));
     std::fill(in[1].GetSamples(), in[1].GetSamples() + 4, 3.0f);
     CDynamicAudioStreams out = Streams(2, V(4, 0.0f));
-    CProcessContext context;
-    context.inputs = &in;
-    context.outputs = &out;
-    context.samplesCount = 4;
+    CProcessContext context = Block(in, out, 4);
     Wexel::Audio::PluginHost::CRoutedAudioProcessor routed(processor);
     map.Process(routed, context, nullptr);
     // Host output 0 is written by no hosted output: it passes host input 0 through.
