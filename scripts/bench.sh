@@ -171,3 +171,12 @@ report "stand-in effect in QuarvexHost, with start-up" "$SOX" \
 wine_quiet regsvr32 /s /u "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
 wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/'
+# A skin of 200 elements (layouts, images, texts) in a skin widget of a top-level window on the
+# tests' display: from the start of its loading to the end of its first complete paint, the median
+# of 15 runs after a first one that fills the caches (wall time under Wine).
+(
+    BUILD=$CROSS
+    source "$HERE/wine-session.sh"
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 2>/dev/null </dev/null |
+        tr -d '\r'
+)

@@ -182,6 +182,13 @@ public:
 
     static const char *GetLanguageVersion() { return "2.3"; }
 
+    // For a document whose root is not MODEL (a skin): its reader registers the model elements'
+    // handlers of the pass it runs after the parser's reset, and puts the factory's variables back
+    // into the parser before each pass.
+    void RegisterModelHandlers();
+    void RegisterPreParseHandlers();
+    void RestoreParserVariables();
+
 private:
     using Attributes = Containers::IConstNamedAttributes;
     using StateInfo = DataModel::Objects::IConstParamInfo;
@@ -189,9 +196,6 @@ private:
 
     template <class Pass> bool PreParse(Pass pass);
     template <class Pass, class PrePass> bool Parse(Pass pass, PrePass prePass, bool withPrePass);
-    void RegisterModelHandlers();
-    void RegisterPreParseHandlers();
-    void RestoreParserVariables();
     void Log(int type, const char *text);
     void Log(int type, const std::string &text) { Log(type, text.c_str()); }
     ISkinModel &ActiveModel() const;

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Wexel/Core/Containers/NamedAttributes.h"
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Graphics/Fonts/SharedFont.h"
+#include "Wexel/Graphics/Geometry/2DGeometry.h"
+#include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Model/SkinModelFactory.h"
+#include "Wexel/SkinEngine/UI/ConnectByRefCommand.h"
+#include "Wexel/SkinEngine/UI/SkinUIInterfaces.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Wexel::Graphics {
+class CDIBBitmap;
+class IDrawSurface;
+} // namespace Wexel::Graphics
+
+namespace Wexel::GUI {
+class CResourcesManager;
+}
+
+namespace Wexel::Layout {
+class CGroupLayoutCell;
+class CTableLayoutCell;
+class IGroupLayoutCell;
+class ILayoutOptions;
+} // namespace Wexel::Layout
+
+namespace Wexel::AppEngine {
+
+class CSkinParser;
+
+// Turns the user-interface part of a skin document into windows, native widgets, light widgets and
+// layout cells. It registers a start handler (and usually an end handler) for every element name
+// of the user interface with the skin parser, owns the model factory that reads the model part of
+// the same document, keeps the stacks that say where the next widget goes while the document is
+// read, and at the end of the root element builds the model, opens the widgets' native windows
+// (parents first) and runs the post-open commands. A skin is read twice: the pre-parse pass only
+// marks the model identifiers the interface uses. GUI thread only.
+class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
+public:
+    using Attributes = Containers::IConstNamedAttributes;
+
+    // Where the next widget goes: the top-level window, the native widget native children go into,
+    // and the light widget light children go into (null: they go into the native parent).
+    struct CContainerEntry {
+        GUI::IWindow *window = nullptr;
+        GUI::IWidget *nativeParent = nullptr;
+        GUI::ILightWidget *lightParent = nullptr;
+        bool openGL = false;
+    };
+
+    // What every "current" query answers while its stack is empty: the state a skin, or a part of a
+    // skin built into another, starts from.
+    struct CHandlerState {
+        CHandlerState();
+        Layout::IGroupLayoutCell *layoutCell = nullptr;
+        Layout::ILayoutCell *insertionPoint = nullptr;
+        Layout::CTableLayoutCell *table = nullptr;
+        Layout::ITableLayoutRow *currentRow = nullptr;
+        GUI::IWindow *window = nullptr;
+        GUI::IWidget *nativeParent = nullptr;
+        GUI::ILightWidget *lightParent = nullptr;
+        bool openGL = false;
+        CContainerEntry lastClosedContainer;
+        ISkinWidgetOpenList *openList = nullptr;
+        std::shared_ptr<Graphics::CSharedFont> font;
+        int fontSize = 0;
+        double fontEscapement = 0;
+        uint32_t textColor = 0;
+        bool lightMode = true;
+    };
+
+    CSkinUIElementsHandler(Core::IMessageLog &log, CSkinParser &parser, ISkinUI &skinUI,
+                           GUI::CResourcesManager *resources, ISkinUI *parentSkinUI);
+    CSkinUIElementsHandler(const CSkinUIElementsHandler &) = delete;
+    CSkinUIElementsHandler &operator=(const CSkinUIElementsHandler &) = delete;
+    // Pending open commands are deleted unrun.
+    ~CSkinUIElementsHandler() override;
+
+    // The model factory's handlers of the pass, then those of every user-interface element.
+    void RegisterElementHandlers();
+    void RegisterPreParseHandlers();
+    // Deletes the pending open commands unrun and empties every stack and list.
+    void Reset();
+    bool StartModel(const Attributes &attributes, bool modelOnly);
+    // Builds the model, switches the layouts on, opens the native windows in document order and
+    // runs the post-open commands; false when any step failed (every step runs).
+    bool EndSkin();
+    CHandlerState GetState() const;
+    void SetState(const CHandlerState &state);
+    void PushOpenList(ISkinWidgetOpenList *list) { m_openLists.push_back(list); }
+    void PopOpenList();
+    void SetEnableLayoutOnEnd(bool enable) { m_enableLayoutOnEnd = enable; }
+    // Takes the command over; run once after the widgets are opened.
+    void AddPostOpenCommand(Core::TIReturnCommand<bool> *command);
+
+    // The stacks every element start with an end handler pushes and its end pops.
+    void PushTextAttributes(const Attributes &attributes, bool resetFont);
+    void PopElementState();
+    void PopContainer();
+    bool EndElement();
+    bool EndLayout();
+
+    // The widget-adding operations: each makes the widget's layout cell in the current layout
+    // cell, queues the opening of its native window and pushes it as the current container.
+    bool AddWidget(GUI::IWidget *widget, const Attributes &attributes, const Core::C2DSize &size, bool autoWidth,
+                   bool autoHeight, bool fixedSize);
+    bool AddWidgetContainer(GUI::IWidget *nativeWidget, GUI::ILightWidget *lightWidget, const Attributes &attributes,
+                            const Core::C2DSize &size, bool autoWidth, bool autoHeight, bool fixedSize);
+    bool AddLightWidget(GUI::ILightWidget *lightWidget, const Attributes &attributes, const Core::C2DSize &size,
+                        bool autoWidth, bool autoHeight, bool fixedSize, bool record);
+    void QueueOpenWidget(GUI::IWidget *widget);
+
+    Layout::IGroupLayoutCell *GetCurrentLayoutCell() const;
+    Layout::CTableLayoutCell *GetCurrentTable() const;
+    const std::shared_ptr<Graphics::CSharedFont> &GetCurrentFont() const;
+    int GetCurrentFontSize() const;
+    uint32_t GetCurrentTextColor() const;
+    double GetCurrentFontEscapement() const;
+    GUI::IWindow *GetTopWindow() const;
+    GUI::IWidget *GetNativeParent() const;
+    GUI::ILightWidget *GetLightParent() const;
+    ISkinWidgetOpenList *GetCurrentOpenList();
+    bool HasRootCell() const { return m_baseState.layoutCell != nullptr; }
+
+    // ISkinWidgetOpenList: the handler's own list of open commands.
+    void AddOpenCommand(GUI::IChildCreate *widget, Core::ICommand *command) override;
+    void RemoveOpenCommand(GUI::IChildCreate *widget) override;
+    bool IsOpen() const override { return true; }
+
+    // The layout routines of every element: the widget's cell made from its layout attributes and
+    // added to the current layout cell with its layout options.
+    Layout::CGroupLayoutCell *CreateLightWidgetLayoutCell(GUI::ILightWidget *widget, const Attributes &attributes,
+                                                          const Core::C2DSize &size, bool autoWidth, bool autoHeight,
+                                                          bool useSize);
+    Layout::CGroupLayoutCell *CreateWidgetLayoutCell(GUI::IWidget *widget, const Attributes &attributes,
+                                                     const Core::C2DSize &size, bool autoWidth, bool autoHeight,
+                                                     bool useSize);
+    bool ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell &cell, const Attributes &attributes);
+    bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell &cell, const Attributes &attributes);
+    bool AddCellToParentLayout(Layout::ILayoutCell *cell, const Attributes &attributes);
+    bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions *options, const Attributes &attributes);
+
+    // Deferred bindings of widgets to model objects by identifier: connected when the model is built,
+    // switched to the model's default object when the skin is disconnected.
+    template <class Target, class Object>
+    void Bind(Target &target, void (Target::*connect)(Object &),
+              Object *(IConstAppObjectsDictionary::*lookup)(const char *, bool) const, const char *id,
+              Object &defaultObject) {
+        const IConstAppObjectsDictionary &dictionary = m_modelFactory.GetOwnModel().GetObjectsDictionary();
+        m_modelFactory.AddLinkCommand(
+            new TConnectByRefCommand<Target, Object>(dictionary, lookup, target, connect, id));
+        m_skinUI.AddDisconnectCommand(new TConnectToCommand<Target, Object>(target, connect, defaultObject));
+    }
+
+    CSkinModelFactory &GetModelFactory() { return m_modelFactory; }
+    ISkinUI &GetSkinUI() { return m_skinUI; }
+    CSkinParser &GetParser() { return m_parser; }
+    Core::IMessageLog &GetLog() { return m_log; }
+    GUI::CResourcesManager *GetResources() const { return m_resources; }
+
+private:
+    using StartHandler = bool (CSkinUIElementsHandler::*)(const Attributes &);
+    using EndHandler = bool (CSkinUIElementsHandler::*)();
+    struct CElement {
+        const char *name;
+        StartHandler start;
+        EndHandler end;
+        // The attributes whose values the pre-parse pass marks as used model identifiers.
+        std::vector<const char *> usedIds;
+    };
+    static const std::vector<CElement> &ElementTable();
+
+    void Log(int type, const char *text);
+    Layout::CGroupLayoutCell *FinishWidgetCell(Layout::CGroupLayoutCell *cell, const Attributes &attributes,
+                                               bool autoWidth, bool autoHeight, bool useSize,
+                                               const Core::C2DSize &size);
+    bool MarkUsedIds(const Attributes &attributes);
+    void ApplyFontAttributes(Graphics::CSharedFont &font, int &fontSize, const Attributes &attributes);
+    // One small surface that every text of a parse is measured on, made at the first text.
+    Graphics::IDrawSurface *MeasuringSurface();
+
+    // Layout elements and fonts.
+    bool LoadFont(const Attributes &attributes);
+    bool BeginGroupCell(const Attributes &attributes, int layoutType);
+    bool BeginColumn(const Attributes &attributes);
+    bool BeginRow(const Attributes &attributes);
+    bool BeginCell(const Attributes &attributes);
+    bool BeginLayerStack(const Attributes &attributes);
+    bool BeginTable(const Attributes &attributes);
+    bool EndTable();
+    bool BeginTableRow(const Attributes &attributes);
+    bool EndTableRow();
+    // Passive widgets.
+    bool BeginText(const Attributes &attributes);
+    bool BeginImage(const Attributes &attributes);
+    bool BeginWidget(const Attributes &attributes);
+
+    Core::IMessageLog &m_log;
+    CSkinParser &m_parser;
+    ISkinUI &m_skinUI;
+    GUI::CResourcesManager *m_resources;
+    ISkinUI *m_parentSkinUI;
+    std::deque<Layout::IGroupLayoutCell *> m_layoutCells;
+    std::deque<Layout::CTableLayoutCell *> m_tables;
+    std::deque<CContainerEntry> m_containers;
+    std::deque<std::pair<std::shared_ptr<Graphics::CSharedFont>, int>> m_fonts;
+    std::deque<double> m_escapements;
+    std::deque<uint32_t> m_textColors;
+    CContainerEntry m_lastClosedContainer;
+    std::deque<ISkinWidgetOpenList *> m_openLists;
+    std::vector<std::pair<GUI::IChildCreate *, std::unique_ptr<Core::ICommand>>> m_openCommands;
+    CSkinModelFactory m_modelFactory;
+    bool m_enableLayoutOnEnd = true;
+    bool m_modelOnly = false;
+    CHandlerState m_baseState;
+    std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
+    std::vector<Layout::ILayoutCell *> m_topLevelCells;
+    std::unique_ptr<Graphics::CDIBBitmap> m_measuringBitmap;
+    std::unique_ptr<Graphics::IDrawSurface> m_measuringSurface;
+};
+
+} // namespace Wexel::AppEngine

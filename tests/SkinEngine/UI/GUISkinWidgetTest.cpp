@@ -1,0 +1,77 @@
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace GUISkinWidgetTest {
+
+using namespace SkinUITest;
+
+const CRGBColor Black(0, 0, 0), Red(255, 0, 0), Green(0, 160, 0), White(255, 255, 255);
+
+class GUISkinWidget : public ::testing::Test, public CSkinFixture {
+protected:
+    GUISkinWidget() { WritePicture("red-40x30.png", C2DSize(40, 30), Red); }
+};
+
+// The small skin: a row with an image and a text, on the default black background.
+const char *const RowSkin = "<SKIN><ROW spacing='6' margin='4'>"
+                            "<IMAGE image='red-40x30.png'/>"
+                            "<TEXT value='Quarvex' text_color='#00A000' font_size='14'/>"
+                            "</ROW></SKIN>";
+
+TEST_F(GUISkinWidget, TheRowSkinBuildsItsWidgetsInOneNativeWindowInLightMode) {
+    ASSERT_TRUE(Open("row", RowSkin));
+    EXPECT_TRUE(Widget().IsLoaded());
+    // The skin widget itself and the native host of its light root; the image and the text are
+    // light widgets inside it.
+    EXPECT_EQ(2, CountDescendants(Pane()));
+    EXPECT_EQ(1, Widget().GetSkinData().GetWidgetCount());
+    EXPECT_EQ(2, Widget().GetSkinData().GetLightWidgetCount());
+
+    const C2DSize size = SkinSize();
+    EXPECT_EQ(30 + 2 * 4, size.height);
+    EXPECT_GT(size.width, 4 + 40 + 6 + 20);
+    CWindowPicture picture(Pane(), "SkinRow");
+    EXPECT_TRUE(NearColor(Black, picture.At(2, 2)));
+    EXPECT_TRUE(NearColor(Red, picture.At(4, 4)));
+    EXPECT_TRUE(NearColor(Red, picture.At(43, 33)));
+    EXPECT_TRUE(NearColor(Black, picture.At(46, 20)));
+    EXPECT_TRUE(NearColor(White, picture.At(size.width + 2, 10)));
+}
+
+TEST_F(GUISkinWidget, WithoutLightModeEveryLightWidgetGetsANativeWindow) {
+    ASSERT_TRUE(Open("row-native", "<SKIN light_mode='false'><ROW spacing='6' margin='4'>"
+                                   "<IMAGE image='red-40x30.png'/><TEXT value='Quarvex'/></ROW></SKIN>"));
+    EXPECT_EQ(3, CountDescendants(Pane()));
+    EXPECT_EQ(2, Widget().GetSkinData().GetWidgetCount());
+    EXPECT_EQ(0, Widget().GetSkinData().GetLightWidgetCount());
+    CWindowPicture picture(Pane(), "SkinRowNative");
+    EXPECT_TRUE(NearColor(Black, picture.At(2, 2)));
+    EXPECT_TRUE(NearColor(Red, picture.At(10, 10)));
+}
+
+TEST_F(GUISkinWidget, ASkinWithoutSizeIsTwentyPixelsSquare) {
+    ASSERT_TRUE(Open("empty", "<SKIN/>"));
+    EXPECT_EQ(C2DSize(20, 20), SkinSize());
+}
+
+TEST_F(GUISkinWidget, ABackgroundImageSizesTheSkin) {
+    WritePicture("green-70x50.png", C2DSize(70, 50), Green);
+    ASSERT_TRUE(Open("background", "<SKIN background_image='green-70x50.png'><WIDGET width='10' height='10'/></SKIN>"));
+    EXPECT_EQ(C2DSize(70, 50), SkinSize());
+    CWindowPicture picture(Pane(), "SkinBackgroundImage");
+    EXPECT_TRUE(NearColor(Green, picture.At(60, 40)));
+}
+
+TEST_F(GUISkinWidget, UnloadingLeavesNoWindowAndReloadingBuildsTheSameTree) {
+    ASSERT_TRUE(Open("reload", RowSkin));
+    Widget().Destroy();
+    GUITest::PumpMessages();
+    EXPECT_FALSE(Widget().IsLoaded());
+    EXPECT_EQ(0, CountDescendants(Pane()));
+    EXPECT_EQ(0, Widget().GetSkinData().GetWidgetCount());
+    ASSERT_TRUE(Widget().Open(Parent(), SkinPath("reload.xml").c_str(), true));
+    EXPECT_EQ(2, CountDescendants(Pane()));
+}
+
+} // namespace GUISkinWidgetTest

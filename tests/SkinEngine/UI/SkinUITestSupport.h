@@ -1,0 +1,113 @@
+// Skins for the skin widget's tests: written as files under SkinUI/ in the tests' folder (with the
+// pictures they use), opened in a skin widget inside a white pane of the shared test window, and
+// the native windows they make counted.
+#pragma once
+
+#include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
+#include "Wexel/Graphics/Cairo/CairoContexts.h"
+#include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+
+#include "GUI/Support/WindowPictures.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace SkinUITest {
+
+using GUITest::CTestWindow;
+using GUITest::CWindowPicture;
+using GUITest::NearColor;
+using Wexel::AppEngine::CGUISkinWidget;
+using Wexel::Core::C2DPoint;
+using Wexel::Core::C2DSize;
+using Wexel::Graphics::CRGBColor;
+
+// The full path of a file under SkinUI/ in the tests' folder, which is made when missing.
+inline std::string SkinPath(const std::string &name) {
+    CreateDirectoryA("SkinUI", nullptr);
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(("SkinUI\\" + name).c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+inline std::string WriteFile(const std::string &name, const std::string &content) {
+    const std::string path = SkinPath(name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// A picture of one colour, opaque.
+inline std::string WritePicture(const std::string &name, const C2DSize &size, const CRGBColor &color) {
+    Wexel::Graphics::CDIBBitmap bitmap(size, 32);
+    auto *pixels = static_cast<uint8_t *>(bitmap.GetBits());
+    for (int i = 0; i < size.width * size.height; ++i) {
+        pixels[i * 4] = color.b;
+        pixels[i * 4 + 1] = color.g;
+        pixels[i * 4 + 2] = color.r;
+        pixels[i * 4 + 3] = 255;
+    }
+    const std::string path = SkinPath(name);
+    Wexel::Graphics::SaveBitmapAsPNG(bitmap, path.c_str());
+    return path;
+}
+
+// The windows inside the window, at any depth.
+inline int CountDescendants(HWND window) {
+    int count = 0;
+    EnumChildWindows(
+        window,
+        [](HWND, LPARAM data) {
+            ++*reinterpret_cast<int *>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The rectangle of a window in the client coordinates of another.
+inline RECT RectangleIn(HWND window, HWND reference) {
+    RECT rectangle = {};
+    GetWindowRect(window, &rectangle);
+    MapWindowPoints(nullptr, reference, reinterpret_cast<POINT *>(&rectangle), 2);
+    return rectangle;
+}
+
+// A white pane with a skin widget that reports nothing by default (the report box would wait for a
+// user); each test opens its skin text in it.
+class CSkinFixture {
+public:
+    explicit CSkinFixture(int width = 360, int height = 260) : m_pane(width, height) {
+        m_widget = std::make_unique<CGUISkinWidget>();
+        m_widget->SetShowReport(false);
+    }
+    ~CSkinFixture() {
+        m_widget.reset();
+        GUITest::PumpMessages();
+    }
+
+    bool Open(const std::string &name, const std::string &skin) {
+        const bool opened = m_widget->Open(Parent(), WriteFile(name + ".xml", skin).c_str(), true);
+        GUITest::PumpMessages();
+        return opened;
+    }
+    Wexel::GUI::IWidget &Parent() { return *Wexel::GUI::GetWidgetOfWindow(m_pane.Handle()); }
+    HWND Pane() const { return m_pane.Handle(); }
+    CGUISkinWidget &Widget() { return *m_widget; }
+    HWND SkinWindow() const { return m_widget->GetHandle(); }
+    C2DSize SkinSize() {
+        RECT client = {};
+        GetClientRect(SkinWindow(), &client);
+        return C2DSize(client.right, client.bottom);
+    }
+
+protected:
+    CTestWindow m_pane;
+    std::unique_ptr<CGUISkinWidget> m_widget;
+};
+
+} // namespace SkinUITest

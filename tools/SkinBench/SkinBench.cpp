@@ -1,0 +1,117 @@
+// Times how long a skin takes to appear: from the start of its loading (parse, model, widgets,
+// layout) to the end of its first complete paint, in a skin widget inside a top-level window, as
+// the editor opens one. Prints the median of the runs:
+//   SkinBench [--elements N] [--runs R]
+// The skin is made in the temporary folder: rows of an image, a text and a plain box, in columns.
+#include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
+#include "Wexel/Graphics/Cairo/CairoContexts.h"
+#include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TemporaryPath(const char *name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+void WritePicture(const std::string &path) {
+    Wexel::Graphics::CDIBBitmap bitmap(Wexel::Core::C2DSize(16, 12), 32);
+    auto *pixels = static_cast<uint8_t *>(bitmap.GetBits());
+    for (int i = 0; i < 16 * 12; ++i) {
+        pixels[i * 4] = static_cast<uint8_t>(i * 7);
+        pixels[i * 4 + 1] = 120;
+        pixels[i * 4 + 2] = 200;
+        pixels[i * 4 + 3] = 255;
+    }
+    Wexel::Graphics::SaveBitmapAsPNG(bitmap, path.c_str());
+}
+
+// Layouts, images and texts: every row holds a row cell and three widgets.
+std::string MakeSkin(int elements, const std::string &picture) {
+    std::string skin = "<SKIN background_color='#202428'><ROW spacing='8' margin='8'>";
+    int made = 2;
+    int column = 0;
+    while (made < elements) {
+        skin += "<COLUMN spacing='2'>";
+        ++made;
+        for (int row = 0; row < 12 && made < elements; ++row) {
+            skin += "<ROW spacing='4'><IMAGE image='" + picture + "'/><TEXT value='Row " +
+                    std::to_string(column * 12 + row) + "' text_color='#E0E0E0'/><WIDGET width='6' height='6'/></ROW>";
+            made += 4;
+        }
+        skin += "</COLUMN>";
+        ++column;
+    }
+    return skin + "</ROW></SKIN>";
+}
+
+int ArgumentValue(int argc, char **argv, const char *name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int elements = std::max(2, ArgumentValue(argc, argv, "--elements", 200));
+    const int runs = std::max(1, ArgumentValue(argc, argv, "--runs", 15));
+    const std::string picture = TemporaryPath("SkinBench.png");
+    WritePicture(picture);
+    const std::string path = TemporaryPath("SkinBench.xml");
+    std::ofstream(path, std::ios::binary) << MakeSkin(elements, picture);
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "SkinBench.Window";
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "SkinBench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  1200, 800, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Wexel::GUI::IWidget *parent = Wexel::GUI::GetWidgetOfWindow(window);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    for (int run = 0; run <= runs; ++run) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        {
+            Wexel::AppEngine::CGUISkinWidget skin;
+            skin.SetShowReport(false);
+            if (!skin.Open(*parent, path.c_str(), true)) {
+                std::fprintf(stderr, "SkinBench: the skin did not load\n");
+                return 1;
+            }
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            QueryPerformanceCounter(&end);
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        // The first run loads the picture and the fonts into their caches: not counted.
+        if (run > 0)
+            times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                            static_cast<double>(frequency.QuadPart));
+    }
+    DestroyWindow(window);
+    std::sort(times.begin(), times.end());
+    const double median =
+        times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    std::printf("skin open, %d elements: median %.1f ms (%d runs, target: under 100 ms)\n", elements, median, runs);
+    return 0;
+}
