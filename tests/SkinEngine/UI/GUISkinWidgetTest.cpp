@@ -1,5 +1,7 @@
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+
 #include <gtest/gtest.h>
 
 namespace GUISkinWidgetTest {
@@ -72,6 +74,26 @@ TEST_F(GUISkinWidget, UnloadingLeavesNoWindowAndReloadingBuildsTheSameTree) {
     EXPECT_EQ(0, Widget().GetSkinData().GetWidgetCount());
     ASSERT_TRUE(Widget().Open(Parent(), SkinPath("reload.xml").c_str(), true));
     EXPECT_EQ(2, CountDescendants(Pane()));
+}
+
+// A top-level skin that refers to its window sees its opacity and its load state as parameters.
+TEST_F(GUISkinWidget, TheWindowsOpacityAndLoadStateAreExposedWhenUsed) {
+    ASSERT_TRUE(Open("window",
+                     "<SKIN><PARAM id='shown' max='1'/><PARAM id='seen' max='1'/>"
+                     "<PARAM_LINK from='window.loaded' to='shown'/><PARAM_LINK from='window.opacity' to='seen'/>"
+                     "</SKIN>"));
+    const auto &objects = Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
+    auto *loaded = objects.GetParam("window.loaded", false);
+    auto *opacity = objects.GetParam("window.opacity", false);
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, opacity);
+    EXPECT_EQ(1, loaded->GetValue());
+    EXPECT_EQ(1, opacity->GetValue());
+    loaded->SetValue(0);
+    EXPECT_EQ(1, loaded->GetValue()) << "the load state is the widget's";
+
+    ASSERT_TRUE(Open("no-window", "<SKIN/>"));
+    EXPECT_EQ(nullptr, objects.GetParam("window.loaded", false)) << "made only for a skin that uses it";
 }
 
 } // namespace GUISkinWidgetTest

@@ -110,6 +110,25 @@ TEST_F(SkinLifecycle, ARequestQueuedWhenTheSkinGoesNeverRuns) {
     EXPECT_EQ(1, runs);
 }
 
+// At refresh priority "normal" or "high" the skin's timers tick on the widget's timer thread, and
+// their work still runs on the GUI thread; moving them back loses none.
+TEST_F(SkinLifecycle, TheRefreshPriorityMovesTheTimersWithoutLosingThem) {
+    ASSERT_TRUE(Open("priority", "<SKIN refresh_priority='high'><WIDGET/></SKIN>"));
+    EXPECT_TRUE(Widget().TicksOnTimerThread());
+    Wexel::System::IThreadInvoker *invoker = Widget().GetSkinData().GetSkinModel().GetThreadInvoker();
+    const DWORD guiThread = GetCurrentThreadId();
+    int runs = 0;
+    auto request = [&] {
+        invoker->InvokeAsync(new CLambdaCommand([&] { runs += GetCurrentThreadId() == guiThread ? 1 : 100; }), true);
+    };
+    request();
+    EXPECT_TRUE(GUITest::PumpUntil([&runs] { return runs == 1; }, 2000));
+    Widget().SetRefreshPriority(0);
+    EXPECT_FALSE(Widget().TicksOnTimerThread());
+    request();
+    EXPECT_TRUE(GUITest::PumpUntil([&runs] { return runs == 2; }, 2000));
+}
+
 // Two skins in one pane, loaded, reloaded and unloaded in every order: the windows each makes go
 // with it, and what one does never touches the other.
 TEST_F(SkinLifecycle, SkinsComeAndGoInAnyOrder) {

@@ -45,8 +45,8 @@ void CGUISkinWidget::CSkinWidgetMouseTarget::RightClick(const GUI::IMouseEvent &
 // the log, then the parser and the handlers over the log and this widget.
 CGUISkinWidget::CGUISkinWidget()
     : GUI::CCustomWidget(false), GUI::CWidgetEventsTarget(&GUI::CCustomWidget::GetEventsTarget()),
-      m_modelThreadTimer(&CWidgetBase::GetThreadInvoker(), false), m_timers(&CWidgetBase::GetTimerProvider()),
-      m_invoker(&CWidgetBase::GetThreadInvoker(), &m_timers, BatchPeriodMilliseconds),
+      m_modelThreadTimer(&CWidgetBase::GetThreadInvoker(), false), m_timerSource(&CWidgetBase::GetTimerProvider()),
+      m_timers(&m_timerSource), m_invoker(&CWidgetBase::GetThreadInvoker(), &m_timers, BatchPeriodMilliseconds),
       m_mouseTarget(&GUI::CCustomWidget::GetMouseTarget()), m_skinData(&m_timers, &m_invoker, &m_log), m_parser(m_log),
       m_handlers(m_log, m_parser, *this, &GUI::GetResourcesManager(), nullptr) {
     m_skinData.GetCaptureEvent().AddListener(m_onCapture);
@@ -191,10 +191,19 @@ void CGUISkinWidget::OnRelease() {
     stateChanged.Notify();
 }
 
+// Priorities 1 and 2 move the skin's timers to the widget's timer thread, any other value back to
+// the window's timer; the timers stay registered with the serializer across the move.
 void CGUISkinWidget::SetRefreshPriority(int priority) {
     if (priority == m_skinData.GetRefreshPriority())
         return;
     m_skinData.SetRefreshPriority(priority);
+    const bool wasEnabled = m_timers.IsEnabled();
+    m_timers.Enable(false);
+    if (priority == 1 || priority == 2)
+        m_timerSource.SetSource(&m_modelThreadTimer);
+    else
+        m_timerSource.SetSource(&CWidgetBase::GetTimerProvider());
+    m_timers.Enable(wasEnabled);
 }
 
 void CGUISkinWidget::SetGraphics(Graphics::I2DGraphics *graphics) {

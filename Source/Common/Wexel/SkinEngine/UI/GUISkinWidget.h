@@ -15,6 +15,7 @@
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
 #include "Wexel/SkinEngine/UI/SkinUIFactory.h"
+#include "Wexel/SkinEngine/UI/SwitchableTimerProvider.h"
 
 #include <memory>
 
@@ -75,6 +76,8 @@ public:
     ISkinUI &GetSkinUI() override { return m_skinData; }
     void SetRefreshPriority(int priority) override;
     bool IsLoaded() const override { return m_loaded; }
+    // Whether the skin's timers tick on the widget's own timer thread (refresh priority 1 or 2).
+    bool TicksOnTimerThread() const { return m_timerSource.GetSource() == &m_modelThreadTimer; }
     Core::IEventProvider &GetLoadedChangedEvent() override { return m_loadedChanged; }
     void SetGraphics(Graphics::I2DGraphics *graphics) override;
     void SetWindowOpacity(double opacity) override;
@@ -138,6 +141,7 @@ private:
     Core::CEventProvider m_modelChanged;
     Core::CEventProvider m_opacityChanged;
     System::CThreadedTimer m_modelThreadTimer;
+    CSwitchableTimerProvider m_timerSource;
     System::CTimerSerializer m_timers;
     System::CThreadInvokerSerializer m_invoker;
     CSkinWidgetMouseTarget m_mouseTarget;

@@ -11,6 +11,8 @@
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Widgets/Widget.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/Model/SkinModelExposure.h"
+#include "Wexel/SkinEngine/Model/StateParam.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 
 #include <algorithm>
@@ -60,7 +62,7 @@ double ReadWindowOpacity(const Containers::IConstNamedAttributes &attributes) {
 
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog &log, CSkinParser &parser, ISkinWidget &skinWidget,
                                GUI::CResourcesManager *resources, ISkinUI *parentSkinUI)
-    : m_log(log), m_parser(parser), m_skinWidget(skinWidget),
+    : m_log(log), m_parser(parser), m_skinWidget(skinWidget), m_parentSkinUI(parentSkinUI),
       m_handler(log, parser, skinWidget.GetSkinUI(), resources, parentSkinUI) {
     Reset();
     RegisterHandlers();
@@ -280,9 +282,38 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
         m_handler.SetState(root);
     }
 
-    const char *opacity = attributes.GetValue("window.opacity");
-    if (opacity && *opacity)
-        m_skinWidget.SetWindowOpacity(ReadWindowOpacity(attributes));
+    const char *opacityText = attributes.GetValue("window.opacity");
+    const double opacity = opacityText && *opacityText ? ReadWindowOpacity(attributes) : 1.0;
+    if (opacityText && *opacityText)
+        m_skinWidget.SetWindowOpacity(opacity);
+    if (!m_parentSkinUI)
+        result = ExposeWindow(opacity) && result;
+    return result;
+}
+
+// The window that holds a top-level skin, as the skin's formulas, links and scripts see it: its
+// opacity, and whether the skin is loaded (writes to the latter are ignored).
+bool CSkinUIFactory::ExposeWindow(double opacity) {
+    ISkinModel &model = m_handler.GetModelFactory().GetOwnModel();
+    ISkinModelExposure &used = model.GetUsedNamesExposure();
+    bool result = true;
+    if (used.IsExposed("window.opacity") && !model.GetObjectsDictionary().Find("window.opacity")) {
+        auto *param = CreateStateParam<ISkinWidget, double>(
+            m_skinWidget, [](ISkinWidget &widget) { return widget.GetWindowOpacity(); },
+            [](ISkinWidget &widget, double value) { widget.SetWindowOpacity(value); }, nullptr,
+            DataModel::Objects::CParamInfo(DataModel::Objects::ParamType::Real, 0, 1, opacity, "Window Opacity", "",
+                                           ""));
+        result = model.AddParamWrapper("window.opacity", param, &used, 1);
+    }
+    if (used.IsExposed("window.loaded")) {
+        model.RemoveObject("window.loaded");
+        auto *param = CreateStateParam<ISkinWidget, bool>(
+            m_skinWidget, [](ISkinWidget &widget) { return widget.IsLoaded(); }, [](ISkinWidget &, bool) {},
+            &m_skinWidget.GetLoadedChangedEvent(),
+            StateParamInfo("Window Loaded", DataModel::Objects::ParamType::Boolean, 0, 1, 0, "Not loaded;Loaded",
+                           nullptr));
+        result = model.AddParamWrapper("window.loaded", param, &used, 1) && result;
+    }
     return result;
 }
 

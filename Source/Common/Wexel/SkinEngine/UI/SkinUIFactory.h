@@ -41,11 +41,13 @@ private:
     bool BeginSkin(const Containers::IConstNamedAttributes &attributes);
     bool PreParseSkin(const Containers::IConstNamedAttributes &attributes);
     bool EndSkin();
+    bool ExposeWindow(double opacity);
 
     Core::IMessageLog &m_log;
     CSkinParser &m_parser;
     bool m_preParsed = false;
     ISkinWidget &m_skinWidget;
+    ISkinUI *m_parentSkinUI;
     bool m_lightRoot = false;
     Containers::CNamedAttributes m_variables;
     CSkinUIElementsHandler m_handler;
