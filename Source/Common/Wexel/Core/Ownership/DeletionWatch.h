@@ -8,6 +8,13 @@ namespace Core {
 // them and touches the object again only while the scope says it lives. Scopes nest; they are
 // opened and closed by one thread at a time, the one that runs the callbacks (under whatever lock
 // the object holds for them).
+//
+// A scope lists itself in the watch until it ends or the watch is gone; GCC cannot see the second
+// case and takes the listed address for one left behind.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 class CDeletionWatch {
 public:
     class CScope {
@@ -44,6 +51,9 @@ public:
 private:
     CScope *m_innermost = nullptr;
 };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace Core
 } // namespace Wexel

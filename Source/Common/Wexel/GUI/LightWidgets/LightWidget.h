@@ -3,6 +3,7 @@
 #include "Wexel/Core/Containers/Iterator.h"
 #include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/Core/Ownership/Ownership.h"
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
@@ -137,6 +138,7 @@ public:
     float GetOpacity() const override { return m_opacity; }
     Core::IEventProvider &GetOpacityChangedEvent() override { return m_opacityChanged; }
     Core::TIArgEventProvider<const IEvent &> &GetNativeEvent() override { return m_nativeEvent; }
+    Core::CDeletionWatch &GetDeletionWatch() override { return m_deletionWatch; }
 
     // IWidgetBase
     void SetAutoFocus(bool autoFocus) override;
@@ -205,6 +207,7 @@ private:
     Core::CEventProvider m_visibilityChanged;
     Core::TArgEventProvider<const Core::C2DPoint &> m_hover;
     Core::TArgEventProvider<const IEvent &> m_nativeEvent;
+    Core::CDeletionWatch m_deletionWatch;
     CKeyboardTarget m_defaultKeyboardHandler;
     CMouseTarget m_defaultMouseHandler;
     std::unique_ptr<CLightMouseTarget> m_mouseTarget;

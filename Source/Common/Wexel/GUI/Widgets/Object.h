@@ -7,6 +7,7 @@
 struct HWND__;
 
 namespace Wexel::Core {
+class CDeletionWatch;
 class IEventProvider;
 template <class Arg> class TIArgEventProvider;
 } // namespace Wexel::Core
@@ -22,6 +23,13 @@ class IEvent;
 
 // What every visible object of the toolkit offers, native widget, light widget or window: place,
 // visibility, focus and opacity, each with its change event.
+//
+// Any handler the toolkit runs for an object (its events, mouse and keyboard targets, its handlers
+// and the listeners of its events, its timers and invoker requests) may delete the object, its
+// light-widget host or the window it lives in, as a listener may delete an event provider. Every
+// dispatcher of the toolkit therefore keeps a CDeletionWatch::CScope on each object it still needs
+// while a handler runs, and returns at once, touching none of them, when one was deleted. Code of
+// one's own that calls an object's handlers and goes on afterwards does the same.
 class IObject : public virtual Core::IEnable, public virtual Graphics::IConst2DSize, public virtual Graphics::I2DSize {
 public:
     // The top-level window that contains the object; null without one.
@@ -47,6 +55,8 @@ public:
     virtual Core::IEventProvider &GetOpacityChangedEvent() = 0;
     // Notified with a copy of every native message the object handled.
     virtual Core::TIArgEventProvider<const IEvent &> &GetNativeEvent() = 0;
+    // Tells whoever runs the object's handlers whether one of them deleted it.
+    virtual Core::CDeletionWatch &GetDeletionWatch() = 0;
 };
 
 // An object over a native window (a native widget or a window): the window's life, client area, and

@@ -2,6 +2,7 @@
 
 #include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/GUI/Widgets/WidgetInterfaces.h"
 #include "Wexel/GUI/Widgets/WindowProc.h"
 
@@ -48,6 +49,7 @@ public:
     float GetOpacity() const override { return m_opacity; }
     Core::IEventProvider &GetOpacityChangedEvent() override { return m_opacityChanged; }
     Core::TIArgEventProvider<const IEvent &> &GetNativeEvent() override { return m_nativeEvent; }
+    Core::CDeletionWatch &GetDeletionWatch() override { return m_deletionWatch; }
 
     // IWidgetBase
     void SetAutoFocus(bool autoFocus) override { m_autoFocus = autoFocus; }
@@ -99,6 +101,7 @@ protected:
     Core::CEventProvider m_focusChanged;
     Core::TArgEventProvider<const Core::C2DPoint &> m_hover;
     Core::TArgEventProvider<const IEvent &> m_nativeEvent;
+    Core::CDeletionWatch m_deletionWatch;
     Core::CEventProvider m_opacityChanged;
     Core::CEventProvider m_enableChanged;
     Core::CEventProvider m_showChanged;

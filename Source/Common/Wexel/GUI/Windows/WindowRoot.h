@@ -4,6 +4,7 @@
 #include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/Core/Ownership/Ownership.h"
 #include "Wexel/GUI/Widgets/DefaultButtonManager.h"
 #include "Wexel/GUI/Widgets/WindowProc.h"
@@ -62,6 +63,7 @@ public:
     float GetOpacity() const override { return m_opacity; }
     Core::IEventProvider &GetOpacityChangedEvent() override { return m_opacityChanged; }
     Core::TIArgEventProvider<const IEvent &> &GetNativeEvent() override { return m_nativeEvent; }
+    Core::CDeletionWatch &GetDeletionWatch() override { return m_deletionWatch; }
 
     // IConstEnable, IEnable
     bool IsEnabled() const override { return m_enabled; }
@@ -101,6 +103,7 @@ protected:
     Core::CEventProvider m_closeEvent;
     Core::CEventProvider m_moveEvent;
     Core::TArgEventProvider<const IEvent &> m_nativeEvent;
+    Core::CDeletionWatch m_deletionWatch;
     Core::CString m_title;
     bool m_enabled = true;
     mutable Core::C2DSize m_size;
