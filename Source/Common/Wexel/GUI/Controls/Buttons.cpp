@@ -49,7 +49,9 @@ const char *CButton::GetText() {
     return m_caption.GetCString();
 }
 
+// A click's handlers may delete the button (IObject).
 void CButton::DispatchNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     switch (event.GetMessageId()) {
     case WM_SETFOCUS:
         static_cast<IButton *>(this)->SetDefault(true);
@@ -61,13 +63,17 @@ void CButton::DispatchNativeEvent(const INativeEvent &event) {
         PaintOverParentContent(*this, event);
         return;
     case WM_KEYDOWN:
-        if (event.GetWParam() == VK_RETURN)
+        if (event.GetWParam() == VK_RETURN) {
             static_cast<IButton *>(this)->Click();
+            if (alive.IsDeleted())
+                return;
+        }
         break;
     case ReflectedCommand:
         if (GetCommandCode(event) == BN_CLICKED) {
             OnClicked();
-            m_clickEvent.Notify();
+            if (!alive.IsDeleted())
+                m_clickEvent.Notify();
             return;
         }
         if (GetCommandCode(event) == BN_DOUBLECLICKED)
@@ -125,20 +131,28 @@ void CCheckBoxBase::Click() {
     SendMessageA(m_handle, BM_CLICK, 0, 0);
 }
 
+// A click's handlers may delete the check box (IObject).
 void CCheckBoxBase::DispatchNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     switch (event.GetMessageId()) {
     case WM_PAINT:
         PaintOverParentContent(*this, event);
         return;
     case WM_KEYDOWN:
-        if (event.GetWParam() == VK_RETURN)
+        if (event.GetWParam() == VK_RETURN) {
             Click();
+            if (alive.IsDeleted())
+                return;
+        }
         break;
     case ReflectedCommand:
         if (GetCommandCode(event) == BN_CLICKED) {
             CWidget::DispatchNativeEvent(event);
+            if (alive.IsDeleted())
+                return;
             GetEventsHandler().OnClick();
-            m_clickEvent.Notify();
+            if (!alive.IsDeleted())
+                m_clickEvent.Notify();
             return;
         }
         break;

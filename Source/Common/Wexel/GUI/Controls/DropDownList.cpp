@@ -68,7 +68,9 @@ Graphics::IFont *CDropDownListWidgetBase::GetFont() {
     return m_font.Get(m_handle);
 }
 
+// The selection's handlers may delete the list (IObject).
 void CDropDownListWidgetBase::DispatchNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     if (event.GetMessageId() == ReflectedCommand) {
         switch (GetCommandCode(event)) {
         case CBN_SELCHANGE:
@@ -83,6 +85,8 @@ void CDropDownListWidgetBase::DispatchNativeEvent(const INativeEvent &event) {
         default:
             break;
         }
+        if (alive.IsDeleted())
+            return;
     }
     CWidget::DispatchNativeEvent(event);
 }

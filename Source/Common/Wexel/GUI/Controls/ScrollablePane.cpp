@@ -165,7 +165,10 @@ void CScrollablePane::ScrollPage(bool down) {
 void CScrollablePane::DispatchNativeEvent(const INativeEvent &event) {
     const UINT message = event.GetMessageId();
     if (message == WM_SIZE) {
+        const Core::CDeletionWatch::CScope alive(m_deletionWatch);
         CWidget::DispatchNativeEvent(event);
+        if (alive.IsDeleted())
+            return;
         ApplyRanges(Core::C2DSize(LOWORD(event.GetLParam()), HIWORD(event.GetLParam())));
         event.SetResult(0);
         return;

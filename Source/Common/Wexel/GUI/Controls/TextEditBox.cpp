@@ -141,16 +141,24 @@ void CTextEditBoxBase::InvalidateAll() {
     m_updating = false;
 }
 
+// Committing, the value's capture and release and the Enter event run listeners that may delete
+// the box (IObject).
 void CTextEditBoxBase::DispatchNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     switch (event.GetMessageId()) {
     case WM_SETFOCUS:
         m_value->Capture();
-        CWidget::DispatchNativeEvent(event);
+        if (!alive.IsDeleted())
+            CWidget::DispatchNativeEvent(event);
         event.SetResult(0);
         return;
     case WM_KILLFOCUS:
         Commit();
+        if (alive.IsDeleted())
+            return;
         m_value->Release();
+        if (alive.IsDeleted())
+            return;
         break;
     case WM_PAINT:
         CWidget::DispatchNativeEvent(event);
@@ -160,9 +168,17 @@ void CTextEditBoxBase::DispatchNativeEvent(const INativeEvent &event) {
         switch (event.GetWParam()) {
         case '\r':
             Commit();
+            if (alive.IsDeleted())
+                return;
             m_value->Release();
+            if (alive.IsDeleted())
+                return;
             m_value->Capture();
+            if (alive.IsDeleted())
+                return;
             m_enterEvent.Notify();
+            if (alive.IsDeleted())
+                return;
             event.SetResult(0);
             break;
         case '\t':
@@ -172,13 +188,18 @@ void CTextEditBoxBase::DispatchNativeEvent(const INativeEvent &event) {
             // Ctrl+C copies and changes nothing.
             m_modified = event.GetWParam() != 3;
             CWidget::DispatchNativeEvent(event);
+            if (alive.IsDeleted())
+                return;
             break;
         }
         CWidgetRoot::InvalidateAll();
         return;
     case ReflectedCommand:
-        if (GetCommandCode(event) == EN_UPDATE && m_changeOnType)
+        if (GetCommandCode(event) == EN_UPDATE && m_changeOnType) {
             m_value->SetValue(GetText());
+            if (alive.IsDeleted())
+                return;
+        }
         break;
     case ReflectedCtlColorEdit:
     case ReflectedCtlColorStatic: {

@@ -7,6 +7,7 @@
 #include "Wexel/Core/Ownership/Holder.h"
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/DataModel/CaptureText.h"
+#include "Wexel/Graphics/Surface/RGBColor.h"
 #include "Wexel/GUI/Controls/ControlFont.h"
 #include "Wexel/GUI/Widgets/Widget.h"
 

@@ -1,7 +1,9 @@
 #include "Wexel/GUI/Events/TargetDispatch.h"
 
+#include "Wexel/Core/Ownership/DeletionWatch.h"
 #include "Wexel/GUI/Events/Win32Events.h"
 #include "Wexel/GUI/Input/KeyboardTarget.h"
+#include "Wexel/GUI/Widgets/Object.h"
 #include "Wexel/GUI/Widgets/WidgetEventsTarget.h"
 
 #include <windows.h>
@@ -40,9 +42,13 @@ bool DispatchDialogCode(const INativeEvent &event, IKeyboardTarget &target, cons
     return true;
 }
 
-bool DispatchKey(const INativeEvent &event, IKeyboardTarget &target) {
+bool DispatchKey(const INativeEvent &event, IKeyboardTarget &target, IObject &owner) {
     const CWin32KeyEvent key(event);
-    if (!target.AcceptsKey(key))
+    const Core::CDeletionWatch::CScope alive(owner.GetDeletionWatch());
+    const bool accepted = target.AcceptsKey(key);
+    if (alive.IsDeleted())
+        return true;
+    if (!accepted)
         return false;
     if (event.GetMessageId() == WM_KEYUP)
         target.OnKeyUp(key);

@@ -4,6 +4,7 @@ namespace Wexel::GUI {
 
 class IKeyboardTarget;
 class INativeEvent;
+class IObject;
 class IWidgetEventsTarget;
 
 // What windows and native widgets alike do with a message for their events and keyboard targets;
@@ -17,8 +18,9 @@ void DispatchFocusEnableOrHotKey(const INativeEvent &event, IWidgetEventsTarget 
 // WM_GETDLGCODE: a keyboard target other than the built-in one wants every key. False, with nothing
 // answered, for the built-in one: the default procedure answers then.
 bool DispatchDialogCode(const INativeEvent &event, IKeyboardTarget &target, const IKeyboardTarget &builtIn);
-// WM_KEYDOWN, WM_CHAR and WM_KEYUP to the keyboard target; false when it does not accept the key,
-// which the caller hands on.
-bool DispatchKey(const INativeEvent &event, IKeyboardTarget &target);
+// WM_KEYDOWN, WM_CHAR and WM_KEYUP to the owner's keyboard target; false when it does not accept
+// the key, which the caller hands on. True also when the question deleted the owner: nothing is left
+// to hand the key on then.
+bool DispatchKey(const INativeEvent &event, IKeyboardTarget &target, IObject &owner);
 
 } // namespace Wexel::GUI

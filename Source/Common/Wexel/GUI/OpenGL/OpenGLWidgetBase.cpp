@@ -166,8 +166,11 @@ void COpenGLWidgetBase::DispatchNativeEvent(const INativeEvent &event) {
         OnDestroyMessage();
         CWidget::DispatchNativeEvent(event);
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        const Core::CDeletionWatch::CScope alive(m_deletionWatch);
         CWidget::DispatchNativeEvent(event);
+        if (alive.IsDeleted())
+            return;
         if (m_context) {
             HDC dc = GetDC(m_handle);
             if (wglMakeCurrent(dc, m_context))
@@ -176,6 +179,7 @@ void COpenGLWidgetBase::DispatchNativeEvent(const INativeEvent &event) {
             ReleaseDC(m_handle, dc);
         }
         return;
+    }
     case WM_PAINT:
         OnPaintMessage(event);
         return;

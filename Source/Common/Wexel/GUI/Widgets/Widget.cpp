@@ -250,9 +250,10 @@ bool CWidget::HitTestClient(const Core::C2DPoint &point) {
 }
 
 void CWidget::Press() {
+    Core::CDeletionWatch::CScope alive(m_deletionWatch);
     if (IsFocusOnClick())
         SetFocus(true);
-    if (&GetMouseTarget() != &m_mouseTarget)
+    if (!alive.IsDeleted() && &GetMouseTarget() != &m_mouseTarget)
         SetCapture(m_handle);
 }
 
@@ -261,16 +262,20 @@ void CWidget::Release() {
         ReleaseCapture();
 }
 
+// Each target's handler, a change of focus or capture and a listener may delete the widget
+// (IObject): nothing of it is touched once one did.
 void CWidget::DispatchNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     const WPARAM wParam = event.GetWParam();
     switch (event.GetMessageId()) {
     case WM_CREATE:
-        if (DispatchCreate(event, GetEventsTarget()))
+        if (DispatchCreate(event, GetEventsTarget()) && !alive.IsDeleted())
             DeletePendingRegion();
         return;
     case WM_DESTROY:
         GetEventsTarget().OnDestroy(Private::CEvent(event));
-        DeletePendingRegion();
+        if (!alive.IsDeleted())
+            DeletePendingRegion();
         return;
     case WM_MOVE:
         OnMoveMessage();
@@ -279,7 +284,8 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
     case WM_SIZE: {
         const CWin32SizeEvent size(event);
         OnSizeMessage(size.GetSize());
-        GetEventsTarget().OnSize(size);
+        if (!alive.IsDeleted())
+            GetEventsTarget().OnSize(size);
         return;
     }
     case WM_SETFOCUS:
@@ -332,36 +338,42 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
-        if (DispatchKey(event, GetKeyboardTarget()))
+        if (DispatchKey(event, GetKeyboardTarget(), *this))
             return;
         if (HWND parent = GetParent(m_handle))
             PostMessageA(parent, event.GetMessageId(), wParam, event.GetLParam());
         return;
     case WM_MOUSEMOVE: {
         const CWin32MouseEvent mouse(event);
-        IMouseTarget &target = GetMouseTarget();
         if (!m_mouseInside) {
             m_mouseInside = true;
-            target.Enter(mouse);
+            GetMouseTarget().Enter(mouse);
+            if (alive.IsDeleted())
+                return;
             m_mouseInsideChanged.Notify();
+            if (alive.IsDeleted())
+                return;
         }
-        target.Move(mouse);
-        if (m_leftDown || m_rightDown || m_middleDown)
-            target.Drag(mouse);
+        GetMouseTarget().Move(mouse);
+        if (!alive.IsDeleted() && (m_leftDown || m_rightDown || m_middleDown))
+            GetMouseTarget().Drag(mouse);
         return;
     }
     case WM_LBUTTONDOWN:
         m_leftDown = true;
         Press();
-        GetMouseTarget().LeftDown(CWin32MouseEvent(event));
+        if (!alive.IsDeleted())
+            GetMouseTarget().LeftDown(CWin32MouseEvent(event));
         return;
     case WM_LBUTTONUP: {
         const bool wasDown = m_leftDown;
         m_leftDown = false;
         Release();
+        if (alive.IsDeleted())
+            return;
         const CWin32MouseEvent mouse(event);
         GetMouseTarget().LeftUp(mouse);
-        if (wasDown)
+        if (wasDown && !alive.IsDeleted())
             GetMouseTarget().LeftClick(mouse);
         return;
     }
@@ -371,15 +383,18 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
     case WM_RBUTTONDOWN:
         m_rightDown = true;
         GetMouseTarget().RightDown(CWin32MouseEvent(event));
-        Press();
+        if (!alive.IsDeleted())
+            Press();
         return;
     case WM_RBUTTONUP: {
         const bool wasDown = m_rightDown;
         m_rightDown = false;
         Release();
+        if (alive.IsDeleted())
+            return;
         const CWin32MouseEvent mouse(event);
         GetMouseTarget().RightUp(mouse);
-        if (wasDown)
+        if (wasDown && !alive.IsDeleted())
             GetMouseTarget().RightClick(mouse);
         return;
     }
@@ -403,7 +418,8 @@ void CWidget::DispatchNativeEvent(const INativeEvent &event) {
     case WM_MOUSELEAVE:
         m_mouseInside = false;
         GetMouseTarget().Leave(CWin32MouseEvent(event));
-        m_mouseInsideChanged.Notify();
+        if (!alive.IsDeleted())
+            m_mouseInsideChanged.Notify();
         return;
     case WM_PRINTCLIENT:
         if (GetContentGraphics()) {

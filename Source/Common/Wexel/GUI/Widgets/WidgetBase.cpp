@@ -107,17 +107,27 @@ void CWidgetBase::CallDefaultProc(const INativeEvent &event) {
     event.SetResult(CallWindowProcA(procedure, m_handle, event.GetMessageId(), event.GetWParam(), event.GetLParam()));
 }
 
+// Every step may run handlers that delete the widget (IObject): the path ends with the first that did.
 void CWidgetBase::OnNativeEvent(const INativeEvent &event) {
+    Core::CDeletionWatch::CScope alive(m_deletionWatch);
     if (m_ownerChanged.HasListeners()) {
         HWND owner = GetOwnerHandle();
         if (owner != m_ownerHandle) {
             m_ownerHandle = owner;
             m_ownerChanged.Notify();
+            if (alive.IsDeleted())
+                return;
         }
     }
     bool enableChanged = false;
-    if (PreProcess(event, enableChanged))
+    const bool dispatch = PreProcess(event, enableChanged);
+    if (alive.IsDeleted())
+        return;
+    if (dispatch) {
         DispatchNativeEvent(event);
+        if (alive.IsDeleted())
+            return;
+    }
     PostProcess(event, enableChanged);
 }
 
@@ -173,8 +183,12 @@ bool CWidgetBase::PreProcess(const INativeEvent &event, bool &enableChanged) {
         return false;
     }
     case WM_MOUSEMOVE: {
-        if (m_autoFocus && (!IsChild() || IsInActiveWindow(*this)))
+        if (m_autoFocus && (!IsChild() || IsInActiveWindow(*this))) {
+            Core::CDeletionWatch::CScope alive(m_deletionWatch);
             SetFocus(true);
+            if (alive.IsDeleted())
+                return false;
+        }
         TRACKMOUSEEVENT track = {sizeof track, TME_HOVER | TME_LEAVE, m_handle, m_hoverTime};
         TrackMouseEvent(&track);
         return true;
@@ -190,8 +204,12 @@ bool CWidgetBase::PreProcess(const INativeEvent &event, bool &enableChanged) {
 }
 
 void CWidgetBase::PostProcess(const INativeEvent &event, bool enableChanged) {
-    if (enableChanged)
+    Core::CDeletionWatch::CScope alive(m_deletionWatch);
+    if (enableChanged) {
         m_enableChanged.Notify();
+        if (alive.IsDeleted())
+            return;
+    }
     switch (event.GetMessageId()) {
     case WM_CREATE:
         m_timers.RestartAll();
@@ -215,8 +233,12 @@ void CWidgetBase::PostProcess(const INativeEvent &event, bool enableChanged) {
     default:
         break;
     }
+    if (alive.IsDeleted())
+        return;
     const CWin32NativeEvent copy(event);
     m_nativeEvent.Notify(copy);
+    if (alive.IsDeleted())
+        return;
     if (event.GetMessageId() == WM_NCDESTROY) {
         Detach();
         m_ownerHandle = nullptr;

@@ -230,11 +230,14 @@ void CWidgetRoot::SetCursor(ICursor *cursor) {
     m_cursor = cursor ? cursor->Clone() : nullptr;
 }
 
+// The window's destruction runs the widget's handlers, which may delete it.
 void CWidgetRoot::Destroy() {
     if (!m_handle)
         return;
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     DestroyWindow(m_handle);
-    m_handle = nullptr;
+    if (!alive.IsDeleted())
+        m_handle = nullptr;
 }
 
 Core::C2DSize CWidgetRoot::GetClientSize() {

@@ -134,12 +134,15 @@ bool CWindow::CreateOfClass(const char *suffix, unsigned int classStyle, int bac
     return true;
 }
 
+// The handlers may delete the window (IObject): nothing of it is touched after one did.
 void CWindow::DispatchNativeEvent(const INativeEvent &event) {
     switch (event.GetMessageId()) {
-    case WM_CREATE:
-        if (DispatchCreate(event, GetEventsTarget()))
+    case WM_CREATE: {
+        const Core::CDeletionWatch::CScope alive(m_deletionWatch);
+        if (DispatchCreate(event, GetEventsTarget()) && !alive.IsDeleted())
             m_defaultButtons.SetDefaultButton(m_defaultButtons.GetDefaultButton());
         return;
+    }
     case WM_DESTROY:
         GetEventsTarget().OnDestroy(Private::CEvent(event));
         return;
@@ -166,7 +169,7 @@ void CWindow::DispatchNativeEvent(const INativeEvent &event) {
     case WM_KEYUP:
         if (event.GetMessageId() == WM_KEYDOWN && CWin32KeyEvent(event).GetKeyCode() == KeyTab)
             MoveFocusByTab();
-        else if (!DispatchKey(event, GetKeyboardTarget()))
+        else if (!DispatchKey(event, GetKeyboardTarget(), *this))
             ForwardKey(event);
         return;
     default:
