@@ -62,6 +62,13 @@ HWND LightHostTopLevelOf(HWND window) {
     return window;
 }
 
+// Runs the steps in order and stops after the first that deleted the widget: each runs handlers,
+// state listeners or event listeners, any of which may delete it (IObject).
+template <class... Steps> void RunWhileLightWidgetLives(ILightWidget &widget, const Steps &...steps) {
+    const Core::CDeletionWatch::CScope alive(widget.GetDeletionWatch());
+    ((steps(), !alive.IsDeleted()) && ...);
+}
+
 } // namespace
 
 // Keeps the widget's mouse state and passes every event to the widget's mouse handler.
@@ -69,63 +76,59 @@ class CLightWidget::CLightMouseTarget : public IMouseTarget {
 public:
     explicit CLightMouseTarget(CLightWidget &owner) : m_owner(owner) {}
 
-    void LeftDown(const IMouseEvent &event) override {
-        Press();
-        m_owner.GetMouseHandler().LeftDown(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.SetFocus(true);
-    }
+    void LeftDown(const IMouseEvent &event) override { Press(&IMouseTarget::LeftDown, event); }
     void LeftUp(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftUp, event); }
     void LeftClick(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftClick, event); }
     void LeftDoubleClick(const IMouseEvent &event) override { Pass(&IMouseTarget::LeftDoubleClick, event); }
-    void RightDown(const IMouseEvent &event) override {
-        Press();
-        m_owner.GetMouseHandler().RightDown(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.SetFocus(true);
-    }
+    void RightDown(const IMouseEvent &event) override { Press(&IMouseTarget::RightDown, event); }
     void RightUp(const IMouseEvent &event) override { Pass(&IMouseTarget::RightUp, event); }
     void RightClick(const IMouseEvent &event) override { Pass(&IMouseTarget::RightClick, event); }
     void RightDoubleClick(const IMouseEvent &event) override { Pass(&IMouseTarget::RightDoubleClick, event); }
     void Enter(const IMouseEvent &event) override {
-        Press();
-        m_owner.GetMouseHandler().Enter(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.m_mouseInsideChanged.Notify();
-        if (m_autoFocus && IsHostActive())
-            m_owner.SetFocus(true);
+        RunWhileLightWidgetLives(
+            m_owner, [&] { SetInside(true); }, [&] { m_owner.GetMouseHandler().Enter(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); }, [&] { m_owner.m_mouseInsideChanged.Notify(); },
+            [&] {
+                if (m_autoFocus && IsHostActive())
+                    m_owner.SetFocus(true);
+            });
     }
     void Move(const IMouseEvent &event) override { Pass(&IMouseTarget::Move, event); }
     void Hover(const IMouseEvent &event) override {
-        Press();
-        m_owner.GetMouseHandler().Hover(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.m_hover.Notify(event.GetPosition());
+        RunWhileLightWidgetLives(
+            m_owner, [&] { SetInside(true); }, [&] { m_owner.GetMouseHandler().Hover(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); }, [&] { m_owner.m_hover.Notify(event.GetPosition()); });
     }
     void Leave(const IEvent &event) override {
-        m_mouseInside = false;
-        m_owner.UpdateState();
-        m_owner.GetMouseHandler().Leave(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.m_mouseInsideChanged.Notify();
+        RunWhileLightWidgetLives(
+            m_owner, [&] { SetInside(false); }, [&] { m_owner.GetMouseHandler().Leave(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); }, [&] { m_owner.m_mouseInsideChanged.Notify(); });
     }
     void Drag(const IMouseEvent &event) override { Pass(&IMouseTarget::Drag, event); }
     void Wheel(const IMouseWheelEvent &event) override {
-        m_owner.GetMouseHandler().Wheel(event);
-        m_owner.m_nativeEvent.Notify(event);
+        RunWhileLightWidgetLives(
+            m_owner, [&] { m_owner.GetMouseHandler().Wheel(event); }, [&] { m_owner.m_nativeEvent.Notify(event); });
     }
 
     bool m_mouseInside = false;
     bool m_autoFocus = false;
 
 private:
-    void Press() {
-        m_mouseInside = true;
+    using Operation = void (IMouseTarget::*)(const IMouseEvent &);
+
+    void SetInside(bool inside) {
+        m_mouseInside = inside;
         m_owner.UpdateState();
     }
-    void Pass(void (IMouseTarget::*operation)(const IMouseEvent &), const IMouseEvent &event) {
-        (m_owner.GetMouseHandler().*operation)(event);
-        m_owner.m_nativeEvent.Notify(event);
+    void Press(Operation operation, const IMouseEvent &event) {
+        RunWhileLightWidgetLives(
+            m_owner, [&] { SetInside(true); }, [&] { (m_owner.GetMouseHandler().*operation)(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); }, [&] { m_owner.SetFocus(true); });
+    }
+    void Pass(Operation operation, const IMouseEvent &event) {
+        RunWhileLightWidgetLives(
+            m_owner, [&] { (m_owner.GetMouseHandler().*operation)(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); });
     }
     bool IsHostActive() {
         IWidget *host = m_owner.GetHostObject();
@@ -144,36 +147,37 @@ public:
     explicit CLightKeyboardTarget(CLightWidget &owner) : m_owner(owner) {}
 
     void OnKeyDown(const IKeyEvent &event) override {
-        m_owner.GetKeyboardHandler().OnKeyDown(event);
-        m_owner.m_nativeEvent.Notify(event);
+        RunWhileLightWidgetLives(
+            m_owner, [&] { m_owner.GetKeyboardHandler().OnKeyDown(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); });
     }
     void OnKeyUp(const IKeyEvent &event) override {
-        m_owner.GetKeyboardHandler().OnKeyUp(event);
-        m_owner.m_nativeEvent.Notify(event);
+        RunWhileLightWidgetLives(
+            m_owner, [&] { m_owner.GetKeyboardHandler().OnKeyUp(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); });
     }
     void OnHotKey(const IHotKeyEvent &event) override {
-        m_owner.GetKeyboardHandler().OnHotKey(event);
-        m_owner.m_nativeEvent.Notify(event);
+        RunWhileLightWidgetLives(
+            m_owner, [&] { m_owner.GetKeyboardHandler().OnHotKey(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); });
     }
     bool AcceptsKey(const IKeyEvent &event) override {
-        const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event);
-        m_owner.m_nativeEvent.Notify(event);
+        bool accepted = false;
+        RunWhileLightWidgetLives(
+            m_owner, [&] { accepted = m_owner.GetKeyboardHandler().AcceptsKey(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); });
         return accepted;
     }
-    void OnFocus(const IEvent &event) override {
-        m_owner.UpdateState();
-        m_owner.GetKeyboardHandler().OnFocus(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.m_focusChanged.Notify();
-    }
-    void OnFocusLost(const IEvent &event) override {
-        m_owner.UpdateState();
-        m_owner.GetKeyboardHandler().OnFocusLost(event);
-        m_owner.m_nativeEvent.Notify(event);
-        m_owner.m_focusChanged.Notify();
-    }
+    void OnFocus(const IEvent &event) override { ChangeFocus(&IKeyboardTarget::OnFocus, event); }
+    void OnFocusLost(const IEvent &event) override { ChangeFocus(&IKeyboardTarget::OnFocusLost, event); }
 
 private:
+    void ChangeFocus(void (IKeyboardTarget::*operation)(const IEvent &), const IEvent &event) {
+        RunWhileLightWidgetLives(
+            m_owner, [&] { m_owner.UpdateState(); }, [&] { (m_owner.GetKeyboardHandler().*operation)(event); },
+            [&] { m_owner.m_nativeEvent.Notify(event); }, [&] { m_owner.m_focusChanged.Notify(); });
+    }
+
     CLightWidget &m_owner;
 };
 

@@ -41,11 +41,14 @@ public:
     IInputManager &GetInputManager() { return m_inputManager; }
     // The light widget under the pointer now.
     ILightWidget *GetHoveredWidget() { return m_mouseRouter.GetHovered(); }
-    // Drops the focus and the hovered widget and removes the root's children.
+    // Drops the focus and the hovered widget and removes the root's children. The focused widget's
+    // handlers may delete the host (IObject), which ends the call.
     void ClearWidgets() {
-        m_inputManager.SetFocusWidget(nullptr);
+        const Core::CDeletionWatch::CScope alive(this->GetDeletionWatch());
         m_mouseRouter.SetHovered(nullptr);
-        m_root->RemoveAllChildren();
+        m_inputManager.SetFocusWidget(nullptr);
+        if (!alive.IsDeleted())
+            m_root->RemoveAllChildren();
     }
 
     IWidgetEventsTarget &GetEventsTarget() override { return *this; }
@@ -75,9 +78,11 @@ public:
         CWidgetEventsTarget::OnEnable(event);
     }
     void OnDestroy(const IEvent &event) override {
-        m_inputManager.SetFocusWidget(nullptr);
+        const Core::CDeletionWatch::CScope alive(this->GetDeletionWatch());
         m_mouseRouter.SetHovered(nullptr);
-        CWidgetEventsTarget::OnDestroy(event);
+        m_inputManager.SetFocusWidget(nullptr);
+        if (!alive.IsDeleted())
+            CWidgetEventsTarget::OnDestroy(event);
     }
 
 protected:

@@ -3,6 +3,7 @@
 #include "Wexel/GUI/Widgets/Widget.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Wexel::GUI {
@@ -53,6 +54,21 @@ bool LightWidgetHitsAt(ILightWidget &widget, const IMouseEvent &event) {
     return widget.HitTest(point);
 }
 
+// Watches the host, and the light widget the caller goes on with (if any), over a call into a light
+// widget's handlers, which may delete either.
+class CLightInputWatch {
+public:
+    CLightInputWatch(CWidget &host, ILightWidget *next) : m_host(host.GetDeletionWatch()) {
+        if (next)
+            m_next.emplace(next->GetDeletionWatch());
+    }
+    bool Survived() const { return !m_host.IsDeleted() && !(m_next && m_next->IsDeleted()); }
+
+private:
+    const Core::CDeletionWatch::CScope m_host;
+    std::optional<Core::CDeletionWatch::CScope> m_next;
+};
+
 } // namespace
 
 ILightWidget *FindLightWidgetAt(ILightWidget *widget, const Core::C2DPoint &point) {
@@ -80,12 +96,17 @@ ILightWidget *FindLightWidgetAt(ILightWidget *widget, const Core::C2DPoint &poin
     return nullptr;
 }
 
+// The widget losing the focus may delete the host (and this manager) or the widget gaining it.
 ILightWidget *CLightInputManager::SetFocusWidget(ILightWidget *widget) {
     ILightWidget *previous = m_focus;
     m_focus = widget;
     const CNullNativeEvent event;
-    if (previous && previous != widget)
+    if (previous && previous != widget) {
+        const CLightInputWatch watch(m_host, widget);
         previous->GetKeyboardTarget().OnFocusLost(event);
+        if (!watch.Survived())
+            return previous;
+    }
     if (m_host.HasFocus() == (widget != nullptr)) {
         if (widget)
             widget->GetKeyboardTarget().OnFocus(event);
@@ -111,9 +132,27 @@ void CLightMouseRouter::SetHovered(ILightWidget *widget) {
     m_host.CWidget::SetCursor(widget ? widget->GetCursor() : nullptr);
 }
 
-void CLightMouseRouter::Send(ILightWidget &widget, Operation operation, const IMouseEvent &event) {
+bool CLightMouseRouter::Send(ILightWidget &widget, Operation operation, const IMouseEvent &event) {
+    const CLightInputWatch watch(m_host, &widget);
     const CTranslatedMouseEvent translated(event, IntoLightWidget(widget));
     (widget.GetMouseTarget().*operation)(translated);
+    return watch.Survived();
+}
+
+bool CLightMouseRouter::SendLeave(ILightWidget &widget, const IEvent &event, ILightWidget *next) {
+    const CLightInputWatch watch(m_host, next);
+    widget.GetMouseTarget().Leave(event);
+    return watch.Survived();
+}
+
+void CLightMouseRouter::Release(Operation release, Operation click, const IMouseEvent &event) {
+    ILightWidget *capture = m_manager.GetCaptureWidget();
+    ILightWidget *widget = capture ? capture : Hit(event);
+    const CLightInputWatch host(m_host, nullptr);
+    if (widget && Send(*widget, release, event) && capture == widget)
+        Send(*widget, click, event);
+    if (host.Survived() && !event.IsAnyButtonDown())
+        m_manager.SetCaptureWidget(nullptr);
 }
 
 // While a button is held only the widget that took the press follows the pointer; it gets Enter
@@ -122,13 +161,15 @@ void CLightMouseRouter::Move(const IMouseEvent &event) {
     ILightWidget *capture = m_manager.GetCaptureWidget();
     ILightWidget *widget = capture ? capture : Hit(event);
     if (widget && widget == capture && widget->IsMouseInside() && !LightWidgetHitsAt(*widget, event)) {
-        widget->GetMouseTarget().Leave(event);
+        if (!SendLeave(*widget, event, widget))
+            return;
         SetHovered(nullptr);
     }
     if (m_hovered && m_hovered != widget) {
         ILightWidget *hovered = m_hovered;
         SetHovered(nullptr);
-        hovered->GetMouseTarget().Leave(CLightLeaveEvent(event));
+        if (!SendLeave(*hovered, CLightLeaveEvent(event), widget))
+            return;
     }
     if (!widget) {
         SetHovered(nullptr);
@@ -152,13 +193,13 @@ void CLightMouseRouter::Drag(const IMouseEvent &event) {
         return;
     if (!m_hovered && LightWidgetHitsAt(*widget, event)) {
         SetHovered(widget);
-        Send(*widget, &IMouseTarget::Enter, event);
+        if (!Send(*widget, &IMouseTarget::Enter, event))
+            return;
     }
-    Send(*widget, &IMouseTarget::Drag, event);
-    if (m_hovered && widget->IsMouseInside() && !LightWidgetHitsAt(*widget, event)) {
-        widget->GetMouseTarget().Leave(event);
+    if (!Send(*widget, &IMouseTarget::Drag, event))
+        return;
+    if (m_hovered && widget->IsMouseInside() && !LightWidgetHitsAt(*widget, event) && SendLeave(*widget, event, widget))
         SetHovered(nullptr);
-    }
 }
 
 } // namespace Wexel::GUI

@@ -43,6 +43,9 @@ private:
     ILightWidget *m_capture = nullptr;
 };
 
+// Every handler it calls may delete the widget it called, any other light widget, or the host, and
+// the router with it (IObject): the router touches nothing of them afterwards and returns at once
+// when the host or a widget it still needs is gone.
 class CLightMouseRouter : public IMouseTarget {
 public:
     CLightMouseRouter(CWidget &host, ILightWidget &root, IInputManager &manager)
@@ -66,10 +69,8 @@ public:
     }
     void Enter(const IMouseEvent &event) override {
         SetHovered(nullptr);
-        if (ILightWidget *widget = Hit(event)) {
-            Send(*widget, &IMouseTarget::Enter, event);
+        if (ILightWidget *widget = Hit(event); widget && Send(*widget, &IMouseTarget::Enter, event))
             SetHovered(widget);
-        }
     }
     void Move(const IMouseEvent &event) override;
     void Hover(const IMouseEvent &event) override {
@@ -100,24 +101,18 @@ private:
         ILightWidget *capture = m_manager.GetCaptureWidget();
         return capture ? capture : Hit(event);
     }
-    static void Send(ILightWidget &widget, Operation operation, const IMouseEvent &event);
+    // The operation in the widget's coordinates; true when the host and the widget outlived it.
+    bool Send(ILightWidget &widget, Operation operation, const IMouseEvent &event);
+    // The widget's Leave, the event as it is; true when the host and the widget the router goes on
+    // with (none, the one that left or another) outlived it.
+    bool SendLeave(ILightWidget &widget, const IEvent &event, ILightWidget *next);
     void Press(Operation operation, const IMouseEvent &event) {
         ILightWidget *widget = Hit(event);
         m_manager.SetCaptureWidget(widget);
         if (widget)
             Send(*widget, operation, event);
     }
-    void Release(Operation release, Operation click, const IMouseEvent &event) {
-        ILightWidget *capture = m_manager.GetCaptureWidget();
-        ILightWidget *widget = capture ? capture : Hit(event);
-        if (widget) {
-            Send(*widget, release, event);
-            if (capture == widget)
-                Send(*widget, click, event);
-        }
-        if (!event.IsAnyButtonDown())
-            m_manager.SetCaptureWidget(nullptr);
-    }
+    void Release(Operation release, Operation click, const IMouseEvent &event);
 
     CWidget &m_host;
     ILightWidget &m_root;
@@ -151,8 +146,8 @@ public:
     }
     // The light focus is not kept across native focus changes.
     void OnFocusLost(const IEvent &) override {
-        m_manager.SetFocusWidget(nullptr);
         m_manager.SetCaptureWidget(nullptr);
+        m_manager.SetFocusWidget(nullptr);
     }
 
 private:
