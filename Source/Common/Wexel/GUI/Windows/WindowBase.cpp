@@ -88,10 +88,19 @@ void CWindowBase::Detach() {
     m_invoker.CancelAll();
 }
 
+// Every step may run handlers that delete the window object (IObject): the path ends with the first
+// that did.
 void CWindowBase::OnNativeEvent(const INativeEvent &event) {
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
     Core::CEventProvider *notify = nullptr;
-    if (PreProcess(event, notify))
+    const bool dispatch = PreProcess(event, notify);
+    if (alive.IsDeleted())
+        return;
+    if (dispatch) {
         DispatchNativeEvent(event);
+        if (alive.IsDeleted())
+            return;
+    }
     PostProcess(event, notify);
 }
 
@@ -117,14 +126,17 @@ bool CWindowBase::PreProcess(const INativeEvent &event, Core::CEventProvider *&n
         }
         return true;
     }
-    case WM_CLOSE:
+    case WM_CLOSE: {
         if (!m_hideOnClose)
             return true;
+        event.SetResult(1);
+        const Core::CDeletionWatch::CScope alive(m_deletionWatch);
         EndModal();
         SetOwnerDisabled(false);
-        Show(false);
-        event.SetResult(1);
+        if (!alive.IsDeleted())
+            Show(false);
         return false;
+    }
     case WM_NCDESTROY:
         SetOwnerDisabled(false);
         if (m_content)
@@ -175,8 +187,12 @@ void CWindowBase::DispatchNativeEvent(const INativeEvent &event) {
 }
 
 void CWindowBase::PostProcess(const INativeEvent &event, Core::CEventProvider *notify) {
-    if (notify)
+    const Core::CDeletionWatch::CScope alive(m_deletionWatch);
+    if (notify) {
         notify->Notify();
+        if (alive.IsDeleted())
+            return;
+    }
     const CWin32NativeEvent copy(event);
     switch (event.GetMessageId()) {
     case WM_CREATE:
@@ -197,15 +213,19 @@ void CWindowBase::PostProcess(const INativeEvent &event, Core::CEventProvider *n
             m_closedByUser = false;
         [[fallthrough]];
     case WM_DESTROY:
-        if (m_closedByUser)
+        if (m_closedByUser) {
+            m_closedByUser = false;
             m_closeEvent.Notify();
+            if (alive.IsDeleted())
+                return;
+        }
         m_destroyEvent.Notify();
-        m_closedByUser = false;
         break;
     default:
         break;
     }
-    m_nativeEvent.Notify(copy);
+    if (!alive.IsDeleted())
+        m_nativeEvent.Notify(copy);
 }
 
 } // namespace Wexel::GUI

@@ -118,21 +118,22 @@ void CWindowRoot::RunModal(bool disableOwner) {
     m_modal = true;
     bool quit = false;
     WPARAM exitCode = 0;
-    while (m_handle && m_modal && !quit) {
+    // A message of the loop may delete the window object: the loop then ends as for a destroyed window.
+    Core::CDeletionWatch::CScope alive(m_deletionWatch);
+    while (!quit && !alive.IsDeleted() && m_handle && m_modal) {
         MSG message;
-        while (m_handle && m_modal && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                exitCode = message.wParam;
-                break;
-            }
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+        } else if (message.message == WM_QUIT) {
+            quit = true;
+            exitCode = message.wParam;
+        } else {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        if (m_handle && m_modal && !quit)
-            WaitMessage();
     }
-    m_modal = false;
+    if (!alive.IsDeleted())
+        m_modal = false;
     if (handleOwner) {
         EnableWindow(owner, ownerWasEnabled);
         ::SetFocus(owner);
