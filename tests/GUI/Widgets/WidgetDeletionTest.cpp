@@ -4,6 +4,8 @@
 #include "Wexel/Core/System/Threads/TimerProvider.h"
 #include "Wexel/DataModel/CaptureText.h"
 #include "Wexel/GUI/Controls/Buttons.h"
+#include "Wexel/GUI/Controls/DropDownList.h"
+#include "Wexel/GUI/Controls/ScrollablePane.h"
 #include "Wexel/GUI/Controls/TextEditBox.h"
 #include "Wexel/GUI/Widgets/Widget.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
@@ -301,6 +303,57 @@ TEST_F(WidgetDeletion, AnEditBoxDeletedByItsEnterOrItsValueIsLeftAlone) {
         EXPECT_FALSE(IsWindow(window));
         SetFocus(m_window.Handle());
     }
+}
+
+// A drop-down list deleted by a listener of its selection, which the parent reflects to it.
+TEST_F(WidgetDeletion, ADropDownListDeletedByItsSelectionIsLeftAlone) {
+    TFreedObjectCanary<Widgets::CDropDownList> list;
+    CLambdaCommand listener([] { Ran("selection changed"); });
+    list.Make().GetSelectionChangedEvent().AddListener(listener);
+    list.Get().SetSize(C2DSize(100, 80));
+    ASSERT_TRUE(list.Get().CreateInParent(m_parent));
+    HWND window = list.Get().GetHandle();
+    list.Get().AddString("one");
+    g_log.clear();
+    g_deleteIn = "selection changed";
+    g_delete = [&list] { list.Destroy(); };
+    SendMessageA(m_window.Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(window));
+    PumpMessages();
+    ASSERT_TRUE(list.IsDestroyed()) << "the handler never ran";
+    EXPECT_TRUE(list.IsUntouched()) << "the list was written to after its deletion";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// A scrollable pane whose size handler deletes it sets no ranges afterwards.
+class CPaneDeletedOnSize : public Widgets::CScrollablePane {
+public:
+    IWidgetEventsTarget &GetEventsTarget() override { return m_events; }
+
+private:
+    class CEvents : public CWidgetEventsTarget {
+    public:
+        using CWidgetEventsTarget::CWidgetEventsTarget;
+        void OnSize(const ISizeEvent &event) override {
+            if (!Ran("Size"))
+                CWidgetEventsTarget::OnSize(event);
+        }
+    };
+    CEvents m_events{&CWidget::GetEventsTarget()};
+};
+
+TEST_F(WidgetDeletion, AScrollablePaneDeletedByItsSizeHandlerIsLeftAlone) {
+    TFreedObjectCanary<CPaneDeletedOnSize> pane;
+    pane.Make().SetSize(C2DSize(80, 60));
+    ASSERT_TRUE(pane.Get().CreateInParent(m_parent));
+    HWND window = pane.Get().GetHandle();
+    g_log.clear();
+    g_deleteIn = "Size";
+    g_delete = [&pane] { pane.Destroy(); };
+    SetWindowPos(window, nullptr, 0, 0, 90, 70, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages();
+    ASSERT_TRUE(pane.IsDestroyed()) << "the handler never ran";
+    EXPECT_TRUE(pane.IsUntouched()) << "the pane was written to after its deletion";
+    EXPECT_FALSE(IsWindow(window));
 }
 
 } // namespace WidgetDeletionTest
