@@ -19,4 +19,23 @@ public:
     virtual void Enable(bool enable) = 0;
 };
 
+// An enabled flag with its event: a change notifies, setting the same state does nothing.
+class CEnable : public virtual IEnable {
+public:
+    explicit CEnable(bool enabled = true) : m_enabled(enabled) {}
+
+    bool IsEnabled() const override { return m_enabled; }
+    IEventProvider &GetEnableChangedEvent() override { return m_enableChanged; }
+    void Enable(bool enable) override {
+        if (enable == m_enabled)
+            return;
+        m_enabled = enable;
+        m_enableChanged.Notify();
+    }
+
+private:
+    bool m_enabled;
+    CEventProvider m_enableChanged;
+};
+
 } // namespace Wexel::Core

@@ -4,27 +4,41 @@
 
 namespace Wexel::DataModel::Controls {
 
-CParamViewer::CParamViewer(Objects::IConstCaptureParam &param)
-    : CParamViewerConfig(param.GetInfo()), m_param(&param), m_update(this, &CParamViewer::UpdatePosition) {
-    m_param->GetValueChangedEventProvider().AddListener(m_update);
+CBaseParamViewer::CBaseParamViewer(Objects::IConstCaptureParam &param)
+    : CParamViewerConfig(param.GetInfo()), m_param(&param), m_update(this, &CBaseParamViewer::UpdatePosition),
+      m_mirrorCapture(&m_objectCapture, &Core::CCapture::Capture),
+      m_mirrorRelease(&m_objectCapture, &Core::CCapture::Release) {
+    AddObjectListeners();
     GetChangedEvent().AddListener(m_update);
     UpdatePosition();
 }
 
-CParamViewer::~CParamViewer() {
+CBaseParamViewer::~CBaseParamViewer() {
     GetChangedEvent().RemoveListener(m_update);
-    m_param->GetValueChangedEventProvider().RemoveListener(m_update);
+    RemoveObjectListeners();
 }
 
-void CParamViewer::Connect(Objects::IConstCaptureParam &param) {
-    m_param->GetValueChangedEventProvider().RemoveListener(m_update);
-    m_param = &param;
+void CBaseParamViewer::AddObjectListeners() {
     m_param->GetValueChangedEventProvider().AddListener(m_update);
+    m_param->GetCaptureEvent().AddListener(m_mirrorCapture);
+    m_param->GetReleaseEvent().AddListener(m_mirrorRelease);
+}
+
+void CBaseParamViewer::RemoveObjectListeners() {
+    m_param->GetValueChangedEventProvider().RemoveListener(m_update);
+    m_param->GetCaptureEvent().RemoveListener(m_mirrorCapture);
+    m_param->GetReleaseEvent().RemoveListener(m_mirrorRelease);
+}
+
+void CBaseParamViewer::ConnectParamViewer(Objects::IConstCaptureParam &param) {
+    RemoveObjectListeners();
+    m_param = &param;
+    AddObjectListeners();
     SetParamInfo(param.GetInfo());
     UpdatePosition();
 }
 
-void CParamViewer::UpdatePosition() {
+void CBaseParamViewer::UpdatePosition() {
     const double position = ValueToPosition(m_param->GetValue(), true);
     if (position == m_position)
         return;

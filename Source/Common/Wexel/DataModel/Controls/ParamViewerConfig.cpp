@@ -234,7 +234,8 @@ double CParamViewerConfig::PositionToValue(double position) const {
     switch (m_info->GetType()) {
     case Objects::ParamType::Boolean:
     case Objects::ParamType::Trigger:
-        return value > (m_max - m_min) * 0.5 ? m_max : m_min;
+        // Either end, whichever is nearer: the middle of the range decides, not half its width.
+        return value > m_min + (m_max - m_min) * 0.5 ? m_max : m_min;
     case Objects::ParamType::Real:
         return value;
     default:

@@ -3,6 +3,8 @@
 #include "Wexel/Graphics/Bitmaps/BitmapDrawing.h"
 #include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
 
+#include <algorithm>
+
 namespace Wexel::Graphics {
 
 CImageElement::CImageElement(const ISharedBitmap &image, const ISharedBitmap *mouseMask)
@@ -106,6 +108,16 @@ Core::C2DSize CImageCatalog::GetImageSize(int index) const {
     if (const CImageElement *element = At(index))
         element->GetImage().GetSize(size);
     return size;
+}
+
+Core::C2DSize CImageCatalog::GetMaxImageSize() const {
+    Core::C2DSize largest;
+    for (int i = 0; i < m_slots.GetCount(); ++i) {
+        const Core::C2DSize size = GetImageSize(i);
+        largest.width = std::max(largest.width, size.width);
+        largest.height = std::max(largest.height, size.height);
+    }
+    return largest;
 }
 
 ISharedBitmap &CImageCatalog::GetImage(int index) const {

@@ -79,6 +79,8 @@ public:
     // True for an empty slot.
     bool IsTransparent(int index) const;
     Core::C2DSize GetImageSize(int index) const;
+    // The largest width and the largest height over the slots, each on its own.
+    Core::C2DSize GetMaxImageSize() const;
     // The slot must hold an element.
     ISharedBitmap &GetImage(int index) const;
     // Both slots hold the same GDI bitmap.
