@@ -102,8 +102,10 @@ TEST(ParamControl, FineModeMultipliesThePositionsWhereTheTypeAllows) {
         int positions, fine;
         bool fineMode;
     } const cases[] = {
-        {ParamType::Real, 0, 1, 11, 101, true},     {ParamType::Boolean, 0, 1, 2, 2, false},
-        {ParamType::Integer, 0, 10, 11, 11, false}, {ParamType::Real, 0, 1, -1, -1, true},
+        {ParamType::Real, 0, 1, 11, 101, true},
+        {ParamType::Boolean, 0, 1, 2, 2, false},
+        {ParamType::Integer, 0, 10, 11, 11, false},
+        {ParamType::Real, 0, 1, -1, -1, true},
     };
     for (const auto &test : cases) {
         CTestParam param(test.type, test.min, test.max);
@@ -196,8 +198,8 @@ TEST(ParamViewerConfig, TwoStateTypesSwitchAtTheMiddleOfTheirRange) {
         int type;
         double min, max, position, value;
     } const cases[] = {
-        {ParamType::Boolean, 1, 2, 0.4, 1}, {ParamType::Boolean, 1, 2, 0.6, 2},
-        {ParamType::Trigger, 1, 2, 0.4, 1}, {ParamType::Trigger, 1, 2, 0.6, 2},
+        {ParamType::Boolean, 1, 2, 0.4, 1},    {ParamType::Boolean, 1, 2, 0.6, 2},
+        {ParamType::Trigger, 1, 2, 0.4, 1},    {ParamType::Trigger, 1, 2, 0.6, 2},
         {ParamType::Boolean, -3, -1, 0.4, -3}, {ParamType::Boolean, -3, -1, 0.6, -1},
         {ParamType::Boolean, 0, 1, 0.6, 1},
     };

@@ -29,8 +29,8 @@ TEST(ParamTextViewer, FormatsNumbersByTheTypeChosenAtConstruction) {
     struct {
         int type;
         const char *text;
-    } const cases[] = {{ParamType::Boolean, "1"}, {ParamType::Integer, "1"}, {ParamType::Trigger, "1"},
-                       {ParamType::Real, "1.0"}};
+    } const cases[] = {
+        {ParamType::Boolean, "1"}, {ParamType::Integer, "1"}, {ParamType::Trigger, "1"}, {ParamType::Real, "1.0"}};
     for (const auto &test : cases) {
         CTextParam param(test.type, 0, 1, 1);
         CParamTextViewer viewer(param);

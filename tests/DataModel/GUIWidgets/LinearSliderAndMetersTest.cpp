@@ -5,6 +5,7 @@
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
+#include "Graphics/Support/DrawnPicture.h"
 #include "Support/GestureLog.h"
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 
 namespace LinearSliderAndMetersTest {
 
+using GraphicsTest::CDrawn;
 using namespace Wexel::DataModel::GUIWidgets;
 using namespace WidgetDriving;
 using Wexel::DataModel::Objects::ParamType::Real;
@@ -24,29 +26,6 @@ using WexelTest::CGestureLog;
 using Log = std::vector<std::string>;
 
 constexpr uint32_t Background = 0xFF203040u, Lit = 0xFFE0A020u, Thumb = 0xFF30C030u;
-
-// The drawable drawn on a transparent target of its own size; its pixels read back.
-class CDrawn {
-public:
-    CDrawn(Wexel::Graphics::I2DGraphics &drawable) : m_target(Size(drawable), 32) {
-        C2DSize size;
-        drawable.GetSize(size);
-        m_width = size.width;
-        std::unique_ptr<Wexel::Graphics::IDrawSurface> surface(m_target.CreateDrawSurface(nullptr));
-        drawable.Draw(*surface);
-        surface->Flush();
-    }
-    uint32_t At(int x, int y) const { return static_cast<const uint32_t *>(m_target.GetBits())[y * m_width + x]; }
-
-private:
-    static C2DSize Size(Wexel::Graphics::I2DGraphics &drawable) {
-        C2DSize size;
-        drawable.GetSize(size);
-        return size;
-    }
-    Wexel::Graphics::CDIBBitmap m_target;
-    int m_width = 0;
-};
 
 // A bar of two plain pictures, 10 by 100 (or 100 by 10), with margins of 5 at both ends.
 class MultiBitmapLinearDrawer : public ::testing::Test {
@@ -64,9 +43,14 @@ protected:
         m_drawer.SetMarginAfter(5);
         m_drawer.FitSizeToImages();
     }
+    C2DSize DrawerSize() const {
+        C2DSize size;
+        m_drawer.GetSize(size);
+        return size;
+    }
     // The first row (or column) from the start of the bar that is lit; 100 for none.
     int FirstLit(bool horizontal) {
-        CDrawn drawn(m_drawer);
+        CDrawn drawn(m_drawer, DrawerSize());
         int lit = 0;
         for (int i = 0; i < 100; ++i) {
             const uint32_t pixel = horizontal ? drawn.At(i, 5) : drawn.At(5, i);
@@ -86,12 +70,9 @@ TEST_F(MultiBitmapLinearDrawer, LightsTheBarUpToTheValue) {
         int litRows;
         std::vector<int> litAt, darkAt;
     } const cases[] = {
-        {false, false, 0.5f, 50, {50, 99}, {0, 49}},
-        {false, false, 0.0f, 0, {}, {0, 99}},
-        {false, false, 1.0f, 100, {0, 99}, {}},
-        {false, false, 0.999f, 95, {5, 99}, {0, 4}},
-        {false, true, 0.25f, 72, {0, 71}, {72, 99}},
-        {true, false, 0.5f, 50, {0, 49}, {50, 99}},
+        {false, false, 0.5f, 50, {50, 99}, {0, 49}}, {false, false, 0.0f, 0, {}, {0, 99}},
+        {false, false, 1.0f, 100, {0, 99}, {}},      {false, false, 0.999f, 95, {5, 99}, {0, 4}},
+        {false, true, 0.25f, 72, {0, 71}, {72, 99}}, {true, false, 0.5f, 50, {0, 49}, {50, 99}},
         {true, true, 0.25f, 72, {28, 99}, {0, 27}},
     };
     for (const auto &test : cases) {
@@ -101,7 +82,7 @@ TEST_F(MultiBitmapLinearDrawer, LightsTheBarUpToTheValue) {
         m_drawer.SetReversed(test.reversed);
         m_drawer.SetValue(test.value);
         EXPECT_EQ(test.litRows, FirstLit(test.horizontal));
-        CDrawn drawn(m_drawer);
+        CDrawn drawn(m_drawer, DrawerSize());
         for (int at : test.litAt)
             EXPECT_EQ(Lit, test.horizontal ? drawn.At(at, 5) : drawn.At(5, at)) << at;
         for (int at : test.darkAt)

@@ -4,6 +4,7 @@
 #include "Wexel/Graphics/Drawers/MultiImageDrawer.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 
+#include "Graphics/Support/DrawnPicture.h"
 #include "Graphics/Support/GDIObjectsLevel.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 namespace MultiDrawersTest {
 
+using GraphicsTest::CDrawn;
 using namespace Wexel::Graphics;
 using Wexel::Core::C2DPoint;
 using Wexel::Core::C2DRectangle;
@@ -32,24 +34,6 @@ std::unique_ptr<CDIBBitmap> Picture(int width, int height, uint32_t tag = 0) {
             bits[y * width + x] = Where(x, y) | tag;
     return bitmap;
 }
-
-// The drawable drawn on a transparent target of the size given; its pixels read back.
-class CDrawn {
-public:
-    CDrawn(I2DDrawer &drawable, C2DSize size) : m_target(size, 32), m_width(size.width) {
-        std::unique_ptr<IDrawSurface> surface(m_target.CreateDrawSurface(nullptr));
-        EXPECT_NE(nullptr, surface);
-        if (surface) {
-            drawable.Draw(*surface);
-            surface->Flush();
-        }
-    }
-    uint32_t At(int x, int y) const { return static_cast<const uint32_t *>(m_target.GetBits())[y * m_width + x]; }
-
-private:
-    CDIBBitmap m_target;
-    int m_width;
-};
 
 // Counts the redraw requests of a drawable while it lives.
 class CRedraws : public Wexel::Core::TIArgCommand<const C2DRectangle &> {

@@ -3,6 +3,7 @@
 #include "Wexel/Graphics/Images/ImageGraphics.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 
+#include "Graphics/Support/DrawnPicture.h"
 #include "Graphics/Support/GDIObjectsLevel.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,12 @@
 
 namespace ImageGraphicsTest {
 
+using GraphicsTest::CDrawn;
 using namespace Wexel::Graphics;
+using GraphicsTest::CGDIObjectsLevel;
 using Wexel::Core::C2DPoint;
 using Wexel::Core::C2DRectangle;
 using Wexel::Core::C2DSize;
-using GraphicsTest::CGDIObjectsLevel;
 
 std::unique_ptr<CDIBBitmap> Bitmap32(int width, int height, const std::function<uint32_t(int x, int y)> &pixel) {
     auto bitmap = std::make_unique<CDIBBitmap>(C2DSize(width, height), 32);
@@ -32,24 +34,6 @@ std::unique_ptr<CDIBBitmap> Bitmap32(int width, int height, const std::function<
 uint32_t Coded(int x, int y) {
     return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
 }
-
-// The drawable drawn on a transparent target; its pixels read back.
-class CDrawn {
-public:
-    CDrawn(I2DDrawer &drawable, C2DSize size) : m_target(size, 32), m_width(size.width) {
-        std::unique_ptr<IDrawSurface> surface(m_target.CreateDrawSurface(nullptr));
-        EXPECT_NE(nullptr, surface);
-        if (surface) {
-            drawable.Draw(*surface);
-            surface->Flush();
-        }
-    }
-    uint32_t At(int x, int y) const { return static_cast<const uint32_t *>(m_target.GetBits())[y * m_width + x]; }
-
-private:
-    CDIBBitmap m_target;
-    int m_width;
-};
 
 class ImageGraphics : public CGDIObjectsLevel {};
 
@@ -86,9 +70,8 @@ TEST_F(ImageGraphics, RepeatModeTilesFromTheTopLeftAndCutsTheLastTiles) {
         int x, y;
         uint32_t pixel;
     } points[] = {
-        {0, 0, Coded(0, 0)},   {10, 0, Coded(0, 0)},  {20, 0, Coded(0, 0)},  {24, 9, Coded(4, 9)},
-        {0, 10, Coded(0, 0)},  {23, 12, Coded(3, 2)}, {24, 14, Coded(4, 4)}, {25, 0, 0u},
-        {0, 15, 0u},
+        {0, 0, Coded(0, 0)},   {10, 0, Coded(0, 0)},  {20, 0, Coded(0, 0)}, {24, 9, Coded(4, 9)}, {0, 10, Coded(0, 0)},
+        {23, 12, Coded(3, 2)}, {24, 14, Coded(4, 4)}, {25, 0, 0u},          {0, 15, 0u},
     };
     for (const auto &p : points)
         EXPECT_EQ(p.pixel, drawn.At(p.x, p.y)) << p.x << ", " << p.y;

@@ -69,8 +69,7 @@ private:
     Core::TCommand<CBaseParamTextViewer> m_converterChanged;
 };
 
-class CParamTextViewer : public CBaseParamTextViewer,
-                         public virtual Core::TIConnect<Objects::IConstCaptureParam> {
+class CParamTextViewer : public CBaseParamTextViewer, public virtual Core::TIConnect<Objects::IConstCaptureParam> {
 public:
     using CBaseParamTextViewer::CBaseParamTextViewer;
     void Connect(Objects::IConstCaptureParam &param) override { CBaseParamTextViewer::Connect(param); }

@@ -11,8 +11,8 @@
 namespace Wexel::DataModel::Controls {
 
 // What a widget reads of the parameter it shows: the display position of the value through the
-// viewer configuration (its direction included), the bound object's capture state, and (as IConstCapture) the gesture state
-// of the control built on the viewer, which a plain viewer never changes.
+// viewer configuration (its direction included), the bound object's capture state, and (as IConstCapture) the gesture
+// state of the control built on the viewer, which a plain viewer never changes.
 class IParamViewer : public virtual Core::IConstCapture, public virtual IParamViewerConfig, public virtual IReverse {
 public:
     virtual Objects::IConstCaptureParam &GetObject() const = 0;

@@ -10,7 +10,8 @@
 namespace Wexel::DataModel::GUIWidgets {
 
 // The quantities of the layout, with the centres' -1 resolved.
-template <class State, int Count, class WidgetState> struct TGUISkinParamLinearMeterGraphics<State, Count, WidgetState>::SGeometry {
+template <class State, int Count, class WidgetState>
+struct TGUISkinParamLinearMeterGraphics<State, Count, WidgetState>::SGeometry {
     Core::C2DSize track, thumb;
     int cx, cy, tx, ty, before, after;
     bool horizontal;

@@ -16,7 +16,8 @@ constexpr int FineEditBoxWidth = 110;
 }
 
 CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl &control)
-    : CWidgetEventsTarget(&CWindow::GetEventsTarget()), m_control(control), m_editBox(control.GetControlledObject(), CGUISysParamTextEditBox::OwnersGesture),
+    : CWidgetEventsTarget(&CWindow::GetEventsTarget()), m_control(control),
+      m_editBox(control.GetControlledObject(), CGUISysParamTextEditBox::OwnersGesture),
       m_closeOnEnter(this, &CGUISysParamFineEditDialog::PostClose),
       m_closeOnFocusLoss(this, &CGUISysParamFineEditDialog::PostCloseUnlessFocused),
       m_rebind(this, &CGUISysParamFineEditDialog::Rebind) {
@@ -87,17 +88,15 @@ void CGUISysParamFineEditDialog::Rebind() {
 void CGUISysParamFineEditDialog::PostClose() {
     if (m_closePosted)
         return;
-    m_closePosted = GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISysParamFineEditDialog>(
-                                                       this, &CGUISysParamFineEditDialog::Close),
-                                                   true);
+    m_closePosted = GetThreadInvoker().InvokeAsync(
+        new Core::TCommand<CGUISysParamFineEditDialog>(this, &CGUISysParamFineEditDialog::Close), true);
 }
 
 void CGUISysParamFineEditDialog::PostCloseUnlessFocused() {
     if (m_closePosted)
         return;
-    m_closePosted = GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISysParamFineEditDialog>(
-                                                       this, &CGUISysParamFineEditDialog::CloseUnlessFocused),
-                                                   true);
+    m_closePosted = GetThreadInvoker().InvokeAsync(
+        new Core::TCommand<CGUISysParamFineEditDialog>(this, &CGUISysParamFineEditDialog::CloseUnlessFocused), true);
 }
 
 void CGUISysParamFineEditDialog::Close() {

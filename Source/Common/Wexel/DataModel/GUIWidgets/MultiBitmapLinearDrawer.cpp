@@ -63,7 +63,8 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface &surface) {
         // bar shifts its source.
         const int sourceX = before + fill.GetImageSize(m_imageIndex).width - w;
         DrawCell(fill, surface, Core::C2DRectangle(sourceX, 0, filled, h), Core::C2DPoint(before, 0));
-        DrawCell(remainder, surface, Core::C2DRectangle(before + filled, 0, rest, h), Core::C2DPoint(before + filled, 0));
+        DrawCell(remainder, surface, Core::C2DRectangle(before + filled, 0, rest, h),
+                 Core::C2DPoint(before + filled, 0));
         DrawCell(maximumEnd, surface, Core::C2DRectangle(w - after, 0, after, h), Core::C2DPoint(w - after, 0));
     } else {
         DrawCell(maximumEnd, surface, Core::C2DRectangle(0, 0, w, after), Core::C2DPoint(0, 0));

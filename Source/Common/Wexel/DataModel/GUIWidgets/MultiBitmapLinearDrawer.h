@@ -47,8 +47,8 @@ public:
 
 private:
     template <class T> void Change(T &field, T value);
-    void DrawCell(Graphics::CImageCatalog &catalog, Graphics::IDrawSurface &surface,
-                  const Core::C2DRectangle &source, const Core::C2DPoint &position);
+    void DrawCell(Graphics::CImageCatalog &catalog, Graphics::IDrawSurface &surface, const Core::C2DRectangle &source,
+                  const Core::C2DPoint &position);
 
     Graphics::CDynamicImageCatalog m_background;
     Graphics::CDynamicImageCatalog m_selected;

@@ -74,8 +74,7 @@ private:
 // releases, character keys included.
 class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
 public:
-    CParamKnobKeyboardControl(GUI::IKeyboardTarget *next, GUI::ILightWidget &widget,
-                              Controls::IParamControl &control);
+    CParamKnobKeyboardControl(GUI::IKeyboardTarget *next, GUI::ILightWidget &widget, Controls::IParamControl &control);
     ~CParamKnobKeyboardControl() override;
 
     void SetPixelRange(double pixels) { m_pixelRange = pixels; }

@@ -65,8 +65,7 @@ void CSkinLinearParamSlider::UpdatePixelRange() {
     CMultiBitmapLinearDrawer &track = m_graphics.GetTrackDrawer();
     Core::C2DSize size;
     track.GetSize(size);
-    SetPixelRange((track.IsHorizontal() ? size.width : size.height) - track.GetMarginBefore() -
-                  track.GetMarginAfter());
+    SetPixelRange((track.IsHorizontal() ? size.width : size.height) - track.GetMarginBefore() - track.GetMarginAfter());
 }
 
 } // namespace Wexel::DataModel::GUIWidgets

@@ -28,8 +28,8 @@ uint8_t CAlphaImageElement::AlphaFor(double opacity) const {
     return static_cast<uint8_t>(static_cast<int>(m_alpha * opacity + 0.5));
 }
 
-void CAlphaImageElement::DrawPart(IDrawSurface &surface, const Core::C2DRectangle &part,
-                                  const Core::C2DPoint &position, double opacity) {
+void CAlphaImageElement::DrawPart(IDrawSurface &surface, const Core::C2DRectangle &part, const Core::C2DPoint &position,
+                                  double opacity) {
     DrawBitmapRectWithAlpha(GetImage(), surface, part, position, AlphaFor(opacity));
 }
 
