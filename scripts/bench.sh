@@ -179,6 +179,7 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     source "$HERE/wine-session.sh"
     LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 2>/dev/null </dev/null |
         tr -d '\r'
+)
 # One knob moved among 50 film-strip knobs of a light-widget host in a top-level window on the
 # tests' display: from the parameter's change to the end of the window's repaint, which covers the
 # knob's own rectangle only; the median of 200 moves (wall time under Wine).
