@@ -254,6 +254,21 @@ protected:
             presets->Release();
         return Run(filter, format, input);
     }
+    // The factory presets a host finds in the build's filter (0 when it offers none).
+    int PresetCount() {
+        IBaseFilter *filter = NewFilter(GetParam());
+        IStaticFilterPreset *presets = nullptr;
+        if (filter)
+            filter->QueryInterface(IID_IStaticFilterPreset, reinterpret_cast<void **>(&presets));
+        int count = 0;
+        if (presets && presets->GetPresetCount(&count) != S_OK)
+            count = 0;
+        if (presets)
+            presets->Release();
+        if (filter)
+            filter->Release();
+        return count;
+    }
     // Plays the input through the filter and releases it.
     QuarvexHost::SGraphOutput Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &input) {
         QuarvexHost::SGraphOutput output;
@@ -448,14 +463,7 @@ TEST_P(QuarvexDXStreaming, FactoryPresetsKeepTheLevelNearTheInputs) {
     std::vector<uint8_t> bytes(input.size() * sizeof(float));
     std::memcpy(bytes.data(), input.data(), bytes.size());
 
-    IBaseFilter *filter = NewFilter(GetParam());
-    ASSERT_NE(nullptr, filter);
-    IStaticFilterPreset *presets = nullptr;
-    filter->QueryInterface(IID_IStaticFilterPreset, reinterpret_cast<void **>(&presets));
-    int count = 0;
-    ASSERT_TRUE(presets && presets->GetPresetCount(&count) == S_OK);
-    presets->Release();
-    filter->Release();
+    const int count = PresetCount();
     ASSERT_GE(count, 5);
     for (int preset = 0; preset < count; ++preset) {
         const QuarvexHost::SGraphOutput played = PlayPreset(Format(32), bytes, preset);
@@ -468,6 +476,73 @@ TEST_P(QuarvexDXStreaming, FactoryPresetsKeepTheLevelNearTheInputs) {
         EXPECT_LE(peak, 1.0f) << preset;
         EXPECT_GT(gain, -12.0) << preset;
         EXPECT_LT(gain, 12.0) << preset;
+    }
+}
+
+// Every factory preset on signals that stop (tones across the range and a plucked string, at -6 and
+// -18 dBFS): the output stays below -1 dBFS, where the output limiter starts to shape it, both while
+// a signal plays and in the tail after it (the equalisers ringing on through the drive), and no
+// tail peaks above the loudest the preset plays at that level.
+TEST_P(QuarvexDXStreaming, FactoryPresetTailsStayBelowWhatTheyPlay) {
+    const int channels = GetParam().channels;
+    const int playing = kRate * 3 / 10;
+    const int frames = playing + kRate / 5;
+    struct SSignal {
+        double frequency; // 0: the plucked string
+        double decibels;
+    };
+    const SSignal signals[] = {{110, -6},  {440, -6},  {1760, -6},  {3520, -6},  {0, -6},
+                               {110, -18}, {440, -18}, {1760, -18}, {3520, -18}, {0, -18}};
+    const auto make = [&](const SSignal &signal) {
+        std::vector<float> input(static_cast<size_t>(frames) * channels, 0.0f);
+        const double amplitude = std::pow(10.0, signal.decibels / 20);
+        for (int i = 0; i < playing; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            double value = 0;
+            if (signal.frequency > 0) {
+                value = std::sin(kTwoPi * signal.frequency * t);
+            } else {
+                for (int k = 1; k <= 12; ++k)
+                    value += std::sin(kTwoPi * 110.0 * k * t) / k;
+                value *= std::exp(-3.0 * t) / 2;
+            }
+            for (int c = 0; c < channels; ++c)
+                input[static_cast<size_t>(i) * channels + c] = static_cast<float>(amplitude * value);
+        }
+        std::vector<uint8_t> bytes(input.size() * sizeof(float));
+        std::memcpy(bytes.data(), input.data(), bytes.size());
+        return bytes;
+    };
+    std::vector<std::vector<uint8_t>> inputs;
+    for (const SSignal &signal : signals)
+        inputs.push_back(make(signal));
+
+    const int count = PresetCount();
+    ASSERT_GE(count, 5);
+    const float belowTheLimiter = static_cast<float>(std::pow(10.0, -1.0 / 20));
+    for (int preset = 0; preset < count; ++preset) {
+        float loudest[2] = {0, 0};
+        float loudestTail[2] = {0, 0};
+        for (size_t s = 0; s < inputs.size(); ++s) {
+            const QuarvexHost::SGraphOutput played = PlayPreset(Format(32), inputs[s], preset);
+            ASSERT_GE(played.samples.size(), inputs[s].size()) << preset;
+            const float *out = reinterpret_cast<const float *>(played.samples.data());
+            const size_t end = static_cast<size_t>(playing) * channels;
+            const size_t all = played.samples.size() / sizeof(float);
+            const float steady =
+                *std::max_element(out, out + end, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+            const float tail =
+                *std::max_element(out + end, out + all, [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+            const int level = signals[s].decibels < -12 ? 1 : 0;
+            loudest[level] = std::max(loudest[level], std::fabs(steady));
+            loudestTail[level] = std::max(loudestTail[level], std::fabs(tail));
+            EXPECT_LT(std::fabs(steady), belowTheLimiter)
+                << "preset " << preset << ", " << signals[s].frequency << " Hz at " << signals[s].decibels << " dBFS";
+            EXPECT_LT(std::fabs(tail), belowTheLimiter) << "preset " << preset << ", " << signals[s].frequency
+                                                        << " Hz at " << signals[s].decibels << " dBFS, tail";
+        }
+        for (int level = 0; level < 2; ++level)
+            EXPECT_LE(loudestTail[level], loudest[level]) << "preset " << preset << ", level " << level;
     }
 }
 
