@@ -12,12 +12,12 @@ set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
-program=QuarvexHost
+name=QuarvexHost
 if [ "${1:-}" = --tool ]; then
-    program=${2:?--tool needs the name of a program in $BUILD/tools}
+    name=${2:?--tool needs the name of a program in $BUILD/tools}
     shift 2
 fi
-exe=$BUILD/tools/$program.exe
+exe=$BUILD/tools/$name.exe
 if [ ! -e "$exe" ]; then
     echo "host.sh: $exe is not built yet: bash scripts/run.sh builds it" >&2
     exit 1
@@ -36,4 +36,19 @@ fi
 # No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
 # and no Windows line ends in what it prints.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
-"$WINE" "$exe" "$@" </dev/null | tr -d '\r'
+# An interrupted run (Ctrl-C, or a signal to this script) ends the program too, which leaves no
+# temporary file of its outputs behind; the script waits for it to end.
+exec 3> >(tr -d '\r')
+filter=$!
+"$WINE" "$exe" "$@" </dev/null >&3 &
+program=$!
+trap 'kill -TERM "$program" 2>/dev/null || true' INT TERM HUP
+status=0
+while :; do
+    wait "$program" && status=0 || status=$?
+    kill -0 "$program" 2>/dev/null || break
+done
+# All it printed is out before this script ends.
+exec 3>&-
+wait "$filter" || true
+exit "$status"

@@ -121,7 +121,8 @@ bool Build(SGraph &graph, IBaseFilter *filter, const SAudioFormat &format, const
     }
     result = graph.builder->ConnectDirect(graph.source->OutputPin(), graph.pluginInput, nullptr);
     if (FAILED(result)) {
-        *error = "the plug-in does not accept " + format.Describe() + ": " + DescribeResult(result);
+        *error = "the plug-in does not accept " + format.Describe() + " (" + DescribeResult(result) +
+                 "): the list command shows the formats it accepts";
         return false;
     }
     result = graph.builder->ConnectDirect(graph.pluginOutput, graph.renderer->InputPin(), nullptr);

@@ -66,13 +66,18 @@ bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::stri
 } // namespace
 
 const char *HostUsage() {
-    return "usage: QuarvexHost list [<plugin>]\n"
-           "       QuarvexHost presets <plugin>\n"
-           "       QuarvexHost process <plugin> <in.wav> <out.wav> [options]\n"
-           "       QuarvexHost create <plugin> [--count N]\n"
-           "       QuarvexHost validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
+    return "usage: bash scripts/host.sh list [<plugin>]\n"
+           "       bash scripts/host.sh presets <plugin>\n"
+           "       bash scripts/host.sh process <plugin> <in.wav> <out.wav> [options]\n"
+           "       bash scripts/host.sh create <plugin> [--count N]\n"
+           "       bash scripts/host.sh validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
            "                                     [--limiter NAME] [--skip CHECK,...]\n"
-           "       QuarvexHost help\n"
+           "       bash scripts/host.sh help\n"
+           "       bash scripts/host.sh --tool NAME [arguments]\n"
+           "\n"
+           "scripts/host.sh runs this host, build/tools/QuarvexHost.exe, under Wine in the checkout's Wine\n"
+           "prefix, from the current folder; --tool NAME runs another of the build's Windows programs the\n"
+           "same way (QuarvexBench: generate makes a test signal, params lists the effect's parameters).\n"
            "\n"
            "Drives a registered DirectX audio effect (a DirectShow transform filter) in a filter graph.\n"
            "<plugin> is the name the filter is registered under (compared without regard to case) or its\n"
@@ -80,8 +85,10 @@ const char *HostUsage() {
            "File names may hold any character the file system takes.\n"
            "\n"
            "list     without a plug-in: the DirectX plug-ins registered in this Wine prefix, with their names,\n"
-           "         class identifiers and DLLs. With one: its media parameters (index, name, unit, type,\n"
-           "         range, neutral value) and its pins with the audio formats they take.\n"
+           "         class identifiers and DLLs. With one: its media parameters (index, name, type, neutral\n"
+           "         position and, for this project's effect, the parameter's own range, unit and value\n"
+           "         texts), the outputs it publishes, and its pins with the sample rates and formats they\n"
+           "         accept.\n"
            "presets  lists the plug-in's presets, as a host sees them (IStaticFilterPreset).\n"
            "process  runs in.wav (8-bit or 16-bit PCM or 32-bit float, mono or stereo) through the plug-in\n"
            "         and writes out.wav in the format the plug-in delivers (the input's for an effect),\n"
@@ -127,7 +134,8 @@ const char *HostUsage() {
            "                is off; the automation checks hold it on in every other run\n"
            "  --skip CHECK,...  leaves checks out (each prints SKIP)\n"
            "\n"
-           "Exit status: 0 on success, 1 on a failure, 2 on a command-line error.\n";
+           "Exit status: 0 on success, 1 on a failure while running, 2 on a command-line mistake (an option,\n"
+           "name, value or file role the command cannot take).\n";
 }
 
 bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::string *error) {

@@ -1,6 +1,7 @@
 #include "QuarvexHost/HostCommands.h"
 
 #include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/EffectDescriptions.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
 #include "QuarvexHost/MeteredInput.h"
@@ -36,6 +37,15 @@ std::string Format(const char *pattern, double value) {
     return text;
 }
 
+// The plug-in named on the command line. A name or class identifier that leads to no registered
+// filter is the command line's mistake (exit code 2), a filter that fails to come up the run's (1).
+TFilter CreatePlugin(const std::string &plugin, std::string *error, int *code) {
+    bool unknown = false;
+    TFilter filter(CPluginLocator::Create(plugin, error, &unknown));
+    *code = unknown ? kExitUsage : kExitFailure;
+    return filter;
+}
+
 // Whether the validator's plug-in has the limiter's switch; false with the reason.
 bool HasLimiter(const CValidationTarget &target, std::string *error) {
     TFilter filter(target.Create(error));
@@ -57,11 +67,40 @@ std::string DescribeLevels(const SLevels &levels) {
            Format("%.6f", levels.rms) + " (" + DecibelsText(levels.rms) + ")";
 }
 
-// The audio formats a pin is asked about by the list command.
-const SAudioFormat kProbedFormats[] = {
-    {1, 44100, 8, false},  {2, 44100, 8, false}, {1, 44100, 16, false},
-    {2, 44100, 16, false}, {1, 44100, 32, true}, {2, 44100, 32, true},
+// The encodings and channel counts, and the sample rates, an input pin is asked about by the list
+// command: the host's own encodings, at the common rates and just outside the usual range.
+const SAudioFormat kProbedEncodings[] = {
+    {1, 0, 8, false}, {2, 0, 8, false}, {1, 0, 16, false}, {2, 0, 16, false}, {1, 0, 32, true}, {2, 0, 32, true},
 };
+const int kProbedRates[] = {4000,  8000,  11025,  16000,  22050,  32000,  44100, 48000,
+                            88200, 96000, 176400, 192000, 352800, 384000, 768000};
+
+// "8-bit PCM, mono".
+std::string EncodingText(const SAudioFormat &format) {
+    const std::string text = format.Describe();
+    return text.substr(0, text.rfind(", "));
+}
+
+// Each encoding the input pin takes at the rates probed, and those it takes at none of them.
+void ListAcceptedFormats(IPin *pin, std::ostream &out) {
+    for (SAudioFormat format : kProbedEncodings) {
+        std::string rates;
+        for (const int rate : kProbedRates) {
+            format.sampleRate = rate;
+            const DirectShowBase::CMediaType type = MakeAudioType(format);
+            if (pin->QueryAccept(&type) == S_OK) {
+                rates += (rates.empty() ? "" : ", ") + std::to_string(rate);
+            }
+        }
+        out << "    " << (rates.empty() ? "refuses " : "accepts ") << EncodingText(format)
+            << (rates.empty() ? std::string(" at every rate probed") : " at " + rates + " Hz") << "\n";
+    }
+    std::string probed;
+    for (const int rate : kProbedRates) {
+        probed += (probed.empty() ? "" : ", ") + std::to_string(rate);
+    }
+    out << "    (rates probed: " << probed << " Hz)\n";
+}
 
 void ListPins(IBaseFilter *filter, std::ostream &out) {
     IEnumPins *pins = nullptr;
@@ -92,11 +131,7 @@ void ListPins(IBaseFilter *filter, std::ostream &out) {
             types->Release();
         }
         if (info.dir == PINDIR_INPUT) {
-            for (const SAudioFormat &format : kProbedFormats) {
-                const DirectShowBase::CMediaType type = MakeAudioType(format);
-                out << "    " << (pin->QueryAccept(&type) == S_OK ? "accepts " : "refuses ") << format.Describe()
-                    << "\n";
-            }
+            ListAcceptedFormats(pin, out);
         }
         pin->Release();
     }
@@ -124,24 +159,31 @@ int List(const SHostArguments &arguments, std::ostream &out, std::ostream &error
         return ListRegistered(out);
     }
     std::string error;
-    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    int code = kExitFailure;
+    TFilter filter(CreatePlugin(arguments.plugin, &error, &code));
     CPluginParameters parameters;
     if (!filter || !parameters.Open(filter.get(), &error)) {
         errors << "QuarvexHost: " << error << "\n";
-        return kExitFailure;
+        return filter ? kExitFailure : code;
     }
     out << "plug-in " << arguments.plugin << "\n";
     if (!parameters.HasMediaParams()) {
         out << "parameters: none (no IMediaParamInfo)\n";
     } else {
-        out << "parameters: " << parameters.Infos().size() << " (values are normalised positions)\n";
-        out << "  index  name                             unit      type   min       max       neutral\n";
+        // IMediaParamInfo gives ranges of positions, which say little: this project's effect shows
+        // what its positions stand for, any other plug-in its own range and unit.
+        const std::vector<std::string> own = DescribeOwnValues(parameters.Infos());
+        out << "parameters: " << parameters.Infos().size()
+            << " (a host sets positions from min to max; OUT: marks the values a plug-in publishes, which\n"
+               "no host sets)\n";
+        out << "  index  name                             type   min  max  neutral  "
+            << (own.empty() ? "unit" : "what positions stand for: 0 .. 0.5 .. 1, or each value (position)") << "\n";
         for (const SParameterInfo &info : parameters.Infos()) {
             char line[256];
-            std::snprintf(line, sizeof line, "  %5lu  %-31s  %-8s  %-5s  %-8.6g  %-8.6g  %.6g\n",
-                          static_cast<unsigned long>(info.index), info.name.c_str(), info.unit.c_str(),
-                          info.type.c_str(), info.minimum, info.maximum, info.neutral);
-            out << line;
+            std::snprintf(line, sizeof line, "  %5lu  %-31s  %-5s  %-3.3g  %-3.3g  %-7.3g  ",
+                          static_cast<unsigned long>(info.index), info.name.c_str(), info.type.c_str(), info.minimum,
+                          info.maximum, info.neutral);
+            out << line << (own.empty() ? info.unit : own[info.index]) << "\n";
         }
     }
     ListPins(filter.get(), out);
@@ -150,11 +192,12 @@ int List(const SHostArguments &arguments, std::ostream &out, std::ostream &error
 
 int Presets(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
     std::string error;
-    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    int code = kExitFailure;
+    TFilter filter(CreatePlugin(arguments.plugin, &error, &code));
     CPluginPresets presets;
     if (!filter || !presets.Open(filter.get(), &error)) {
         errors << "QuarvexHost: " << error << "\n";
-        return kExitFailure;
+        return filter ? kExitFailure : code;
     }
     out << "presets of " << arguments.plugin << ": " << presets.Names().size() << "\n";
     for (size_t k = 0; k < presets.Names().size(); ++k) {
@@ -265,45 +308,85 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
     return true;
 }
 
+// Whether the plug-in's input pin takes the format; a plug-in without one is left to the graph to
+// report.
+bool Accepts(IBaseFilter *filter, const SAudioFormat &format) {
+    IPin *pin = FindPin(filter, PINDIR_INPUT);
+    if (!pin) {
+        return true;
+    }
+    const DirectShowBase::CMediaType type = MakeAudioType(format);
+    const bool accepted = pin->QueryAccept(&type) == S_OK;
+    pin->Release();
+    return accepted;
+}
+
 std::string Seconds(double frames, double rate) {
     return Format("%.3f s", frames / rate);
 }
 
+// The --param and --envelope settings, checked before any is made: a parameter the plug-in does not
+// have or cannot take, a value outside its range or an unknown curve is the command line's mistake
+// (exit code 2 in code); the plug-in refusing a setting fails the run (1).
 bool ApplySettings(const SHostArguments &arguments, CPluginParameters &parameters, std::ostream &out,
-                   std::string *error) {
+                   std::string *error, int *code) {
+    *code = kExitUsage;
     if ((!arguments.params.empty() || !arguments.envelopes.empty()) && !parameters.HasMediaParams()) {
         *error = "the plug-in has no media parameters (IMediaParams) to set";
         return false;
     }
+    std::vector<DWORD> paramIndices;
     for (const SParamSetting &setting : arguments.params) {
         DWORD index = 0;
-        if (!parameters.Find(setting.parameter, &index, error) || !parameters.Set(index, setting.value, error)) {
+        if (!parameters.Find(setting.parameter, &index, error) ||
+            !parameters.CheckSettable(index, setting.value, error)) {
             return false;
         }
-        out << "set " << parameters.Infos()[index].name << " (" << index << ") to " << Format("%.6g", setting.value)
-            << "\n";
+        paramIndices.push_back(index);
     }
+    std::vector<DWORD> envelopeIndices;
+    std::vector<DWORD> curves;
     for (const SEnvelopeSetting &setting : arguments.envelopes) {
         DWORD index = 0;
-        MP_ENVELOPE_SEGMENT segment{};
         DWORD curve = 0;
         if (!ParseCurve(setting.curve, &curve)) {
             *error = "unknown envelope curve \"" + setting.curve + "\" (jump, linear, square, invsquare, sine)";
             return false;
         }
+        if (!parameters.Find(setting.parameter, &index, error) ||
+            !parameters.CheckSettable(index, setting.startValue, error) ||
+            !parameters.CheckSettable(index, setting.endValue, error)) {
+            return false;
+        }
+        envelopeIndices.push_back(index);
+        curves.push_back(curve);
+    }
+    *code = kExitFailure;
+    for (size_t k = 0; k < arguments.params.size(); ++k) {
+        const DWORD index = paramIndices[k];
+        if (!parameters.Set(index, arguments.params[k].value, error)) {
+            return false;
+        }
+        out << "set " << parameters.Infos()[index].name << " (" << index << ") to "
+            << Format("%.6g", arguments.params[k].value) << "\n";
+    }
+    for (size_t k = 0; k < arguments.envelopes.size(); ++k) {
+        const SEnvelopeSetting &setting = arguments.envelopes[k];
+        const DWORD index = envelopeIndices[k];
+        MP_ENVELOPE_SEGMENT segment{};
         segment.rtStart = std::llround(setting.startSeconds * 1e7);
         segment.rtEnd = std::llround(setting.endSeconds * 1e7);
         segment.valStart = static_cast<MP_DATA>(setting.startValue);
         segment.valEnd = static_cast<MP_DATA>(setting.endValue);
-        segment.iCurve = static_cast<MP_CURVE_TYPE>(curve);
+        segment.iCurve = static_cast<MP_CURVE_TYPE>(curves[k]);
         segment.flags = 0; // a standard segment, from its own start value
-        if (!parameters.Find(setting.parameter, &index, error) || !parameters.AddEnvelope(index, segment, error)) {
+        if (!parameters.AddEnvelope(index, segment, error)) {
             return false;
         }
         out << "envelope on " << parameters.Infos()[index].name << " (" << index
             << "): " << Format("%.6g", setting.startValue) << " at " << Format("%.6g s", setting.startSeconds) << " to "
             << Format("%.6g", setting.endValue) << " at " << Format("%.6g s", setting.endSeconds) << ", "
-            << CurveName(curve) << "\n";
+            << CurveName(curves[k]) << "\n";
     }
     return true;
 }
@@ -331,10 +414,16 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
         (!arguments.saveState.empty() && !stateFile.Open(arguments.saveState, &error))) {
         return fail(kExitFailure);
     }
-    TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+    int code = kExitFailure;
+    TFilter filter(CreatePlugin(arguments.plugin, &error, &code));
     CPluginParameters parameters;
     if (!filter || !parameters.Open(filter.get(), &error)) {
-        return fail(kExitFailure);
+        return fail(filter ? kExitFailure : code);
+    }
+    if (!Accepts(filter.get(), format)) {
+        error = "the plug-in does not accept " + arguments.input + " (" + format.Describe() +
+                "): bash scripts/host.sh list \"" + arguments.plugin + "\" shows the formats it accepts";
+        return fail(kExitUsage);
     }
     if (!arguments.loadState.empty()) {
         if (!CPluginState::Load(filter.get(), arguments.loadState, &error)) {
@@ -344,13 +433,19 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     }
     if (!arguments.preset.empty()) {
         CPluginPresets presets;
-        if (!presets.Open(filter.get(), &error) || !presets.Apply(arguments.preset, &error)) {
+        if (!presets.Open(filter.get(), &error)) {
+            return fail(kExitFailure);
+        }
+        if (!presets.Has(arguments.preset, &error)) {
+            return fail(kExitUsage);
+        }
+        if (!presets.Apply(arguments.preset, &error)) {
             return fail(kExitFailure);
         }
         out << "preset \"" << arguments.preset << "\" applied\n";
     }
-    if (!ApplySettings(arguments, parameters, out, &error)) {
-        return fail(kExitFailure);
+    if (!ApplySettings(arguments, parameters, out, &error, &code)) {
+        return fail(code);
     }
     // The input is read and the output written block by block as the graph plays: a copy of the
     // whole audio in fresh memory would cost more than the effect on it.
@@ -419,11 +514,12 @@ int Create(const SHostArguments &arguments, std::ostream &out, std::ostream &err
         LARGE_INTEGER frequency, start, end;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
-        TFilter filter(CPluginLocator::Create(arguments.plugin, &error));
+        int code = kExitFailure;
+        TFilter filter(CreatePlugin(arguments.plugin, &error, &code));
         QueryPerformanceCounter(&end);
         if (!filter) {
             errors << "QuarvexHost: " << error << "\n";
-            return kExitFailure;
+            return code;
         }
         milliseconds.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                                static_cast<double>(frequency.QuadPart));
@@ -455,9 +551,10 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
     }
     std::string error;
     CLSID clsid{};
-    if (!CPluginLocator::Find(arguments.plugin, &clsid, &error)) {
+    bool unknown = false;
+    if (!CPluginLocator::Find(arguments.plugin, &clsid, &error, &unknown)) {
         errors << "QuarvexHost: " << error << "\n";
-        return kExitFailure;
+        return unknown ? kExitUsage : kExitFailure;
     }
     const uint64_t seed = arguments.seedGiven
                               ? arguments.seed
@@ -510,7 +607,7 @@ int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::o
     SHostArguments parsed;
     std::string error;
     if (!parsed.Parse(arguments, &error)) {
-        errors << "QuarvexHost: " << error << " (QuarvexHost help shows the usage)\n";
+        errors << "QuarvexHost: " << error << " (bash scripts/host.sh help shows the usage)\n";
         return kExitUsage;
     }
     switch (parsed.command) {

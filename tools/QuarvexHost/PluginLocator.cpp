@@ -35,7 +35,7 @@ std::wstring ReadProperty(IPropertyBag *bag, const wchar_t *name) {
 }
 
 // The filters of the mapper with audio pins, by the names and identifiers they were registered with.
-bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error) {
+bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error, bool *unknown) {
     IFilterMapper2 *mapper = nullptr;
     HRESULT result = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                                       reinterpret_cast<void **>(&mapper));
@@ -65,7 +65,9 @@ bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error) {
     }
     found->Release();
     if (!matched) {
-        *error = "no filter is registered under the name \"" + ToUtf8(name.c_str()) + "\"";
+        *error = "no filter is registered under the name \"" + ToUtf8(name.c_str()) +
+                 "\": bash scripts/host.sh list shows the registered names";
+        *unknown = true;
     }
     return matched;
 }
@@ -181,9 +183,15 @@ std::string DescribeResult(HRESULT result) {
     return described + " (" + code + ")";
 }
 
-bool CPluginLocator::Find(const std::string &nameOrClsid, CLSID *clsid, std::string *error) {
+bool CPluginLocator::Find(const std::string &nameOrClsid, CLSID *clsid, std::string *error, bool *unknown) {
+    bool unknownName = false;
+    if (!unknown) {
+        unknown = &unknownName;
+    }
+    *unknown = false;
     if (nameOrClsid.empty()) {
-        *error = "no plug-in named";
+        *error = "no plug-in named: give its name or class identifier (bash scripts/host.sh list shows them)";
+        *unknown = true;
         return false;
     }
     const std::wstring name = FromUtf8(nameOrClsid);
@@ -191,16 +199,17 @@ bool CPluginLocator::Find(const std::string &nameOrClsid, CLSID *clsid, std::str
         if (FAILED(CLSIDFromString(name.c_str(), clsid))) {
             *error =
                 "\"" + nameOrClsid + "\" is not a class identifier of the form {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+            *unknown = true;
             return false;
         }
         return true;
     }
-    return FindInMapper(name, clsid, error);
+    return FindInMapper(name, clsid, error, unknown);
 }
 
-IBaseFilter *CPluginLocator::Create(const std::string &nameOrClsid, std::string *error) {
+IBaseFilter *CPluginLocator::Create(const std::string &nameOrClsid, std::string *error, bool *unknown) {
     CLSID clsid;
-    if (!Find(nameOrClsid, &clsid, error)) {
+    if (!Find(nameOrClsid, &clsid, error, unknown)) {
         return nullptr;
     }
     IBaseFilter *filter = nullptr;
@@ -208,6 +217,9 @@ IBaseFilter *CPluginLocator::Create(const std::string &nameOrClsid, std::string 
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void **>(&filter));
     if (FAILED(result) || !filter) {
         *error = "cannot create the plug-in " + nameOrClsid + ": " + DescribeResult(result);
+        if (unknown) {
+            *unknown = result == REGDB_E_CLASSNOTREG;
+        }
         return nullptr;
     }
     return filter;

@@ -10,10 +10,12 @@ namespace QuarvexHost {
 // registered with in the filter mapper (case-insensitive), and creates it through COM.
 class CPluginLocator {
 public:
-    // False, with the reason in error, when nothing registered answers to the name.
-    static bool Find(const std::string &nameOrClsid, CLSID *clsid, std::string *error);
-    // A new instance of the filter, or null with the reason in error.
-    static IBaseFilter *Create(const std::string &nameOrClsid, std::string *error);
+    // False, with the reason in error, when nothing registered answers to the name. unknown (when
+    // given) tells a name or identifier that leads to no registered filter from a failure to look.
+    static bool Find(const std::string &nameOrClsid, CLSID *clsid, std::string *error, bool *unknown = nullptr);
+    // A new instance of the filter, or null with the reason in error; unknown as for Find, a class
+    // that COM does not know included.
+    static IBaseFilter *Create(const std::string &nameOrClsid, std::string *error, bool *unknown = nullptr);
 };
 
 // A COM result in words: its name and meaning when the host knows it ("REGDB_E_CLASSNOTREG, class

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace QuarvexHost {
@@ -138,8 +139,34 @@ bool CPluginParameters::Find(const std::string &nameOrIndex, DWORD *index, std::
             return true;
         }
     }
-    *error = "the plug-in has no parameter \"" + nameOrIndex + "\"";
+    *error = "the plug-in has no parameter \"" + nameOrIndex + "\": the list command shows its parameters";
     return false;
+}
+
+bool CPluginParameters::CheckSettable(DWORD index, double value, std::string *error) const {
+    if (index < m_infos.size() && m_infos[index].output) {
+        *error = "\"" + m_infos[index].name +
+                 "\" is one of the values the plug-in publishes, not a setting: only its inputs can be set (the "
+                 "list command shows which are which)";
+        return false;
+    }
+    return CheckInRange(index, value, error);
+}
+
+bool CPluginParameters::CheckInRange(DWORD index, double value, std::string *error) const {
+    if (!m_params || index >= m_infos.size()) {
+        *error = "the plug-in has no media parameter " + std::to_string(index);
+        return false;
+    }
+    const SParameterInfo &info = m_infos[index];
+    if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
+        char range[96];
+        std::snprintf(range, sizeof range, "%g is outside its range %g .. %g", value, info.minimum, info.maximum);
+        *error = "the value of \"" + info.name + "\": " + range +
+                 " (values are positions in the parameter's range: the list command shows what they mean)";
+        return false;
+    }
+    return true;
 }
 
 bool CPluginParameters::Set(DWORD index, double value, std::string *error) {
@@ -147,10 +174,7 @@ bool CPluginParameters::Set(DWORD index, double value, std::string *error) {
         *error = "the plug-in has no media parameter " + std::to_string(index);
         return false;
     }
-    const SParameterInfo &info = m_infos[index];
-    if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
-        *error = "value " + std::to_string(value) + " of " + info.name + " is outside its range " +
-                 std::to_string(info.minimum) + " .. " + std::to_string(info.maximum);
+    if (!CheckInRange(index, value, error)) {
         return false;
     }
     const HRESULT result = m_params->SetParam(index, static_cast<MP_DATA>(value));
@@ -181,10 +205,8 @@ bool CPluginParameters::AddEnvelope(DWORD index, const MP_ENVELOPE_SEGMENT &segm
         *error = "the plug-in has no media parameter " + std::to_string(index);
         return false;
     }
-    const SParameterInfo &info = m_infos[index];
     for (const double value : {static_cast<double>(segment.valStart), static_cast<double>(segment.valEnd)}) {
-        if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
-            *error = "envelope value " + std::to_string(value) + " of " + info.name + " is outside its range";
+        if (!CheckInRange(index, value, error)) {
             return false;
         }
     }

@@ -38,7 +38,13 @@ public:
 
     // A decimal index, or a name compared without regard to case.
     bool Find(const std::string &nameOrIndex, DWORD *index, std::string *error) const;
-    // A normalised position within the parameter's range, through IMediaParams::SetParam.
+    // Whether a user may give the parameter this value: one of the plug-in's inputs (not an output
+    // it publishes) and CheckInRange.
+    bool CheckSettable(DWORD index, double value, std::string *error) const;
+    // Whether the value is finite and within the parameter's range.
+    bool CheckInRange(DWORD index, double value, std::string *error) const;
+    // A position within the parameter's range (an output too, as the validator tries), through
+    // IMediaParams::SetParam.
     bool Set(DWORD index, double value, std::string *error);
     bool Get(DWORD index, double *value, std::string *error) const;
     bool AddEnvelope(DWORD index, const MP_ENVELOPE_SEGMENT &segment, std::string *error);

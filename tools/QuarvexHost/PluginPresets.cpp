@@ -54,14 +54,28 @@ bool CPluginPresets::Open(IBaseFilter *filter, std::string *error) {
     return true;
 }
 
-bool CPluginPresets::Apply(const std::string &name, std::string *error) {
+bool CPluginPresets::Has(const std::string &name, std::string *error) const {
+    size_t index = 0;
+    return Find(name, &index, error);
+}
+
+bool CPluginPresets::Find(const std::string &name, size_t *found, std::string *error) const {
     size_t index = 0;
     while (index < m_names.size() && !SameText(m_names[index], name)) {
         ++index;
     }
     if (index == m_names.size() && !(ReadIndex(name, &index) && index < m_names.size())) {
         *error = "the plug-in has no preset \"" + name + "\"" +
-                 (m_names.empty() ? std::string(" (it has none)") : " (the presets command lists them)");
+                 (m_names.empty() ? std::string(" (it has none)") : ": the presets command lists them");
+        return false;
+    }
+    *found = index;
+    return true;
+}
+
+bool CPluginPresets::Apply(const std::string &name, std::string *error) {
+    size_t index = 0;
+    if (!Find(name, &index, error)) {
         return false;
     }
     const HRESULT result = m_presets->SetPreset(static_cast<int>(index));

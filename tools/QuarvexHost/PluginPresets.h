@@ -21,11 +21,16 @@ public:
     // False with the reason in error when the plug-in has no preset interface or its list fails.
     bool Open(IBaseFilter *filter, std::string *error);
     const std::vector<std::string> &Names() const { return m_names; }
-    // Selects the preset of that name (without regard to case, or by its index in the list); false
-    // with the reason in error when there is none, or when the plug-in refuses it.
+    // Whether the plug-in has a preset of that name (without regard to case) or index in the list;
+    // false with the reason in error.
+    bool Has(const std::string &name, std::string *error) const;
+    // Selects the preset of that name (as Has finds it); false with the reason in error when there is
+    // none, or when the plug-in refuses it.
     bool Apply(const std::string &name, std::string *error);
 
 private:
+    bool Find(const std::string &name, size_t *index, std::string *error) const;
+
     IStaticFilterPreset *m_presets = nullptr;
     std::vector<std::string> m_names;
 };

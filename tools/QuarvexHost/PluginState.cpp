@@ -92,7 +92,8 @@ bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::strin
     const HRESULT result = LoadBytes(persist, bytes);
     persist->Release();
     if (FAILED(result)) {
-        *error = "the plug-in refused the state in " + path + ": " + DescribeResult(result);
+        *error = "the plug-in refused the state in " + path + " (" + DescribeResult(result) +
+                 "): the file is damaged or is not a state this plug-in saved; --save-state saves one";
         return false;
     }
     return true;

@@ -50,17 +50,50 @@ bool WriteAll(HANDLE file, const uint8_t *bytes, size_t size) {
     return true;
 }
 
+// Whether the system removes the file when its last handle closes.
+bool SetDeleteOnClose(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Why no file can be made at a full path: a folder that does not exist, or one that takes no new
+// files, named as the user gave it.
+std::string WhyNoFile(const std::wstring &path) {
+    const DWORD error = GetLastError();
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const std::string reason = DescribeResult(HRESULT_FROM_WIN32(error));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return "its folder does not exist (" + reason + "): give a path in an existing folder";
+    }
+    return "its folder takes no new files (" + reason + "): give a path in a folder you can write to";
+}
+
 } // namespace
 
 std::string LastErrorText() {
     return DescribeResult(HRESULT_FROM_WIN32(GetLastError()));
 }
 
+std::string WhyNotReadable(const std::string &path) {
+    const std::string reason = LastErrorText();
+    const DWORD attributes = GetFileAttributesW(FromUtf8(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return "it is a folder: give the name of a file in it";
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return "there is no such file (" + reason + ")";
+    }
+    return reason;
+}
+
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
     const HANDLE file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        *error = "cannot open " + path + ": " + LastErrorText();
+        *error = "cannot open " + path + ": " + WhyNotReadable(path);
         return false;
     }
     LARGE_INTEGER size{};
@@ -166,7 +199,7 @@ bool CPendingFile::Open(const std::string &path, std::string *error) {
     const std::wstring final = FullPath(FromUtf8(path));
     const DWORD attributes = GetFileAttributesW(final.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        *error = "cannot write " + path + ": it is a folder";
+        *error = "cannot write " + path + ": it is a folder: give a file name, in it or elsewhere";
         return false;
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -175,12 +208,20 @@ bool CPendingFile::Open(const std::string &path, std::string *error) {
     }
     // Beside the final name, so that the rename stays within one folder and one volume.
     const std::wstring temporary = final + L".partial-" + std::to_wstring(GetCurrentProcessId());
-    m_file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
     if (m_file == INVALID_HANDLE_VALUE) {
-        *error = "cannot write " + path + ": " + LastErrorText();
+        *error = "cannot write " + path + ": " + WhyNoFile(final);
         return false;
     }
     m_temporary = temporary;
+    // Marked for deletion from the start: the system removes it when its handle closes, however
+    // the run ends (Ctrl-C, a signal, a crash), unless Commit keeps it.
+    if (!SetDeleteOnClose(m_file, true)) {
+        *error = "cannot write " + path + ": " + LastErrorText();
+        Discard();
+        return false;
+    }
     return true;
 }
 
@@ -197,7 +238,7 @@ bool CPendingFile::Commit(std::string *error) {
         *error = "cannot write " + m_path + ": it was never opened";
         return false;
     }
-    const bool flushed = m_buffer.pubsync() == 0 && FlushFileBuffers(m_file) != 0;
+    const bool flushed = m_buffer.pubsync() == 0 && FlushFileBuffers(m_file) != 0 && SetDeleteOnClose(m_file, false);
     CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
     if (!flushed || !MoveFileExW(m_temporary.c_str(), FullPath(FromUtf8(m_path)).c_str(),

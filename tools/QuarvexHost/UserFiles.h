@@ -76,5 +76,8 @@ private:
 
 // The text of the calling thread's last Windows error, in words.
 std::string LastErrorText();
+// Why a file that the user named could not be opened for reading, after the failed open: a folder
+// or a name that leads nowhere said as such, else the last Windows error.
+std::string WhyNotReadable(const std::string &path);
 
 } // namespace QuarvexHost

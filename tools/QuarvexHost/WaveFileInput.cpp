@@ -80,7 +80,7 @@ bool CWaveFileInput::Open(const std::string &path, std::string *error) {
     m_file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (m_file == INVALID_HANDLE_VALUE) {
-        *error = "cannot open " + path + ": " + LastErrorText();
+        *error = "cannot open " + path + ": " + WhyNotReadable(path);
         return false;
     }
     CFileReadBuffer buffer(m_file);

@@ -380,18 +380,23 @@ TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
     const std::string clsid = ClsidText();
     struct SCase {
         std::vector<std::string> arguments;
+        int exit;
         const char *message;
     };
     const SCase cases[] = {
         {{clsid, "host-in.wav", "host-out.wav", "--save-state", "no-such-folder/host.state"},
+         1,
          "cannot write no-such-folder/host.state"},
-        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "."}, "cannot write .: it is a folder"},
+        {{clsid, "host-in.wav", "host-out.wav", "--save-state", "."}, 1, "cannot write .: it is a folder"},
         {{clsid, "host-in.wav", "host-out.wav", "--load-state", "host-bad-state.bin", "--save-state", "host-state.bin"},
+         1,
          "refused the state in host-bad-state.bin"},
-        {{"No Such Effect", "host-in.wav", "host-out.wav", "--save-state", "host-state.bin"}, "No Such Effect"},
+        {{"No Such Effect", "host-in.wav", "host-out.wav", "--save-state", "host-state.bin"}, 2, "No Such Effect"},
         {{clsid, "host-in.wav", "host-out.wav", "--save-state", "host-state.bin", "--param", "Gain=7"},
+         2,
          "outside its range"},
         {{clsid, "host-in.wav", "host-out.wav", "--save-state", "host-state.bin", "--preset", "Warm"},
+         1,
          "offers no presets to a host"},
     };
     for (const SCase &c : cases) {
@@ -400,7 +405,7 @@ TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
         std::vector<std::string> arguments = {"process"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const SHostRun result = Host(arguments);
-        EXPECT_EQ(1, result.exit) << c.message;
+        EXPECT_EQ(c.exit, result.exit) << c.message;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
         EXPECT_EQ("previous output", ReadFile("host-out.wav")) << c.message;
         EXPECT_EQ("previous state", ReadFile("host-state.bin")) << c.message;
@@ -411,6 +416,37 @@ TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
     EXPECT_EQ(100, static_cast<int>(ReadWave("host-out.wav").bytes.size() / 4));
     EXPECT_EQ("SCAL", ReadFile("host-state.bin").substr(24, 4));
     EXPECT_EQ(std::vector<std::string>(), LeftOverPartialFiles());
+}
+
+// A run ended from outside (Ctrl-C, a signal, here the hardest: the process terminated) leaves no
+// temporary file: the system removes it with the process's handles.
+TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
+    WriteWave("host-long-in.wav", kStereo16, 44100, TestSignal(kStereo16, 200000));
+    DeleteFileA("host-long-out.wav");
+    const auto temporaryFiles = [] { return LeftOverPartialFiles().size(); };
+    ASSERT_EQ(0u, temporaryFiles());
+    std::string program = QUARVEX_HOST_PROGRAM;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::string line = "\"Z:" + program + "\" process " + ClsidText() + " host-long-in.wav host-long-out.wav --block 1";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << line;
+    int waited = 0;
+    while (temporaryFiles() == 0 && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && waited < 60000) {
+        Sleep(10);
+        waited += 10;
+    }
+    const bool running = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+    EXPECT_EQ(1u, temporaryFiles());
+    TerminateProcess(process.hProcess, 130);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ASSERT_TRUE(running) << "the run ended before it could be interrupted";
+    EXPECT_EQ(0u, temporaryFiles());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("host-long-out.wav"));
 }
 
 // File names outside the ANSI code page (Western European here) reach the files through the
@@ -488,14 +524,17 @@ TEST(HostList, ShowsParametersPinsAndFormats) {
     ASSERT_EQ(0, result.exit) << result.errors;
     EXPECT_NE(std::string::npos, result.out.find("parameters: 2")) << result.out;
     EXPECT_NE(std::string::npos,
-              result.out.find("      0  Bypass                                     bool   0         1         0\n"))
+              result.out.find("      0  Bypass                           bool   0    1    0        \n"))
         << result.out;
     EXPECT_NE(std::string::npos,
-              result.out.find("      1  Gain                             x         float  0         1         1\n"))
+              result.out.find("      1  Gain                             float  0    1    1        x\n"))
         << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("  input  \"Input\"\n    accepts 8-bit PCM, mono, 44100 Hz\n"))
+    // Every rate the stand-in takes (it takes any), and none it does not.
+    const std::string rates = " at 4000, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, "
+                              "192000, 352800, 384000, 768000 Hz\n";
+    EXPECT_NE(std::string::npos, result.out.find("  input  \"Input\"\n    accepts 8-bit PCM, mono" + rates))
         << result.out;
-    EXPECT_NE(std::string::npos, result.out.find("    accepts 32-bit float, stereo, 44100 Hz\n")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("    accepts 32-bit float, stereo" + rates)) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("  output \"Output\"\n")) << result.out;
 }
 
@@ -538,28 +577,44 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         {{"process", clsid, "a", "b", "--frobnicate", "1"}, 2, "unknown option --frobnicate"},
         {{"list", clsid, "--param", "Gain=1"}, 2, "only for process"},
         {{"create", clsid, "--count", "0"}, 2, "--count needs a whole number"},
-        {{"create", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 1, "cannot create the plug-in"},
-        {{"process", clsid, "host-missing.wav", "host-out.wav"}, 1, "cannot open host-missing.wav"},
+        {{"create", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 2, "cannot create the plug-in"},
+        {{"process", clsid, "host-missing.wav", "host-out.wav"},
+         1,
+         "cannot open host-missing.wav: there is no such file"},
+        {{"process", clsid, ".", "host-out.wav"}, 1, "cannot open .: it is a folder: give the name of a file in it"},
         {{"process", clsid, "host-truncated.wav", "host-out.wav"},
          1,
          "host-truncated.wav: chunk 'fmt ' claims 16 bytes, the file holds 10"},
         {{"process", clsid, "host-lying.wav", "host-out.wav"}, 1, "host-lying.wav: chunk 'data' claims 65936 bytes"},
         {{"process", clsid, "host-channels.wav", "host-out.wav"}, 1, "3 channels are not supported"},
         {{"process", "No Such Effect", "host-in.wav", "host-out.wav"},
-         1,
-         "no filter is registered under the name \"No Such Effect\""},
-        {{"list", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 1, "cannot create the plug-in"},
-        {{"list", "{not-a-clsid}"}, 1, "is not a class identifier"},
-        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Drive=0.5"}, 1, "no parameter \"Drive\""},
-        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "7=0.5"}, 1, "parameter index 7 is out of range"},
-        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Gain=1.5"}, 1, "outside its range"},
+         2,
+         "no filter is registered under the name \"No Such Effect\": bash scripts/host.sh list shows"},
+        {{"list", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 2, "cannot create the plug-in"},
+        {{"list", "{not-a-clsid}"}, 2, "is not a class identifier"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Drive=0.5"},
+         2,
+         "no parameter \"Drive\": the list command shows its parameters"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "7=0.5"}, 2, "parameter index 7 is out of range"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--param", "Gain=1.5"},
+         2,
+         "the value of \"Gain\": 1.5 is outside its range 0 .. 1"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--envelope", "Gain:0,1,0,2,linear"},
+         2,
+         "the value of \"Gain\": 2 is outside its range 0 .. 1"},
         {{"process", clsid, "host-in.wav", "host-out.wav", "--envelope", "Gain:0,1,0,1,wobble"},
-         1,
+         2,
          "unknown envelope curve \"wobble\""},
         {{"process", clsid, "host-in.wav", "host-out.wav", "--load-state", "host-missing.bin"},
          1,
          "cannot open the state file host-missing.bin"},
-        {{"process", clsid, "host-in.wav", "no-such-folder/out.wav"}, 1, "cannot write no-such-folder/out.wav"},
+        {{"process", clsid, "host-in.wav", "no-such-folder/out.wav"},
+         1,
+         "cannot write no-such-folder/out.wav: its folder does not exist"},
+        {{"process", clsid, "host-in.wav", "Z:/proc/host-out.wav"},
+         1,
+         "cannot write Z:/proc/host-out.wav: its folder takes no new files"},
+        {{"process", clsid, "host-in.wav", "."}, 1, "cannot write .: it is a folder: give a file name"},
     };
     for (const SCase &c : cases) {
         std::string line;
@@ -577,8 +632,12 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
 TEST(HostErrors, HelpPrintsTheUsage) {
     const SHostRun result = Host({"help"});
     EXPECT_EQ(0, result.exit);
-    EXPECT_EQ(0, result.out.rfind("usage: QuarvexHost list [<plugin>]\n", 0));
+    EXPECT_EQ(0, result.out.rfind("usage: bash scripts/host.sh list [<plugin>]\n", 0)) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("IMediaParams::SetParam"));
+    EXPECT_NE(std::string::npos, result.out.find("       bash scripts/host.sh --tool NAME [arguments]\n"));
+    const SHostRun mistake = Host({"frobnicate"});
+    EXPECT_EQ(2, mistake.exit);
+    EXPECT_NE(std::string::npos, mistake.errors.find("(bash scripts/host.sh help shows the usage)")) << mistake.errors;
 }
 
 // The program itself: a failure is its exit code, and it ends without hanging.

@@ -108,15 +108,13 @@ TEST(Validate, CommandLineErrorsAreUsageErrors) {
         {{"validate", "x", "--skip", "state,nonsense"}, "validate has no check \"nonsense\""},
         {{"validate", "x", "--limiter", ""}, "--limiter needs the name of a switch"},
         {{"validate", "wexel scaling test effect", "--limiter", "Gain"}, "the plug-in has no switch named \"Gain\""},
+        {{"validate", "No Such Effect", "--quick"}, "no filter is registered under the name"},
     };
     for (const SCase &c : cases) {
         const SHostRun result = Host(c.arguments);
         EXPECT_EQ(QuarvexHost::kExitUsage, result.exit) << c.message;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
     }
-    const SHostRun unknown = Host({"validate", "No Such Effect", "--quick"});
-    EXPECT_EQ(QuarvexHost::kExitFailure, unknown.exit);
-    EXPECT_NE(std::string::npos, unknown.errors.find("no filter is registered under the name")) << unknown.errors;
 }
 
 // Checks named on the command line are skipped; the headroom raises the ceiling of float output.

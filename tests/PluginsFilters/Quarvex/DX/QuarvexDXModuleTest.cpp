@@ -235,6 +235,15 @@ protected:
     }
 };
 
+// The project's host run in this process: its exit code, what it printed and its errors.
+int RunHostInProcess(const std::vector<std::string> &arguments, std::string *out, std::string *errors) {
+    std::ostringstream outStream, errorStream;
+    const int exit = QuarvexHost::RunHost(arguments, outStream, errorStream);
+    *out = outStream.str();
+    *errors = errorStream.str();
+    return exit;
+}
+
 } // namespace
 
 TEST_P(QuarvexDXModule, RegistersWhereHostsLookAndUnregistersEverything) {
@@ -502,13 +511,7 @@ TEST_P(QuarvexDXModule, HostSwitchesBetweenTheShippedFactoryPresets) {
 // counts the audio that came out, tail included.
 TEST_P(QuarvexDXModule, TheProjectsHostListsAndAppliesPresetsByName) {
     const SBuild &build = GetParam();
-    auto host = [](const std::vector<std::string> &arguments, std::string *out, std::string *errors) {
-        std::ostringstream outStream, errorStream;
-        const int exit = QuarvexHost::RunHost(arguments, outStream, errorStream);
-        *out = outStream.str();
-        *errors = errorStream.str();
-        return exit;
-    };
+    const auto host = RunHostInProcess;
     std::string out, errors;
     ASSERT_EQ(0, host({"list"}, &out, &errors)) << errors;
     for (const SBuild &each : kBuilds)
@@ -548,9 +551,72 @@ TEST_P(QuarvexDXModule, TheProjectsHostListsAndAppliesPresetsByName) {
     EXPECT_GT(tail, 1.9);
     EXPECT_NEAR(multiple, total / (milliseconds / 1000), 0.05 + multiple * 0.01) << out;
 
-    EXPECT_EQ(1, host({"process", build.name, "dx-preset-in.wav", "dx-preset-out.wav", "--preset", "No Such Preset"},
+    EXPECT_EQ(2, host({"process", build.name, "dx-preset-in.wav", "dx-preset-out.wav", "--preset", "No Such Preset"},
                       &out, &errors));
-    EXPECT_NE(std::string::npos, errors.find("has no preset \"No Such Preset\"")) << errors;
+    EXPECT_NE(std::string::npos, errors.find("has no preset \"No Such Preset\": the presets command lists them"))
+        << errors;
+}
+
+// The host's list says what a position stands for in each of the effect's parameters and which rates
+// and formats the plug-in takes; a mistake with the real plug-in says what is wrong and what to do.
+TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
+    const SBuild &build = GetParam();
+    const auto host = RunHostInProcess;
+    std::string out, errors;
+    ASSERT_EQ(0, host({"list", build.name}, &out, &errors)) << errors;
+    const auto row = [&out](const std::string &name) {
+        const size_t at = out.find("  " + name + " ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_NE(std::string::npos, row("Drive").find("  0.0 .. 5.5 .. 11.0")) << out;
+    EXPECT_NE(std::string::npos, row("Oversample").find("None (0), 2x (0.5), 4x (1)")) << out;
+    EXPECT_NE(std::string::npos, row("Out Gain").find("-40.0 dB .. +0.0 dB .. +40.0 dB")) << out;
+    EXPECT_NE(std::string::npos, row("OUT:Dyn Level").find("published: ")) << out;
+    const std::string rates = " at 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, "
+                              "352800, 384000 Hz\n";
+    EXPECT_NE(std::string::npos, out.find("    accepts 32-bit float, mono" + rates)) << out;
+    EXPECT_NE(std::string::npos,
+              out.find(build.channels == 2 ? "    accepts 16-bit PCM, stereo" + rates
+                                           : "    refuses 16-bit PCM, stereo at every rate probed\n"))
+        << out;
+
+    std::vector<float> stereo(2 * 441, 0.25f);
+    Wave::CWavWriter writer;
+    ASSERT_TRUE(writer.Open("dx-stereo-in.wav", 2, 44100, Wave::CWavWriter::TFormat::kFloat32));
+    ASSERT_TRUE(writer.Write(stereo.data(), 441));
+    ASSERT_TRUE(writer.Close());
+    std::ofstream("dx-damaged.state", std::ios::binary) << "not a state at all";
+    const std::string input = build.channels == 2 ? "dx-stereo-in.wav" : "dx-mono-in.wav";
+    if (build.channels == 1) {
+        ASSERT_TRUE(writer.Open(input, 1, 44100, Wave::CWavWriter::TFormat::kFloat32));
+        ASSERT_TRUE(writer.Write(stereo.data(), 441));
+        ASSERT_TRUE(writer.Close());
+    }
+    struct SCase {
+        std::vector<std::string> arguments;
+        int exit;
+        const char *message;
+    };
+    std::vector<SCase> cases = {
+        {{"process", build.name, input, "dx-out.wav", "--param", "OUT:Dyn Level=0.5"},
+         2,
+         "\"OUT:Dyn Level\" is one of the values the plug-in publishes, not a setting: only its inputs can be set"},
+        {{"process", build.name, input, "dx-out.wav", "--envelope", "OUT:Dyn Level:0,1,0,1,linear"},
+         2,
+         "\"OUT:Dyn Level\" is one of the values the plug-in publishes"},
+        {{"process", build.name, input, "dx-out.wav", "--load-state", "dx-damaged.state"},
+         1,
+         "the file is damaged or is not a state this plug-in saved; --save-state saves one"},
+    };
+    if (build.channels == 1)
+        cases.push_back({{"process", build.name, "dx-stereo-in.wav", "dx-out.wav"},
+                         2,
+                         "the plug-in does not accept dx-stereo-in.wav (32-bit float, stereo, 44100 Hz): bash "
+                         "scripts/host.sh list"});
+    for (const SCase &c : cases) {
+        EXPECT_EQ(c.exit, host(c.arguments, &out, &errors)) << c.arguments[5 % c.arguments.size()];
+        EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),
