@@ -94,20 +94,37 @@ MATCHED_CHAIN=(compand 0.001,0.1 -90,-120,-50,-50 compand 0.01,0.2 -60,-60,-20,-
 read -r SOX_WALL SOX <<<"$(median_of sox -V1 "$INPUT" "$WORK/sox.wav" "${SOX_CHAIN[@]}")"
 [ "$SOX" != failed ] || { echo "bench: sox failed" >&2; exit 1; }
 # report <name> <reference cpu> <wall> <cpu>: multiples of real time and the reference's time over
-# ours, by processor time.
+# ours, by processor time; an anchor (reference "-") has no ratio to print.
 report() {
     local name=$1 reference=$2 wall=$3 cpu=$4
     if [ "$cpu" = failed ]; then
         echo "bench: $name failed" >&2
         exit 1
     fi
-    printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  sox/ours %5.2f\n' "$name" "$wall" "$cpu" \
-        "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$(echo "scale=3; $reference / $cpu" | bc)"
+    local ratio="  (anchor)"
+    [ "$reference" = - ] || ratio=$(printf 'sox/ours %5.2f' "$(echo "scale=3; $reference / $cpu" | bc)")
+    printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  %s\n' "$name" "$wall" "$cpu" \
+        "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$ratio"
 }
 CPU_MODEL=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, median of $RUNS runs, processor time"
 echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}, load$(uptime | sed 's/.*load average//')"
-report "sox (the anchor)" "$SOX" "$SOX_WALL" "$SOX"
+cat <<'EOF_ROWS'
+  Each row: wall time, processor time (user + system), the audio's length over the processor time,
+  and sox/ours, the anchor's processor time over the row's (above 1: faster than sox). Rows:
+    sox (the anchor)          sox's chain (gain, compander, equaliser, overdrive, high-pass,
+                              low-pass) on the stereo file: what the stereo rows are measured against
+    sox, chain matched        sox doing the effect's work at the typical setting in its own terms
+    stereo ...                the effect's chain in process (QuarvexBench) at the typical setting,
+                              with the editor's meters and curves computed too, and at 4x oversampling
+    sox on the mono file      the anchor's chain on the mono file: what the mono row is measured against
+    mono ...                  the mono chain on the mono file
+    stereo DLL in QuarvexHost the plug-in DLL in the project's host under Wine, with the host's
+                              start-up and without it (less a run on 0.1 s), then its cost over the chain
+    stand-in effect           the host's graph alone, through the tests' effect that only scales
+    instance creation         creating the stereo plug-in, the median of 50 after the first
+EOF_ROWS
+report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
 STEREO_RUN=$(median_of "$BENCH" process "$INPUT" "$WORK/stereo.wav" "${STEREO[@]}")
 report "stereo $FILTER, typical setting" "$SOX" $STEREO_RUN
@@ -116,8 +133,8 @@ report "stereo $FILTER, typical, editor's outputs too" "$SOX" \
 report "stereo $FILTER, 4x oversampling" "$SOX" \
     $(median_of "$BENCH" process "$INPUT" "$WORK/stereo4x.wav" "${STEREO[@]}" --set "Oversample=2")
 read -r SOX_MONO_WALL SOX_MONO <<<"$(median_of sox -V1 "$MONO_INPUT" "$WORK/sox-mono.wav" "${SOX_CHAIN[@]}")"
-report "sox on the mono file" "$SOX" "$SOX_MONO_WALL" "$SOX_MONO"
-report "mono $FILTER on the mono file (vs sox mono)" "$SOX_MONO" \
+report "sox on the mono file (the mono anchor)" - "$SOX_MONO_WALL" "$SOX_MONO"
+report "mono $FILTER on the mono file" "$SOX_MONO" \
     $(median_of "$BENCH" process "$MONO_INPUT" "$WORK/mono.wav" "${MONO[@]}")
 
 # The stereo DLL as a host runs it: registered in the project's Wine prefix and driven by the
@@ -131,7 +148,7 @@ report "mono $FILTER on the mono file (vs sox mono)" "$SOX_MONO" \
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
 [ "$FILTER" = chain ] || exit 0
-bash "$HERE/build.sh" >/dev/null
+bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
