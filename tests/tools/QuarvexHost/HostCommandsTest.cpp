@@ -438,6 +438,8 @@ TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
         Sleep(10);
         waited += 10;
     }
+    // Past the moment the file is made and marked (the run goes on for seconds).
+    Sleep(500);
     const bool running = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
     EXPECT_EQ(1u, temporaryFiles());
     TerminateProcess(process.hProcess, 130);
@@ -445,6 +447,10 @@ TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     ASSERT_TRUE(running) << "the run ended before it could be interrupted";
+    // The process ends before the system has closed all its handles: the file goes with the last.
+    for (waited = 0; temporaryFiles() != 0 && waited < 10000; waited += 10) {
+        Sleep(10);
+    }
     EXPECT_EQ(0u, temporaryFiles());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("host-long-out.wav"));
 }
