@@ -123,6 +123,7 @@ cat <<'EOF_ROWS'
                               start-up and without it (less a run on 0.1 s), then its cost over the chain
     stand-in effect           the host's graph alone, through the tests' effect that only scales
     instance creation         creating the stereo plug-in, the median of 50 after the first
+    skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
 EOF_ROWS
 report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
