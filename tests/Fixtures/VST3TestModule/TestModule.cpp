@@ -157,7 +157,7 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 
 // Space-separated behaviours, replacing those set before: "init-dll-fails", "no-factory",
 // "no-classes", "no-factory2", "refuse-initialize", "no-controller-id", "no-view", "view-no-hwnd",
-// "echo-perform".
+// "echo-perform", "no-bypass-parameter", "latency-3".
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

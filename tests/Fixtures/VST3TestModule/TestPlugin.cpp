@@ -37,6 +37,16 @@ std::string Number(double value) {
 
 const char *const ModeNames[] = {"Clean", "Warm", "Hot", "Fuzz"};
 
+// The samples the plug-in delays its output by with the "latency-3" behaviour.
+uint32 Latency() {
+    return HasFlag("latency-3") ? 3 : 0;
+}
+
+// With the "no-bypass-parameter" behaviour the bypass parameter is an ordinary one.
+int32 FlagsOf(const CParameterSpec &parameter) {
+    return HasFlag("no-bypass-parameter") ? parameter.flags & ~ParameterInfo::kIsBypass : parameter.flags;
+}
+
 } // namespace
 
 CTestPlugin::CTestPlugin(ERole role, const CPluginSpec &spec)
@@ -201,6 +211,8 @@ tresult PLUGIN_API CTestPlugin::activateBus(MediaType type, BusDirection dir, in
 
 tresult PLUGIN_API CTestPlugin::setActive(TBool state) {
     Log("setActive " + std::to_string(state));
+    m_delayed.clear();
+    m_delayAt = 0;
     return kResultOk;
 }
 
@@ -276,7 +288,7 @@ tresult PLUGIN_API CTestPlugin::canProcessSampleSize(int32 symbolicSampleSize) {
 
 uint32 PLUGIN_API CTestPlugin::getLatencySamples() {
     Log("getLatencySamples");
-    return 0;
+    return Latency();
 }
 
 tresult PLUGIN_API CTestPlugin::setupProcessing(ProcessSetup &setup) {
@@ -328,7 +340,7 @@ tresult PLUGIN_API CTestPlugin::process(ProcessData &data) {
     double gain = 1;
     bool gainFound = false;
     for (size_t i = 0; i < m_spec.parameters.size(); ++i) {
-        const int32 flags = m_spec.parameters[i].flags;
+        const int32 flags = FlagsOf(m_spec.parameters[i]);
         if (flags & ParameterInfo::kIsBypass && m_values[i] > 0.5) {
             gain = 1;
             break;
@@ -341,12 +353,26 @@ tresult PLUGIN_API CTestPlugin::process(ProcessData &data) {
     if (data.numInputs < 1 || data.numOutputs < 1 || !data.inputs[0].channelBuffers32 ||
         !data.outputs[0].channelBuffers32)
         return kResultOk;
+    // Each channel's output comes out as late as the latency says.
+    const size_t latency = Latency();
+    m_delayed.resize(static_cast<size_t>(data.outputs[0].numChannels), std::vector<float>(latency, 0.0f));
     for (int32 channel = 0; channel < data.outputs[0].numChannels; ++channel) {
         const float *in = channel < data.inputs[0].numChannels ? data.inputs[0].channelBuffers32[channel] : nullptr;
         float *out = data.outputs[0].channelBuffers32[channel];
-        for (int32 i = 0; out && i < data.numSamples; ++i)
-            out[i] = in ? static_cast<float>(in[i] * gain) : 0.0f;
+        std::vector<float> &delayed = m_delayed[static_cast<size_t>(channel)];
+        for (int32 i = 0, at = m_delayAt; out && i < data.numSamples; ++i) {
+            const float sample = in ? static_cast<float>(in[i] * gain) : 0.0f;
+            if (latency == 0) {
+                out[i] = sample;
+                continue;
+            }
+            out[i] = delayed[static_cast<size_t>(at)];
+            delayed[static_cast<size_t>(at)] = sample;
+            at = (at + 1) % static_cast<int32>(latency);
+        }
     }
+    if (latency > 0)
+        m_delayAt = (m_delayAt + data.numSamples) % static_cast<int32>(latency);
     return kResultOk;
 }
 
@@ -378,7 +404,7 @@ tresult PLUGIN_API CTestPlugin::getParameterInfo(int32 paramIndex, ParameterInfo
     info.stepCount = parameter.stepCount;
     info.defaultNormalizedValue = parameter.defaultNormalized;
     info.unitId = kRootUnitId;
-    info.flags = parameter.flags;
+    info.flags = FlagsOf(parameter);
     return kResultOk;
 }
 

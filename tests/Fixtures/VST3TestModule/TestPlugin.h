@@ -146,6 +146,9 @@ private:
     Steinberg::Vst::IConnectionPoint *m_peer = nullptr;
     Steinberg::Vst::KnobMode m_knobMode = Steinberg::Vst::kCircularMode;
     bool m_sideChainActive = false;
+    // Per output channel, the samples still held back by the latency; where the next one goes.
+    std::vector<std::vector<float>> m_delayed;
+    Steinberg::int32 m_delayAt = 0;
     // The main input, the side chain and the output.
     Steinberg::Vst::SpeakerArrangement m_arrangements[3] = {Steinberg::Vst::kSpeakerL | Steinberg::Vst::kSpeakerR,
                                                             Steinberg::Vst::kSpeakerL | Steinberg::Vst::kSpeakerR,

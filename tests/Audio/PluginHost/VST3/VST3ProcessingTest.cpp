@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,10 +94,14 @@ protected:
         setup.maxBlockSize = maxBlockSize;
         Processor().Prepare(sampleRate, setup);
     }
-    // Processes a stereo signal in blocks of the length; the output.
-    std::vector<float> ProcessInBlocks(const std::vector<float> &left, int block) {
+    // Processes a stereo signal in blocks of the length, calling beforeBlock with each block's
+    // first sample; the output.
+    std::vector<float> ProcessInBlocks(const std::vector<float> &left, int block,
+                                       const std::function<void(size_t)> &beforeBlock = {}) {
         std::vector<float> output(left.size() * 2);
         for (size_t start = 0; start < left.size(); start += static_cast<size_t>(block)) {
+            if (beforeBlock)
+                beforeBlock(start);
             const int32_t count =
                 static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(block), left.size() - start));
             std::vector<float> in0(left.begin() + static_cast<long>(start),
@@ -297,6 +302,76 @@ TEST_F(VST3ProcessingTest, BypassWithTheBypassParameterOrByTheHost) {
     EXPECT_EQ(0.5f, output[0]);
     EXPECT_EQ((Lines{"processor.parameter 100 1 at 0", "processor.parameter 103 1 at 0"}),
               m_module.Log({"processor.parameter"}));
+}
+
+// The host's own bypass of a plug-in without a bypass parameter keeps the signal where the
+// plug-in's latency puts it.
+class VST3HostBypassTest : public VST3ProcessingTest {
+protected:
+    void SetUp() override {
+        m_module.Configure("no-bypass-parameter latency-3");
+        VST3ProcessingTest::SetUp();
+        Prepare(StereoDefault, 512);
+    }
+};
+
+TEST_F(VST3HostBypassTest, SwitchingBypassKeepsTheSignalInTime) {
+    // Samples 1, 2, 3 ...; bypassed from the ninth to the sixteenth.
+    std::vector<float> signal(24);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<float>(i + 1);
+    std::vector<float> expected(signal.size(), 0.0f);
+    for (size_t i = 3; i < signal.size(); ++i)
+        expected[i] = signal[i - 3];
+    // Back from bypass, the plug-in first gives out what it held from before the bypass.
+    for (size_t i = 16; i < 19; ++i)
+        expected[i] = signal[i - 11];
+    for (int block : {1, 2, 4, 8}) {
+        SCOPED_TRACE(block);
+        Prepare(StereoDefault, 512);
+        m_module.ClearLog();
+        const std::vector<float> output =
+            ProcessInBlocks(signal, block, [this](size_t start) { Processor().SetBypass(start >= 8 && start < 16); });
+        for (size_t i = 0; i < signal.size(); ++i) {
+            EXPECT_EQ(expected[i], output[2 * i]) << i;
+            EXPECT_EQ(-expected[i], output[2 * i + 1]) << i;
+        }
+        // The plug-in did not process the bypassed samples.
+        int processed = 0;
+        for (const std::string &call : m_module.Log({"processor.process "}))
+            processed += std::stoi(call.substr(18));
+        EXPECT_EQ(16, processed);
+    }
+}
+
+TEST_F(VST3HostBypassTest, BypassedPluginGetsChangesAndTheLineFlushesWhenInputsStop) {
+    std::vector<float> signal(8);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<float>(i + 1);
+    Processor().SetBypass(true);
+    m_module.ClearLog();
+    Processor().GetParameters().GetAt(0).SetValue(1.5);
+    const std::vector<float> output = ProcessInBlocks(signal, 8);
+    EXPECT_TRUE(Processor().IsBypassed());
+    EXPECT_EQ((Lines{"processor.process 0", "processor.parameter 100 0.75 at 0"}),
+              m_module.Log({"processor.process", "processor.parameter"}));
+    EXPECT_EQ(0.0f, output[4]);
+    EXPECT_EQ(1.0f, output[6]);
+    EXPECT_EQ(-5.0f, output[15]);
+    // Without inputs, the samples still delayed come out, then silence.
+    std::vector<float> out0(4, 9.0f), out1(4, 9.0f), out2(4, 9.0f);
+    float *outputs[3] = {out0.data(), out1.data(), out2.data()};
+    CAudioStreams outputStreams(outputs, 3, 4);
+    CProcessContext context;
+    context.outputs = &outputStreams;
+    context.samplesCount = 4;
+    Processor().Process(context);
+    EXPECT_EQ((std::vector<float>{6, 7, 8, 0}), out0);
+    EXPECT_EQ((std::vector<float>{-6, -7, -8, 0}), out1);
+    // A host output beyond the plug-in's channels carries silence.
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0}), out2);
+    Processor().Process(context);
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0}), out0);
 }
 
 } // namespace VST3ProcessingTest

@@ -5,6 +5,7 @@
 #include "Wexel/Audio/DSP/MIDI/VST3Conversions.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
+#include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/Audio/DSP/TransportInfo.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3Text.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
@@ -343,8 +344,11 @@ void CVST3AudioProcessor::Prepare(double sampleRate, const DSP::CFilterSetup &se
             m_localStreams.assign(static_cast<size_t>(std::max(m_inputChannels, m_outputChannels)),
                                   std::vector<float>(static_cast<size_t>(m_sliceLength), 0.0f));
             m_outputThroughLocal.assign(static_cast<size_t>(m_outputChannels), false);
+            m_bypassLine.Configure(0, static_cast<int>(m_localStreams.size()));
             m_component->setActive(true);
             Start();
+            // The plug-in knows its latency once active.
+            m_bypassLine.Configure(GetLatency(), -1);
             m_idleFlushEnabled = true;
         }
     }
@@ -539,19 +543,21 @@ void CVST3AudioProcessor::Process(const DSP::CProcessContext &context) {
     }
     const bool changed = CollectParameterChanges();
     CTransport transport(m_sampleRate, context.transportInfo);
+    if (m_bypassIndex < 0)
+        m_bypassLine.SetDelay(GetLatency());
     if (m_bypassed && m_bypassIndex < 0) {
-        // The host passes the input on, and the plug-in still follows its parameters.
-        const int hostInputs = context.inputs ? context.inputs->GetCount() : 0;
-        for (int n = 0; context.outputs && n < context.outputs->GetCount(); ++n) {
-            DSP::IAudioStream &out = context.outputs->GetAt(n);
-            const DSP::IAudioStream *in = n < hostInputs ? &context.inputs->GetAt(n) : nullptr;
-            for (int32 i = 0; i < context.samplesCount; ++i)
-                out.GetSamples()[static_cast<ptrdiff_t>(i) * out.GetStride()] =
-                    in ? in->GetConstSamples()[static_cast<ptrdiff_t>(i) * in->GetStride()] : 0.0f;
-        }
+        // The host passes the input on as late as the plug-in would, and the plug-in still
+        // follows its parameters.
+        m_bypassLine.Bypass(context);
+        // Host outputs beyond the plug-in's channels have nothing to carry.
+        for (int n = m_bypassLine.GetChannelsCount(); context.outputs && n < context.outputs->GetCount(); ++n)
+            DSP::ClearStream(context.outputs->GetAt(n), context.samplesCount);
         if (changed)
             SendChangesOnly(&transport.context);
     } else {
+        // Kept fed so that a switch to bypass goes on from the plug-in's last samples.
+        if (m_bypassIndex < 0)
+            m_bypassLine.Feed(context);
         // The interface forbids blocks longer than the announced maximum: a plug-in may size its
         // buffers by it.
         size_t taken = 0;

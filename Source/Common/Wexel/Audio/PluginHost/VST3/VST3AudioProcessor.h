@@ -5,6 +5,7 @@
 #include "Platform/VST3/EditController.h"
 #include "Platform/VST3/EventList.h"
 #include "Platform/VST3/ParameterChangesImpl.h"
+#include "Wexel/Audio/DSP/Streams/BypassDelayLine.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3HostParamsAdapter.h"
 #include "Wexel/Core/Events/Command.h"
@@ -49,7 +50,8 @@ public:
     void Process(const DSP::CProcessContext &context) override;
     void Reset() override {}
     void Stop() override;
-    // Through the plug-in's bypass parameter when it has one; else the host passes the input on.
+    // Through the plug-in's bypass parameter when it has one; else the host passes the input on,
+    // delayed by the plug-in's latency.
     void SetBypass(bool bypass) override;
     bool IsBypassed() const override;
     const CConstParameters &GetParameters() const override { return m_params; }
@@ -116,6 +118,9 @@ private:
     std::vector<bool> m_outputThroughLocal;
     int32_t m_sliceLength = 0;
     std::vector<double> m_lastSent;
+    // The host's bypass of a plug-in without a bypass parameter, one channel per channel of the
+    // wider side.
+    DSP::CBypassDelayLine m_bypassLine;
     int m_bypassIndex = -1;
     int m_programChangeIndex = -1;
     double m_sampleRate = 44100;
