@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Wexel/Core/Containers/String.h"
+#include "Wexel/Core/Ownership/OwnedPtr.h"
+#include "Wexel/Core/Ownership/RefCountItem.h"
+#include "Wexel/DataModel/Objects/DynamicPropertyValue.h"
+
+namespace Wexel::Audio::Plugin {
+class IAudioPlugin;
+}
+
+namespace Wexel::Audio::PluginHost {
+
+// The value of a custom property that owns a hosted plug-in and describes how to find it again,
+// so that the plug-in and its state travel with the hosting plug-in's state and presets.
+class IAudioPluginPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue {
+public:
+    static constexpr const char *InterfaceID = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
+
+    // The name to show for the hosted plug-in.
+    virtual void GetPluginName(Core::CString &name) const = 0;
+    // Null when no plug-in is held.
+    virtual Plugin::IAudioPlugin *GetAudioPlugin() const = 0;
+};
+
+// What every kind of hosted plug-in value shares: the plug-in, held through a reference-counted
+// holder that copies of the value share, and the stored form ("type", "path", "pluginID",
+// "savedState", the plug-in's state under "plugin" and its identifier, "pluginName"). A kind adds
+// its module path, identifier and saved state and how it loads.
+class CAudioPluginPropertyValue : public IAudioPluginPropertyValue {
+public:
+    static constexpr const char *ClassID = "{5E522DDD-C426-466f-ACBD-6CBAA35C2FE6}";
+    // The identifier under which a value answers its hosted plug-in.
+    static constexpr const char *AudioPluginInterfaceID = "{E900AD5C-B0A3-480f-A963-328411029EE6}";
+
+    CAudioPluginPropertyValue &operator=(const CAudioPluginPropertyValue &) = delete;
+    // Releases the plug-in: the last value that shares it deletes it.
+    ~CAudioPluginPropertyValue() override;
+
+    const void *GetInterface(const char *interfaceId) const override;
+    void *GetInterface(const char *interfaceId) override;
+    // Never equal, not even to its own clone: setting a property to such a value is always a change.
+    bool IsEqual(const DataModel::Objects::IDynamicPropertyValue &) const override { return false; }
+    Plugin::IAudioPlugin *GetAudioPlugin() const override;
+
+    // The stored form, in its order; always true.
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
+
+protected:
+    CAudioPluginPropertyValue() = default;
+    // Shares the other value's plug-in.
+    CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other);
+
+    // The kind's pieces of the stored form.
+    virtual const char *GetStoredType() const = 0;
+    virtual Core::CString GetPluginsFolder() const = 0;
+    virtual const Core::CString &GetModulePath() const = 0;
+    virtual void WritePluginID(Serialization::IWriteDataStream &stream) const = 0;
+    // "plugin" followed by the identifier's text.
+    virtual Core::CString GetStateKey() const = 0;
+    // The state kept while no plug-in is held; null when there is none.
+    virtual const Serialization::ISerializable *GetSavedState() const = 0;
+    virtual Serialization::IDeSerialize *GetSavedStateTarget() = 0;
+
+    // Adopts the plug-in (null: none), releasing the one held so far.
+    void SetAudioPlugin(Plugin::IAudioPlugin *plugin);
+    // Reads "savedState" and, when true, the state under the state key (else under "plugin") into
+    // the plug-in or else the saved state. False when "savedState" is missing or a state read
+    // failed.
+    bool ReadStoredState(const Serialization::IReadDataStream &stream);
+
+private:
+    using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;
+
+    CPluginHolder *m_plugin = nullptr;
+};
+
+} // namespace Wexel::Audio::PluginHost

@@ -1,0 +1,162 @@
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
+
+#include "Wexel/Audio/PluginHost/PluginStoredPath.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/Containers/StringUtilities.h"
+#include "Wexel/Core/Runtime/StaticFactory.h"
+#include "Wexel/Core/Runtime/SystemFolders.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataStream.h"
+
+namespace Wexel::Audio::VST3Host {
+
+namespace {
+
+Core::CString ClassIdText(const Steinberg::FUID &classId) {
+    char text[33];
+    classId.ToString(text);
+    return Core::CString(text);
+}
+
+// The string under the name, or false.
+bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text) {
+    char *read = nullptr;
+    if (!stream.ReadString(name, &read))
+        return false;
+    text = read ? read : "";
+    delete[] read;
+    return true;
+}
+
+} // namespace
+
+CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
+    : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
+      IDynamicPropertyValue(other), CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
+      m_classId(other.m_classId),
+      m_savedState(other.m_savedState ? std::make_unique<CVST3StateData>(*other.m_savedState) : nullptr) {}
+
+CVST3PluginPropertyValue::~CVST3PluginPropertyValue() = default;
+
+const void *CVST3PluginPropertyValue::GetInterface(const char *interfaceId) const {
+    if (CoreUtilities::StrEqual(interfaceId, ClassID))
+        return this;
+    return CAudioPluginPropertyValue::GetInterface(interfaceId);
+}
+
+void *CVST3PluginPropertyValue::GetInterface(const char *interfaceId) {
+    if (CoreUtilities::StrEqual(interfaceId, ClassID))
+        return this;
+    return CAudioPluginPropertyValue::GetInterface(interfaceId);
+}
+
+void CVST3PluginPropertyValue::GetPluginName(Core::CString &name) const {
+    if (const Plugin::IAudioPlugin *plugin = GetAudioPlugin())
+        name = plugin->GetProductInfo().GetProductName();
+    else if (!m_name.IsEmpty())
+        name = m_name;
+    else
+        name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
+}
+
+Core::CString CVST3PluginPropertyValue::GetVST3Folder() {
+    Core::CString folder = Core::GetSystemFolders().GetProgramFilesFolder();
+    if (folder.IsEmpty())
+        return folder;
+    CoreUtilities::AppendToPath(folder, "Common Files\\VST3");
+    CoreUtilities::NormalizePath(folder);
+    return folder;
+}
+
+void CVST3PluginPropertyValue::WritePluginID(Serialization::IWriteDataStream &stream) const {
+    stream.WriteString("pluginID", ClassIdText(m_classId).GetCString());
+}
+
+Core::CString CVST3PluginPropertyValue::GetStateKey() const {
+    Core::CString key("plugin");
+    key.Append(ClassIdText(m_classId));
+    return key;
+}
+
+bool CVST3PluginPropertyValue::LoadPlugin(const char *modulePath, const Steinberg::FUID &classId) {
+    CVST3PluginAdapter *adapter = CreateVST3PluginAdapter(modulePath, classId);
+    if (classId != m_classId) {
+        if (adapter)
+            m_savedState.reset();
+        m_name.Clear();
+    }
+    Install(adapter, Core::CString(modulePath), classId);
+    return GetAudioPlugin() != nullptr;
+}
+
+bool CVST3PluginPropertyValue::ReloadPlugin(const char *modulePath) {
+    CVST3PluginAdapter *adapter = CreateVST3PluginAdapter(modulePath, m_classId);
+    if (!adapter)
+        return false;
+    Install(adapter, Core::CString(modulePath), m_classId);
+    return true;
+}
+
+void CVST3PluginPropertyValue::Install(CVST3PluginAdapter *adapter, const Core::CString &path,
+                                       const Steinberg::FUID &classId) {
+    if (!adapter) {
+        if (!m_savedState)
+            m_savedState = std::make_unique<CVST3StateData>();
+        Plugin::IAudioPlugin *held = GetAudioPlugin();
+        if (held && classId == m_classId) {
+            Serialization::CMemDataObject state;
+            held->SerializeTo(state);
+            m_savedState->DeSerializeFrom(state);
+        }
+    }
+    m_path = path;
+    m_classId = classId;
+    SetAudioPlugin(adapter);
+    if (!adapter)
+        return;
+    m_name = adapter->GetProductInfo().GetProductName();
+    if (m_savedState) {
+        adapter->DeSerializeFrom(m_savedState->GetValues());
+        m_savedState.reset();
+    }
+}
+
+bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
+    const bool differential = stream.IsDifferential();
+    Core::CString type;
+    ReadText(stream, "type", type);
+
+    Steinberg::FUID classId = differential ? m_classId : Steinberg::FUID();
+    Core::CString text;
+    const bool idRead = ReadText(stream, "pluginID", text);
+    if (idRead)
+        classId.FromString(text.GetCString());
+    const bool pathRead = ReadText(stream, "path", text);
+    if (pathRead || idRead) {
+        const Core::CString path =
+            pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVST3Folder().GetCString(), "vst3")
+                     : m_path;
+        // The stored form names a module without loading it: a plug-in of another module or class
+        // is let go, its state kept for a load that the caller asks for.
+        if (path != m_path || classId != m_classId) {
+            if (classId != m_classId)
+                m_name.Clear();
+            Install(nullptr, path, classId);
+        }
+    }
+
+    const bool stateRead = ReadStoredState(stream);
+    if (ReadText(stream, "pluginName", text))
+        m_name = text;
+    else if (!differential)
+        m_name.Clear();
+    return (pathRead && idRead && stateRead) || differential;
+}
+
+} // namespace Wexel::Audio::VST3Host
+
+template struct Wexel::Runtime::TStaticFactory<Wexel::Audio::VST3Host::CVST3PluginPropertyValue,
+                                               Wexel::Audio::PluginHost::IAudioPluginPropertyValue>;
+template struct Wexel::Runtime::TStaticFactory<Wexel::Audio::VST3Host::CVST3PluginPropertyValue,
+                                               Wexel::DataModel::Objects::IDynamicPropertyValue>;
