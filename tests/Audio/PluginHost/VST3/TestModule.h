@@ -3,6 +3,8 @@
 // loaded, so that its log and its behaviours last across the host's loads and unloads.
 #pragma once
 
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +19,16 @@ inline std::string TestBundle() {
 }
 inline std::string NoEntryBundle() {
     return WexelNoEntryVST3_BUNDLE;
+}
+// The bytes of a binary value of a stored state; "missing" when it is not there.
+inline std::string Binary(const Wexel::Serialization::CMemDataObject &state, const char *name) {
+    void *data = nullptr;
+    std::size_t size = 0;
+    if (!state.ReadBinary(name, &data, &size))
+        return "missing";
+    const std::string bytes(static_cast<const char *>(data), size);
+    delete[] static_cast<char *>(data);
+    return bytes;
 }
 inline std::string TestLibrary() {
     return TestBundle() + "/Contents/x86_64-win/WexelTestVST3.vst3";

@@ -58,16 +58,6 @@ std::string Text(const Wexel::Serialization::IReadDataStream &stream, const char
     return read;
 }
 
-std::string Binary(const CMemDataObject &state, const char *name) {
-    void *data = nullptr;
-    std::size_t size = 0;
-    if (!state.ReadBinary(name, &data, &size))
-        return "missing";
-    const std::string bytes(static_cast<const char *>(data), size);
-    delete[] static_cast<char *>(data);
-    return bytes;
-}
-
 // The plug-in state stored under the name.
 CMemDataObject Object(const CMemDataObject &stored, const std::string &name) {
     Wexel::Audio::VST3Host::CVST3StateData state;

@@ -21,16 +21,6 @@ using Lines = std::vector<std::string>;
 
 const Steinberg::FUID GainClass(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
 
-std::string Binary(const CMemDataObject &state, const char *name) {
-    void *data = nullptr;
-    std::size_t size = 0;
-    if (!state.ReadBinary(name, &data, &size))
-        return "missing";
-    const std::string bytes(static_cast<const char *>(data), size);
-    delete[] static_cast<char *>(data);
-    return bytes;
-}
-
 TEST(VST3StateTest, TheStateHoldsBothChunksAndComesBackInANewInstance) {
     CTestModule module;
     std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
