@@ -149,7 +149,7 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
 [ "$FILTER" = chain ] || exit 0
-bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench >/dev/null
+bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
