@@ -37,7 +37,12 @@ int64_t PositionOf(REFERENCE_TIME time, double samplesPerUnit) {
     return static_cast<int64_t>(static_cast<double>(time) * samplesPerUnit + 0.5);
 }
 
-std::vector<REFERENCE_TIME> SortedEnds(CSegments::const_iterator first, CSegments::const_iterator last) {
+// Room for this many segments and as many again, so that appending fills it in linear time overall.
+size_t RoomFor(size_t count) {
+    return std::max<size_t>(2 * count, 16);
+}
+
+std::vector<REFERENCE_TIME> SortedEnds(const MP_ENVELOPE_SEGMENT *first, const MP_ENVELOPE_SEGMENT *last) {
     std::vector<REFERENCE_TIME> ends;
     ends.reserve(static_cast<size_t>(last - first));
     for (; first != last; ++first) {
@@ -48,18 +53,18 @@ std::vector<REFERENCE_TIME> SortedEnds(CSegments::const_iterator first, CSegment
 }
 
 // Sorted ends without one of each of the removed ones (both sorted).
-std::vector<REFERENCE_TIME> EndsWithout(const std::vector<REFERENCE_TIME> &ends,
+std::vector<REFERENCE_TIME> EndsWithout(const REFERENCE_TIME *ends, size_t count,
                                         const std::vector<REFERENCE_TIME> &removed) {
     std::vector<REFERENCE_TIME> kept;
-    kept.reserve(ends.size() - std::min(ends.size(), removed.size()));
-    std::set_difference(ends.begin(), ends.end(), removed.begin(), removed.end(), std::back_inserter(kept));
+    kept.reserve(count - std::min(count, removed.size()));
+    std::set_difference(ends, ends + count, removed.begin(), removed.end(), std::back_inserter(kept));
     return kept;
 }
 
 // On a sorted list: a segment whose start is at or before t (the last such one unless several
 // share one start time), the last segment when t is at or past its end, -1 before every segment.
-int FindIn(const CSegments &segments, REFERENCE_TIME t) {
-    const int count = static_cast<int>(segments.size());
+int FindIn(const MP_ENVELOPE_SEGMENT *segments, size_t size, REFERENCE_TIME t) {
+    const int count = static_cast<int>(size);
     if (count == 0) {
         return -1;
     }
@@ -89,9 +94,17 @@ int FindIn(const CSegments &segments, REFERENCE_TIME t) {
     return mid;
 }
 
+// The distance from one time to a later one in seconds, exact in 64 bits for any two times.
+double SecondsBetween(REFERENCE_TIME earlier, REFERENCE_TIME later) {
+    return static_cast<double>(static_cast<uint64_t>(later) - static_cast<uint64_t>(earlier)) * kSecondsPerUnit;
+}
+
 } // namespace
 
 static_assert(sizeof(MP_ENVELOPE_SEGMENT) == 32, "segments are compared as 32 bytes");
+
+CParamEnvelope::CSegmentList::CSegmentList(size_t room)
+    : segments(new MP_ENVELOPE_SEGMENT[room]), ends(new REFERENCE_TIME[room]), capacity(room) {}
 
 CParamEnvelope::CParamEnvelope() {
     m_record.mpdMaxValue = 1.0f;
@@ -114,7 +127,7 @@ void CParamEnvelope::ApplyHoldRule() {
 }
 
 void CParamEnvelope::Publish(std::unique_ptr<CSegmentList> list) {
-    if (list && list->segments.empty()) {
+    if (list && list->count.load() == 0) {
         list.reset();
     }
     if (m_current) {
@@ -125,23 +138,45 @@ void CParamEnvelope::Publish(std::unique_ptr<CSegmentList> list) {
     // The streaming thread marks a list before it checks that the list is still the published one,
     // so a replaced list it does not mark now is one it will never read again.
     const CSegmentList *reading = m_reading.load();
-    m_replaced.erase(std::remove_if(m_replaced.begin(), m_replaced.end(),
-                                    [reading](const std::unique_ptr<CSegmentList> &replaced) {
-                                        return replaced.get() != reading;
-                                    }),
-                     m_replaced.end());
+    m_replaced.erase(
+        std::remove_if(m_replaced.begin(), m_replaced.end(),
+                       [reading](const std::unique_ptr<CSegmentList> &replaced) { return replaced.get() != reading; }),
+        m_replaced.end());
 }
 
-const CParamEnvelope::CSegmentList *CParamEnvelope::ReadList() {
+CParamEnvelope::CSegmentView CParamEnvelope::ReadList() {
     const CSegmentList *list = m_published.load();
     for (;;) {
         m_reading.store(list);
         const CSegmentList *now = m_published.load();
         if (now == list) {
-            return list;
+            break;
         }
         list = now;
     }
+    CSegmentView view;
+    if (list) {
+        view.count = list->count.load(std::memory_order_acquire);
+        view.segments = list->segments.get();
+        view.ends = list->ends.get();
+    }
+    return view;
+}
+
+bool CParamEnvelope::Append(const CSegments &fresh, const std::vector<REFERENCE_TIME> &freshEnds) {
+    CSegmentList *list = m_current.get();
+    if (!list) {
+        return false;
+    }
+    const size_t count = list->count.load(std::memory_order_relaxed);
+    if (count == 0 || list->capacity - count < fresh.size() ||
+        !SegmentBefore(list->segments[count - 1], fresh.front()) || freshEnds.front() < list->ends[count - 1]) {
+        return false;
+    }
+    std::copy(fresh.begin(), fresh.end(), list->segments.get() + count);
+    std::copy(freshEnds.begin(), freshEnds.end(), list->ends.get() + count);
+    list->count.store(count + fresh.size(), std::memory_order_release);
+    return true;
 }
 
 HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segments) {
@@ -160,29 +195,35 @@ HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segm
     fresh.erase(std::unique(fresh.begin(), fresh.end(), SameSegment), fresh.end());
 
     DirectShowBase::CAutoLock lock(&m_hostLock);
-    static const CSegmentList kEmpty;
-    const CSegmentList &old = m_current ? *m_current : kEmpty;
+    const MP_ENVELOPE_SEGMENT *old = m_current ? m_current->segments.get() : nullptr;
+    const REFERENCE_TIME *oldEnds = m_current ? m_current->ends.get() : nullptr;
+    const size_t stored = m_current ? m_current->count.load(std::memory_order_relaxed) : 0;
     // The segments in front of the one playing at the latest evaluated time are played: no later
     // time finds them.
-    const int played = std::max(FindIn(old.segments, m_lastTime.load()), 0);
-    const auto live = old.segments.begin() + played;
+    const size_t played = static_cast<size_t>(std::max(FindIn(old, stored, m_lastTime.load()), 0));
+    const MP_ENVELOPE_SEGMENT *live = old + played;
+    const MP_ENVELOPE_SEGMENT *oldEnd = old + stored;
     fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
                                [&](const MP_ENVELOPE_SEGMENT &segment) {
-                                   return std::binary_search(live, old.segments.end(), segment, SegmentBefore);
+                                   return std::binary_search(live, oldEnd, segment, SegmentBefore);
                                }),
                 fresh.end());
     if (fresh.empty() && played == 0) {
         return S_OK;
     }
+    const std::vector<REFERENCE_TIME> freshEnds = SortedEnds(fresh.data(), fresh.data() + fresh.size());
+    // Played segments stay until they are half of the list, so that dropping them costs linear
+    // time overall as well.
+    if (!fresh.empty() && 2 * played < stored && Append(fresh, freshEnds)) {
+        return S_OK;
+    }
 
-    auto list = std::make_unique<CSegmentList>();
-    list->segments.reserve(static_cast<size_t>(old.segments.end() - live) + fresh.size());
-    std::merge(live, old.segments.end(), fresh.begin(), fresh.end(), std::back_inserter(list->segments),
-               SegmentBefore);
-    const std::vector<REFERENCE_TIME> liveEnds = EndsWithout(old.ends, SortedEnds(old.segments.begin(), live));
-    const std::vector<REFERENCE_TIME> freshEnds = SortedEnds(fresh.begin(), fresh.end());
-    list->ends.reserve(liveEnds.size() + freshEnds.size());
-    std::merge(liveEnds.begin(), liveEnds.end(), freshEnds.begin(), freshEnds.end(), std::back_inserter(list->ends));
+    const size_t kept = static_cast<size_t>(oldEnd - live);
+    auto list = std::make_unique<CSegmentList>(RoomFor(kept + fresh.size()));
+    std::merge(live, oldEnd, fresh.begin(), fresh.end(), list->segments.get(), SegmentBefore);
+    const std::vector<REFERENCE_TIME> liveEnds = EndsWithout(oldEnds, stored, SortedEnds(old, live));
+    std::merge(liveEnds.begin(), liveEnds.end(), freshEnds.begin(), freshEnds.end(), list->ends.get());
+    list->count.store(kept + fresh.size(), std::memory_order_relaxed);
     Publish(std::move(list));
     return S_OK;
 }
@@ -193,18 +234,23 @@ HRESULT CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
         const auto overlaps = [=](const MP_ENVELOPE_SEGMENT &segment) {
             return segment.rtEnd > start && segment.rtStart < end;
         };
-        auto list = std::make_unique<CSegmentList>();
-        std::vector<REFERENCE_TIME> removed;
-        for (const MP_ENVELOPE_SEGMENT &segment : m_current->segments) {
-            if (overlaps(segment)) {
-                removed.push_back(segment.rtEnd);
-            } else {
-                list->segments.push_back(segment);
+        const size_t count = m_current->count.load(std::memory_order_relaxed);
+        const MP_ENVELOPE_SEGMENT *segments = m_current->segments.get();
+        const auto removed = static_cast<size_t>(std::count_if(segments, segments + count, overlaps));
+        if (removed > 0) {
+            auto list = std::make_unique<CSegmentList>(RoomFor(count - removed));
+            std::remove_copy_if(segments, segments + count, list->segments.get(), overlaps);
+            std::vector<REFERENCE_TIME> removedEnds;
+            removedEnds.reserve(removed);
+            for (const MP_ENVELOPE_SEGMENT *segment = segments; segment != segments + count; ++segment) {
+                if (overlaps(*segment)) {
+                    removedEnds.push_back(segment->rtEnd);
+                }
             }
-        }
-        if (!removed.empty()) {
-            std::sort(removed.begin(), removed.end());
-            list->ends = EndsWithout(m_current->ends, removed);
+            std::sort(removedEnds.begin(), removedEnds.end());
+            const std::vector<REFERENCE_TIME> ends = EndsWithout(m_current->ends.get(), count, removedEnds);
+            std::copy(ends.begin(), ends.end(), list->ends.get());
+            list->count.store(count - removed, std::memory_order_relaxed);
             Publish(std::move(list));
         }
     }
@@ -218,10 +264,10 @@ HRESULT CParamEnvelope::CopySegments(DWORD *count, MP_ENVELOPE_SEGMENT *segments
         return E_POINTER;
     }
     DirectShowBase::CAutoLock lock(&m_hostLock);
-    const size_t stored = m_current ? m_current->segments.size() : 0;
+    const size_t stored = m_current ? m_current->count.load(std::memory_order_relaxed) : 0;
     const DWORD copied = static_cast<DWORD>(std::min<size_t>(*count, stored));
     if (copied > 0) {
-        std::copy_n(m_current->segments.begin(), copied, segments);
+        std::copy_n(m_current->segments.get(), copied, segments);
     }
     *count = copied;
     return S_OK;
@@ -229,7 +275,7 @@ HRESULT CParamEnvelope::CopySegments(DWORD *count, MP_ENVELOPE_SEGMENT *segments
 
 DWORD CParamEnvelope::GetSegmentCount() {
     DirectShowBase::CAutoLock lock(&m_hostLock);
-    return m_current ? static_cast<DWORD>(m_current->segments.size()) : 0;
+    return m_current ? static_cast<DWORD>(m_current->count.load(std::memory_order_relaxed)) : 0;
 }
 
 HRESULT CParamEnvelope::SetManualValue(float value) {
@@ -254,30 +300,31 @@ float CParamEnvelope::GetCurrentValue() const {
 }
 
 int64_t CParamEnvelope::NextChangePoint(int64_t after, int sampleRate) {
-    const CSegmentList *list = ReadList();
-    if (!list) {
+    const CSegmentView list = ReadList();
+    if (list.count == 0) {
         return kNoChangePoint;
     }
     const double samplesPerUnit = sampleRate * kSecondsPerUnit;
-    const auto start = std::partition_point(
-        list->segments.begin(), list->segments.end(),
-        [=](const MP_ENVELOPE_SEGMENT &segment) { return PositionOf(segment.rtStart, samplesPerUnit) <= after; });
-    const auto end = std::partition_point(list->ends.begin(), list->ends.end(), [=](REFERENCE_TIME time) {
-        return PositionOf(time, samplesPerUnit) <= after;
+    const MP_ENVELOPE_SEGMENT *segmentsEnd = list.segments + list.count;
+    const REFERENCE_TIME *endsEnd = list.ends + list.count;
+    const auto start = std::partition_point(list.segments, segmentsEnd, [=](const MP_ENVELOPE_SEGMENT &segment) {
+        return PositionOf(segment.rtStart, samplesPerUnit) <= after;
     });
+    const auto end = std::partition_point(
+        list.ends, endsEnd, [=](REFERENCE_TIME time) { return PositionOf(time, samplesPerUnit) <= after; });
     int64_t next = kNoChangePoint;
-    if (start != list->segments.end()) {
+    if (start != segmentsEnd) {
         next = PositionOf(start->rtStart, samplesPerUnit);
     }
-    if (end != list->ends.end()) {
+    if (end != endsEnd) {
         next = std::min(next, PositionOf(*end, samplesPerUnit));
     }
     return next;
 }
 
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
-    const CSegmentList *list = ReadList();
-    return list ? FindIn(list->segments, t) : -1;
+    const CSegmentView list = ReadList();
+    return FindIn(list.segments, list.count, t);
 }
 
 void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
@@ -287,29 +334,30 @@ void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
 }
 
 HRESULT CParamEnvelope::UpdateAt(REFERENCE_TIME t, int sampleRate) {
-    const CSegmentList *list = ReadList();
-    if (!list) {
+    const CSegmentView list = ReadList();
+    if (list.count == 0) {
         return S_OK;
     }
-    const int k = FindIn(list->segments, t);
+    const int k = FindIn(list.segments, list.count, t);
     m_rampValid.store(true, std::memory_order_relaxed);
     if (k < 0) {
         m_slope.store(0.0, std::memory_order_relaxed);
         m_curvature.store(0.0, std::memory_order_relaxed);
     } else {
-        const MP_ENVELOPE_SEGMENT &segment = list->segments[static_cast<size_t>(k)];
+        const MP_ENVELOPE_SEGMENT &segment = list.segments[static_cast<size_t>(k)];
         if (t < segment.rtStart || t > segment.rtEnd) {
             // A gap between segments, or the time after the last one, holds the end value.
             SetRamp(segment.valEnd, 0.0, 0.0);
         } else {
             m_manual.store(false, std::memory_order_relaxed);
-            const double duration = static_cast<double>(segment.rtEnd - segment.rtStart) * kSecondsPerUnit;
+            // Within the segment rtStart <= t <= rtEnd; a segment may span every time there is.
+            const double duration = SecondsBetween(segment.rtStart, segment.rtEnd);
             const double start = segment.valStart;
             if (duration == 0.0) {
                 SetRamp(start, 0.0, 0.0);
             } else {
                 const double m = duration * sampleRate;
-                const double x = (static_cast<double>(t - segment.rtStart) * kSecondsPerUnit) / duration;
+                const double x = SecondsBetween(segment.rtStart, t) / duration;
                 const double d = static_cast<double>(segment.valEnd) - start;
                 switch (segment.iCurve) {
                 case MP_CURVE_JUMP:

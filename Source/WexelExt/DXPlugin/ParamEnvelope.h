@@ -18,12 +18,16 @@ namespace DXPlugin {
 // captures the parameter, the value set by hand holds whatever the segments say.
 //
 // The host's threads add and flush segments; the streaming thread evaluates them. Every change is
-// prepared on the host's thread, under a lock the streaming thread never takes, as a new sorted
-// list that is published with one atomic store; the streaming thread takes the published list
-// without a lock or memory, finds what it needs by binary search, and marks the list it reads, so
-// that a replaced list is freed by a later change on the host's thread once nothing reads it.
-// Segments played before the latest evaluated time go with the next change. The value fields are
-// single words, read and written without a lock.
+// prepared on the host's thread, under a lock the streaming thread never takes. Segments that
+// follow all the others (a host writes an envelope from start to end) are appended in place, in
+// room the list keeps beyond its segments, and published by one atomic store of the list's count;
+// any other change builds a new sorted list, with room to grow into, published by one atomic store
+// of its address. So adding segments one per call costs linear time overall. The streaming thread
+// takes the published list and its count without a lock or memory, finds what it needs by binary
+// search, and marks the list it reads, so that a replaced list is freed by a later change on the
+// host's thread once nothing reads it. Segments played before the latest evaluated time go with
+// the next change that builds a new list, or with the next change once they are at least half of
+// the list. The value fields are single words, read and written without a lock.
 class CParamEnvelope {
 public:
     // No change point after a position.
@@ -70,14 +74,29 @@ public:
     void SetCaptured(bool captured) { m_captured.store(captured, std::memory_order_relaxed); }
 
 private:
-    // The segments sorted by start time (equal starts by their bytes), and their end times sorted.
+    // The segments sorted by start time (equal starts by their bytes), and their end times sorted,
+    // in arrays of a fixed capacity. Only the host appends, beyond count, and then moves count on:
+    // the first count entries of both arrays never change while the list is published.
     struct CSegmentList {
-        std::vector<MP_ENVELOPE_SEGMENT> segments;
-        std::vector<REFERENCE_TIME> ends;
+        explicit CSegmentList(size_t room);
+
+        std::unique_ptr<MP_ENVELOPE_SEGMENT[]> segments;
+        std::unique_ptr<REFERENCE_TIME[]> ends;
+        const size_t capacity;
+        std::atomic<size_t> count{0};
+    };
+    // What the streaming thread reads of a list: its first count segments and ends.
+    struct CSegmentView {
+        const MP_ENVELOPE_SEGMENT *segments = nullptr;
+        const REFERENCE_TIME *ends = nullptr;
+        size_t count = 0;
     };
 
-    // Streaming side: the published list, marked as read until the next call; null when empty.
-    const CSegmentList *ReadList();
+    // Streaming side: the published list, marked as read until the next call; empty when none.
+    CSegmentView ReadList();
+    // Host side: appends the sorted segments in place when they follow every segment of the list
+    // in force and fit its room; false when a new list is needed.
+    bool Append(const std::vector<MP_ENVELOPE_SEGMENT> &fresh, const std::vector<REFERENCE_TIME> &freshEnds);
     // Host side, under the host lock: the list given (empty: none) replaces the one in force.
     void Publish(std::unique_ptr<CSegmentList> list);
     void ApplyHoldRule();

@@ -1,9 +1,12 @@
 #include "WexelExt/DXPlugin/ParamEnvelope.h"
 
+#include "Audio/DSP/Support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -36,9 +39,7 @@ MP_PARAMINFO Record(float neutral) {
 
 class ParamEnvelopeTest : public testing::Test {
 protected:
-    void Add(const MP_ENVELOPE_SEGMENT &segment) {
-        ASSERT_EQ(S_OK, envelope.AddSegments(1, &segment));
-    }
+    void Add(const MP_ENVELOPE_SEGMENT &segment) { ASSERT_EQ(S_OK, envelope.AddSegments(1, &segment)); }
     float At(REFERENCE_TIME t) {
         EXPECT_EQ(S_OK, envelope.UpdateAt(t, kRate));
         return envelope.GetCurrentValue();
@@ -248,6 +249,42 @@ TEST_F(ParamEnvelopeTest, PlayedSegmentsGoWithTheNextChange) {
     EXPECT_FLOAT_EQ(0.5f, At(kSecond / 2));
 }
 
+// A host writes an envelope from start to end, one segment per call: the memory the host's thread
+// takes grows with the segments, not with their square (each call used to copy the whole list:
+// 10,000 segments took 0.56 s, 40,000 took 10.9 s). What is appended is found as before.
+TEST_F(ParamEnvelopeTest, SegmentsAddedOnePerCallTakeLinearWorkOverall) {
+    constexpr int kSegments = 10000;
+    const long long before = DSPTest::GetThreadAllocatedBytes();
+    for (int i = 0; i < kSegments; ++i) {
+        const float value = static_cast<float>(i % 100) / 100.0f;
+        Add(Segment(i * kSecond, (i + 1) * kSecond, value, value, MP_CURVE_LINEAR));
+    }
+    const long long taken = DSPTest::GetThreadAllocatedBytes() - before;
+    EXPECT_LT(taken, 64LL * kSegments * static_cast<long long>(sizeof(MP_ENVELOPE_SEGMENT) + sizeof(REFERENCE_TIME)))
+        << "bytes taken for " << kSegments << " segments";
+    ASSERT_EQ(static_cast<DWORD>(kSegments), envelope.GetSegmentCount());
+    for (int i : {0, 1, 99, 4321, kSegments - 1}) {
+        EXPECT_EQ(i, envelope.FindSegment(i * kSecond + kSecond / 2)) << i;
+        EXPECT_FLOAT_EQ(static_cast<float>(i % 100) / 100.0f, At(i * kSecond + kSecond / 2)) << i;
+        EXPECT_EQ((i + 1) * int64_t{kRate}, envelope.NextChangePoint(i * int64_t{kRate}, kRate)) << i;
+    }
+    // Played segments go once they are half of the list: appending goes on meanwhile.
+    const DWORD count = envelope.GetSegmentCount();
+    Add(Segment(kSegments * kSecond, (kSegments + 1) * kSecond, 1.0f, 1.0f, MP_CURVE_JUMP));
+    EXPECT_LT(envelope.GetSegmentCount(), count) << "the played half went";
+    EXPECT_FLOAT_EQ(1.0f, At((kSegments + 2) * kSecond));
+}
+
+// Times span the whole signed 64-bit range; a segment from the first to the last time ramps across
+// it instead of overflowing the distance between its ends.
+TEST_F(ParamEnvelopeTest, ASegmentOverEveryTimeRampsWithoutOverflow) {
+    Add(Segment(INT64_MIN, INT64_MAX, 0.0f, 1.0f, MP_CURVE_LINEAR));
+    EXPECT_FLOAT_EQ(0.0f, At(INT64_MIN));
+    EXPECT_NEAR(0.5f, At(0), 1e-6);
+    EXPECT_GT(envelope.GetSlope(), 0.0);
+    EXPECT_FLOAT_EQ(1.0f, At(INT64_MAX));
+}
+
 TEST_F(ParamEnvelopeTest, FindSegmentPicksTheSegmentStartingAtOrBeforeTheTime) {
     EXPECT_EQ(-1, envelope.FindSegment(0));
     for (int i = 0; i < 5; ++i) {
@@ -281,8 +318,8 @@ TEST_F(ParamEnvelopeTest, NextChangePointIsTheFirstSegmentEdgeAfterThePosition) 
         int64_t after;
         int64_t next;
     } cases[] = {
-        {-1, 0},         {0, 22050},      {22049, 22050},  {22050, 44100},  {44099, 44100},
-        {44100, 88200},  {88199, 88200},  {88200, 132300}, {132300, 176400}, {176400, CParamEnvelope::kNoChangePoint},
+        {-1, 0},        {0, 22050},     {22049, 22050},  {22050, 44100},   {44099, 44100},
+        {44100, 88200}, {88199, 88200}, {88200, 132300}, {132300, 176400}, {176400, CParamEnvelope::kNoChangePoint},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.next, envelope.NextChangePoint(c.after, kRate)) << "after " << c.after;

@@ -13,10 +13,12 @@ namespace {
 std::atomic<long long> allocations{0};
 thread_local long long threadAllocations = 0;
 thread_local std::size_t threadLargestAllocation = 0;
+thread_local long long threadAllocatedBytes = 0;
 
 void CountAllocation(std::size_t size) {
     ++allocations;
     ++threadAllocations;
+    threadAllocatedBytes += static_cast<long long>(size);
     if (size > threadLargestAllocation)
         threadLargestAllocation = size;
 }
@@ -68,6 +70,10 @@ long long GetAllocationsCount() {
 
 long long GetThreadAllocationsCount() {
     return threadAllocations;
+}
+
+long long GetThreadAllocatedBytes() {
+    return threadAllocatedBytes;
 }
 
 std::size_t TakeThreadLargestAllocation() {

@@ -9,6 +9,8 @@ namespace DSPTest {
 long long GetAllocationsCount();
 // The allocations of the calling thread alone.
 long long GetThreadAllocationsCount();
+// The bytes the calling thread has asked for, all its allocations together.
+long long GetThreadAllocatedBytes();
 // The largest single allocation of the calling thread since it last called this, in bytes.
 std::size_t TakeThreadLargestAllocation();
 
