@@ -17,15 +17,15 @@ size_t PowerOfTwoAtLeast(size_t count) {
 
 } // namespace
 
-CHostCalls::CHostCalls(size_t capacity)
-    : m_mask(PowerOfTwoAtLeast(capacity) - 1), m_cells(new SCell[m_mask + 1]) {
+CHostCalls::CHostCalls(size_t capacity) : m_mask(PowerOfTwoAtLeast(capacity) - 1), m_cells(new SCell[m_mask + 1]) {
     for (size_t i = 0; i <= m_mask; ++i)
         m_cells[i].sequence.store(i, std::memory_order_relaxed);
 }
 
-void CHostCalls::SetDeliverer(TDeliver deliver, void *context) {
+void CHostCalls::SetDeliverer(TDeliver deliver, void *context, IUnknown *owner) {
     m_deliver = deliver;
     m_context = context;
+    m_owner = owner;
 }
 
 bool CHostCalls::IsInsideOnThisThread() const {
@@ -53,18 +53,24 @@ bool CHostCalls::Defer(const MfxEvent &event) {
 }
 
 void CHostCalls::Deliver() {
-    if (!m_deliver || IsInsideOnThisThread())
+    if (!m_deliver || IsInsideOnThisThread() || m_pushAt.load() == m_popAt.load())
         return;
+    // The owner may be gone once its reference is let go: nothing of this object is touched after.
+    IUnknown *owner = m_owner;
+    if (owner)
+        owner->AddRef();
     // One thread delivers at a time, so that the host hears each parameter's calls in order; a
     // thread that finds another delivering leaves its calls to it, which looks again once done.
     while (m_pushAt.load() != m_popAt.load()) {
         if (m_delivering.exchange(true))
-            return;
+            break;
         SHostCall call;
         while (Pop(call))
             m_deliver(m_context, call);
         m_delivering.store(false);
     }
+    if (owner)
+        owner->Release();
 }
 
 // A bounded queue for several producers and consumers: each cell's sequence tells whether it is

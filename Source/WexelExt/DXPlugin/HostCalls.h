@@ -25,7 +25,9 @@ struct SHostCall {
 // and the DSP's MIDI output on the streaming thread, captures taken and released as the filter
 // pauses and stops, a loaded state): they wait in a queue of fixed size, taken without
 // allocating or waiting, until the thread that made them leaves the filter's outermost call, and
-// are made then, with no lock held. Elsewhere (the editor, the worker thread) calls go straight on.
+// are made then, with no lock held, while a reference on the queue's owner (the filter) is held: a
+// host that lets its last reference go inside one of the calls frees nothing under the loop.
+// Elsewhere (the editor, the worker thread) calls go straight on.
 class CHostCalls {
 public:
     // The deliverer makes one queued call; it is the filter's.
@@ -35,7 +37,8 @@ public:
     CHostCalls(const CHostCalls &) = delete;
     CHostCalls &operator=(const CHostCalls &) = delete;
 
-    void SetDeliverer(TDeliver deliver, void *context);
+    // The owner, when given, is the object whose lifetime holds the queue's.
+    void SetDeliverer(TDeliver deliver, void *context, IUnknown *owner = nullptr);
     // True when the calling thread is inside a call of the filter: the calls are queued (or
     // dropped, once the queue is full).
     bool Defer(THostCall kind, const DWORD *indices, DWORD count, const float *values);
@@ -64,6 +67,7 @@ private:
     std::atomic<size_t> m_dropped{0};
     TDeliver m_deliver = nullptr;
     void *m_context = nullptr;
+    IUnknown *m_owner = nullptr;
 };
 
 // One call of the filter on the calling thread: the host's calls it gives rise to are queued and,
