@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -608,41 +610,66 @@ TEST_F(PresetsManagerTest, UserDefaultIsSavedClearedAndFallsBackToTheFactoryDefa
     EXPECT_EQ(factoryDefault, instance.GetDefaultPreset());
 }
 
-// Instances made one after the other (a host loading a project) share one walk of each presets
-// folder: a file another program adds meanwhile is seen after a rescan, or by instances made
-// CPresetsListingCache::kMaxAge after the last walk.
-TEST_F(PresetsManagerTest, InstancesShareTheFoldersListingUntilARescan) {
+// A preset another program puts into a presets folder, or takes out of it, while instances are
+// made (beside the module, say) is seen by the next instance made: the shared listing of a folder
+// changed since its walk is not taken.
+TEST_F(PresetsManagerTest, InstancesSeePresetsPutInOrTakenOutSinceTheLastWalk) {
     AddPreset(Factory("F1.preset"));
     AddPreset(User("U1.preset"));
     CFakeInstance first(Factory(""), User(""));
     first.Initialize();
     AddPreset(Factory("F2.preset"));
     AddPreset(User("U2.preset"));
+    ASSERT_TRUE(Wexel::System::DeleteFile(User("U1.preset").c_str()));
 
     CFakeInstance second(Factory(""), User(""));
     second.Initialize();
-    EXPECT_EQ((std::set<std::string>{"F1"}), NamesOf(second.GetFactoryPresetsFolder(), second.GetFactoryPresets()));
-    EXPECT_EQ((std::set<std::string>{"U1"}), NamesOf(second.GetUserPresetsFolder(), second.GetUserPresets()));
-
-    second.RescanPresets();
-    EXPECT_EQ((std::set<std::string>{"U1", "U2"}), NamesOf(second.GetUserPresetsFolder(), second.GetUserPresets()));
-    CFakeInstance third(Factory(""), User(""));
-    third.Initialize();
-    EXPECT_EQ((std::set<std::string>{"U1", "U2"}), NamesOf(third.GetUserPresetsFolder(), third.GetUserPresets()))
-        << "a rescan renews the shared listing";
-    EXPECT_EQ(1, third.GetFactoryPresets().GetCount()) << "the factory folder is not rescanned";
+    EXPECT_EQ((std::set<std::string>{"F1", "F2"}),
+              NamesOf(second.GetFactoryPresetsFolder(), second.GetFactoryPresets()));
+    EXPECT_EQ((std::set<std::string>{"U2"}), NamesOf(second.GetUserPresetsFolder(), second.GetUserPresets()));
 }
 
-TEST_F(PresetsManagerTest, AListingServesForItsAgeAfterTheWalk) {
+// Sets a folder's last-write time an hour back, as that of a folder nobody wrote to lately.
+void AgeFolder(const std::string &path) {
+    HANDLE folder =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, folder) << path;
+    const uint64_t hourAgo = Wexel::System::GetSystemFileTime() - 3600ull * 10000000ull;
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(hourAgo);
+    time.dwHighDateTime = static_cast<DWORD>(hourAgo >> 32);
+    EXPECT_TRUE(SetFileTime(folder, nullptr, nullptr, &time)) << path;
+    CloseHandle(folder);
+}
+
+// Instances made one after the other share one walk while the folders walked keep their last-write
+// times; a file put in or taken out of any of them, or a folder written to just before the walk
+// (whose time could hide a change within its tick), is walked again.
+TEST_F(PresetsManagerTest, AListingServesWhileItsFoldersAreUnchanged) {
+    MakeFolder(User("Bank"));
     AddPreset(User("U1.preset"));
-    const CPresetsListingCache::CClock::time_point walk = CPresetsListingCache::CClock::now();
+    AddPreset(User("Bank\\B1.preset"));
+    AgeFolder(User(""));
+    AgeFolder(User("Bank"));
     const std::string folder = User("");
-    ASSERT_EQ(1u, CPresetsListingCache::GetAt(folder.c_str(), walk)->files.size());
-    AddPreset(User("U2.preset"));
-    const auto age = CPresetsListingCache::kMaxAge;
-    EXPECT_EQ(1u, CPresetsListingCache::GetAt(folder.c_str(), walk + age - std::chrono::milliseconds(1))->files.size());
-    EXPECT_EQ(2u, CPresetsListingCache::GetAt(folder.c_str(), walk + age)->files.size());
-    EXPECT_EQ(0u, CPresetsListingCache::GetAt(Factory("").c_str(), walk)->files.size()) << "one listing per folder";
+    const auto walked = CPresetsListingCache::Get(folder.c_str());
+    ASSERT_EQ(1u, walked->files.size());
+    ASSERT_EQ(1u, walked->subFolders.size());
+    EXPECT_EQ(walked, CPresetsListingCache::Get(folder.c_str())) << "nothing changed: the same listing";
+
+    AddPreset(User("Bank\\B2.preset"));
+    const auto renewed = CPresetsListingCache::Get(folder.c_str());
+    ASSERT_EQ(1u, renewed->subFolders.size());
+    EXPECT_EQ(2u, renewed->subFolders[0].files.size()) << "a file put into a sub-folder";
+    EXPECT_NE(renewed, CPresetsListingCache::Get(folder.c_str())) << "a folder written to just before its walk";
+    AgeFolder(User("Bank"));
+    const auto settled = CPresetsListingCache::Get(folder.c_str());
+    EXPECT_EQ(settled, CPresetsListingCache::Get(folder.c_str()));
+
+    ASSERT_TRUE(Wexel::System::DeleteFile(User("U1.preset").c_str()));
+    EXPECT_EQ(0u, CPresetsListingCache::Get(folder.c_str())->files.size()) << "a file taken out";
+    EXPECT_EQ(0u, CPresetsListingCache::Get(Factory("").c_str())->files.size()) << "one listing per folder";
 }
 
 // Whatever folder an instance saves a preset in, or deletes the user default from, the next
@@ -656,8 +683,7 @@ TEST_F(PresetsManagerTest, PresetsSavedOrDeletedByAnInstanceAreSeenByTheNext) {
     CFakeInstance next(Factory(""), User(""));
     next.Initialize();
     EXPECT_EQ((std::set<std::string>{"Shipped"}), NamesOf(next.GetFactoryPresetsFolder(), next.GetFactoryPresets()));
-    EXPECT_EQ((std::set<std::string>{"Default", "Mine"}),
-              NamesOf(next.GetUserPresetsFolder(), next.GetUserPresets()));
+    EXPECT_EQ((std::set<std::string>{"Default", "Mine"}), NamesOf(next.GetUserPresetsFolder(), next.GetUserPresets()));
     ASSERT_NE(nullptr, next.GetDefaultPreset());
 
     saver.ClearUserDefaultPreset();

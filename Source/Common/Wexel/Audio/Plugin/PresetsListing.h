@@ -2,7 +2,7 @@
 
 #include "Wexel/Core/Containers/String.h"
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,18 +23,19 @@ struct CPresetsListing {
 };
 
 // The listings of the process's presets folders, shared by its instances, so that instances made
-// one after the other (a host loading a project) walk each folder once. A listing serves for
-// kMaxAge after its walk: a file another program adds or removes is seen by instances made that
-// long after the last walk, or after any rescan. Thread-safe; a walk runs under the cache's lock,
-// so that instances made at once on several threads walk once too.
+// one after the other (a host loading a project) walk each folder once. A listing serves while
+// every folder it walked keeps the last-write time read before the walk (a file added, removed or
+// renamed in a folder changes it), so that a file another program puts in or takes away is seen
+// by the next instance made; a folder written to less than kSettleTime before the walk could
+// change again within the same tick of its time, and its listing is walked again. Thread-safe; a
+// walk runs under the cache's lock, so that instances made at once on several threads walk once too.
 class CPresetsListingCache {
 public:
-    using CClock = std::chrono::steady_clock;
-    static constexpr std::chrono::seconds kMaxAge{5};
+    // In the file system's time units (100 ns): the resolution of the coarsest (FAT, 2 s).
+    static constexpr uint64_t kSettleTime = 20000000;
 
-    // The folder's listing: the cached one while it is younger than kMaxAge, else a new walk.
-    static std::shared_ptr<const CPresetsListing> Get(const char *folderPath) { return GetAt(folderPath, CClock::now()); }
-    static std::shared_ptr<const CPresetsListing> GetAt(const char *folderPath, CClock::time_point time);
+    // The folder's listing: the cached one while its folders are unchanged, else a new walk.
+    static std::shared_ptr<const CPresetsListing> Get(const char *folderPath);
     // Walks the folder now; the cache keeps the new listing.
     static std::shared_ptr<const CPresetsListing> Refresh(const char *folderPath);
     // Forgets every listing, for the framework's writes of preset files: the next Get walks.

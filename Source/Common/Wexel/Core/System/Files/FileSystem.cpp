@@ -141,6 +141,20 @@ bool IsFolder(const char *path) {
     return path != nullptr && PathIsDirectoryA(path) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
+bool GetLastWriteTime(const char *path, uint64_t &time) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return false;
+    time = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+uint64_t GetSystemFileTime() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
 bool CopyFile(const char *source, const char *target) {
     return source != nullptr && target != nullptr && CopyFileA(source, target, FALSE) != 0;
 }

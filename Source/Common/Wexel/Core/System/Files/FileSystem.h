@@ -8,6 +8,8 @@
 #undef DeleteFile
 #endif
 
+#include <cstdint>
+
 namespace Wexel {
 namespace System {
 
@@ -17,6 +19,13 @@ namespace System {
 // A file or a folder exists at the path.
 bool FileExists(const char *path);
 bool IsFolder(const char *path);
+
+// The time of the last write to the file or folder (for a folder: the last time an entry was
+// added, removed or renamed in it), in 100-nanosecond units since 1601; false when it cannot be
+// read (the path does not exist).
+bool GetLastWriteTime(const char *path, uint64_t &time);
+// The system's time now, in the units of GetLastWriteTime.
+uint64_t GetSystemFileTime();
 
 // Replaces an existing target.
 bool CopyFile(const char *source, const char *target);
