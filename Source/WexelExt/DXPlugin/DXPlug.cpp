@@ -79,7 +79,7 @@ CDXPlug::CDXPlug(IUnknown *outer, HRESULT *result, const CDXPlugModule &module,
         *result = CMediaParams::Create(&mediaParams, static_cast<IBaseFilter *>(this), GetInternals().GetDSP(),
                                        &GetInputAdapters(), &GetOutputAdapters());
         if (SUCCEEDED(*result)) {
-            m_hostCalls.SetDeliverer(&DeliverHostCall, this);
+            m_hostCalls.SetDeliverer(&DeliverHostCall, this, CBaseFilter::GetOwner());
             mediaParams->SetHostCalls(&m_hostCalls);
             mediaParams->SetDisplayReaders(&GetInternals().GetDisplayReaders());
             CDXPlugProcessor::Connect(mediaParams);
@@ -190,6 +190,11 @@ HRESULT CDXPlug::Stop() {
     return SUCCEEDED(result) ? FreeResources() : result;
 }
 
+// Everything the stream needs is prepared before the pins go active: a sample that arrives as soon
+// as the state has changed finds it ready. With the input pin unconnected no upstream filter will
+// ever end the stream: the filter ends it itself, once per stream, on a thread of its own, so that
+// nothing goes downstream under the filter lock or on the host's thread (a paused renderer would
+// hold it until the graph runs).
 HRESULT CDXPlug::Pause() {
     CHostCallScope hostCalls(m_hostCalls);
     DirectShowBase::CAutoLock lock(&m_filterLock);
@@ -198,14 +203,37 @@ HRESULT CDXPlug::Pause() {
     }
     const bool wasStopped = IsStopped();
     m_samplePosition = 0;
-    const HRESULT result = CBaseFilter::Pause();
-    if (!m_inputPin.IsConnected()) {
-        m_inputPin.EndOfStream();
+    HRESULT prepared = S_OK;
+    if (wasStopped) {
+        SetLargestBlock(LargestBlock());
+        prepared = AllocateResources();
+        if (FAILED(prepared))
+            return prepared;
     }
-    if (!wasStopped || FAILED(result))
+    const HRESULT result = CBaseFilter::Pause();
+    if (FAILED(result)) {
+        if (wasStopped)
+            FreeResources();
         return result;
-    SetLargestBlock(LargestBlock());
-    return AllocateResources();
+    }
+    if (wasStopped && !m_inputPin.IsConnected() && m_outputPin.IsConnected())
+        StartInputlessStreamEnd();
+    return wasStopped ? prepared : result;
+}
+
+void CDXPlug::StartInputlessStreamEnd() {
+    static_cast<IBaseFilter *>(this)->AddRef();
+    m_streamEndThread = std::make_unique<Wexel::System::CThread>(&CDXPlug::EndInputlessStream, this, false);
+    if (!m_streamEndThread->Start())
+        static_cast<IBaseFilter *>(this)->Release();
+}
+
+bool CDXPlug::EndInputlessStream(void *self) {
+    auto *plug = static_cast<CDXPlug *>(self);
+    plug->m_inputPin.EndOfStream();
+    // The filter may go with this reference, the thread's object with it.
+    static_cast<IBaseFilter *>(plug)->Release();
+    return true;
 }
 
 int CDXPlug::LargestBlock() {
@@ -222,14 +250,11 @@ int CDXPlug::LargestBlock() {
     return largest > 0 ? static_cast<int>(largest) : -1;
 }
 
+// From stopped the filter pauses first (Pause), which ends a stream without input.
 HRESULT CDXPlug::Run(REFERENCE_TIME start) {
     CHostCallScope hostCalls(m_hostCalls);
     DirectShowBase::CAutoLock lock(&m_filterLock);
-    const HRESULT result = CBaseFilter::Run(start);
-    if (!m_inputPin.IsConnected()) {
-        m_inputPin.EndOfStream();
-    }
-    return result;
+    return CBaseFilter::Run(start);
 }
 
 HRESULT CDXPlug::GetPages(CAUUID *pages) {

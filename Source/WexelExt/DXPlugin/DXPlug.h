@@ -16,12 +16,14 @@
 #include "Platform/DirectShowBase/ClassFactory.h"
 #include "Platform/DirectShowBase/PersistStream.h"
 #include "Wexel/Audio/Plugin/MIDICCMessage.h"
+#include "Wexel/Core/System/Threads/Thread.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 
 #include <ocidl.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Wexel::Audio::Plugin {
 struct CPluginDefinition;
@@ -57,7 +59,8 @@ struct CDXPlugModule {
 // downstream flushes. The processing section is held around processing only, never while
 // delivering. So no state change, flush or save waits for a streaming thread that a downstream
 // filter holds in its Receive (a paused renderer does); a state load waits at most for the block
-// being processed.
+// being processed. Nothing under the filter lock delivers downstream: with the input unconnected,
+// the stream's end is sent by a thread of the filter's own (Pause).
 class CDXPlug : public CDXPlugProcessor,
                 public IMfxInputPort,
                 public DirectShowBase::CBaseFilter,
@@ -181,6 +184,10 @@ private:
     uint32_t GetSampleRate() const override { return GetInputFormat()->nSamplesPerSec; }
 
     void ReleaseHostServices();
+    // Ends the stream of an unconnected input on a thread that holds a reference on the filter
+    // until the tail and the end of the stream have gone downstream (or the filter stopped).
+    void StartInputlessStreamEnd();
+    static bool EndInputlessStream(void *self);
     // The host's MIDI input items, to the DSP's events of the next block and to the internals;
     // inside the processing section.
     HRESULT TakeMIDIInput(IMfxDataQueue &queue);
@@ -216,6 +223,8 @@ private:
     LONG m_blockFrames = 0;
     Wexel::Audio::Plugin::CMIDICCMessage m_ccMessage;
     CStateEditWatch m_stateEdits{GetInputAdapters(), GetInternals().GetStateChangedEvent()};
+    // The thread that ended the last stream without input; its object neither stops nor waits for it.
+    std::unique_ptr<Wexel::System::CThread> m_streamEndThread;
 };
 
 } // namespace DXPlugin

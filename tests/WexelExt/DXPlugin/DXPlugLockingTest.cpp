@@ -132,6 +132,80 @@ TEST(DXPlugLocking, StateChangesDoNotWaitForAStreamHeldDownstream) {
     }
 }
 
+// Waits until the filter's streaming thread has left the filter (a stream known to be inside).
+bool WaitUntilTheStreamLeft(WexelExt::DXPlugin::CDXPlug &plug) {
+    for (DWORD waited = 0; waited < kTimeLimitMs; waited += 10) {
+        if (plug.GetStreamingLock().TryLock()) {
+            plug.GetStreamingLock().Unlock();
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+size_t EndsOfStream(const std::vector<char> &events) {
+    return static_cast<size_t>(std::count(events.begin(), events.end(), 'e'));
+}
+
+// Connects both sides, then takes the upstream filter away: the input pin is left unconnected. The
+// DSP has a tail of some blocks, so that the stream's end has audio to send.
+void LeaveTheInputUnconnected(CPlugRig &rig) {
+    rig.dsp->tail = 2000;
+    rig.dsp->producesOnSilence = true;
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    ASSERT_EQ(S_OK, rig.ConnectOutput(rig.inputType));
+    rig.upstream->Pin().Disconnect();
+    rig.plug->GetInputPin().Disconnect();
+    ASSERT_FALSE(rig.plug->GetInputPin().IsConnected());
+    ASSERT_EQ(S_OK, rig.downstream->Pause());
+}
+
+// With the input pin unconnected (the upstream filter went, or a soft synth has none) the filter
+// ends the stream itself, once per stream, and off the host's thread: Pause returns while the
+// paused renderer holds the tail, a save meanwhile does not wait, and Run sends no second end.
+TEST(DXPlugLocking, AStreamWithoutInputEndsOnceOffTheHostsThread) {
+    CPlugRig rig;
+    LeaveTheInputUnconnected(rig);
+    rig.downstream->Hold();
+    auto paused = std::async(std::launch::async, [&] { return rig.plug->Pause(); });
+    EXPECT_EQ(std::future_status::ready, paused.wait_for(kTimeLimit)) << "Pause waited for the paused renderer";
+    ASSERT_TRUE(rig.downstream->WaitUntilHolding(kTimeLimitMs)) << "nothing of the tail went downstream";
+    auto saved = std::async(std::launch::async, [&] {
+        IStream *stream = SavedState(rig);
+        if (stream)
+            stream->Release();
+        return stream != nullptr;
+    });
+    EXPECT_EQ(std::future_status::ready, saved.wait_for(kTimeLimit)) << "the save waited for the stream";
+    rig.downstream->LetGo();
+    EXPECT_EQ(S_OK, paused.get());
+    EXPECT_TRUE(saved.get());
+    ASSERT_TRUE(WaitUntilTheStreamLeft(*rig.plug));
+    EXPECT_EQ(1u, EndsOfStream(rig.downstream->events)) << "the stream ended";
+    ASSERT_EQ(S_OK, rig.plug->Run(0));
+    ASSERT_TRUE(WaitUntilTheStreamLeft(*rig.plug));
+    EXPECT_EQ(1u, EndsOfStream(rig.downstream->events)) << "Run ended the stream again";
+}
+
+// Run from stopped returns while the renderer holds the tail, and so does Stop; the stopped stream
+// ends with nothing more sent.
+TEST(DXPlugLocking, AStreamWithoutInputStopsWhileItsTailIsHeld) {
+    CPlugRig rig;
+    LeaveTheInputUnconnected(rig);
+    rig.downstream->Hold();
+    auto running = std::async(std::launch::async, [&] { return rig.plug->Run(0); });
+    EXPECT_EQ(std::future_status::ready, running.wait_for(kTimeLimit)) << "Run waited for the paused renderer";
+    ASSERT_TRUE(rig.downstream->WaitUntilHolding(kTimeLimitMs)) << "nothing of the tail went downstream";
+    auto stopped = std::async(std::launch::async, [&] { return rig.plug->Stop(); });
+    EXPECT_EQ(std::future_status::ready, stopped.wait_for(kTimeLimit)) << "Stop waited for the stream";
+    rig.downstream->LetGo();
+    EXPECT_EQ(S_OK, running.get());
+    EXPECT_EQ(S_OK, stopped.get());
+    ASSERT_TRUE(WaitUntilTheStreamLeft(*rig.plug));
+    EXPECT_EQ(0u, EndsOfStream(rig.downstream->events)) << "a stopped stream has no end to tell";
+}
+
 // True when the filter's locks and the internals' processing section are free; called from a
 // thread of its own, it tells whether the thread that asks holds any of them.
 bool LocksAreFree(WexelExt::DXPlugin::CDXPlug &plug) {
@@ -227,8 +301,8 @@ void MapControllers(WexelExt::DXPlugin::CDXPlug &plug) {
 
 void SetCallback(CPlugRig &rig, IMediaParamsUICallback *callback) {
     IMediaParamsSetUICallback *set = nullptr;
-    ASSERT_EQ(S_OK, rig.plug->NonDelegatingQueryInterface(IID_IMediaParamsSetUICallback,
-                                                         reinterpret_cast<void **>(&set)));
+    ASSERT_EQ(S_OK,
+              rig.plug->NonDelegatingQueryInterface(IID_IMediaParamsSetUICallback, reinterpret_cast<void **>(&set)));
     set->SetUICallback(callback);
     set->Release();
 }
@@ -253,9 +327,8 @@ TEST(DXPlugLocking, TheHostsCallbackIsCalledWithNoLockHeld) {
     rig.Stop();
     SetCallback(rig, nullptr);
 
-    for (const std::pair<char, DWORD> &expected :
-         {std::make_pair('b', level), std::make_pair('c', level), std::make_pair('c', DWORD{1}),
-          std::make_pair('e', level)}) {
+    for (const std::pair<char, DWORD> &expected : {std::make_pair('b', level), std::make_pair('c', level),
+                                                   std::make_pair('c', DWORD{1}), std::make_pair('e', level)}) {
         EXPECT_NE(callback.calls.end(), std::find(callback.calls.begin(), callback.calls.end(), expected))
             << expected.first << " " << expected.second;
     }

@@ -398,6 +398,26 @@ TEST_F(DXPlugReceptionTest, EndOfStreamWithTheOutputUnconnectedDeliversNothing) 
     EXPECT_TRUE(rig.plug->segments.empty());
 }
 
+// Pausing prepares the stream (the effect at the input's rate, the conversion buffers) before the
+// pins go active: a sample an upstream filter delivers as soon as it may is refused or processed
+// prepared, never processed with the previous stream's resources (the converter used to take
+// memory on the streaming thread).
+TEST_F(DXPlugReceptionTest, NothingIsProcessedBeforeThePreparationCompletes) {
+    ASSERT_EQ(S_OK, rig.ConnectInput());
+    ASSERT_EQ(S_OK, rig.ConnectOutput(rig.inputType));
+    ASSERT_EQ(S_OK, rig.downstream->Pause());
+    ASSERT_EQ(S_OK, rig.upstream->Pause());
+    HRESULT early = S_OK;
+    rig.plug->beforePreparing = [&] { early = rig.Send(Frames(64)); };
+    ASSERT_EQ(S_OK, rig.plug->Pause());
+    EXPECT_EQ(VFW_E_WRONG_STATE, early) << "a sample that came before the filter was ready";
+    rig.plug->beforePreparing = nullptr;
+    ASSERT_EQ(S_OK, rig.Send(Frames(64)));
+    ASSERT_FALSE(rig.plug->segments.empty());
+    for (const Segment &segment : rig.plug->segments)
+        EXPECT_TRUE(segment.prepared) << "a segment at " << segment.position << " processed unprepared";
+}
+
 TEST_F(DXPlugReceptionTest, FlushesAndNewSegmentsPassDownstreamFirst) {
     rig.Start();
     DirectShowBase::CBaseInputPin &input = rig.plug->GetInputPin();

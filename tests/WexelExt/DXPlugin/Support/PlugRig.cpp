@@ -34,10 +34,23 @@ void Disconnect(DirectShowBase::CBasePin &pin) {
 HRESULT CRecordingPlug::Process(int64_t position, WexelExt::DXPlugin::CDXBuffer *input,
                                 WexelExt::DXPlugin::CDXBuffer *output) {
     segments.push_back({position, input != nullptr, output ? output->frames : 0, input ? input->byteOffset : 0,
-                        output ? output->byteOffset : 0});
+                        output ? output->byteOffset : 0, prepared});
     if (FAILED(processFailure))
         return processFailure;
     return CDXPlug::Process(position, input, output);
+}
+
+HRESULT CRecordingPlug::AllocateResources() {
+    if (beforePreparing)
+        beforePreparing();
+    const HRESULT result = CDXPlug::AllocateResources();
+    prepared = SUCCEEDED(result);
+    return result;
+}
+
+HRESULT CRecordingPlug::FreeResources() {
+    prepared = false;
+    return CDXPlug::FreeResources();
 }
 
 CPlugRig::CPlugRig(int channels, int bits, int rate, long upstreamFrames, DSPTest::CStubFilter *effect)

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace DXPluginTest {
 
-// The filter, recording every segment given to the processor.
+// The filter, recording every segment given to the processor and whether the resources were
+// prepared for it; a hook runs just before they are prepared.
 class CRecordingPlug : public WexelExt::DXPlugin::CDXPlug {
 public:
     using CDXPlug::CDXPlug;
@@ -28,12 +30,17 @@ public:
         LONG frames;
         DWORD inputOffset;
         DWORD outputOffset;
+        bool prepared;
     };
 
     HRESULT Process(int64_t position, WexelExt::DXPlugin::CDXBuffer *input,
                     WexelExt::DXPlugin::CDXBuffer *output) override;
+    HRESULT AllocateResources() override;
+    HRESULT FreeResources() override;
 
     std::vector<CSegment> segments;
+    std::function<void()> beforePreparing;
+    bool prepared = false;
     // A failure here is what processing returns, without processing.
     HRESULT processFailure = S_OK;
 };
