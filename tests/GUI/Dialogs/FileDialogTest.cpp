@@ -366,8 +366,11 @@ TEST_F(SystemFileDialog, SaveAcceptsANewFileAndAddsTheDefaultExtension) {
     EXPECT_EQ(Path("New.preset"), Run(
                                       dialog,
                                       [&title](GUITest::CDialogDriver &driver) {
-                                          HWND found = Choose(driver, "New");
+                                          // Read before OK is pressed: the dialog is gone soon after.
+                                          HWND found = driver.WaitForDialog();
                                           title = GUITest::CDialogDriver::TextOf(found);
+                                          if (found && driver.TypeIntoFocus(found, "New"))
+                                              driver.Press(found, IDOK);
                                       },
                                       true));
     EXPECT_EQ("Save Preset As", title);

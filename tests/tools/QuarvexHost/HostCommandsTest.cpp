@@ -307,7 +307,12 @@ TEST(HostProcess, RealTimeFigureOfAShortFileIsTheAudioOverTheRunsTime) {
                              "processed 0.010 s of audio in %lf ms with blocks of 64 frames: %lf times real time",
                              &milliseconds, &multiple))
         << result.out;
-    EXPECT_NEAR(multiple, 0.010 / (milliseconds / 1000), 0.05 + multiple * 0.01) << result.out;
+    // Both figures are printed rounded: the time to 0.1 ms, the multiple to 0.1. The multiple lies
+    // within what the time's rounding allows, widened by its own rounding.
+    const double slowest = 0.010 / ((milliseconds + 0.05) / 1000);
+    const double fastest = milliseconds > 0.05 ? 0.010 / ((milliseconds - 0.05) / 1000) : INFINITY;
+    EXPECT_GE(multiple, slowest - 0.05 - 1e-9) << result.out;
+    EXPECT_LE(multiple, fastest + 0.05 + 1e-9) << result.out;
 }
 
 // A peak that meets NaN or infinity says so, instead of a peak over the samples that happen to compare.

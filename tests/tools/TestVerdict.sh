@@ -1,0 +1,68 @@
+#!/bin/bash
+# A CTest entry: the test command's closing verdict (scripts/test-verdict.sh) over made-up runs of
+# both halves: every failed entry of each half is named, with the failed tests inside it; a half
+# that failed without a list of entries, or never ran, fails the verdict too.
+# usage: TestVerdict.sh <checkout>
+set -uo pipefail
+verdict=$1/scripts/test-verdict.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A build folder after a CTest run whose failed entries are given, with GoogleTest's lines.
+run() {
+    local folder=$work/$1
+    shift
+    mkdir -p "$folder/Testing/Temporary"
+    : >"$folder/Testing/Temporary/LastTest.log"
+    local n=0 entry
+    for entry in "$@"; do
+        n=$((n + 1))
+        echo "$n:${entry%%@*}" >>"$folder/Testing/Temporary/LastTestsFailed.log"
+        [[ $entry == *@* ]] && echo "[  FAILED  ] ${entry#*@} (12 ms)" >>"$folder/Testing/Temporary/LastTest.log"
+    done
+    echo "$folder"
+}
+
+expect() {
+    local name=$1 code=$2 wanted=$3
+    shift 3
+    local output status
+    output=$(bash "$verdict" "$@")
+    status=$?
+    if [ "$status" != "$code" ] || [ "$output" != "$wanted" ]; then
+        echo "FAILED: $name: exit code $status, printed:"
+        echo "$output"
+        echo "wanted (exit code $code):"
+        echo "$wanted"
+        failures=$((failures + 1))
+    fi
+}
+
+wine=$(run wine-passed)
+native=$(run native-passed)
+expect "both halves passed" 0 ">> verdict: PASSED
+  under Wine: every entry passed
+  natively: every entry passed" "under Wine=$wine=0" "natively=$native=0"
+
+wine=$(run wine-failed "GUITests.3@SystemFileDialog.CancelReturnsNoPath" "QuarvexHostTests.0@HostProcess.X")
+expect "a failure under Wine, the native half passed" 1 ">> verdict: FAILED
+  under Wine: GUITests.3 QuarvexHostTests.0
+    [  FAILED  ] HostProcess.X
+    [  FAILED  ] SystemFileDialog.CancelReturnsNoPath
+  natively: every entry passed" "under Wine=$wine=8" "natively=$native=0"
+
+native=$(run native-failed "Fuzz.Preset")
+expect "failures in both halves" 1 ">> verdict: FAILED
+  under Wine: GUITests.3 QuarvexHostTests.0
+    [  FAILED  ] HostProcess.X
+    [  FAILED  ] SystemFileDialog.CancelReturnsNoPath
+  natively: Fuzz.Preset" "under Wine=$wine=8" "natively=$native=8"
+
+wine=$(run wine-broken)
+expect "a half that failed without failed entries, a half never run" 1 ">> verdict: FAILED
+  under Wine: failed (exit code 2) before or around its entries, see above
+  natively: not run (an earlier step failed, see above)" "under Wine=$wine=2" "natively=$work/none=skipped"
+
+[ $failures = 0 ] && echo "TestVerdict: every case passed"
+exit $((failures > 0))
