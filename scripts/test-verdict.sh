@@ -24,7 +24,7 @@ for run in "$@"; do
         # The failed tests inside those entries, as GoogleTest names them.
         while IFS= read -r line; do
             report+=("    $line")
-        done < <(grep -ho '\[  FAILED  \] [A-Za-z0-9_/.]*' "$folder/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
+        done < <(grep -ho '\[  FAILED  \] [A-Za-z0-9_/]*\.[A-Za-z0-9_/.]*' "$folder/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
     elif [ "$status" != 0 ]; then
         failed=1
         report+=("  $half: failed (exit code $status) before or around its entries, see above")

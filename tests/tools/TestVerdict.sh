@@ -21,6 +21,8 @@ run() {
         echo "$n:${entry%%@*}" >>"$folder/Testing/Temporary/LastTestsFailed.log"
         [[ $entry == *@* ]] && echo "[  FAILED  ] ${entry#*@} (12 ms)" >>"$folder/Testing/Temporary/LastTest.log"
     done
+    # GoogleTest's summary line names no test.
+    [ $n = 0 ] || echo "[  FAILED  ] 1 test, listed below:" >>"$folder/Testing/Temporary/LastTest.log"
     echo "$folder"
 }
 

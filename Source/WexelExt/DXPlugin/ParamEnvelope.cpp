@@ -127,7 +127,7 @@ void CParamEnvelope::ApplyHoldRule() {
 }
 
 void CParamEnvelope::Publish(std::unique_ptr<CSegmentList> list) {
-    if (list && list->count.load() == 0) {
+    if (list && list->count.load() == list->first.load()) {
         list.reset();
     }
     if (m_current) {
@@ -156,26 +156,33 @@ CParamEnvelope::CSegmentView CParamEnvelope::ReadList() {
     }
     CSegmentView view;
     if (list) {
-        view.count = list->count.load(std::memory_order_acquire);
-        view.segments = list->segments.get();
+        const size_t count = list->count.load(std::memory_order_acquire);
+        // First only moves on, and never past a count the host stored before.
+        const size_t first = list->first.load(std::memory_order_acquire);
+        view.segments = list->segments.get() + first;
+        view.segmentCount = count - first;
         view.ends = list->ends.get();
+        view.endCount = count;
     }
     return view;
 }
 
-bool CParamEnvelope::Append(const CSegments &fresh, const std::vector<REFERENCE_TIME> &freshEnds) {
+bool CParamEnvelope::Append(const CSegments &fresh, const std::vector<REFERENCE_TIME> &freshEnds, size_t first) {
     CSegmentList *list = m_current.get();
     if (!list) {
         return false;
     }
     const size_t count = list->count.load(std::memory_order_relaxed);
-    if (count == 0 || list->capacity - count < fresh.size() ||
-        !SegmentBefore(list->segments[count - 1], fresh.front()) || freshEnds.front() < list->ends[count - 1]) {
-        return false;
+    if (!fresh.empty()) {
+        if (count == 0 || list->capacity - count < fresh.size() ||
+            !SegmentBefore(list->segments[count - 1], fresh.front()) || freshEnds.front() < list->ends[count - 1]) {
+            return false;
+        }
+        std::copy(fresh.begin(), fresh.end(), list->segments.get() + count);
+        std::copy(freshEnds.begin(), freshEnds.end(), list->ends.get() + count);
+        list->count.store(count + fresh.size(), std::memory_order_release);
     }
-    std::copy(fresh.begin(), fresh.end(), list->segments.get() + count);
-    std::copy(freshEnds.begin(), freshEnds.end(), list->ends.get() + count);
-    list->count.store(count + fresh.size(), std::memory_order_release);
+    list->first.store(first, std::memory_order_release);
     return true;
 }
 
@@ -197,10 +204,12 @@ HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segm
     DirectShowBase::CAutoLock lock(&m_hostLock);
     const MP_ENVELOPE_SEGMENT *old = m_current ? m_current->segments.get() : nullptr;
     const REFERENCE_TIME *oldEnds = m_current ? m_current->ends.get() : nullptr;
+    const size_t first = m_current ? m_current->first.load(std::memory_order_relaxed) : 0;
     const size_t stored = m_current ? m_current->count.load(std::memory_order_relaxed) : 0;
     // The segments in front of the one playing at the latest evaluated time are played: no later
     // time finds them.
-    const size_t played = static_cast<size_t>(std::max(FindIn(old, stored, m_lastTime.load()), 0));
+    const size_t played =
+        first + static_cast<size_t>(std::max(FindIn(old + first, stored - first, m_lastTime.load()), 0));
     const MP_ENVELOPE_SEGMENT *live = old + played;
     const MP_ENVELOPE_SEGMENT *oldEnd = old + stored;
     fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
@@ -208,13 +217,13 @@ HRESULT CParamEnvelope::AddSegments(DWORD count, const MP_ENVELOPE_SEGMENT *segm
                                    return std::binary_search(live, oldEnd, segment, SegmentBefore);
                                }),
                 fresh.end());
-    if (fresh.empty() && played == 0) {
+    if (fresh.empty() && played == first) {
         return S_OK;
     }
     const std::vector<REFERENCE_TIME> freshEnds = SortedEnds(fresh.data(), fresh.data() + fresh.size());
-    // Played segments stay until they are half of the list, so that dropping them costs linear
-    // time overall as well.
-    if (!fresh.empty() && 2 * played < stored && Append(fresh, freshEnds)) {
+    // The memory of played segments goes with a new list, built at the latest once they are half
+    // of the list: dropping them costs linear time overall as well.
+    if (2 * played < stored && Append(fresh, freshEnds, played)) {
         return S_OK;
     }
 
@@ -234,23 +243,16 @@ HRESULT CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
         const auto overlaps = [=](const MP_ENVELOPE_SEGMENT &segment) {
             return segment.rtEnd > start && segment.rtStart < end;
         };
-        const size_t count = m_current->count.load(std::memory_order_relaxed);
-        const MP_ENVELOPE_SEGMENT *segments = m_current->segments.get();
-        const auto removed = static_cast<size_t>(std::count_if(segments, segments + count, overlaps));
+        const MP_ENVELOPE_SEGMENT *first = m_current->segments.get() + m_current->first.load(std::memory_order_relaxed);
+        const MP_ENVELOPE_SEGMENT *last = m_current->segments.get() + m_current->count.load(std::memory_order_relaxed);
+        const auto removed = static_cast<size_t>(std::count_if(first, last, overlaps));
         if (removed > 0) {
-            auto list = std::make_unique<CSegmentList>(RoomFor(count - removed));
-            std::remove_copy_if(segments, segments + count, list->segments.get(), overlaps);
-            std::vector<REFERENCE_TIME> removedEnds;
-            removedEnds.reserve(removed);
-            for (const MP_ENVELOPE_SEGMENT *segment = segments; segment != segments + count; ++segment) {
-                if (overlaps(*segment)) {
-                    removedEnds.push_back(segment->rtEnd);
-                }
-            }
-            std::sort(removedEnds.begin(), removedEnds.end());
-            const std::vector<REFERENCE_TIME> ends = EndsWithout(m_current->ends.get(), count, removedEnds);
+            const size_t kept = static_cast<size_t>(last - first) - removed;
+            auto list = std::make_unique<CSegmentList>(RoomFor(kept));
+            std::remove_copy_if(first, last, list->segments.get(), overlaps);
+            const std::vector<REFERENCE_TIME> ends = SortedEnds(list->segments.get(), list->segments.get() + kept);
             std::copy(ends.begin(), ends.end(), list->ends.get());
-            list->count.store(count - removed, std::memory_order_relaxed);
+            list->count.store(kept, std::memory_order_relaxed);
             Publish(std::move(list));
         }
     }
@@ -264,10 +266,11 @@ HRESULT CParamEnvelope::CopySegments(DWORD *count, MP_ENVELOPE_SEGMENT *segments
         return E_POINTER;
     }
     DirectShowBase::CAutoLock lock(&m_hostLock);
-    const size_t stored = m_current ? m_current->count.load(std::memory_order_relaxed) : 0;
+    const size_t first = m_current ? m_current->first.load(std::memory_order_relaxed) : 0;
+    const size_t stored = m_current ? m_current->count.load(std::memory_order_relaxed) - first : 0;
     const DWORD copied = static_cast<DWORD>(std::min<size_t>(*count, stored));
     if (copied > 0) {
-        std::copy_n(m_current->segments.get(), copied, segments);
+        std::copy_n(m_current->segments.get() + first, copied, segments);
     }
     *count = copied;
     return S_OK;
@@ -275,7 +278,9 @@ HRESULT CParamEnvelope::CopySegments(DWORD *count, MP_ENVELOPE_SEGMENT *segments
 
 DWORD CParamEnvelope::GetSegmentCount() {
     DirectShowBase::CAutoLock lock(&m_hostLock);
-    return m_current ? static_cast<DWORD>(m_current->count.load(std::memory_order_relaxed)) : 0;
+    return m_current ? static_cast<DWORD>(m_current->count.load(std::memory_order_relaxed) -
+                                          m_current->first.load(std::memory_order_relaxed))
+                     : 0;
 }
 
 HRESULT CParamEnvelope::SetManualValue(float value) {
@@ -301,12 +306,12 @@ float CParamEnvelope::GetCurrentValue() const {
 
 int64_t CParamEnvelope::NextChangePoint(int64_t after, int sampleRate) {
     const CSegmentView list = ReadList();
-    if (list.count == 0) {
+    if (list.segmentCount == 0) {
         return kNoChangePoint;
     }
     const double samplesPerUnit = sampleRate * kSecondsPerUnit;
-    const MP_ENVELOPE_SEGMENT *segmentsEnd = list.segments + list.count;
-    const REFERENCE_TIME *endsEnd = list.ends + list.count;
+    const MP_ENVELOPE_SEGMENT *segmentsEnd = list.segments + list.segmentCount;
+    const REFERENCE_TIME *endsEnd = list.ends + list.endCount;
     const auto start = std::partition_point(list.segments, segmentsEnd, [=](const MP_ENVELOPE_SEGMENT &segment) {
         return PositionOf(segment.rtStart, samplesPerUnit) <= after;
     });
@@ -324,7 +329,7 @@ int64_t CParamEnvelope::NextChangePoint(int64_t after, int sampleRate) {
 
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
     const CSegmentView list = ReadList();
-    return FindIn(list.segments, list.count, t);
+    return FindIn(list.segments, list.segmentCount, t);
 }
 
 void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
@@ -335,10 +340,10 @@ void CParamEnvelope::SetRamp(double value, double slope, double curvature) {
 
 HRESULT CParamEnvelope::UpdateAt(REFERENCE_TIME t, int sampleRate) {
     const CSegmentView list = ReadList();
-    if (list.count == 0) {
+    if (list.segmentCount == 0) {
         return S_OK;
     }
-    const int k = FindIn(list.segments, list.count, t);
+    const int k = FindIn(list.segments, list.segmentCount, t);
     m_rampValid.store(true, std::memory_order_relaxed);
     if (k < 0) {
         m_slope.store(0.0, std::memory_order_relaxed);

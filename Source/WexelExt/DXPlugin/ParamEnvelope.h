@@ -23,11 +23,12 @@ namespace DXPlugin {
 // room the list keeps beyond its segments, and published by one atomic store of the list's count;
 // any other change builds a new sorted list, with room to grow into, published by one atomic store
 // of its address. So adding segments one per call costs linear time overall. The streaming thread
-// takes the published list and its count without a lock or memory, finds what it needs by binary
+// takes the published list and its counts without a lock or memory, finds what it needs by binary
 // search, and marks the list it reads, so that a replaced list is freed by a later change on the
 // host's thread once nothing reads it. Segments played before the latest evaluated time go with
-// the next change that builds a new list, or with the next change once they are at least half of
-// the list. The value fields are single words, read and written without a lock.
+// the next change (an append moves the list's first segment on; their memory goes with the next new
+// list, built at the latest once they are half of the list). The value fields are single words,
+// read and written without a lock.
 class CParamEnvelope {
 public:
     // No change point after a position.
@@ -74,29 +75,36 @@ public:
     void SetCaptured(bool captured) { m_captured.store(captured, std::memory_order_relaxed); }
 
 private:
-    // The segments sorted by start time (equal starts by their bytes), and their end times sorted,
-    // in arrays of a fixed capacity. Only the host appends, beyond count, and then moves count on:
-    // the first count entries of both arrays never change while the list is published.
+    // The segments sorted by start time (equal starts by their bytes), and the end times of all of
+    // them sorted, in arrays of a fixed capacity. Only the host appends, beyond count, and then
+    // moves count on, and moves first on past played segments: the first count entries of both
+    // arrays never change while the list is published. The segments in force are [first, count);
+    // the ends of played ones stay until the next new list (ends already passed, no later position
+    // finds them).
     struct CSegmentList {
         explicit CSegmentList(size_t room);
 
         std::unique_ptr<MP_ENVELOPE_SEGMENT[]> segments;
         std::unique_ptr<REFERENCE_TIME[]> ends;
         const size_t capacity;
+        std::atomic<size_t> first{0};
         std::atomic<size_t> count{0};
     };
-    // What the streaming thread reads of a list: its first count segments and ends.
+    // What the streaming thread reads of a list: the segments in force, and the ends.
     struct CSegmentView {
         const MP_ENVELOPE_SEGMENT *segments = nullptr;
+        size_t segmentCount = 0;
         const REFERENCE_TIME *ends = nullptr;
-        size_t count = 0;
+        size_t endCount = 0;
     };
 
     // Streaming side: the published list, marked as read until the next call; empty when none.
     CSegmentView ReadList();
     // Host side: appends the sorted segments in place when they follow every segment of the list
-    // in force and fit its room; false when a new list is needed.
-    bool Append(const std::vector<MP_ENVELOPE_SEGMENT> &fresh, const std::vector<REFERENCE_TIME> &freshEnds);
+    // in force and fit its room, and moves its first segment on to the one given; false when a new
+    // list is needed.
+    bool Append(const std::vector<MP_ENVELOPE_SEGMENT> &fresh, const std::vector<REFERENCE_TIME> &freshEnds,
+                size_t first);
     // Host side, under the host lock: the list given (empty: none) replaces the one in force.
     void Publish(std::unique_ptr<CSegmentList> list);
     void ApplyHoldRule();

@@ -403,6 +403,12 @@ TEST_P(QuarvexDXStreaming, MetersRestUnlessTheHostReadsOutputsAndTheAudioIsTheSa
         filter->QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void **>(&info));
         const int output = info ? ParamIndex(*info, L"OUT:Dyn Level") : -1;
         EXPECT_TRUE(data && params && output > 0);
+        // A host that reads reads before the stream starts, as well as while it plays: however late
+        // a busy machine starts the polling thread, the outputs have a reader from the first block.
+        if (hostReads && params && output > 0) {
+            MP_DATA value = 0.0f;
+            params->GetParam(static_cast<DWORD>(output), &value);
+        }
         std::atomic<bool> playing{true};
         std::thread host([&] {
             while (hostReads && playing && params) {
