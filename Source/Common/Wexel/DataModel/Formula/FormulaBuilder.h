@@ -5,7 +5,7 @@
 #include "Wexel/Math/Functions/Constant.h"
 #include "Wexel/Math/Functions/ConstantFunction.h"
 #include "Wexel/Math/Functions/Function.h"
-#include "Wexel/SkinEngine/Formula/FormulaTree.h"
+#include "Wexel/Formula/FormulaTree.h"
 
 #include <memory>
 

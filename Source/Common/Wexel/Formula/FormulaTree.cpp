@@ -1,4 +1,4 @@
-#include "Wexel/SkinEngine/Formula/FormulaTree.h"
+#include "Wexel/Formula/FormulaTree.h"
 
 #include <cstring>
 #include <utility>
