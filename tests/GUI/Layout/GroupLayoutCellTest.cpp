@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace GroupLayoutCellTest {
@@ -73,6 +75,25 @@ TEST(GroupLayoutCell, NeededSizeAddsMarginsSpacingAndTheLargestCrossExtent) {
             EXPECT_EQ(c.needed, built.Size()) << c.name;
         else
             EXPECT_EQ(c.needed, built.group.GetNeededSize()) << c.name;
+    }
+}
+
+TEST(GroupLayoutCell, NeededSizesBeyondTheIntegerRangeSaturate) {
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    const NeededSizeCase cases[] = {
+        {"a row of two children 2,000,000,000 wide", {kHorizontal, 0, 0, 0, {0, 0}},
+         {{2000000000, 10}, {2000000000, 10}}, {most, 10}},
+        {"a column of two", {kVertical, 0, 0, 0, {0, 0}}, {{10, 2000000000}, {10, 2000000000}}, {10, most}},
+        {"the cross axis with a margin", {kHorizontal, 0, 100, 0, {0, 0}}, {{10, most}}, {10, most}},
+        {"a position beyond the sizes", {kHorizontal, 0, 0, 0, {0, 0}}, {{2000000000, 10, AtH(2000000000)}},
+         {most, 10}},
+        {"a stack with a margin", {kStack, 100, 100, 0, {0, 0}}, {{most, most}}, {most, most}},
+        {"reflow lines", {kHorizontal, 0, 0, 0, {0, 0}, [](CGroupLayoutCell &g) { g.SetReflow(true); }},
+         {{10, 2000000000}, {10, 2000000000}}, {10, most}},
+    };
+    for (const NeededSizeCase &c : cases) {
+        const CBuiltGroup built(c.group, c.children);
+        EXPECT_EQ(c.needed, built.group.GetNeededSize()) << c.name;
     }
 }
 

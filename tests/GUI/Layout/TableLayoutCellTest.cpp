@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace TableLayoutCellTest {
@@ -135,6 +137,13 @@ TEST(TableLayoutCell, ColumnsTakeTheirWidestCellAndRowsTheirTallestOrTheirOwnHei
         EXPECT_EQ(c.rowHeights, built.table.GetRowHeights()) << c.name;
         EXPECT_EQ(c.size, built.Size()) << c.name;
     }
+}
+
+TEST(TableLayoutCell, NeededSizesBeyondTheIntegerRangeSaturate) {
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    const CBuiltTable built({5, 5, 4, 2, {0, 0}},
+                            {{{{2000000000, 10}, {2000000000, 10}}}, {{{10, 2000000000}}}, {{{10, 2000000000}}}});
+    EXPECT_EQ(C2DSize(most, most), built.table.GetNeededSize());
 }
 
 struct CellSizeCase {

@@ -1,5 +1,6 @@
 #include "Wexel/GUI/Layout/BaseGroupLayoutCell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,11 @@ int32_t RoundHalfAway(float value) {
 
 int32_t Truncate(float value) {
     return SaturatedInt(std::trunc(value));
+}
+
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t AlignOffset(int align, int32_t freeSpace) {

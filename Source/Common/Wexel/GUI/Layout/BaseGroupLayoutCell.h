@@ -108,6 +108,8 @@ namespace LayoutArithmetic {
 int32_t RoundHalfAway(float value);
 // Truncated toward zero, within the 32-bit range (0 for not a number).
 int32_t Truncate(float value);
+// A sum of sizes taken in 64 bits, held within the 32-bit range as the float results are.
+int32_t Saturated(int64_t value);
 // How far a block is moved into free space by the alignment (0 start, 1 centre, 2 end, other
 // values as the start); the centre's half rounds toward zero.
 int32_t AlignOffset(int align, int32_t freeSpace);

@@ -28,9 +28,7 @@ public:
     Core::C2DPoint MakePoint(int32_t main, int32_t cross) const {
         return m_horizontal ? Core::C2DPoint(main, cross) : Core::C2DPoint(cross, main);
     }
-    int32_t MainMargin(const CGroupLayoutCell &group) const {
-        return m_horizontal ? group.m_hMargin : group.m_vMargin;
-    }
+    int32_t MainMargin(const CGroupLayoutCell &group) const { return m_horizontal ? group.m_hMargin : group.m_vMargin; }
     int32_t CrossMargin(const CGroupLayoutCell &group) const {
         return m_horizontal ? group.m_vMargin : group.m_hMargin;
     }
@@ -65,15 +63,21 @@ int32_t InnerExtent(int32_t extent, int32_t margin, float fraction) {
 
 // Where a child sits on an axis by its alignment: after the start margin, centred in the whole
 // extent (margins included), or before the end margin.
-int32_t AlignChild(int align, int32_t start, int32_t extent, int32_t margin, int32_t child) {
+// Held within the 32-bit range, as positions beyond it are.
+int32_t AlignChild(int align, int64_t start, int64_t extent, int64_t margin, int64_t child) {
     switch (align) {
     case 1:
-        return start + (extent - child) / 2;
+        return Saturated(start + (extent - child) / 2);
     case 2:
-        return start + extent - margin - child;
+        return Saturated(start + extent - margin - child);
     default:
-        return start + margin;
+        return Saturated(start + margin);
     }
+}
+
+// A child's position relative to the group's content box.
+Core::C2DPoint Relative(const Core::C2DPoint &point, const Core::C2DVector &relative) {
+    return Core::C2DPoint(Saturated(int64_t{point.x} + relative.x), Saturated(int64_t{point.y} + relative.y));
 }
 
 } // namespace
@@ -212,10 +216,11 @@ void CGroupLayoutCell::ComputeNeededSize(bool update) {
 }
 
 void CGroupLayoutCell::ComputeLineNeededSize(const CAxes &axes, bool update) {
-    const int32_t mainMargin = axes.MainMargin(*this);
-    const int32_t crossMargin = axes.CrossMargin(*this);
-    int32_t main = mainMargin;
-    int32_t crossMaximum = 0;
+    // Sums in 64 bits: children and margins near the 32-bit limit add up beyond it.
+    const int64_t mainMargin = axes.MainMargin(*this);
+    const int64_t crossMargin = axes.CrossMargin(*this);
+    int64_t main = mainMargin;
+    int64_t crossMaximum = 0;
     int count = 0;
     for (const CCellEntry &entry : m_children) {
         if (!entry.cell->GetDisplay())
@@ -224,11 +229,11 @@ void CGroupLayoutCell::ComputeLineNeededSize(const CAxes &axes, bool update) {
         GetChildNeededSize(child, entry, update);
         ++count;
         if (axes.IsMainPositionSet(entry.options))
-            main = axes.MainPosition(entry.options) + axes.Main(child);
+            main = int64_t{axes.MainPosition(entry.options)} + axes.Main(child);
         else
             main += axes.Main(child);
         main += m_spacing;
-        const int32_t cross = axes.IsCrossPositionSet(entry.options)
+        const int64_t cross = axes.IsCrossPositionSet(entry.options)
                                   ? crossMargin + axes.CrossPosition(entry.options) + axes.Cross(child)
                                   : axes.Cross(child) + 2 * crossMargin;
         crossMaximum = std::max(crossMaximum, cross);
@@ -236,25 +241,25 @@ void CGroupLayoutCell::ComputeLineNeededSize(const CAxes &axes, bool update) {
     if (count > 0)
         main -= m_spacing;
     main += mainMargin;
-    m_neededSize = axes.MakeSize(main, crossMaximum);
+    m_neededSize = axes.MakeSize(Saturated(main), Saturated(crossMaximum));
 }
 
 void CGroupLayoutCell::ComputeReflowNeededSize(const CAxes &axes, bool update) {
-    const int32_t mainMargin = axes.MainMargin(*this);
-    const int32_t crossMargin = axes.CrossMargin(*this);
+    const int64_t mainMargin = axes.MainMargin(*this);
+    const int64_t crossMargin = axes.CrossMargin(*this);
     const bool automatic = axes.IsHorizontal() ? m_autoWidth : m_autoHeight;
     const bool fixed = axes.IsHorizontal() ? m_fixedWidth : m_fixedHeight;
-    int32_t available;
+    int64_t available;
     if (automatic || fixed)
         available = axes.Main(m_maxSize) >= 0 ? axes.Main(m_maxSize) : axes.Main(m_size);
     else
         available = axes.Main(m_explicitSize);
     available -= 2 * mainMargin;
 
-    int32_t neededMain = 0;
-    int32_t neededCross = 0;
-    int32_t lineMain = 0;
-    int32_t lineCross = 0;
+    int64_t neededMain = 0;
+    int64_t neededCross = 0;
+    int64_t lineMain = 0;
+    int64_t lineCross = 0;
     int count = 0;
     for (const CCellEntry &entry : m_children) {
         if (!entry.cell->GetDisplay())
@@ -262,18 +267,19 @@ void CGroupLayoutCell::ComputeReflowNeededSize(const CAxes &axes, bool update) {
         Core::C2DSize child;
         GetChildNeededSize(child, entry, update);
         const bool positioned = axes.IsMainPositionSet(entry.options);
+        const int64_t position = positioned ? axes.MainPosition(entry.options) : 0;
         if (count == 0 || lineMain + axes.Main(child) > available) {
             neededMain = std::max(neededMain, lineMain);
-            lineMain = positioned ? axes.MainPosition(entry.options) + axes.Main(child) : axes.Main(child);
+            lineMain = position + axes.Main(child);
             // Lines are separated by the cross margin.
             neededCross += lineCross + (count > 0 ? crossMargin : 0);
             lineCross = 0;
             count = 0;
         } else {
-            lineMain = positioned ? axes.MainPosition(entry.options) + axes.Main(child) : lineMain + axes.Main(child);
+            lineMain = (positioned ? position : lineMain) + axes.Main(child);
         }
         lineMain += m_spacing;
-        const int32_t cross = axes.IsCrossPositionSet(entry.options)
+        const int64_t cross = axes.IsCrossPositionSet(entry.options)
                                   ? crossMargin + axes.CrossPosition(entry.options) + axes.Cross(child)
                                   : axes.Cross(child);
         lineCross = std::max(lineCross, cross);
@@ -283,25 +289,25 @@ void CGroupLayoutCell::ComputeReflowNeededSize(const CAxes &axes, bool update) {
         lineMain -= m_spacing;
     neededMain = std::max(neededMain, lineMain) + 2 * mainMargin;
     neededCross = neededCross + lineCross + 2 * crossMargin;
-    m_neededSize = axes.MakeSize(neededMain, neededCross);
+    m_neededSize = axes.MakeSize(Saturated(neededMain), Saturated(neededCross));
 }
 
 void CGroupLayoutCell::ComputeStackNeededSize(bool update) {
-    Core::C2DSize needed(0, 0);
+    int64_t width = 0;
+    int64_t height = 0;
     for (const CCellEntry &entry : m_children) {
         if (!entry.cell->GetDisplay())
             continue;
         Core::C2DSize child;
         GetChildNeededSize(child, entry, update);
-        const int32_t width = entry.options.IsHPositionSet() ? m_hMargin + entry.options.GetHPosition() + child.width
-                                                             : child.width + 2 * m_hMargin;
-        const int32_t height = entry.options.IsVPositionSet()
-                                   ? m_vMargin + entry.options.GetVPosition() + child.height
-                                   : child.height + 2 * m_vMargin;
-        needed.width = std::max(needed.width, width);
-        needed.height = std::max(needed.height, height);
+        const int64_t hMargin = m_hMargin;
+        const int64_t vMargin = m_vMargin;
+        width = std::max(width, entry.options.IsHPositionSet() ? hMargin + entry.options.GetHPosition() + child.width
+                                                               : child.width + 2 * hMargin);
+        height = std::max(height, entry.options.IsVPositionSet() ? vMargin + entry.options.GetVPosition() + child.height
+                                                                 : child.height + 2 * vMargin);
     }
-    m_neededSize = needed;
+    m_neededSize = Core::C2DSize(Saturated(width), Saturated(height));
 }
 
 void CGroupLayoutCell::Place(const Core::C2DPoint &origin, const Core::C2DPoint &position) {
@@ -407,11 +413,12 @@ bool CGroupLayoutCell::Stretch(float totalFlex) {
 }
 
 void CGroupLayoutCell::PlaceLine(const CAxes &axes, const Core::C2DPoint &start, const Core::C2DVector &relative) {
-    const int32_t mainStart = axes.Main(start);
+    // Positions in 64 bits, held within the 32-bit range: children near its limit end beyond it.
+    const int64_t mainStart = axes.Main(start);
     const int32_t crossStart = axes.Cross(start);
     const int32_t crossExtent = axes.Cross(m_size);
     const int32_t crossMargin = axes.CrossMargin(*this);
-    int32_t main = mainStart + axes.MainMargin(*this);
+    int64_t main = mainStart + axes.MainMargin(*this);
     if (axes.Main(m_size) != axes.Main(m_neededSize))
         main += AlignOffset(axes.MainInternalAlign(*this), axes.Main(m_size) - axes.Main(m_neededSize));
     for (CCellEntry &entry : m_children) {
@@ -421,14 +428,14 @@ void CGroupLayoutCell::PlaceLine(const CAxes &axes, const Core::C2DPoint &start,
         }
         Core::C2DSize child;
         entry.cell->GetSize(child);
-        const int32_t childMain =
+        const int64_t childMain =
             axes.IsMainPositionSet(entry.options) ? mainStart + axes.MainPosition(entry.options) : main;
         const int32_t childCross =
             axes.IsCrossPositionSet(entry.options)
-                ? crossStart + axes.CrossPosition(entry.options)
+                ? Saturated(int64_t{crossStart} + axes.CrossPosition(entry.options))
                 : AlignChild(axes.CrossAlign(entry.options), crossStart, crossExtent, crossMargin, axes.Cross(child));
-        const Core::C2DPoint point = axes.MakePoint(childMain, childCross);
-        entry.cell->Place(point, Core::C2DPoint(point.x + relative.x, point.y + relative.y));
+        const Core::C2DPoint point = axes.MakePoint(Saturated(childMain), childCross);
+        entry.cell->Place(point, Relative(point, relative));
         main = childMain + axes.Main(child) + m_spacing;
     }
 }
@@ -438,12 +445,13 @@ void CGroupLayoutCell::PlaceStack(const Core::C2DPoint &start, const Core::C2DVe
         Core::C2DSize child;
         entry.cell->GetSize(child);
         const int32_t x = entry.options.IsHPositionSet()
-                              ? start.x + entry.options.GetHPosition()
+                              ? Saturated(int64_t{start.x} + entry.options.GetHPosition())
                               : AlignChild(entry.options.GetHAlign(), start.x, m_size.width, m_hMargin, child.width);
         const int32_t y = entry.options.IsVPositionSet()
-                              ? start.y + entry.options.GetVPosition()
+                              ? Saturated(int64_t{start.y} + entry.options.GetVPosition())
                               : AlignChild(entry.options.GetVAlign(), start.y, m_size.height, m_vMargin, child.height);
-        entry.cell->Place(Core::C2DPoint(x, y), Core::C2DPoint(x + relative.x, y + relative.y));
+        const Core::C2DPoint point(x, y);
+        entry.cell->Place(point, Relative(point, relative));
     }
 }
 
@@ -464,7 +472,7 @@ void CGroupLayoutCell::PlaceReflow(const CAxes &axes, const Core::C2DPoint &star
     };
     std::vector<CPlacedChild> placed;
     CGroupLayoutCell *line = nullptr;
-    int32_t main = 0;
+    int64_t main = 0;
     for (CCellEntry &entry : m_children) {
         if (!entry.cell->GetDisplay()) {
             entry.cell->Place(Core::C2DPoint(0, 0), Core::C2DPoint(0, 0));
@@ -486,20 +494,19 @@ void CGroupLayoutCell::PlaceReflow(const CAxes &axes, const Core::C2DPoint &star
         }
         line->AddCell(standIn, entry.options, 1);
         placed.push_back({entry.cell, line, standIn});
-        main = axes.IsMainPositionSet(entry.options) ? axes.MainPosition(entry.options) + axes.Main(child)
-                                                     : main + axes.Main(child);
+        main = (axes.IsMainPositionSet(entry.options) ? axes.MainPosition(entry.options) : main) + axes.Main(child);
         main += m_spacing;
     }
     lines.Update();
     for (const CPlacedChild &child : placed) {
         const Core::C2DPoint linePosition = child.line->GetPosition();
         const Core::C2DPoint standInPosition = child.standIn->GetPosition();
-        const Core::C2DPoint point(start.x + m_hMargin + linePosition.x + standInPosition.x,
-                                   start.y + m_vMargin + linePosition.y + standInPosition.y);
+        const Core::C2DPoint point(Saturated(int64_t{start.x} + m_hMargin + linePosition.x + standInPosition.x),
+                                   Saturated(int64_t{start.y} + m_vMargin + linePosition.y + standInPosition.y));
         Core::C2DSize size;
         child.standIn->GetSize(size);
         child.child->SetSize(size);
-        child.child->Place(point, Core::C2DPoint(point.x + relative.x, point.y + relative.y));
+        child.child->Place(point, Relative(point, relative));
     }
 }
 

@@ -256,20 +256,21 @@ void CTableLayoutCell::ComputeNeededSize(bool update) {
             m_rowHeights[i] = 0;
         ++i;
     }
-    m_neededSize.width = (m_columnCount - 1) * m_hSpacing + 2 * m_hMargin +
-                         std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
+    // Sums in 64 bits: columns near the 32-bit limit add up beyond it.
+    m_neededSize.width = Saturated(int64_t{m_columnCount - 1} * m_hSpacing + 2 * int64_t{m_hMargin} +
+                                   std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), int64_t{0}));
     m_neededSize.height = NeededHeight(update);
 }
 
 int32_t CTableLayoutCell::NeededHeight(bool update) const {
-    int32_t height = (m_rowCount - 1) * m_vSpacing + 2 * m_vMargin;
+    int64_t height = int64_t{m_rowCount - 1} * m_vSpacing + 2 * int64_t{m_vMargin};
     size_t i = 0;
     for (const std::unique_ptr<CRow> &row : m_rows) {
         if (row->height >= 0 || row->IsContentSized() || (row->heightFraction != 0.0f && !update))
             height += m_rowHeights[i];
         ++i;
     }
-    return height;
+    return Saturated(height);
 }
 
 void CTableLayoutCell::Place(const Core::C2DPoint &origin, const Core::C2DPoint &position) {
@@ -326,8 +327,7 @@ bool CTableLayoutCell::SizeByFractions(std::vector<float> &columnFlex, float &ro
     size_t i = 0;
     for (const std::unique_ptr<CRow> &row : m_rows) {
         if (row->heightFraction >= 0.0f && row->height < 0) {
-            const int32_t height =
-                Truncate(static_cast<float>(m_size.height - 2 * m_vMargin) * row->heightFraction);
+            const int32_t height = Truncate(static_cast<float>(m_size.height - 2 * m_vMargin) * row->heightFraction);
             changed = changed || height != m_rowHeights[i];
             m_rowHeights[i] = height;
         }
@@ -415,16 +415,17 @@ bool CTableLayoutCell::StretchColumns(const std::vector<float> &columnFlex) {
 }
 
 void CTableLayoutCell::PlaceCells(const Core::C2DPoint &start) {
-    const int32_t relativeX = -start.x - m_hMargin;
-    int32_t x0 = start.x + m_hMargin;
-    int32_t y = start.y + m_vMargin;
+    // Positions in 64 bits, held within the 32-bit range: cells near its limit end beyond it.
+    const int64_t relativeX = -int64_t{start.x} - m_hMargin;
+    int64_t x0 = int64_t{start.x} + m_hMargin;
+    int64_t y = int64_t{start.y} + m_vMargin;
     if (m_size.height != m_neededSize.height)
-        y += AlignOffset(m_internalVAlign, m_size.height - m_neededSize.height);
+        y += AlignOffset(m_internalVAlign, Saturated(int64_t{m_size.height} - m_neededSize.height));
     if (m_size.width != m_neededSize.width)
-        x0 += AlignOffset(m_internalHAlign, m_size.width - m_neededSize.width);
+        x0 += AlignOffset(m_internalHAlign, Saturated(int64_t{m_size.width} - m_neededSize.width));
     size_t i = 0;
     for (const std::unique_ptr<CRow> &row : m_rows) {
-        int32_t x = x0;
+        int64_t x = x0;
         size_t column = 0;
         for (CCellEntry &entry : row->cells) {
             if (!entry.cell->GetDisplay()) {
@@ -433,15 +434,17 @@ void CTableLayoutCell::PlaceCells(const Core::C2DPoint &start) {
             }
             Core::C2DSize size;
             entry.cell->GetSize(size);
-            const Core::C2DPoint point(
-                x + AlignOffset(entry.options.GetHAlign(), m_columnWidths[column] - size.width),
-                y + AlignOffset(entry.options.GetVAlign(), m_rowHeights[i] - size.height));
+            const int64_t cellX =
+                x + AlignOffset(entry.options.GetHAlign(), Saturated(int64_t{m_columnWidths[column]} - size.width));
+            const int64_t cellY =
+                y + AlignOffset(entry.options.GetVAlign(), Saturated(int64_t{m_rowHeights[i]} - size.height));
             // Horizontally relative to the table's content box, vertically to the row's top.
-            entry.cell->Place(point, Core::C2DPoint(point.x + relativeX, point.y - y));
-            x += m_columnWidths[column] + m_hSpacing;
+            entry.cell->Place(Core::C2DPoint(Saturated(cellX), Saturated(cellY)),
+                              Core::C2DPoint(Saturated(cellX + relativeX), Saturated(cellY - y)));
+            x += int64_t{m_columnWidths[column]} + m_hSpacing;
             ++column;
         }
-        y += m_rowHeights[i] + m_vSpacing;
+        y += int64_t{m_rowHeights[i]} + m_vSpacing;
         ++i;
     }
 }
