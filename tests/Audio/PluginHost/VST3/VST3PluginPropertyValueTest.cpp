@@ -71,6 +71,28 @@ std::string Name(const CVST3PluginPropertyValue &value) {
     return name.GetCString();
 }
 
+// The names of the top-level items written, in order.
+class CNamesRecorder final : public Wexel::Serialization::IWriteDataStream {
+public:
+    bool WriteObject(const char *name, const Wexel::Serialization::ISerialize &) override { return Add(name); }
+    bool WriteBinary(const char *name, const void *, std::size_t) override { return Add(name); }
+    bool WriteString(const char *name, const char *) override { return Add(name); }
+    bool WriteDouble(const char *name, const double &) override { return Add(name); }
+    bool WriteFloat(const char *name, const float &) override { return Add(name); }
+    bool WriteInt64(const char *name, const std::int64_t &) override { return Add(name); }
+    bool WriteInt(const char *name, const std::int32_t &) override { return Add(name); }
+    bool WriteBool(const char *name, const bool &) override { return Add(name); }
+    const Wexel::Containers::IConstNamedAttributes *GetAttributes() const override { return nullptr; }
+
+    std::vector<std::string> names;
+
+private:
+    bool Add(const char *name) {
+        names.emplace_back(name);
+        return true;
+    }
+};
+
 class VST3PluginPropertyValueTest : public testing::Test {
 protected:
     VST3PluginPropertyValueTest() : m_folders(&Wexel::Core::GetSystemFolders()) {
@@ -185,6 +207,48 @@ TEST_F(VST3PluginPropertyValueTest, AModuleInTheVST3FolderIsStoredRelativeToIt) 
 }
 
 // Each stored form is read into a new value; none loads a module.
+TEST_F(VST3PluginPropertyValueTest, TheIOMapIsStoredFirstAndTravelsWithTheValue) {
+    auto value = LoadedValue();
+    Wexel::Audio::DSP::CProcessorIOMap map;
+    map.SetInputsCount(2);
+    map.SetInputMap(1, 0);
+    value->SetIOMap(map);
+    CNamesRecorder names;
+    ASSERT_TRUE(value->SerializeTo(names));
+    const std::vector<std::string> expected = {"ioMap", "type", "path", "pluginID", "savedState", GainKey, "pluginName"};
+    EXPECT_EQ(expected, names.names);
+
+    CMemDataObject stored;
+    ASSERT_TRUE(value->SerializeTo(stored));
+    CVST3PluginPropertyValue read;
+    ASSERT_TRUE(read.DeSerializeFrom(stored));
+    EXPECT_TRUE(read.GetIOMap() == map);
+    EXPECT_EQ(2, read.GetIOMap().GetInputsCount());
+    EXPECT_EQ(0, read.GetIOMap().GetInputMap(1));
+    std::unique_ptr<IDynamicPropertyValue> clone(value->Clone());
+    EXPECT_TRUE(dynamic_cast<IAudioPluginPropertyValue &>(*clone).GetIOMap() == map);
+
+    // A stored form without a map resets it; a hostile map is refused and the map kept.
+    CMemDataObject hostileMap;
+    hostileMap.WriteInt("inputsCount", Wexel::Audio::DSP::CProcessorIOMap::MaxChannels + 1);
+    hostileMap.WriteInt("outputsCount", -1);
+    CMemDataObject hostile;
+    hostile.WriteObject("ioMap", hostileMap);
+    hostile.WriteString("type", "vst3");
+    hostile.WriteString("path", StoredBundlePath().c_str());
+    hostile.WriteString("pluginID", GainText);
+    hostile.WriteBool("savedState", false);
+    EXPECT_FALSE(read.DeSerializeFrom(hostile));
+    EXPECT_TRUE(read.GetIOMap() == map);
+    CMemDataObject withoutMap;
+    withoutMap.WriteString("type", "vst3");
+    withoutMap.WriteString("path", StoredBundlePath().c_str());
+    withoutMap.WriteString("pluginID", GainText);
+    withoutMap.WriteBool("savedState", false);
+    EXPECT_TRUE(read.DeSerializeFrom(withoutMap));
+    EXPECT_FALSE(read.GetIOMap().IsCustom());
+}
+
 TEST_F(VST3PluginPropertyValueTest, IncompleteOrHostileStoredFormsAreReportedAndLoadNothing) {
     CMemDataObject values;
     values.WriteInt("version", 1);

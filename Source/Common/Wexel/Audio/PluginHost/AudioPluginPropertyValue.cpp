@@ -8,7 +8,7 @@
 namespace Wexel::Audio::PluginHost {
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other)
-    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin) {
+    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_ioMap(other.m_ioMap) {
     if (m_plugin)
         m_plugin->AddRef();
 }
@@ -44,6 +44,7 @@ void CAudioPluginPropertyValue::SetAudioPlugin(Plugin::IAudioPlugin *plugin) {
 }
 
 bool CAudioPluginPropertyValue::SerializeTo(Serialization::IWriteDataStream &stream) const {
+    stream.WriteObject("ioMap", m_ioMap);
     stream.WriteString("type", GetStoredType());
     stream.WriteString(
         "path", MakeStoredPluginPath(GetModulePath().GetCString(), GetPluginsFolder().GetCString()).GetCString());
@@ -57,6 +58,39 @@ bool CAudioPluginPropertyValue::SerializeTo(Serialization::IWriteDataStream &str
     Core::CString name;
     GetPluginName(name);
     stream.WriteString("pluginName", name.GetCString());
+    return true;
+}
+
+namespace {
+
+// Tells a missing object from one that its reader refused.
+class CReadTracker final : public Serialization::IDeSerialize {
+public:
+    explicit CReadTracker(Serialization::IDeSerialize &target) : m_target(target) {}
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override {
+        m_found = true;
+        return m_target.DeSerializeFrom(stream);
+    }
+    bool WasFound() const { return m_found; }
+
+private:
+    Serialization::IDeSerialize &m_target;
+    bool m_found = false;
+};
+
+} // namespace
+
+bool CAudioPluginPropertyValue::ReadStoredIOMap(const Serialization::IReadDataStream &stream) {
+    DSP::CProcessorIOMap map(m_ioMap);
+    CReadTracker tracker(map);
+    if (stream.ReadObject("ioMap", tracker)) {
+        m_ioMap = map;
+        return true;
+    }
+    if (tracker.WasFound())
+        return false;
+    if (!stream.IsDifferential())
+        m_ioMap = DSP::CProcessorIOMap();
     return true;
 }
 

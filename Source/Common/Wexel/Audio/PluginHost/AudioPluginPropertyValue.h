@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Audio/DSP/ProcessorIOMap.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Ownership/OwnedPtr.h"
 #include "Wexel/Core/Ownership/RefCountItem.h"
@@ -21,10 +22,13 @@ public:
     virtual void GetPluginName(Core::CString &name) const = 0;
     // Null when no plug-in is held.
     virtual Plugin::IAudioPlugin *GetAudioPlugin() const = 0;
+    // How the host's channels are wired to the hosted plug-in's; counts -1 when not set.
+    virtual const DSP::CProcessorIOMap &GetIOMap() const = 0;
+    virtual void SetIOMap(const DSP::CProcessorIOMap &map) = 0;
 };
 
 // What every kind of hosted plug-in value shares: the plug-in, held through a reference-counted
-// holder that copies of the value share, and the stored form ("type", "path", "pluginID",
+// holder that copies of the value share, its I/O map, and the stored form ("ioMap", "type", "path", "pluginID",
 // "savedState", the plug-in's state under "plugin" and its identifier, "pluginName"). A kind adds
 // its module path, identifier and saved state and how it loads.
 class CAudioPluginPropertyValue : public IAudioPluginPropertyValue {
@@ -42,13 +46,15 @@ public:
     // Never equal, not even to its own clone: setting a property to such a value is always a change.
     bool IsEqual(const DataModel::Objects::IDynamicPropertyValue &) const override { return false; }
     Plugin::IAudioPlugin *GetAudioPlugin() const override;
+    const DSP::CProcessorIOMap &GetIOMap() const override { return m_ioMap; }
+    void SetIOMap(const DSP::CProcessorIOMap &map) override { m_ioMap = map; }
 
     // The stored form, in its order; always true.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
 
 protected:
     CAudioPluginPropertyValue() = default;
-    // Shares the other value's plug-in.
+    // Shares the other value's plug-in and copies its I/O map.
     CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other);
 
     // The kind's pieces of the stored form.
@@ -64,6 +70,9 @@ protected:
 
     // Adopts the plug-in (null: none), releasing the one held so far.
     void SetAudioPlugin(Plugin::IAudioPlugin *plugin);
+    // Reads "ioMap": a missing one on a full stream gives the default map. False when a stored map
+    // was refused; the map is then left as it was.
+    bool ReadStoredIOMap(const Serialization::IReadDataStream &stream);
     // Reads "savedState" and, when true, the state under the state key (else under "plugin") into
     // the plug-in or else the saved state. False when "savedState" is missing or a state read
     // failed.
@@ -73,6 +82,7 @@ private:
     using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;
 
     CPluginHolder *m_plugin = nullptr;
+    DSP::CProcessorIOMap m_ioMap;
 };
 
 } // namespace Wexel::Audio::PluginHost

@@ -124,6 +124,7 @@ void CVST3PluginPropertyValue::Install(CVST3PluginAdapter *adapter, const Core::
 
 bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
     const bool differential = stream.IsDifferential();
+    const bool mapRead = ReadStoredIOMap(stream);
     Core::CString type;
     ReadText(stream, "type", type);
 
@@ -151,7 +152,7 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
         m_name = text;
     else if (!differential)
         m_name.Clear();
-    return (pathRead && idRead && stateRead) || differential;
+    return (mapRead && pathRead && idRead && stateRead) || differential;
 }
 
 } // namespace Wexel::Audio::VST3Host
