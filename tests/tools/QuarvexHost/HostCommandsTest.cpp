@@ -426,7 +426,8 @@ TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
 // A run ended from outside (Ctrl-C, a signal, here the hardest: the process terminated) leaves no
 // temporary file: the system removes it with the process's handles.
 TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
-    WriteWave("host-long-in.wav", kStereo16, 44100, TestSignal(kStereo16, 200000));
+    // Long enough to be running half a second after its output is made, however fast the machine.
+    WriteWave("host-long-in.wav", kStereo16, 44100, TestSignal(kStereo16, 4000000));
     DeleteFileA("host-long-out.wav");
     const auto temporaryFiles = [] { return LeftOverPartialFiles().size(); };
     ASSERT_EQ(0u, temporaryFiles());
