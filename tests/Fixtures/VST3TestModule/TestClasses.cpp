@@ -8,8 +8,8 @@ const Steinberg::FUID GainProcessorClass(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC
 const Steinberg::FUID GainControllerClass(0x0D4B7E92, 0x51A84C6F, 0x8B2E1D03, 0x7F6A9C55);
 const Steinberg::FUID SingleClass(0xB38E2A61, 0x7C054F9D, 0xA1D26B8E, 0x44F0E713);
 
-const CPluginSpec &GainSpec() {
-    static const CPluginSpec spec{
+const CPluginDescription &GainDescription() {
+    static const CPluginDescription description{
         "processor",
         {
             {100, u"Gain", u"x", 0, 0.5, ParameterInfo::kCanAutomate, 2.0},
@@ -23,11 +23,11 @@ const CPluginSpec &GainSpec() {
         1,
         {u"Init", u"Bright", u"Dark", u"Wide"},
     };
-    return spec;
+    return description;
 }
 
-const CPluginSpec &SingleSpec() {
-    static const CPluginSpec spec{
+const CPluginDescription &SingleDescription() {
+    static const CPluginDescription description{
         "single",
         {
             // The program-change parameter comes first.
@@ -38,7 +38,7 @@ const CPluginSpec &SingleSpec() {
         2,
         {u"One", u"Two", u"Three", u"Four", u"Five"},
     };
-    return spec;
+    return description;
 }
 
 } // namespace VST3TestModule

@@ -15,7 +15,7 @@ extern const Steinberg::FUID GainControllerClass;
 // "Wexel Test Single": one object that is component, processor and controller.
 extern const Steinberg::FUID SingleClass;
 
-struct CParameterSpec {
+struct CParameterDescription {
     Steinberg::Vst::ParamID id;
     const char16_t *title;
     const char16_t *units;
@@ -26,15 +26,15 @@ struct CParameterSpec {
     double scale;
 };
 
-struct CPluginSpec {
+struct CPluginDescription {
     const char *logName;
-    std::vector<CParameterSpec> parameters;
+    std::vector<CParameterDescription> parameters;
     Steinberg::Vst::ProgramListID programListId;
     std::vector<const char16_t *> programs;
 };
 
-const CPluginSpec &GainSpec();
-const CPluginSpec &SingleSpec();
+const CPluginDescription &GainDescription();
+const CPluginDescription &SingleDescription();
 
 } // namespace VST3TestModule
 

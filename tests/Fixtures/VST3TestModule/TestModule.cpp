@@ -93,11 +93,11 @@ public:
             return kInvalidArgument;
         CTestPlugin *plugin = nullptr;
         if (&entry->cid == &GainProcessorClass)
-            plugin = new CTestPlugin(CTestPlugin::ERole::Processor, GainSpec());
+            plugin = new CTestPlugin(CTestPlugin::ERole::Processor, GainDescription());
         else if (&entry->cid == &GainControllerClass)
-            plugin = new CTestPlugin(CTestPlugin::ERole::Controller, GainSpec());
+            plugin = new CTestPlugin(CTestPlugin::ERole::Controller, GainDescription());
         else
-            plugin = new CTestPlugin(CTestPlugin::ERole::Single, SingleSpec());
+            plugin = new CTestPlugin(CTestPlugin::ERole::Single, SingleDescription());
         const tresult result = plugin->queryInterface(iid, obj);
         plugin->release();
         return result;

@@ -18,14 +18,14 @@ namespace {
 
 std::atomic<CTestPlugin *> CurrentController{nullptr};
 
-const char *RoleName(CTestPlugin::ERole role, const CPluginSpec &spec) {
+const char *RoleName(CTestPlugin::ERole role, const CPluginDescription &description) {
     switch (role) {
     case CTestPlugin::ERole::Processor:
         return "processor";
     case CTestPlugin::ERole::Controller:
         return "controller";
     default:
-        return spec.logName;
+        return description.logName;
     }
 }
 
@@ -43,15 +43,15 @@ uint32 Latency() {
 }
 
 // With the "no-bypass-parameter" behaviour the bypass parameter is an ordinary one.
-int32 FlagsOf(const CParameterSpec &parameter) {
+int32 FlagsOf(const CParameterDescription &parameter) {
     return HasFlag("no-bypass-parameter") ? parameter.flags & ~ParameterInfo::kIsBypass : parameter.flags;
 }
 
 } // namespace
 
-CTestPlugin::CTestPlugin(ERole role, const CPluginSpec &spec)
-    : m_role(role), m_spec(spec), m_name(RoleName(role, spec)) {
-    for (const CParameterSpec &parameter : spec.parameters)
+CTestPlugin::CTestPlugin(ERole role, const CPluginDescription &description)
+    : m_role(role), m_description(description), m_name(RoleName(role, description)) {
+    for (const CParameterDescription &parameter : description.parameters)
         m_values.push_back(parameter.defaultNormalized);
 }
 
@@ -70,8 +70,8 @@ void CTestPlugin::Log(const std::string &call) const {
 }
 
 int CTestPlugin::IndexOf(ParamID id) const {
-    for (size_t i = 0; i < m_spec.parameters.size(); ++i)
-        if (m_spec.parameters[i].id == id)
+    for (size_t i = 0; i < m_description.parameters.size(); ++i)
+        if (m_description.parameters[i].id == id)
             return static_cast<int>(i);
     return -1;
 }
@@ -339,8 +339,8 @@ tresult PLUGIN_API CTestPlugin::process(ProcessData &data) {
     // A gain of twice the first automatable parameter's value, unity when bypassed.
     double gain = 1;
     bool gainFound = false;
-    for (size_t i = 0; i < m_spec.parameters.size(); ++i) {
-        const int32 flags = FlagsOf(m_spec.parameters[i]);
+    for (size_t i = 0; i < m_description.parameters.size(); ++i) {
+        const int32 flags = FlagsOf(m_description.parameters[i]);
         if (flags & ParameterInfo::kIsBypass && m_values[i] > 0.5) {
             gain = 1;
             break;
@@ -388,14 +388,14 @@ tresult PLUGIN_API CTestPlugin::setComponentState(IBStream *state) {
 
 int32 PLUGIN_API CTestPlugin::getParameterCount() {
     Log("getParameterCount");
-    return static_cast<int32>(m_spec.parameters.size());
+    return static_cast<int32>(m_description.parameters.size());
 }
 
 tresult PLUGIN_API CTestPlugin::getParameterInfo(int32 paramIndex, ParameterInfo &info) {
     Log("getParameterInfo " + std::to_string(paramIndex));
-    if (paramIndex < 0 || paramIndex >= static_cast<int32>(m_spec.parameters.size()))
+    if (paramIndex < 0 || paramIndex >= static_cast<int32>(m_description.parameters.size()))
         return kInvalidArgument;
-    const CParameterSpec &parameter = m_spec.parameters[static_cast<size_t>(paramIndex)];
+    const CParameterDescription &parameter = m_description.parameters[static_cast<size_t>(paramIndex)];
     std::memset(&info, 0, sizeof info);
     info.id = parameter.id;
     Widen(Narrow(parameter.title), info.title);
@@ -420,7 +420,7 @@ tresult PLUGIN_API CTestPlugin::getParamStringByValue(ParamID id, ParamValue val
     }
     char text[64];
     std::snprintf(text, sizeof text, "%.2f %s", plain,
-                  Narrow(m_spec.parameters[static_cast<size_t>(index)].units).c_str());
+                  Narrow(m_description.parameters[static_cast<size_t>(index)].units).c_str());
     Widen(text, string);
     return kResultOk;
 }
@@ -443,12 +443,12 @@ tresult PLUGIN_API CTestPlugin::getParamValueByString(ParamID id, TChar *string,
 
 ParamValue PLUGIN_API CTestPlugin::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
     const int index = IndexOf(id);
-    return index < 0 ? 0 : valueNormalized * m_spec.parameters[static_cast<size_t>(index)].scale;
+    return index < 0 ? 0 : valueNormalized * m_description.parameters[static_cast<size_t>(index)].scale;
 }
 
 ParamValue PLUGIN_API CTestPlugin::plainParamToNormalized(ParamID id, ParamValue plainValue) {
     const int index = IndexOf(id);
-    return index < 0 ? 0 : plainValue / m_spec.parameters[static_cast<size_t>(index)].scale;
+    return index < 0 ? 0 : plainValue / m_description.parameters[static_cast<size_t>(index)].scale;
 }
 
 ParamValue PLUGIN_API CTestPlugin::getParamNormalized(ParamID id) {
@@ -571,7 +571,7 @@ tresult PLUGIN_API CTestPlugin::getUnitInfo(int32 unitIndex, UnitInfo &info) {
     info.id = kRootUnitId;
     info.parentUnitId = kNoParentUnitId;
     Widen("Root", info.name);
-    info.programListId = m_spec.programListId;
+    info.programListId = m_description.programListId;
     return kResultOk;
 }
 
@@ -584,18 +584,18 @@ tresult PLUGIN_API CTestPlugin::getProgramListInfo(int32 listIndex, ProgramListI
     Log("getProgramListInfo " + std::to_string(listIndex));
     if (listIndex != 0)
         return kInvalidArgument;
-    info.id = m_spec.programListId;
+    info.id = m_description.programListId;
     Widen("Programs", info.name);
-    info.programCount = static_cast<int32>(m_spec.programs.size());
+    info.programCount = static_cast<int32>(m_description.programs.size());
     return kResultOk;
 }
 
 tresult PLUGIN_API CTestPlugin::getProgramName(ProgramListID listId, int32 programIndex, String128 name) {
     Log("getProgramName " + std::to_string(listId) + " " + std::to_string(programIndex));
-    if (listId != m_spec.programListId || programIndex < 0 ||
-        programIndex >= static_cast<int32>(m_spec.programs.size()))
+    if (listId != m_description.programListId || programIndex < 0 ||
+        programIndex >= static_cast<int32>(m_description.programs.size()))
         return kInvalidArgument;
-    Widen(Narrow(m_spec.programs[static_cast<size_t>(programIndex)]), name);
+    Widen(Narrow(m_description.programs[static_cast<size_t>(programIndex)]), name);
     return kResultOk;
 }
 
@@ -643,14 +643,14 @@ tresult PLUGIN_API CTestPlugin::getMidiControllerAssignment(int32 busIndex, int1
     if (busIndex != 0)
         return kResultFalse;
     if (midiControllerNumber == 7) {
-        for (const CParameterSpec &parameter : m_spec.parameters)
+        for (const CParameterDescription &parameter : m_description.parameters)
             if (parameter.flags & ParameterInfo::kCanAutomate) {
                 id = parameter.id;
                 return kResultOk;
             }
     }
     if (midiControllerNumber == kPitchBend) {
-        id = m_spec.parameters.back().id;
+        id = m_description.parameters.back().id;
         return kResultOk;
     }
     return kResultFalse;

@@ -25,7 +25,7 @@ class CTestPlugin : public Steinberg::TUnknownImpl<Steinberg::Vst::IComponent, S
 public:
     enum class ERole { Processor, Controller, Single };
 
-    CTestPlugin(ERole role, const CPluginSpec &spec);
+    CTestPlugin(ERole role, const CPluginDescription &description);
 
     // The controller that a test drives through the module's exports: the last one initialised.
     static CTestPlugin *GetCurrentController();
@@ -138,7 +138,7 @@ private:
     Steinberg::tresult ReadValues(Steinberg::IBStream *state, const char *tag);
 
     ERole m_role;
-    const CPluginSpec &m_spec;
+    const CPluginDescription &m_description;
     std::string m_name;
     std::vector<double> m_values;
     Steinberg::Vst::IHostApplication *m_host = nullptr;
