@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ParamViewerConfigTest {
 
 using Wexel::DataModel::Controls::CParamViewerConfig;
@@ -73,6 +75,11 @@ TEST(ParamViewerConfig, ConvertsByTheParameterType) {
         config.SetPositionsCount(3);
         EXPECT_EQ(test.expected, config.PositionToValue(0.5)) << test.min << " to " << test.max;
     }
+    // The start of an integer range at 0 is 0, not -0 (a switch wrote "-0" into the texts).
+    CParamInfo fromZero = MakeInfo(ParamType::Integer, 0, 10);
+    CParamViewerConfig twoEnds(fromZero);
+    twoEnds.SetPositionsCount(2);
+    EXPECT_FALSE(std::signbit(twoEnds.PositionToValue(0.0)));
     // A single position: every position gives the start of the range.
     CParamInfo real = MakeInfo(ParamType::Real, 2, 4);
     CParamViewerConfig single(real);

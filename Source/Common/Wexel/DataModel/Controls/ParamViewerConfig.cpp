@@ -239,7 +239,8 @@ double CParamViewerConfig::PositionToValue(double position) const {
     case Objects::ParamType::Real:
         return value;
     default:
-        return value > 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+        // Adding 0 turns the -0 of a value rounded up to 0 from below into 0.
+        return std::round(value) + 0.0;
     }
 }
 

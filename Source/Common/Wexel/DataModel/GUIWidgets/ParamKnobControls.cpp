@@ -1,23 +1,12 @@
 #include "Wexel/DataModel/GUIWidgets/ParamKnobControls.h"
 
-#include <windows.h>
-
 #include "Wexel/DataModel/Controls/ParamControl.h"
+#include "Wexel/DataModel/GUIWidgets/KeyScanCode.h"
 #include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Wexel/GUI/Events/Event.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 
 namespace Wexel::DataModel::GUIWidgets {
-
-namespace {
-
-// The scan code and extended-key flag of a key or character message (bits 16 to 24 of its
-// lParam): the same for a key's press, its characters and its release.
-int ScanCodeOf(const GUI::IKeyEvent &event) {
-    return static_cast<int>((event.GetNativeEvent().GetLParam() >> 16) & 0x1FF);
-}
-
-} // namespace
 
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget *next, GUI::ILightWidget &widget,
                                                Controls::IParamControl &control, CPushableWidgetState &state)
@@ -213,8 +202,7 @@ bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent &event) {
     case GUI::KeyPageDown:
         return true;
     default:
-        if (m_capturingScanCode != -1 && event.GetNativeEvent().GetMessageId() == WM_KEYUP &&
-            ScanCodeOf(event) == m_capturingScanCode)
+        if (IsKeyUpOf(event, m_capturingScanCode))
             return true;
         break;
     }
