@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Wexel/Core/Events/Command.h"
+#include "Wexel/DataModel/GUIWidgets/FineEditWindow.h"
 #include "Wexel/DataModel/GUIWidgets/GUISysParamTextEditBox.h"
-#include "Wexel/GUI/Widgets/WidgetEventsTarget.h"
-#include "Wexel/GUI/Windows/Window.h"
 
 #include <memory>
 
@@ -20,35 +19,18 @@ namespace Wexel::DataModel::GUIWidgets {
 // parameter's name, one edit box, at the mouse. It holds the widget's parameter control captured
 // while its window lives, so that the typing is one edit gesture, and closes itself on Enter, on
 // Escape and once the focus has left it. The control is not owned and outlives the dialog.
-class CGUISysParamFineEditDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget {
+class CGUISysParamFineEditDialog : public CFineEditWindow {
 public:
     explicit CGUISysParamFineEditDialog(Controls::IParamControl &control);
     ~CGUISysParamFineEditDialog() override;
 
-    bool Create(HWND__ *owner) override;
-    GUI::IWidgetEventsTarget &GetEventsTarget() override { return *this; }
-    // Captures the control and builds the content.
-    bool OnCreate(const GUI::IWindowCreateEvent &event) override;
-    // Releases the control.
-    void OnDestroy(const GUI::IEvent &event) override;
-
-    CGUISysParamTextEditBox &GetEditBox() { return m_editBox; }
+    CGUISysParamTextEditBox &GetEditBox() { return static_cast<CGUISysParamTextEditBox &>(GetTextEditBox()); }
 
 private:
-    void RegisterCloseCommands();
-    void RemoveCloseCommands();
     void Rebind();
-    void PostClose();
-    void PostCloseUnlessFocused();
-    void Close();
-    void CloseUnlessFocused();
 
     Controls::IParamControl &m_control;
-    CGUISysParamTextEditBox m_editBox;
-    Core::TCommand<CGUISysParamFineEditDialog> m_closeOnEnter;
-    Core::TCommand<CGUISysParamFineEditDialog> m_closeOnFocusLoss;
     Core::TCommand<CGUISysParamFineEditDialog> m_rebind;
-    bool m_closePosted = false;
 };
 
 // Replaces the dialog a widget keeps (destroying the previous one) by a new one over the control,

@@ -11,7 +11,8 @@
 
 namespace Wexel::GUI {
 class ILightWidget;
-}
+class IWidget;
+} // namespace Wexel::GUI
 
 namespace Wexel::DataModel::GUIWidgets {
 

@@ -1,0 +1,21 @@
+#include "Wexel/DataModel/GUIWidgets/GUISysTextWidgets.h"
+
+namespace Wexel::DataModel::GUIWidgets {
+
+namespace {
+constexpr int BalloonStyle = 1;
+constexpr int StandardStyle = 0;
+} // namespace
+
+CGUISysParamTooltip::CGUISysParamTooltip(Objects::IConstCaptureParam &param, bool balloon)
+    : THolder<Controls::CParamTextViewer>(param), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
+
+CGUISysStringTooltip::CGUISysStringTooltip(Objects::IConstCaptureString &string, bool balloon)
+    : THolder<Controls::CStringViewer>(string), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
+
+CGUISysStringEditBox::CGUISysStringEditBox(Objects::ICaptureString &string)
+    : THolder<Controls::CStringControl>(string), CTextEditBoxBase(GetHeld()) {
+    SetChangeOnType(true);
+}
+
+} // namespace Wexel::DataModel::GUIWidgets
