@@ -33,6 +33,10 @@ bool CSkinAttributeReader::HasText(const char *name) const {
     return text && *text;
 }
 
+bool CSkinAttributeReader::IsValueEqual(const char *name, const char *text) const {
+    return m_attributes.IsValueEqual(name, text);
+}
+
 bool CSkinAttributeReader::IsTrue(const char *name) const {
     return m_attributes.IsValueEqual(name, "true");
 }

@@ -46,6 +46,8 @@ public:
     const char *Text(const char *name) const;
     // Present and not empty.
     bool HasText(const char *name) const;
+    // Present and equal to the text byte for byte.
+    bool IsValueEqual(const char *name, const char *text) const;
     // A switch that is off by default: on only for exactly "true".
     bool IsTrue(const char *name) const;
     // A switch that is on by default: off only for exactly "false".

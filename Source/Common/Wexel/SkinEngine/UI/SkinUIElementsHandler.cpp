@@ -235,7 +235,7 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetState() const {
     state.lastClosedContainer = m_lastClosedContainer;
     state.textColor = GetCurrentTextColor();
     state.font = GetCurrentFont();
-    state.fontSize = GetCurrentFontSize();
+    state.fontSizeMode = GetCurrentFontSizeMode();
     state.lightMode = m_baseState.lightMode;
     if (state.layoutCell)
         state.insertionPoint = state.layoutCell->GetInsertAfter();
@@ -264,49 +264,26 @@ void CSkinUIElementsHandler::AddPostOpenCommand(Core::TIReturnCommand<bool> *com
 
 // An element without font attributes shares the enclosing font: most elements of a skin set none.
 void CSkinUIElementsHandler::PushTextAttributes(const Attributes &attributes, bool resetFont) {
-    static const char *const fontAttributes[] = {"font_face", "font_size", "font_height", "font_weight", "font_style"};
+    static const char *const fontAttributes[] = {"font_face",   "font_size",       "font_height", "font_size_mode",
+                                                 "font_weight", "text_decoration", "font_style",  "font_quality"};
     bool changesFont = resetFont;
     for (const char *name : fontAttributes)
         changesFont = changesFont || attributes.GetValue(name) != nullptr;
     std::shared_ptr<Graphics::CSharedFont> font = GetCurrentFont();
-    int fontSize = GetCurrentFontSize();
+    int sizeMode = GetCurrentFontSizeMode();
     if (changesFont) {
         font = std::make_shared<Graphics::CSharedFont>(*font);
         if (resetFont)
             font->SetDescription(GUI::GetDefaultFontDescription());
-        ApplyFontAttributes(*font, fontSize, attributes);
+        ApplyFontAttributes(*font, sizeMode, attributes);
     }
-    m_fonts.emplace_back(std::move(font), fontSize);
+    m_fonts.emplace_back(std::move(font), sizeMode);
     const uint32_t current = GetCurrentTextColor();
     const Containers::CAttributeColor color = attributes.GetColorValue(
         "text_color", {static_cast<uint8_t>(current & 0xFF), static_cast<uint8_t>((current >> 8) & 0xFF),
                        static_cast<uint8_t>((current >> 16) & 0xFF)});
     m_textColors.push_back(color.r | (color.g << 8) | (static_cast<uint32_t>(color.b) << 16));
     m_escapements.push_back(attributes.GetDoubleValue("font_escapement", GetCurrentFontEscapement()));
-}
-
-// The font attributes the text elements need: the face (a private one loaded by LOAD_FONT
-// included), the size in points of the character height, the weight and the style.
-void CSkinUIElementsHandler::ApplyFontAttributes(Graphics::CSharedFont &font, int &fontSize,
-                                                 const Attributes &attributes) {
-    Graphics::IFontDescription &description = font.GetDescription();
-    if (const char *face = attributes.GetValue("font_face"))
-        description.SetFaceName(face);
-    const int size = attributes.GetIntValue("font_size", attributes.GetIntValue("font_height", -1));
-    if (size > 0) {
-        fontSize = size;
-        description.SetHeight(size, 1);
-    }
-    if (attributes.IsValueEqual("font_weight", "bold"))
-        description.SetWeight(700);
-    else if (attributes.IsValueEqual("font_weight", "normal"))
-        description.SetWeight(400);
-    else if (attributes.GetValue("font_weight"))
-        description.SetWeight(attributes.GetIntValue("font_weight", description.GetWeight()));
-    if (attributes.IsValueEqual("font_style", "italic"))
-        description.SetItalic(true);
-    else if (attributes.IsValueEqual("font_style", "normal"))
-        description.SetItalic(false);
 }
 
 void CSkinUIElementsHandler::PopElementState() {
@@ -368,17 +345,19 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget *lightWidget, cons
     GUI::ILightWidget *lightParent = GetLightParent();
     const bool ownWindow = attributes.IsValueEqual("system_widget", "true");
     if (lightParent && m_baseState.lightMode && !ownWindow) {
+        const bool applied = ApplyLightWidgetAttributes(*lightWidget, attributes);
         Layout::CGroupLayoutCell *cell =
             CreateLightWidgetLayoutCell(lightWidget, attributes, size, autoWidth, autoHeight, fixedSize);
         lightParent->AddChild(lightWidget, true);
         if (record)
             m_skinUI.AddLightWidget(lightWidget);
         m_containers.push_back({GetTopWindow(), GetNativeParent(), lightWidget, false});
-        return cell != nullptr;
+        return applied && cell != nullptr;
     }
     auto *adapter = new GUI::CLightWidgetAdapter(lightWidget, true);
     m_skinUI.AddWidget(adapter);
-    return AddWidgetContainer(adapter, lightWidget, attributes, size, autoWidth, autoHeight, fixedSize);
+    const bool applied = ApplyNativeWidgetAttributes(*adapter, attributes);
+    return AddWidgetContainer(adapter, lightWidget, attributes, size, autoWidth, autoHeight, fixedSize) && applied;
 }
 
 void CSkinUIElementsHandler::QueueOpenWidget(GUI::IWidget *widget) {
@@ -423,8 +402,8 @@ const std::shared_ptr<Graphics::CSharedFont> &CSkinUIElementsHandler::GetCurrent
     return m_fonts.empty() ? m_baseState.font : m_fonts.back().first;
 }
 
-int CSkinUIElementsHandler::GetCurrentFontSize() const {
-    return m_fonts.empty() ? m_baseState.fontSize : m_fonts.back().second;
+int CSkinUIElementsHandler::GetCurrentFontSizeMode() const {
+    return m_fonts.empty() ? m_baseState.fontSizeMode : m_fonts.back().second;
 }
 
 uint32_t CSkinUIElementsHandler::GetCurrentTextColor() const {

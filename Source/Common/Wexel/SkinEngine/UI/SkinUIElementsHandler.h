@@ -17,12 +17,16 @@
 
 namespace Wexel::Graphics {
 class CDIBBitmap;
+class CTextDrawer;
 class IDrawSurface;
 } // namespace Wexel::Graphics
 
 namespace Wexel::GUI {
+class CCursor;
 class CResourcesManager;
-}
+class IObject;
+class IWidgetBase;
+} // namespace Wexel::GUI
 
 namespace Wexel::Layout {
 class CGroupLayoutCell;
@@ -70,7 +74,8 @@ public:
         CContainerEntry lastClosedContainer;
         ISkinWidgetOpenList *openList = nullptr;
         std::shared_ptr<Graphics::CSharedFont> font;
-        int fontSize = 0;
+        // 0: sizes are cell heights; 1: character heights ("font_size_mode" "character").
+        int fontSizeMode = 0;
         double fontEscapement = 0;
         uint32_t textColor = 0;
         bool lightMode = true;
@@ -120,7 +125,7 @@ public:
     Layout::IGroupLayoutCell *GetCurrentLayoutCell() const;
     Layout::CTableLayoutCell *GetCurrentTable() const;
     const std::shared_ptr<Graphics::CSharedFont> &GetCurrentFont() const;
-    int GetCurrentFontSize() const;
+    int GetCurrentFontSizeMode() const;
     uint32_t GetCurrentTextColor() const;
     double GetCurrentFontEscapement() const;
     GUI::IWindow *GetTopWindow() const;
@@ -146,6 +151,20 @@ public:
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell &cell, const Attributes &attributes);
     bool AddCellToParentLayout(Layout::ILayoutCell *cell, const Attributes &attributes);
     bool ApplyLayoutOptionsAttributes(Layout::ILayoutOptions *options, const Attributes &attributes);
+
+    // The attributes every widget shares (cursor, "visible", "auto_focus", "enabled", "opacity",
+    // buffering) and the widget's exposed properties; false when an exposure was refused.
+    bool ApplyLightWidgetAttributes(GUI::ILightWidget &widget, const Attributes &attributes);
+    bool ApplyNativeWidgetAttributes(GUI::IWidget &widget, const Attributes &attributes);
+    // "opacity" as a share from 0 to 1 ("50%" or "0.5"); absent or empty leaves the opacity.
+    void ApplyOpacityAttribute(GUI::IObject &object, const Attributes &attributes);
+    // The cursor a "cursor" attribute names (a file, or "system::" and a keyword), owned by the
+    // caller; null, with a warning when it named one that cannot be had.
+    GUI::CCursor *CreateCursor(const Attributes &attributes);
+    // The font attributes on a font whose size mode (0 cell, 1 character height) is sizeMode.
+    void ApplyFontAttributes(Graphics::CSharedFont &font, int &sizeMode, const Attributes &attributes);
+    // The current font, text colour and escapement, the fit mode and the text options.
+    bool ApplyTextAttributes(Graphics::CTextDrawer &drawer, const Attributes &attributes);
 
     // Deferred bindings of widgets to model objects by identifier: connected when the model is built,
     // switched to the model's default object when the skin is disconnected.
@@ -182,7 +201,7 @@ private:
                                                bool autoWidth, bool autoHeight, bool useSize,
                                                const Core::C2DSize &size);
     bool MarkUsedIds(const Attributes &attributes);
-    void ApplyFontAttributes(Graphics::CSharedFont &font, int &fontSize, const Attributes &attributes);
+    void ApplyWidgetBaseAttributes(GUI::IWidgetBase &widget, const Attributes &attributes);
     // One small surface that every text of a parse is measured on, made at the first text.
     Graphics::IDrawSurface *MeasuringSurface();
 

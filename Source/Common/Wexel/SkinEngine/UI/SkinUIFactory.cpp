@@ -10,6 +10,7 @@
 #include "Wexel/Graphics/Resources/ResourcesManager.h"
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Widgets/Widget.h"
+#include "Wexel/SkinEngine/Attributes/SkinAttributeReader.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Model/StateParam.h"
@@ -49,14 +50,6 @@ public:
 private:
     ISkinWidget &m_widget;
 };
-
-// The attribute "window.opacity" as a fraction: "50%" is 0.5; clamped to [0, 1].
-double ReadWindowOpacity(const Containers::IConstNamedAttributes &attributes) {
-    const char *text = attributes.GetValue("window.opacity");
-    const double value = std::strchr(text, '%') ? attributes.GetDoubleValue("window.opacity", 100) * 0.01
-                                                : attributes.GetDoubleValue("window.opacity", 1);
-    return std::min(1.0, std::max(0.0, value));
-}
 
 } // namespace
 
@@ -270,9 +263,10 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
     } else {
         m_skinWidget.SetGraphics(background);
         m_lightRoot = false;
-        if (rootNative)
+        if (rootNative) {
+            result = m_handler.ApplyNativeWidgetAttributes(*rootNative, attributes) && result;
             result = m_handler.AddWidget(rootNative, attributes, defaultSize, autoWidth, autoHeight, true) && result;
-        else if (rootLight)
+        } else if (rootLight)
             result = m_handler.AddLightWidget(rootLight, attributes, defaultSize, autoWidth, autoHeight, true, true) &&
                      result;
     }
@@ -282,9 +276,8 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
         m_handler.SetState(root);
     }
 
-    const char *opacityText = attributes.GetValue("window.opacity");
-    const double opacity = opacityText && *opacityText ? ReadWindowOpacity(attributes) : 1.0;
-    if (opacityText && *opacityText)
+    double opacity = 1.0;
+    if (CSkinAttributeReader(attributes).Fraction("window.opacity", opacity))
         m_skinWidget.SetWindowOpacity(opacity);
     if (!m_parentSkinUI)
         result = ExposeWindow(opacity) && result;

@@ -7,12 +7,13 @@
 #include "Wexel/GUI/Layout/TableLayoutCell.h"
 #include "Wexel/GUI/LightWidgets/LightWidgetLayoutCell.h"
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
+#include "Wexel/SkinEngine/Attributes/SkinAttributeKeywords.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/UI/SkinUIWidgetProperties.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,33 +30,11 @@ int LayoutTypeOf(const Containers::IConstNamedAttributes &attributes) {
 }
 
 int HAlignOf(const Containers::IConstNamedAttributes &attributes, const char *name) {
-    if (attributes.IsValueEqual(name, "left"))
-        return Core::Align::kLeft;
-    if (attributes.IsValueEqual(name, "right"))
-        return Core::Align::kRight;
-    return Core::Align::kHCenter;
+    return CSkinAttributeReader(attributes).Keyword(name, kHAlignKeywords, Core::Align::kHCenter);
 }
 
 int VAlignOf(const Containers::IConstNamedAttributes &attributes, const char *name) {
-    if (attributes.IsValueEqual(name, "top"))
-        return Core::Align::kTop;
-    if (attributes.IsValueEqual(name, "bottom"))
-        return Core::Align::kBottom;
-    return Core::Align::kVCenter;
-}
-
-// A size written as a percentage ("50%"): the number as a fraction; false for anything else.
-bool ReadPercentage(const char *text, float &fraction) {
-    if (!text || !*text || text[std::strlen(text) - 1] != '%')
-        return false;
-    Containers::CNamedAttributes number;
-    number.SetValue("value", text);
-    const float marker = -1.0e30f;
-    const float value = number.GetFloatValue("value", marker);
-    if (value == marker)
-        return false;
-    fraction = value * 0.01f;
-    return true;
+    return CSkinAttributeReader(attributes).Keyword(name, kVAlignKeywords, Core::Align::kVCenter);
 }
 
 } // namespace
@@ -68,7 +47,8 @@ Layout::CGroupLayoutCell *CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GU
     auto *cell = new GUI::CLightWidgetLayoutCell(widget, attributes.GetIntValue("h_margin", margin),
                                                  attributes.GetIntValue("v_margin", margin),
                                                  attributes.GetIntValue("spacing", 0), LayoutTypeOf(attributes));
-    return FinishWidgetCell(cell, attributes, autoWidth, autoHeight, useSize, size);
+    Layout::CGroupLayoutCell *made = FinishWidgetCell(cell, attributes, autoWidth, autoHeight, useSize, size);
+    return made && ExposeWidgetVisibility(m_modelFactory, *cell, attributes) ? made : nullptr;
 }
 
 Layout::CGroupLayoutCell *CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget *widget,
@@ -81,7 +61,8 @@ Layout::CGroupLayoutCell *CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IW
                                             attributes.GetIntValue("spacing", 0), LayoutTypeOf(attributes));
     if (GUI::ILightWidget *lightParent = GetLightParent())
         cell->SetPositionReference(lightParent);
-    return FinishWidgetCell(cell, attributes, autoWidth, autoHeight, useSize, size);
+    Layout::CGroupLayoutCell *made = FinishWidgetCell(cell, attributes, autoWidth, autoHeight, useSize, size);
+    return made && ExposeWidgetVisibility(m_modelFactory, *cell, attributes) ? made : nullptr;
 }
 
 Layout::CGroupLayoutCell *CSkinUIElementsHandler::FinishWidgetCell(Layout::CGroupLayoutCell *cell,
@@ -100,7 +81,7 @@ Layout::CGroupLayoutCell *CSkinUIElementsHandler::FinishWidgetCell(Layout::CGrou
 bool CSkinUIElementsHandler::ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell &cell, const Attributes &attributes) {
     const bool result = ApplyLayoutCellAttributes(cell, attributes);
     cell.SetReflow(attributes.IsValueEqual("reflow", "true"));
-    return result;
+    return result && ExposeGroupCellProperties(m_modelFactory, cell, attributes);
 }
 
 bool CSkinUIElementsHandler::ApplyLayoutCellAttributes(Layout::IGroupLayoutCell &cell, const Attributes &attributes) {
@@ -109,7 +90,7 @@ bool CSkinUIElementsHandler::ApplyLayoutCellAttributes(Layout::IGroupLayoutCell 
     cell.SetOffset(Core::C2DVector(attributes.GetIntValue("h_offset", 0), attributes.GetIntValue("v_offset", 0)));
     cell.SetMinSize(Core::C2DSize(attributes.GetIntValue("min_width", -1), attributes.GetIntValue("min_height", -1)));
     cell.SetMaxSize(Core::C2DSize(attributes.GetIntValue("max_width", -1), attributes.GetIntValue("max_height", -1)));
-    return true;
+    return ExposeLayoutCellProperties(m_modelFactory, cell, attributes);
 }
 
 bool CSkinUIElementsHandler::AddCellToParentLayout(Layout::ILayoutCell *cell, const Attributes &attributes) {
@@ -131,25 +112,24 @@ bool CSkinUIElementsHandler::ApplyLayoutOptionsAttributes(Layout::ILayoutOptions
                                                           const Attributes &attributes) {
     if (!options)
         return true;
-    if (attributes.IsValueEqual("h_align", "left"))
-        options->SetHAlign(Core::Align::kLeft);
-    else if (attributes.IsValueEqual("h_align", "right"))
-        options->SetHAlign(Core::Align::kRight);
-    if (attributes.IsValueEqual("v_align", "top"))
-        options->SetVAlign(Core::Align::kTop);
-    else if (attributes.IsValueEqual("v_align", "bottom"))
-        options->SetVAlign(Core::Align::kBottom);
+    const CSkinAttributeReader reader(attributes);
+    int align = 0;
+    if (reader.FindKeyword("h_align", kHAlignKeywords, align))
+        options->SetHAlign(align);
+    if (reader.FindKeyword("v_align", kVAlignKeywords, align))
+        options->SetVAlign(align);
     if (attributes.GetValue("h_position"))
         options->SetHPosition(attributes.GetIntValue("h_position", 0));
     if (attributes.GetValue("v_position"))
         options->SetVPosition(attributes.GetIntValue("v_position", 0));
-    float fraction = 0;
-    if (ReadPercentage(attributes.GetValue("width"), fraction))
-        options->SetWidthFraction(fraction);
-    if (ReadPercentage(attributes.GetValue("height"), fraction))
-        options->SetHeightFraction(fraction);
+    const CAttributeLength width = reader.Length("width");
+    if (width.kind == CAttributeLength::kFraction)
+        options->SetWidthFraction(width.fraction);
+    const CAttributeLength height = reader.Length("height");
+    if (height.kind == CAttributeLength::kFraction)
+        options->SetHeightFraction(height.fraction);
     options->SetFlex(attributes.GetFloatValue("flex", 0));
-    return true;
+    return ExposeLayoutOptionsProperties(m_modelFactory, *options, attributes);
 }
 
 // Layout elements.
@@ -222,13 +202,11 @@ bool CSkinUIElementsHandler::BeginTableRow(const Attributes &attributes) {
         return false;
     }
     Layout::CTableRowOptions options;
-    if (const char *height = attributes.GetValue("height")) {
-        float fraction = 0;
-        if (ReadPercentage(height, fraction))
-            options.heightFraction = fraction;
-        else if (*height && height[std::strlen(height) - 1] != '%')
-            options.height = attributes.GetIntValue("height", -1);
-    }
+    const CAttributeLength height = CSkinAttributeReader(attributes).Length("height");
+    if (height.kind == CAttributeLength::kFraction)
+        options.heightFraction = height.fraction;
+    else if (height.kind == CAttributeLength::kPixels)
+        options.height = height.pixels;
     options.flex = attributes.GetFloatValue("flex", 0);
     table->AddRow(options);
     if (table == m_baseState.table)

@@ -14,29 +14,7 @@
 
 namespace Wexel::AppEngine {
 
-namespace {
-
-Graphics::CRGBColor UnpackColor(uint32_t packed) {
-    return Graphics::CRGBColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-}
-
-Graphics::CTextOptions TextOptionsOf(const Containers::IConstNamedAttributes &attributes, double angle) {
-    Graphics::CTextOptions options;
-    if (attributes.IsValueEqual("multiline", "true"))
-        options.flags = attributes.IsValueEqual("word_break", "true") ? Graphics::CTextOptions::kWordBreak : 0;
-    if (attributes.IsValueEqual("text_h_align", "left"))
-        options.hAlign = Core::Align::kLeft;
-    else if (attributes.IsValueEqual("text_h_align", "right"))
-        options.hAlign = Core::Align::kRight;
-    if (attributes.IsValueEqual("text_v_align", "top"))
-        options.vAlign = Core::Align::kTop;
-    else if (attributes.IsValueEqual("text_v_align", "bottom"))
-        options.vAlign = Core::Align::kBottom;
-    options.angle = angle;
-    return options;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool CSkinUIElementsHandler::BeginText(const Attributes &attributes) {
     PushTextAttributes(attributes, false);
@@ -44,13 +22,8 @@ bool CSkinUIElementsHandler::BeginText(const Attributes &attributes) {
     // The drawer is set up with its automatic sizing off and measured once: the layout cell keeps the
     // size from then on.
     Graphics::CTextDrawer &drawer = text->GetTextDrawer();
-    drawer.SetAutoSize(false);
     text->GetTextValue().SetValue(attributes.GetValue("value"));
-    drawer.SetFont(*GetCurrentFont());
-    drawer.SetTextColor(UnpackColor(GetCurrentTextColor()));
-    drawer.SetTextOptions(TextOptionsOf(attributes, GetCurrentFontEscapement()));
-    if (attributes.IsValueEqual("fit_text", "true"))
-        drawer.SetFitMode(Graphics::CTextDrawer::kFitEllipsis);
+    ApplyTextAttributes(drawer, attributes);
     const int width = attributes.GetIntValue("width", -1);
     const int height = attributes.GetIntValue("height", -1);
     Core::C2DSize size = width == -1 || height == -1 ? drawer.MeasureText(MeasuringSurface()) : Core::C2DSize();
