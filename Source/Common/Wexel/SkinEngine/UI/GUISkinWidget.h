@@ -18,6 +18,7 @@
 #include "Wexel/SkinEngine/UI/SwitchableTimerProvider.h"
 
 #include <memory>
+#include <utility>
 
 namespace Wexel::AppEngine {
 
@@ -47,6 +48,11 @@ public:
     const char *GetSkinFile() const { return m_skinFilePath.GetCString(); }
     // A variable the skin reads while it is parsed ($NAME$), for every later load.
     void SetVariable(const char *name, const char *value) { m_handlers.SetVariable(name, value); }
+    // Elements handled by a library above the skin engine (the data-bound widgets' knobs, meters
+    // and sliders), for every later load; see CSkinUIExtension.
+    void AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {
+        m_handlers.AddExtension(std::move(extension));
+    }
     void SetShowReport(bool show) { m_showReport = show; }
     const char *GetAuthor() const { return m_author.GetCString(); }
     const char *GetComment() const { return m_comment.GetCString(); }

@@ -149,6 +149,15 @@ void CSkinUIElementsHandler::RegisterElementHandlers() {
         if (element.end)
             m_parser.AddEndHandler(element.name, this, element.end);
     }
+    // Registration replaces a handler of the same name: an extension's element replaces the built-in
+    // one, whose end handler goes with it when the extension's element has none.
+    for (const std::unique_ptr<CExtensionElement> &element : m_extensionElements) {
+        m_parser.AddStartHandler(element->GetName(), element.get(), &CExtensionElement::Start);
+        if (element->HasEnd())
+            m_parser.AddEndHandler(element->GetName(), element.get(), &CExtensionElement::End);
+        else
+            m_parser.UnregisterElementEndHandler(element->GetName());
+    }
 }
 
 void CSkinUIElementsHandler::RegisterPreParseHandlers() {
@@ -156,6 +165,20 @@ void CSkinUIElementsHandler::RegisterPreParseHandlers() {
     for (const CElement &element : ElementTable())
         if (!element.usedIds.empty())
             m_parser.AddStartHandler(element.name, this, &CSkinUIElementsHandler::MarkUsedIds);
+    for (const std::unique_ptr<CExtensionElement> &element : m_extensionElements)
+        m_parser.AddStartHandler(element->GetName(), element.get(), &CExtensionElement::PreParse);
+}
+
+void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {
+    for (const CSkinUIExtension::CElement &element : extension->GetElements())
+        m_extensionElements.push_back(std::make_unique<CExtensionElement>(*this, element));
+    m_extensions.push_back(std::move(extension));
+}
+
+bool CSkinUIElementsHandler::CExtensionElement::PreParse(const Attributes &attributes) {
+    for (const std::string &attribute : m_element.usedIds)
+        m_handler.m_modelFactory.MarkAttributeUsed(attributes, attribute.c_str());
+    return true;
 }
 
 bool CSkinUIElementsHandler::MarkUsedIds(const Attributes &attributes) {

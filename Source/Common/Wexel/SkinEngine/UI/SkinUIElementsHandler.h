@@ -7,6 +7,7 @@
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 #include "Wexel/SkinEngine/UI/ConnectByRefCommand.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 #include "Wexel/SkinEngine/UI/SkinUIInterfaces.h"
 
 #include <cstdint>
@@ -88,9 +89,14 @@ public:
     // Pending open commands are deleted unrun.
     ~CSkinUIElementsHandler() override;
 
-    // The model factory's handlers of the pass, then those of every user-interface element.
+    // The model factory's handlers of the pass, then those of every user-interface element, then
+    // those of the extensions' elements in the order the extensions were added.
     void RegisterElementHandlers();
     void RegisterPreParseHandlers();
+    // Elements of a library above the skin engine, registered from the next parse on (see
+    // CSkinUIExtension). Shared: sub-skins and collection items hand it on.
+    void AddExtension(std::shared_ptr<const CSkinUIExtension> extension);
+    const std::vector<std::shared_ptr<const CSkinUIExtension>> &GetExtensions() const { return m_extensions; }
     // Deletes the pending open commands unrun and empties every stack and list.
     void Reset();
     bool StartModel(const Attributes &attributes, bool modelOnly);
@@ -179,6 +185,10 @@ public:
     }
 
     CSkinModelFactory &GetModelFactory() { return m_modelFactory; }
+    // The skin model's objects, complete only once the model is built: bindings wait for it.
+    const IConstAppObjectsDictionary &GetObjectsDictionary() {
+        return m_modelFactory.GetOwnModel().GetObjectsDictionary();
+    }
     ISkinUI &GetSkinUI() { return m_skinUI; }
     CSkinParser &GetParser() { return m_parser; }
     Core::IMessageLog &GetLog() { return m_log; }
@@ -195,6 +205,22 @@ private:
         std::vector<const char *> usedIds;
     };
     static const std::vector<CElement> &ElementTable();
+    // What the parser calls for one element of an extension: a copy of the element, so that the
+    // extension may still grow for later skins.
+    class CExtensionElement {
+    public:
+        CExtensionElement(CSkinUIElementsHandler &handler, const CSkinUIExtension::CElement &element)
+            : m_handler(handler), m_element(element) {}
+        const char *GetName() const { return m_element.name.c_str(); }
+        bool HasEnd() const { return static_cast<bool>(m_element.end); }
+        bool Start(const Attributes &attributes) { return m_element.start(m_handler, attributes); }
+        bool End() { return m_element.end(m_handler); }
+        bool PreParse(const Attributes &attributes);
+
+    private:
+        CSkinUIElementsHandler &m_handler;
+        const CSkinUIExtension::CElement m_element;
+    };
 
     void Log(int type, const char *text);
     Layout::CGroupLayoutCell *FinishWidgetCell(Layout::CGroupLayoutCell *cell, const Attributes &attributes,
@@ -243,6 +269,8 @@ private:
     std::vector<Layout::ILayoutCell *> m_topLevelCells;
     std::unique_ptr<Graphics::CDIBBitmap> m_measuringBitmap;
     std::unique_ptr<Graphics::IDrawSurface> m_measuringSurface;
+    std::vector<std::shared_ptr<const CSkinUIExtension>> m_extensions;
+    std::vector<std::unique_ptr<CExtensionElement>> m_extensionElements;
 };
 
 } // namespace Wexel::AppEngine

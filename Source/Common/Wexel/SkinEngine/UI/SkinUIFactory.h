@@ -3,6 +3,9 @@
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 
+#include <memory>
+#include <utility>
+
 namespace Wexel::AppEngine {
 
 // One skin's reading: its elements handler with the message log, the parser and the widget that
@@ -29,6 +32,10 @@ public:
     void SetVariable(const char *name, const char *value);
     void RegisterHandlers();
     void RegisterPreParseHandlers();
+    // Elements of a library above the skin engine, from the next load on.
+    void AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {
+        m_handler.AddExtension(std::move(extension));
+    }
 
     CSkinUIElementsHandler &GetHandler() { return m_handler; }
     static const char *GetLanguageVersion() { return "2.3"; }
