@@ -112,6 +112,14 @@ TEST_F(SkinLifecycle, ARequestQueuedWhenTheSkinGoesNeverRuns) {
 
 // At refresh priority "normal" or "high" the skin's timers tick on the widget's timer thread, and
 // their work still runs on the GUI thread; moving them back loses none.
+TEST_F(SkinLifecycle, ASkinThatFailedToLoadLeavesNothingBehindForTheNextLoad) {
+    EXPECT_FALSE(Open("failed", "<SKIN><PARAM id='gain'/><ROW><WIDGET/></ROW><LOAD_FONT/></SKIN>"));
+    EXPECT_EQ(0, Widget().GetSkinData().GetLightWidgetCount());
+    EXPECT_EQ(nullptr, Widget().GetSkinData().GetSkinModel().GetObjectsDictionary().Find("gain"));
+    ASSERT_TRUE(Open("gain", GainSkin)) << "the same identifiers again";
+    EXPECT_EQ(0, Gain());
+}
+
 TEST_F(SkinLifecycle, TheRefreshPriorityMovesTheTimersWithoutLosingThem) {
     ASSERT_TRUE(Open("priority", "<SKIN refresh_priority='high'><WIDGET/></SKIN>"));
     EXPECT_TRUE(Widget().TicksOnTimerThread());

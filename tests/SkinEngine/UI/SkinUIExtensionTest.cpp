@@ -26,8 +26,12 @@ using Param = Wexel::DataModel::TICaptureObject<double, Wexel::DataModel::Object
 
 // The part of a swatch that the model connects: which parameter it shows.
 struct CParamProbe {
-    void Connect(Param &value) { param = &value; }
+    void Connect(Param &value) {
+        param = &value;
+        ++connections;
+    }
     Param *param = nullptr;
+    int connections = 0;
 };
 
 // What the swatch's handler saw of the elements handler while it ran.
@@ -139,12 +143,17 @@ TEST_F(SkinUIExtension, AFailingElementOrBindingFailsTheLoadAndTheRestIsStillBui
     const char *const skins[] = {
         "<SKIN><FAIL/><SWATCH param_id='gain'/><PARAM id='gain'/></SKIN>",
         "<SKIN><SWATCH param_id='missing'/><SWATCH param_id='gain'/><PARAM id='gain'/></SKIN>"};
+    // A skin that failed to load goes at once: the swatch bound to "gain" was connected to it, then
+    // to the model's default parameter.
     for (const char *skin : skins) {
         m_extension.m_probes.clear();
         EXPECT_FALSE(Open("failing", skin)) << skin;
         ASSERT_FALSE(m_extension.m_probes.empty());
-        EXPECT_EQ(ModelParam("gain"), m_extension.m_probes.back()->param) << skin;
-        Widget().Destroy();
+        EXPECT_EQ(2, m_extension.m_probes.back()->connections) << skin;
+        EXPECT_EQ(&Widget().GetSkinData().GetSkinModel().GetParamNotFound(), m_extension.m_probes.back()->param);
+        if (m_extension.m_probes.size() == 2) {
+            EXPECT_EQ(1, m_extension.m_probes.front()->connections) << "the one bound to nothing: only disconnected";
+        }
     }
 }
 

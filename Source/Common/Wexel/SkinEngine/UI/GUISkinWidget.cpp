@@ -94,7 +94,12 @@ bool CGUISkinWidget::OnCreate(const GUI::IWindowCreateEvent &event) {
     m_windowOpacity = 1.0;
     const bool created = GUI::CWidgetEventsTarget::OnCreate(event);
     SetAutoFocus(false);
-    return created && Load();
+    if (created && Load())
+        return true;
+    // The window is refused, so no destruction will unload what the failed load made: it goes now,
+    // and the next load starts from nothing.
+    Unload();
+    return false;
 }
 
 // Loading, inside the window's creation: the skin widget's window already exists, so the root is
