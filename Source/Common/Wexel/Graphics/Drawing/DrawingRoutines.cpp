@@ -90,7 +90,8 @@ bool IsClipEmpty(IDrawSurface &surface) {
 Core::C2DRectangle GetClipRectangle(IDrawSurface &surface) {
     const CDrawRectangle clip = surface.GetClipping().GetClipExtents();
     return Core::C2DRectangle(static_cast<int32_t>(clip.x), static_cast<int32_t>(clip.y),
-                              static_cast<int32_t>(std::ceil(clip.width)), static_cast<int32_t>(std::ceil(clip.height)));
+                              static_cast<int32_t>(std::ceil(clip.width)),
+                              static_cast<int32_t>(std::ceil(clip.height)));
 }
 
 void PaintBitmap(IDrawSurface &surface, const IBitmap &bitmap, const Core::C2DPoint &source,
@@ -105,7 +106,7 @@ void PaintBitmapWithAlpha(IDrawSurface &surface, const IBitmap &bitmap, const Co
 }
 
 void PaintBitmapScaled(IDrawSurface &surface, const IBitmap &bitmap, const Core::C2DRectangle &source,
-                       const Core::C2DRectangle &destination, int filter, double opacity) {
+                       const Core::C2DRectangle &destination, int filter, double opacity, int extend) {
     if (source.width == 0 || source.height == 0)
         return;
     surface.SaveState();
@@ -113,7 +114,7 @@ void PaintBitmapScaled(IDrawSurface &surface, const IBitmap &bitmap, const Core:
     transform.Translate(destination.x, destination.y);
     transform.Scale(static_cast<double>(destination.width) / source.width,
                     static_cast<double>(destination.height) / source.height);
-    surface.GetSource().SetBitmap(bitmap, source.x, source.y, kExtendNone, filter);
+    surface.GetSource().SetBitmap(bitmap, source.x, source.y, extend, filter);
     NewRectanglePath(surface, Core::C2DRectangle(0, 0, source.width, source.height));
     surface.ClipWithPath();
     if (opacity == 1.0)

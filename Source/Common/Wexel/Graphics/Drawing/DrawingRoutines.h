@@ -34,10 +34,11 @@ void PaintBitmap(IDrawSurface &surface, const IBitmap &bitmap, const Core::C2DPo
 // The same with a constant alpha 0..255.
 void PaintBitmapWithAlpha(IDrawSurface &surface, const IBitmap &bitmap, const Core::C2DPoint &source,
                           const Core::C2DPoint &destination, const Core::C2DSize &size, int alpha);
-// The source part stretched over the destination with a pattern filter (PatternFilter); nothing for
-// an empty source.
+// The source part stretched over the destination with a pattern filter (PatternFilter) and extend
+// (PatternExtend: pad keeps the bitmap's edges from fading into transparency); nothing for an empty
+// source.
 void PaintBitmapScaled(IDrawSurface &surface, const IBitmap &bitmap, const Core::C2DRectangle &source,
-                       const Core::C2DRectangle &destination, int filter, double opacity);
+                       const Core::C2DRectangle &destination, int filter, double opacity, int extend = 0);
 
 // One line of text placed in the rectangle by the options' alignments and angle, measured by the
 // font's line box; not clipped to the rectangle.
