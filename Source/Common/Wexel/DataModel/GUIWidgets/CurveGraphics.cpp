@@ -1,0 +1,152 @@
+#include "Wexel/DataModel/GUIWidgets/CurveGraphics.h"
+
+#include "Wexel/DataModel/Controls/CurveViewer.h"
+#include "Wexel/DataModel/GUIWidgets/GraphPixels.h"
+#include "Wexel/Graphics/Drawing/DrawingRoutines.h"
+#include "Wexel/Graphics/Surface/DrawSurface.h"
+
+#include <algorithm>
+
+namespace Wexel::DataModel::GUIWidgets {
+
+namespace {
+
+// cairo's antialias modes.
+constexpr int AntialiasNone = 1, AntialiasBest = 6;
+// No finer sampling than this many samples per pixel, whatever a skin asks: a paint must end.
+constexpr int MaxSamplesPerPixel = 16;
+
+} // namespace
+
+CCurveGraphics::CCurveGraphics(Controls::ICurveViewer &viewer) : m_viewer(viewer) {
+    m_viewer.GetZoomChangedEvent().AddListener(m_forward);
+    GetSizeChangedEvent().AddListener(m_forward);
+    m_viewer.GetUpdateEvent().AddListener(m_redraw);
+}
+
+CCurveGraphics::~CCurveGraphics() {
+    m_viewer.GetUpdateEvent().RemoveListener(m_redraw);
+    GetSizeChangedEvent().RemoveListener(m_forward);
+    m_viewer.GetZoomChangedEvent().RemoveListener(m_forward);
+}
+
+void CCurveGraphics::RedrawAll() {
+    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
+}
+
+double CCurveGraphics::GetXExtraPixels() const {
+    return (m_viewer.GetXConfig().GetZoom() - 1) * Size().width;
+}
+
+double CCurveGraphics::GetYExtraPixels() const {
+    return (m_viewer.GetYConfig().GetZoom() - 1) * Size().height;
+}
+
+bool CCurveGraphics::SetOpacity(double opacity) {
+    m_opacity = opacity;
+    return true;
+}
+
+double CCurveGraphics::ValueAt(double position) const {
+    return FinitePosition(m_viewer.GetPositionAt(position, false));
+}
+
+void CCurveGraphics::Draw(Graphics::IDrawSurface &surface) {
+    const Core::C2DSize size = Size();
+    if (size.width < 1 || size.height < 1)
+        return;
+    const bool vertical = m_viewer.IsVertical();
+    const int length = vertical ? size.height : size.width;
+    // The samples and their steps along the width and along the height.
+    const float baseStep = m_sampleRate == 0 ? 0.0f : 1.0f / m_sampleRate;
+    double horizontalStep = baseStep, verticalStep = baseStep;
+    int32_t count = TruncatePixel(m_viewer.GetXConfig().GetVisiblePositionsCount());
+    const int32_t maxCount = MaxSamplesPerPixel * length + 1;
+    if (count == -1) {
+        count = TruncatePixel(static_cast<float>(length) * m_sampleRate + 0.5f);
+        if (count > maxCount)
+            count = maxCount, horizontalStep = verticalStep = 1.0 / MaxSamplesPerPixel;
+    } else if (count > 1) {
+        count = std::min(count, maxCount);
+        horizontalStep = static_cast<double>(size.width - 1) / (count - 1);
+        verticalStep = static_cast<double>(size.height - 1) / (count - 1);
+    }
+    if (!(count > 1 && horizontalStep > 0 && verticalStep > 0))
+        return;
+
+    Graphics::SetSourceColor(surface, m_color, m_opacity);
+    surface.GetSettings().SetLineWidth(m_lineWidth);
+    surface.GetSettings().SetAntialias(m_antiAlias ? AntialiasBest : AntialiasNone);
+    // Curve space: x along the curve's axis, values upwards, on the pixels' centres.
+    Graphics::IDrawTransform &transform = surface.GetTransform();
+    if (vertical)
+        transform.Rotate(90);
+    else
+        transform.Translate(0, size.height);
+    transform.Scale(1, -1);
+    transform.Translate(0.5, 0.5);
+
+    const double extent = vertical ? size.height : size.width, valueExtent = vertical ? size.width : size.height;
+    const double step = vertical ? verticalStep : horizontalStep;
+    auto valueAt = [&](double u) { return ValueAt(u / (extent - 1)) * (valueExtent - 1); };
+    const double origin = FinitePosition(m_viewer.GetYConfig().GetDefaultPosition(false)) * (valueExtent - 1);
+    // Only the samples of the repaint, with one step on each side.
+    const Graphics::CDrawRectangle clip = surface.GetClipping().GetClipExtents();
+    double u = 0;
+    int32_t i = 0;
+    while (i < count && u < clip.x - step)
+        ++i, u += step;
+    const double windowEnd = clip.x + clip.width + step;
+
+    Graphics::IDrawPath &path = surface.GetPath();
+    path.Clear();
+    if (m_graphStyle == kBarGraph) {
+        for (const double end = std::min(extent, windowEnd); u < end; u += step) {
+            const double value = valueAt(u);
+            if (value == origin)
+                continue;
+            path.Clear();
+            path.MoveTo(u, origin);
+            path.LineTo(u, value);
+            surface.StrokePath();
+        }
+        return;
+    }
+    const bool filled = m_graphStyle == kFilled;
+    double last = 0;
+    for (bool first = true; i < count && u < windowEnd; ++i, u += step, first = false) {
+        if (first && filled)
+            path.MoveTo(u, origin);
+        const double value = valueAt(u);
+        if (first && !filled)
+            path.MoveTo(u, value);
+        else
+            path.LineTo(u, value);
+        last = u;
+    }
+    // The samples ran out before the end of the axis: the curve goes on to the end.
+    if (u < windowEnd && u - step < extent - 1) {
+        path.LineTo(extent - 1, ValueAt(1.0) * (valueExtent - 1));
+        last = extent - 1;
+    }
+    if (!filled) {
+        surface.StrokePath();
+        return;
+    }
+    path.LineTo(last, origin);
+    path.Close();
+    surface.FillPath();
+}
+
+bool CCurveGraphics::HitTest(const Core::C2DPoint &point) {
+    const Core::C2DSize size = Size();
+    const double value = ValueAt(static_cast<double>(point.x) / (size.width - 1));
+    const int32_t row = TruncatePixel((size.height - 1) * (1 - value) + 0.5);
+    if (m_graphStyle != kBarGraph && m_graphStyle != kFilled)
+        return row - 2 <= point.y && point.y < row + 2;
+    const double origin = FinitePosition(m_viewer.GetYConfig().GetDefaultPosition(false));
+    const int32_t originRow = TruncatePixel((size.height - 1) * (1 - origin) + 0.5);
+    return point.y < originRow ? point.y >= row : point.y <= row;
+}
+
+} // namespace Wexel::DataModel::GUIWidgets

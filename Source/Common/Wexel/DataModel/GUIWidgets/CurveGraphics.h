@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
+#include "Wexel/Graphics/Surface/RGBColor.h"
+
+namespace Wexel::DataModel::Controls {
+class ICurveViewer;
+}
+
+namespace Wexel::DataModel::GUIWidgets {
+
+// Draws a curve through its binding as a line, a bar graph or a filled area: sampled once per
+// visible position of the X axis, or at a number of samples per pixel when the X axis is
+// continuous, and only where the repaint reaches. The curve's x axis runs along the width (from the
+// top down when the binding is vertical), its values from the bottom row up (from the left
+// rightwards when vertical); bars and fills start at the Y axis' default value. A value of positive
+// infinity is drawn above the top, negative infinity and not-a-number below the bottom. The
+// binding is not owned and outlives the drawable. The curve graph draws with it.
+class CCurveGraphics : public Graphics::C2DGraphicsBase {
+public:
+    enum EGraphStyle { kLine = 0, kBarGraph = 1, kFilled = 2 };
+
+    explicit CCurveGraphics(Controls::ICurveViewer &viewer);
+    ~CCurveGraphics() override;
+
+    // Each setter redraws the whole graph when the setting changes.
+    void SetColor(const Graphics::CRGBColor &color) { Change(m_color, color); }
+    const Graphics::CRGBColor &GetColor() const { return m_color; }
+    // Kept for the skin (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot); strokes are solid.
+    void SetPenStyle(int style) { Change(m_penStyle, style); }
+    int GetPenStyle() const { return m_penStyle; }
+    void SetGraphStyle(int style) { Change(m_graphStyle, style); }
+    int GetGraphStyle() const { return m_graphStyle; }
+    void SetAntiAlias(bool antiAlias) { Change(m_antiAlias, antiAlias); }
+    bool IsAntiAlias() const { return m_antiAlias; }
+    // Samples per pixel along a continuous X axis.
+    void SetSampleRate(float rate) { Change(m_sampleRate, rate); }
+    float GetSampleRate() const { return m_sampleRate; }
+    void SetLineWidth(float width) { Change(m_lineWidth, width); }
+    float GetLineWidth() const { return m_lineWidth; }
+
+    // How far a zoomed axis reaches beyond the drawable: (zoom - 1) x width, (zoom - 1) x height.
+    double GetXExtraPixels() const;
+    double GetYExtraPixels() const;
+    // When a zoom or the size changes.
+    Core::IEventProvider &GetExtraPixelsChangedEvent() { return m_extraPixelsChanged; }
+
+    // I2DDrawer
+    void Draw(Graphics::IDrawSurface &surface) override;
+    // Within two rows of a line, or between a bar or fill and its origin row.
+    bool HitTest(const Core::C2DPoint &point) override;
+    // Applies to the next drawing; no redraw of its own.
+    bool SetOpacity(double opacity) override;
+    bool IsTransparent() override { return true; }
+
+private:
+    template <class T> void Change(T &field, T value) {
+        if (field == value)
+            return;
+        field = value;
+        RedrawAll();
+    }
+    void RedrawAll();
+    // The curve's display value at a position of the x axis, placed as the graphs place it.
+    double ValueAt(double position) const;
+
+    Controls::ICurveViewer &m_viewer;
+    Graphics::CRGBColor m_color;
+    int m_penStyle = 0;
+    int m_graphStyle = kLine;
+    float m_sampleRate = 1.0f;
+    double m_opacity = 1.0;
+    bool m_antiAlias = false;
+    float m_lineWidth = 1.0f;
+    Core::CEventProvider m_extraPixelsChanged;
+    Core::TCommand<Core::CEventProvider> m_forward{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
+    Core::TCommand<CCurveGraphics> m_redraw{this, &CCurveGraphics::RedrawAll};
+};
+
+} // namespace Wexel::DataModel::GUIWidgets
