@@ -118,21 +118,14 @@ TEST(SurfaceColorMap, ColourChangesWaitForTheNextRedraw) {
     CCountedSurface surface([](double, double) { return 0.0; });
     CGUISurfaceColorMap map(surface.Surface());
     CGUISurfaceColorMapDrawer &drawer = map.GetMapDrawer();
-    int redraws = 0;
-    struct CRelay : Wexel::Core::TIArgCommand<const Wexel::Core::C2DRectangle &> {
-        explicit CRelay(int &count) : m_count(count) {}
-        void Execute(const Wexel::Core::C2DRectangle &) override { ++m_count; }
-        int &m_count;
-    } relay(redraws);
-    drawer.GetRedrawEventProvider().AddListener(relay);
+    GraphPictures::CRedrawCounter redraws(drawer);
     WexelTest::CEventCounter settings(drawer.GetSettingsChangedEvent());
     drawer.SetLowColor(CRGBColor(10, 10, 10));
     drawer.SetSampleRate(0.5f);
     EXPECT_EQ(2, settings.Take());
-    EXPECT_EQ(0, redraws);
+    EXPECT_EQ(0, redraws.Count());
     drawer.SetOrientation(1);
-    EXPECT_EQ(1, redraws);
-    drawer.GetRedrawEventProvider().RemoveListener(relay);
+    EXPECT_EQ(1, redraws.Count());
 }
 
 // A curve over 0..1 whose value the test sets.

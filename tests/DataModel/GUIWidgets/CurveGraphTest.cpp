@@ -220,26 +220,19 @@ TEST(CurveGraph, RedrawsOnChangesAndFollowsZoomAndSize) {
     CGUICurveViewer graph(curve.Curve());
     CCurveGraphics &graphics = graph.GetCurveGraphics();
     graphics.SetSize(C2DSize(300, 100));
-    int redraws = 0;
-    struct CRelay : Wexel::Core::TIArgCommand<const C2DRectangle &> {
-        explicit CRelay(int &count) : m_count(count) {}
-        void Execute(const C2DRectangle &) override { ++m_count; }
-        int &m_count;
-    } relay(redraws);
-    graphics.GetRedrawEventProvider().AddListener(relay);
+    GraphPictures::CRedrawCounter redraws(graphics);
     WexelTest::CEventCounter extra(graphics.GetExtraPixelsChangedEvent());
     graphics.SetColor(CRGBColor());
     graphics.SetOpacity(0.5);
-    EXPECT_EQ(0, redraws);
+    EXPECT_EQ(0, redraws.Count());
     graphics.SetColor(InkColor);
     graphics.SetLineWidth(2);
-    EXPECT_EQ(2, redraws);
+    EXPECT_EQ(2, redraws.Count());
     curve.Curve().SetValue(*Wexel::Math::GetSharedSquareFunction());
-    EXPECT_EQ(3, redraws) << "the curve's change";
+    EXPECT_EQ(3, redraws.Count()) << "the curve's change";
     graph.GetViewer().GetXConfig().SetZoom(3);
     EXPECT_EQ(1, extra.Take());
     EXPECT_DOUBLE_EQ(600, graphics.GetXExtraPixels());
-    graphics.GetRedrawEventProvider().RemoveListener(relay);
 }
 
 TEST(XYCurves, PlotsOneCurveAgainstTheOther) {
@@ -281,16 +274,9 @@ TEST(XYCurves, RedrawsWhenACurvesRangeChanges) {
     const CParamInfo axis = Axis(Real, 0, 1, 0);
     CLoggedCurve x(axis, axis), y(axis, axis);
     CXYCurvesViewer graph(x.Curve(), y.Curve());
-    int redraws = 0;
-    struct CRelay : Wexel::Core::TIArgCommand<const C2DRectangle &> {
-        explicit CRelay(int &count) : m_count(count) {}
-        void Execute(const C2DRectangle &) override { ++m_count; }
-        int &m_count;
-    } relay(redraws);
-    graph.GetCurvesGraphics().GetRedrawEventProvider().AddListener(relay);
+    GraphPictures::CRedrawCounter redraws(graph.GetCurvesGraphics());
     x.Curve().GetInfoRecord().SetYInfo(Axis(Real, 0, 2, 0));
-    EXPECT_GE(redraws, 1);
-    graph.GetCurvesGraphics().GetRedrawEventProvider().RemoveListener(relay);
+    EXPECT_GE(redraws.Count(), 1);
 }
 
 TEST(CurveScales, FollowTheCurvesAxes) {

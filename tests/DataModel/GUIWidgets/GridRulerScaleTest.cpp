@@ -149,28 +149,21 @@ TEST_F(GridLines, AFarAwayOriginOrAHugeCountStillPaintsQuickly) {
 TEST_F(GridLines, RedrawsAndReportsExtraPixelsOnChanges) {
     CGridGraphics &graphics = m_grid.GetGridGraphics();
     graphics.SetSize(C2DSize(200, 100));
-    int redraws = 0;
-    struct CRelay : Wexel::Core::TIArgCommand<const Wexel::Core::C2DRectangle &> {
-        explicit CRelay(int &count) : m_count(count) {}
-        void Execute(const Wexel::Core::C2DRectangle &) override { ++m_count; }
-        int &m_count;
-    } relay(redraws);
-    graphics.GetRedrawEventProvider().AddListener(relay);
+    GraphPictures::CRedrawCounter redraws(graphics);
     WexelTest::CEventCounter extra(graphics.GetExtraPixelsChangedEvent());
     graphics.SetColor(CRGBColor(0xC0, 0, 0));
     graphics.SetXSubdivCount(0);
-    EXPECT_EQ(0, redraws) << "equal settings";
+    EXPECT_EQ(0, redraws.Count()) << "equal settings";
     graphics.SetXSubdivCount(2);
-    EXPECT_EQ(1, redraws);
+    EXPECT_EQ(1, redraws.Count());
     m_grid.GetXConfig().SetZoom(2);
     EXPECT_EQ(1, extra.Take());
-    EXPECT_EQ(2, redraws) << "the configuration's change";
+    EXPECT_EQ(2, redraws.Count()) << "the configuration's change";
     EXPECT_DOUBLE_EQ(200, graphics.GetXExtraPixels());
     EXPECT_DOUBLE_EQ(0, graphics.GetYExtraPixels());
     graphics.SetSize(C2DSize(100, 100));
     EXPECT_EQ(1, extra.Take());
     EXPECT_DOUBLE_EQ(100, graphics.GetXExtraPixels());
-    graphics.GetRedrawEventProvider().RemoveListener(relay);
 }
 
 // The labels a ruler writes, in the order it writes them.

@@ -4,6 +4,7 @@
 // the tests write out as lambdas.
 #pragma once
 
+#include "Wexel/Core/Events/ArgEventProvider.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
@@ -51,6 +52,23 @@ public:
 private:
     Wexel::Graphics::CDIBBitmap m_target;
     int m_width;
+};
+
+// Counts a drawable's redraw requests while it lives.
+class CRedrawCounter : public Wexel::Core::TIArgCommand<const Wexel::Core::C2DRectangle &> {
+public:
+    explicit CRedrawCounter(Wexel::Graphics::I2DGraphics &graphics) : m_graphics(graphics) {
+        m_graphics.GetRedrawEventProvider().AddListener(*this);
+    }
+    CRedrawCounter(const CRedrawCounter &) = delete;
+    CRedrawCounter &operator=(const CRedrawCounter &) = delete;
+    ~CRedrawCounter() override { m_graphics.GetRedrawEventProvider().RemoveListener(*this); }
+    void Execute(const Wexel::Core::C2DRectangle &) override { ++m_count; }
+    int Count() const { return m_count; }
+
+private:
+    Wexel::Graphics::I2DGraphics &m_graphics;
+    int m_count = 0;
 };
 
 // A curve the test writes as a lambda; evaluations can be logged.
