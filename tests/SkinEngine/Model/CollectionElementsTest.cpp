@@ -214,7 +214,12 @@ TEST(CollectionElements, AnItemBuiltLaterReportsItsErrorsToTheModelsLog) {
 TEST(CollectionElements, ACountRaisedFarBeyondReasonBuildsAtMostTheLimit) {
     CModelDocument document;
     ASSERT_TRUE(document.Load("<COLLECTION id='band'><PARAM id='$item_id$.gain'/></COLLECTION>"));
+    document.Log().Clear();
     document.Param("band.count").SetValue(static_cast<double>(INT_MAX));
+    document.Param("band.count").SetValue(static_cast<double>(INT_MAX) - 1);
+    EXPECT_EQ((std::vector<std::string>{"band: count 2147483647 held at 256: a collection holds 0 to 256 items"}),
+              document.Log().Warnings())
+        << "once";
     const int limit = CSkinCollectionBase::kMaxCount;
     EXPECT_EQ(static_cast<double>(limit), document.Param("band.count").GetValue());
     EXPECT_TRUE(document.Has(("band[" + std::to_string(limit - 1) + "].gain").c_str()));
@@ -238,6 +243,35 @@ TEST(CollectionElements, NestedCollectionsBuildNoMoreItemsThanTheDocumentsBudget
     document.Param("a.count").SetValue(1);
     document.Param("a.count").SetValue(2);
     EXPECT_TRUE(document.Has("a[1].b[3].x")) << "deleted items give their room back";
+}
+
+TEST(CollectionElements, ACountTheDocumentGivesBeyondTheLimitIsReportedAsHeld) {
+    CModelDocument document;
+    ASSERT_TRUE(document.Load("<COLLECTION id='band' count='-3' min_count='-5'><PARAM id='$item_id$.gain'/>"
+                              "</COLLECTION>"));
+    EXPECT_EQ((std::vector<std::string>{"band: count -3 held at 0: a collection holds 0 to 256 items"}),
+              document.Log().Warnings());
+}
+
+// Each item's parse had the whole document's element limit: 1,024 items built 128,000 objects.
+// The items' parses share one parse's limits.
+TEST(CollectionElements, ItemsTogetherParseNoMoreElementsThanTheDocumentsBudget) {
+    CModelDocument document;
+    document.Factory().SetCollectionItemBudget(std::make_shared<CCollectionItemBudget>(1000, 50));
+    EXPECT_FALSE(document.Load("<COLLECTION id='band' count='10' exposed='true'><PARAM id='$item_id$.a'/>"
+                               "<PARAM id='$item_id$.b'/><PARAM id='$item_id$.c'/><PARAM id='$item_id$.d'/>"
+                               "<PARAM id='$item_id$.e'/><PARAM id='$item_id$.f'/></COLLECTION>"));
+    const std::vector<std::string> expected = {
+        "band[8]: 'PARAM': the document expands to more than 50 elements; the rest of it is skipped",
+        "band[9]: not built: the document's collection items expand to more than 50 elements together",
+        "Fatal error: model parsing failed"};
+    EXPECT_EQ(expected, document.Log().Errors());
+    EXPECT_TRUE(document.Has("band[7].f"));
+    EXPECT_FALSE(document.Has("band[8].f"));
+    EXPECT_FALSE(document.Has("band[9].a"));
+    document.Param("band.count").SetValue(0);
+    document.Param("band.count").SetValue(2);
+    EXPECT_TRUE(document.Has("band[1].f")) << "deleted items give their elements back";
 }
 
 TEST(CollectionElements, APersistentCollectionKeepsItsCountAndItsItemsValuesInTheState) {

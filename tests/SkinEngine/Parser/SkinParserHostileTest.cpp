@@ -118,20 +118,40 @@ TEST(SkinParserHostile, ExpansionsBeyondTheElementLimitAreCutShort) {
     }
 }
 
-TEST(SkinParserHostile, DeepNestingIsSkippedBelowItsLimit) {
+// The reader takes time growing with the nesting for each element it reads: the read ends at the
+// first element nested past the limit, so that 200,000 levels take no longer than 600 would.
+TEST(SkinParserHostile, NestingPastItsLimitEndsTheRead) {
+    for (const int depth : {CSkinParser::kMaxOpenElements + 100, 200000}) {
+        std::string deep;
+        for (int i = 0; i < depth; ++i)
+            deep += "<E>";
+        for (int i = 0; i < depth; ++i)
+            deep += "</E>";
+        CLog log;
+        CSkinParser parser(log);
+        CElementRecorder recorder(parser, {"E"}, false);
+        EXPECT_FALSE(parser.ParseString(deep.c_str()));
+        EXPECT_EQ(static_cast<std::size_t>(CSkinParser::kMaxOpenElements), recorder.Events().size()) << depth;
+        EXPECT_EQ((std::vector<std::string>{"'E': elements nested more than 512 levels deep are skipped"}),
+                  log.Errors());
+    }
+}
+
+TEST(SkinParserHostile, AnIncludedFileNestedTooDeepEndsItsOwnReadOnly) {
+    CSkinFolder folder("deep-include");
     std::string deep;
-    const int depth = CSkinParser::kMaxOpenElements + 100;
-    for (int i = 0; i < depth; ++i)
-        deep += "<E>";
-    for (int i = 0; i < depth; ++i)
-        deep += "</E>";
+    for (int i = 0; i < CSkinParser::kMaxOpenElements; ++i)
+        deep += "<D>";
+    for (int i = 0; i < CSkinParser::kMaxOpenElements; ++i)
+        deep += "</D>";
+    folder.Write("deep.xml", deep);
+    const std::string skin = folder.Write("skin.xml", "<SKIN><INCLUDE file='deep.xml'/><E/></SKIN>");
     CLog log;
     CSkinParser parser(log);
     CElementRecorder recorder(parser, {"E"}, false);
-    EXPECT_FALSE(parser.ParseString(deep.c_str()));
-    EXPECT_EQ(static_cast<std::size_t>(2 * CSkinParser::kMaxOpenElements), recorder.Events().size());
+    EXPECT_FALSE(parser.ParseFile(skin.c_str()));
+    EXPECT_EQ("+E -E", recorder.Joined()) << "the including document is read on";
     EXPECT_EQ(1u, log.Errors().size());
-    EXPECT_TRUE(AnyContains(log.Errors(), "levels deep are skipped"));
 }
 
 TEST(SkinParserHostile, VariablesThatDoubleEachOtherStopAtTheValueLimit) {
@@ -148,6 +168,59 @@ TEST(SkinParserHostile, VariablesThatDoubleEachOtherStopAtTheValueLimit) {
     EXPECT_GE(static_cast<std::size_t>(Wexel::AppEngine::kMaxSubstitutedLength) + 4, recorder.Events()[0].size());
     EXPECT_EQ(1u, log.Errors().size());
     EXPECT_TRUE(AnyContains(log.Errors(), "characters through its variables"));
+}
+
+// Variables of 512 KiB, 2,000 of them, would take a gigabyte: the variables of a parse take 16 MB
+// at most (1 MB here), every assignment counted, and the first refusal is reported.
+TEST(SkinParserHostile, VariablesTogetherStopAtTheirBudget) {
+    const std::string document = "<R><VARIABLE id='big' value='" + std::string(64 * 1024, 'x') +
+                                 "'/><REPEAT count='40'><VARIABLE id='v$index$' value='$big$'/></REPEAT>"
+                                 "<E v='$v13$' w='$v14$'/></R>";
+    CLog log;
+    CSkinParser parser(log);
+    parser.SetVariableLimit(int64_t{1} << 20);
+    CElementRecorder recorder(parser, {"E"});
+    EXPECT_FALSE(parser.ParseString(document.c_str()));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Line 1: v14: not set: the variables of the document would take more than 1 MB together"}),
+              log.Errors());
+    ASSERT_EQ(2u, recorder.Events().size());
+    EXPECT_NE(std::string::npos, recorder.Events()[0].find("w=$v14$")) << "v13 is set, v14 is not";
+    EXPECT_LE(parser.GetCounts().variableBytes, int64_t{1} << 20);
+}
+
+// An INCLUDE repeated reads and parses its file again each time: the files of a parse, its own
+// included, are read up to a total (128 MB, 1 MB here), and the first refusal is reported.
+TEST(SkinParserHostile, IncludedFilesTogetherStopAtTheirBudget) {
+    CSkinFolder folder("include-budget");
+    folder.Write("part.xml", "<P v='" + std::string(64 * 1024 - 64 - 10, 'x') + "'/>");
+    const std::string skin =
+        folder.Write("skin.xml", "<SKIN><REPEAT count='100'><INCLUDE file='part.xml'/></REPEAT><E/></SKIN>");
+    CLog log;
+    CSkinParser parser(log);
+    parser.SetReadLimit(int64_t{1} << 20);
+    CElementRecorder recorder(parser, {"P", "E"}, false);
+    EXPECT_FALSE(parser.ParseFile(skin.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"'" + folder.Path("part.xml") +
+                                        "': not read: the files of the document would take more than 1 MB together"}),
+              log.Errors());
+    // The document itself counts: sixteen parts of 65,472 bytes fit beside its 76.
+    std::string starts;
+    for (const std::string &event : recorder.Events())
+        if (event[0] == '+')
+            starts += event.substr(1);
+    EXPECT_EQ(std::string(16, 'P') + "E", starts);
+}
+
+// A template that uses itself twice is refused hundreds of thousands of times: one warning says so.
+TEST(SkinParserHostile, ARepeatedRecursionIsLoggedOnceWithItsCount) {
+    CLog log;
+    CSkinParser parser(log);
+    parser.SetElementLimit(20000);
+    EXPECT_FALSE(parser.ParseString("<R><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></R>"));
+    EXPECT_EQ((std::vector<std::string>{"Recursion detected: 'T has been recursively instantiated more than 128 "
+                                        "times. 9938 uses were refused."}),
+              log.Warnings());
 }
 
 } // namespace SkinParserHostileTest

@@ -1,6 +1,8 @@
 #include "Wexel/SkinEngine/Model/SkinCollection.h"
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
+#include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 
 #include <algorithm>
 #include <string>
@@ -42,7 +44,21 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory *factory) {
 
 bool CSkinCollectionBase::ApplyCount(int count) {
     m_count = Held(count);
+    if (m_count != count)
+        ReportHeld(count);
     return Update();
+}
+
+void CSkinCollectionBase::ReportHeld(int count) {
+    Core::IMessageLog *log = m_messages ? m_messages->GetMessageLog() : nullptr;
+    if (!log || m_heldReported)
+        return;
+    m_heldReported = true;
+    log->AddMessage(Core::IMessageLog::kWarning,
+                    (m_id.GetCString() + std::string(": count ") + std::to_string(count) + " held at " +
+                     std::to_string(m_count) + ": a collection holds 0 to " + std::to_string(kMaxCount) + " items")
+                        .c_str(),
+                    0);
 }
 
 void CSkinCollectionBase::SetDerivedCount(int count) {

@@ -16,6 +16,8 @@ class INamedAttributes;
 
 namespace Wexel::AppEngine {
 
+class IAppObjectsDictionary;
+
 // One item of a skin collection: one build of the collection's recorded content. Disconnecting it
 // takes its objects out of the model they were published in.
 class ISkinCollectionItem : public virtual Core::IDisconnect {};
@@ -45,8 +47,8 @@ public:
 // count before any item changes, and the changed event after.
 //
 // A count is a number of items a script or a link may set to anything: it is held between 0 and
-// kMaxCount, and reads back as held. Items are built and deleted on the thread that changes the
-// count, synchronously; a count changed while items are being built takes effect right after.
+// kMaxCount, and reads back as held; the first count held is reported as a warning. Items are built and deleted on the
+// thread that changes the count, synchronously; a count changed while items are being built takes effect right after.
 class CSkinCollectionBase : public virtual DataModel::IConstCollection {
 public:
     // Every item is a full parse and build of the content: beyond this many the editor would stall.
@@ -59,6 +61,9 @@ public:
     ~CSkinCollectionBase() override;
 
     void SetItemIdAttributeName(const char *name) { m_itemIdAttributeName = name; }
+    // Where a held count is reported: the dictionary's message log at that moment, if any. The
+    // dictionary must outlive the collection.
+    void SetMessages(const IAppObjectsDictionary *messages) { m_messages = messages; }
     const char *GetItemIdAttributeName() const { return m_itemIdAttributeName.GetCString(); }
     const char *GetId() const { return m_id.GetCString(); }
 
@@ -93,6 +98,7 @@ protected:
 
 private:
     static int Held(int count);
+    void ReportHeld(int count);
     bool UpdateOnce();
 
     int m_count = 0;
@@ -103,6 +109,8 @@ private:
     bool m_holdsPrototype = false;
     bool m_updating = false;
     bool m_updateAgain = false;
+    const IAppObjectsDictionary *m_messages = nullptr;
+    bool m_heldReported = false;
     mutable Core::TArgEventProvider<int> m_countChangingEvent;
     mutable Core::CEventProvider m_changedEvent;
 };

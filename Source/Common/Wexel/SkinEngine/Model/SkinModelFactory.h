@@ -137,7 +137,7 @@ public:
     bool SetCollectionItemFactory(ISkinCollectionItemFactory *factory);
     bool SetForEachItemFactory(ISkinCollectionItemFactory *factory);
     // What the collections of this document build together; by default made at the first
-    // collection, for CCollectionItemBudget::kDefaultItems items at the parser's element limit.
+    // collection, for CCollectionItemBudget::kDefaultItems items within the parser's limits.
     void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget);
 
     void AddPersistentId(const char *idOrPattern);

@@ -86,6 +86,7 @@ bool CSkinModelFactory::BeginCollection(const Attributes &attributes) {
         return false;
     }
     auto *collection = new CSkinCollection(id);
+    collection->SetMessages(&m_ownModel->GetObjectsDictionary());
     if (const char *itemName = attributes.GetValue("item_name"))
         collection->SetItemIdAttributeName(itemName);
     if (!m_ownModel->AddCollection(id, collection, nullptr, 1))
@@ -167,7 +168,8 @@ template <class Collection> bool CSkinModelFactory::EndRecordedCollection(Collec
     std::unique_ptr<Serialization::ISerializable> paths(m_parser->CreatePublicState(CSkinParser::kPublicFilePaths));
     if (!m_itemBudget)
         m_itemBudget =
-            std::make_shared<CCollectionItemBudget>(CCollectionItemBudget::kDefaultItems, m_parser->GetElementLimit());
+            std::make_shared<CCollectionItemBudget>(CCollectionItemBudget::kDefaultItems, m_parser->GetElementLimit(),
+                                                    m_parser->GetReadLimit(), m_parser->GetVariableLimit());
     return AttachItemFactory(
         current, new CSkinModelCollectionItemFactory(ActiveModel(), content.release(), *paths, id, m_itemBudget));
 }

@@ -24,7 +24,7 @@ bool DocumentFileExists(const char *path) {
 #endif
 }
 
-EDocumentFileRead ReadDocumentFile(const char *path, std::string &bytes) {
+EDocumentFileRead ReadDocumentFile(const char *path, std::string &bytes, std::size_t maxSize) {
     if (!DocumentFileExists(path))
         return EDocumentFileRead::kMissing;
     const std::string native = CoreUtilities::ToNativePath(path);
@@ -36,7 +36,7 @@ EDocumentFileRead ReadDocumentFile(const char *path, std::string &bytes) {
     for (;;) {
         const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
         read.append(buffer, count);
-        if (read.size() > kMaxDocumentFileSize)
+        if (read.size() > maxSize)
             return EDocumentFileRead::kTooLarge;
         if (count < sizeof buffer)
             break;

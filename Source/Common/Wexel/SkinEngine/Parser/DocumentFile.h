@@ -15,7 +15,7 @@ const std::size_t kMaxDocumentFileSize = 64u << 20;
 bool DocumentFileExists(const char *path);
 
 enum class EDocumentFileRead { kRead, kMissing, kTooLarge, kUnreadable };
-// The file's bytes, at most kMaxDocumentFileSize of them.
-EDocumentFileRead ReadDocumentFile(const char *path, std::string &bytes);
+// The file's bytes, at most maxSize of them (kTooLarge beyond, read no further).
+EDocumentFileRead ReadDocumentFile(const char *path, std::string &bytes, std::size_t maxSize = kMaxDocumentFileSize);
 
 } // namespace Wexel::AppEngine

@@ -19,6 +19,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -49,6 +50,9 @@ std::string Quoted(const char *text) {
 
 } // namespace
 
+// Thrown through the reader to end a read whose rest would be skipped.
+struct CStopReading {};
+
 // The reader's events, forwarded to the parser; external entities and DTDs are refused here.
 class CSkinParser::CReaderEvents : public xercesc::DefaultHandler {
 public:
@@ -62,6 +66,11 @@ public:
         for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
             set.AddXMLAttribute(attributes.getQName(i), attributes.getValue(i));
         m_parser.OnElementStart(name.c_str(), set);
+        // An element of the file that opens a skip (nested too deep, or past the element limit)
+        // ends the read: what follows it would be skipped, and the reader takes time growing with
+        // the nesting for each element it reads.
+        if (m_parser.m_skippedElements > 0)
+            throw CStopReading();
     }
     void endElement(const XMLCh *const, const XMLCh *const, const XMLCh *const qname) override {
         const std::string name = TranscodeXMLText(qname);
@@ -117,9 +126,12 @@ public:
     }
 
     // Reads a document in memory with a reader of its own; the outer reader's position comes back
-    // afterwards. False with "Out of memory" or "Internal error" when the reader throws.
+    // afterwards. False with "Out of memory" or "Internal error" when the reader throws. A read
+    // ended early leaves the elements it opened open, and the count of open elements as it was.
     bool Read(CSkinParser &parser, const char *bytes, std::size_t size, const char *systemId) {
         const xercesc::Locator *outerLocator = locator;
+        const int openElements = parser.m_openElements;
+        const int skippedElements = parser.m_skippedElements;
         bool read = true;
         try {
             std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
@@ -133,6 +145,9 @@ public:
             reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &security);
             xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte *>(bytes), size, systemId);
             reader->parse(source);
+        } catch (const CStopReading &) {
+            parser.m_openElements = openElements;
+            parser.m_skippedElements = skippedElements;
         } catch (const xercesc::OutOfMemoryException &) {
             parser.Log(Core::IMessageLog::kError, "Out of memory");
             read = false;
@@ -293,10 +308,15 @@ void CSkinParser::BeginParse() {
     m_openElements = 0;
     m_skippedElements = 0;
     m_definitionChain = 0;
-    m_elementCount = 0;
+    m_elementCount = m_startCounts.elements;
+    m_bytesRead = m_startCounts.bytesRead;
+    m_variableBytes = m_startCounts.variableBytes;
     m_limitReported = false;
     m_depthReported = false;
     m_substitutionLimitReported = false;
+    m_readLimitReported = false;
+    m_variableLimitReported = false;
+    m_recursions.clear();
 
     const Core::ISystemFolders &folders = Core::GetSystemFolders();
     SetVariable("_SYSTEM_TYPE_", "Windows");
@@ -308,6 +328,7 @@ void CSkinParser::BeginParse() {
 }
 
 bool CSkinParser::EndParse() {
+    LogRecursions();
     // Instances refer to the recorded templates and the substitution stack to the instances.
     m_substitutionStack.clear();
     m_suspendedTemplateUses.clear();
@@ -408,7 +429,24 @@ bool CSkinParser::ParseFileContent(const char *path) {
         Log(Core::IMessageLog::kError, (std::string(file.GetCString()) + ": file does not exist").c_str());
     } else {
         std::string bytes;
-        switch (ReadDocumentFile(file.GetCString(), bytes)) {
+        const int64_t budget = std::max<int64_t>(m_readLimit - m_bytesRead, 0);
+        const std::size_t maxSize = static_cast<std::size_t>(std::min<int64_t>(budget, kMaxDocumentFileSize));
+        // Once the budget is spent, a file is not even opened.
+        const EDocumentFileRead outcome =
+            budget > 0 ? ReadDocumentFile(file.GetCString(), bytes, maxSize) : EDocumentFileRead::kTooLarge;
+        if (outcome == EDocumentFileRead::kTooLarge && maxSize < kMaxDocumentFileSize) {
+            if (!std::exchange(m_readLimitReported, true))
+                Log(Core::IMessageLog::kError,
+                    (Quoted(file.GetCString()) + ": not read: the files of the document would take more than " +
+                     SizeText(m_readLimit) + " together")
+                        .c_str());
+            m_success = false;
+            m_currentFile = outerFile;
+            SetFileVariables();
+            return false;
+        }
+        m_bytesRead += static_cast<int64_t>(bytes.size());
+        switch (outcome) {
         case EDocumentFileRead::kRead: {
             m_filesBeingRead.push_back(identity);
             const std::string systemId = CoreUtilities::ToNativePath(file.GetCString());
@@ -466,6 +504,33 @@ bool CSkinParser::OnElementStart(const char *name, Containers::INamedAttributes 
     }
     ++m_openElements;
     return DispatchStart(name, attributes);
+}
+
+std::string CSkinParser::SizeText(int64_t bytes) {
+    if (bytes > 0 && bytes % (1 << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+void CSkinParser::CountRecursion(const char *name) {
+    for (auto &[templateName, count] : m_recursions)
+        if (templateName == name) {
+            ++count;
+            return;
+        }
+    m_recursions.emplace_back(name, 1);
+}
+
+void CSkinParser::LogRecursions() {
+    // The refusals of a template that uses itself more than once can number millions.
+    for (const auto &[name, count] : m_recursions) {
+        std::string text = "Recursion detected: '" + name + " has been recursively instantiated more than " +
+                           std::to_string(kMaxTemplateInstances) + " times.";
+        if (count > 1)
+            text += " " + std::to_string(count) + " uses were refused.";
+        Log(Core::IMessageLog::kWarning, text.c_str());
+    }
+    m_recursions.clear();
 }
 
 bool CSkinParser::CountElement(const char *name) {
@@ -587,10 +652,7 @@ bool CSkinParser::DispatchStart(const char *name, Containers::INamedAttributes &
 bool CSkinParser::StartTemplateUse(const char *name, IParsedTemplate &usedTemplate,
                                    Containers::INamedAttributes &attributes) {
     if (usedTemplate.GetInstanceCount() >= kMaxTemplateInstances) {
-        Log(Core::IMessageLog::kWarning,
-            ("Recursion detected: '" + std::string(name) + " has been recursively instantiated more than " +
-             std::to_string(kMaxTemplateInstances) + " times.")
-                .c_str());
+        CountRecursion(name);
         m_suspendedTemplateUses.emplace_back();
         return false;
     }

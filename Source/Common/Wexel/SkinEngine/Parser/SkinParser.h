@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Wexel::Core {
@@ -35,7 +36,9 @@ namespace Wexel::AppEngine {
 //
 // A skin is a file users download, so the reader refuses external DTDs and entities, and limits
 // entity expansions, the elements a document may expand to, their nesting, the size of a
-// substituted value and the depth of included files: a hostile document ends in a clear message.
+// substituted value, the depth of included files, and in all the bytes of the files a parse reads
+// and of the values it stores in variables: a hostile document ends in a clear message, each
+// limit's once per parse.
 // The XML library is initialised once per process and never terminated; numbers are read in the
 // classic locale without touching the process's locale. One thread uses a parser at a time.
 //
@@ -61,6 +64,12 @@ public:
     static const int64_t kDefaultElementLimit = 1000000;
     // Entity references the reader expands in one document.
     static const int kEntityExpansionLimit = 1000;
+    // Bytes of the files one parse reads, the document's own and every included one's: an INCLUDE
+    // repeated reads its file again each time.
+    static constexpr int64_t kDefaultReadLimit = int64_t{128} << 20;
+    // Bytes one parse stores in variables (names and values), every VARIABLE and LOCAL_VARIABLE
+    // counted, also those that replace a value.
+    static constexpr int64_t kDefaultVariableLimit = int64_t{16} << 20;
 
     explicit CSkinParser(Core::IMessageLog &log);
     CSkinParser(const CSkinParser &) = delete;
@@ -145,6 +154,27 @@ public:
     // The most elements one parse may dispatch (kDefaultElementLimit unless set).
     void SetElementLimit(int64_t limit) { m_elementLimit = limit; }
     int64_t GetElementLimit() const { return m_elementLimit; }
+    // The most bytes of files one parse may read (kDefaultReadLimit unless set).
+    void SetReadLimit(int64_t limit) { m_readLimit = limit; }
+    int64_t GetReadLimit() const { return m_readLimit; }
+    // The most bytes one parse may store in variables (kDefaultVariableLimit unless set).
+    void SetVariableLimit(int64_t limit) { m_variableLimit = limit; }
+    int64_t GetVariableLimit() const { return m_variableLimit; }
+    // What a parse takes against the limits.
+    struct SCounts {
+        int64_t elements = 0;
+        int64_t bytesRead = 0;
+        int64_t variableBytes = 0;
+    };
+    // The counts every parse starts from (none unless set): the parses of one document's
+    // collection items share its limits, each starting where those before it ended.
+    void SetStartCounts(const SCounts &counts) { m_startCounts = counts; }
+    // The running or the last parse's counts, its start counts included.
+    SCounts GetCounts() const { return {m_elementCount, m_bytesRead, m_variableBytes}; }
+
+    // A limit in bytes as a skin's author reads it: "16 MB", or "1000 bytes" when not whole
+    // megabytes.
+    static std::string SizeText(int64_t bytes);
 
     bool OnElementStart(const char *name, Containers::INamedAttributes &attributes) override;
     bool OnElementEnd(const char *name) override;
@@ -183,6 +213,12 @@ private:
     // Counts one more element (or repetition) of the parse; false, reported once, beyond the limit.
     bool CountElement(const char *name);
     bool ExpansionStopped() const { return m_elementCount > m_elementLimit; }
+    // Counts the bytes of one more VARIABLE; false, reported once, beyond the limit.
+    bool CountVariableBytes(const char *id, const char *value);
+    // Counts one more refused use of a template that uses itself; LogRecursions gives one warning
+    // per template at the end of the parse, with the number of uses refused.
+    void CountRecursion(const char *name);
+    void LogRecursions();
 
     void Log(int type, const char *text);
     // The reader's warnings, errors and fatal errors (type kFatalReaderError), with the line and
@@ -242,11 +278,19 @@ private:
     int m_openElements = 0;
     int m_skippedElements = 0;
     int m_definitionChain = 0;
+    SCounts m_startCounts;
     int64_t m_elementCount = 0;
     int64_t m_elementLimit = kDefaultElementLimit;
+    int64_t m_bytesRead = 0;
+    int64_t m_readLimit = kDefaultReadLimit;
+    int64_t m_variableBytes = 0;
+    int64_t m_variableLimit = kDefaultVariableLimit;
     bool m_limitReported = false;
     bool m_depthReported = false;
     bool m_substitutionLimitReported = false;
+    bool m_readLimitReported = false;
+    bool m_variableLimitReported = false;
+    std::vector<std::pair<std::string, int64_t>> m_recursions;
 };
 
 // A view of a parser's state as one serializable object (see CSkinParser::CreatePublicState): it

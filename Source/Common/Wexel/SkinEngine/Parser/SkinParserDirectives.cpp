@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace Wexel::AppEngine {
 
@@ -111,7 +113,10 @@ bool CSkinParser::OnVariableStart(const Containers::IConstNamedAttributes &attri
             (std::string(id) + " variable already in use. New definition will overwrite previous one.").c_str());
     const char *formula = attributes.GetValue("formula");
     if (!formula) {
-        SetVariable(id, attributes.GetValue("value"));
+        const char *value = attributes.GetValue("value");
+        if (!CountVariableBytes(id, value))
+            return false;
+        SetVariable(id, value);
         return true;
     }
     double value = 0.0;
@@ -119,8 +124,25 @@ bool CSkinParser::OnVariableStart(const Containers::IConstNamedAttributes &attri
         Log(Core::IMessageLog::kError, (std::string(id) + ":'" + formula + "' is an invalid formula.").c_str());
         return false;
     }
-    SetVariable(id, NumberText(value).c_str());
+    const std::string text = NumberText(value);
+    if (!CountVariableBytes(id, text.c_str()))
+        return false;
+    SetVariable(id, text.c_str());
     return true;
+}
+
+bool CSkinParser::CountVariableBytes(const char *id, const char *value) {
+    const int64_t bytes = static_cast<int64_t>(std::strlen(id) + (value ? std::strlen(value) : 0));
+    if (m_variableBytes + bytes <= m_variableLimit) {
+        m_variableBytes += bytes;
+        return true;
+    }
+    if (!std::exchange(m_variableLimitReported, true))
+        Log(Core::IMessageLog::kError,
+            ("Line " + std::to_string(GetCurrentLineNumber()) + ": " + id +
+             ": not set: the variables of the document would take more than " + SizeText(m_variableLimit) + " together")
+                .c_str());
+    return false;
 }
 
 bool CSkinParser::OnLocalVariableStart(const Containers::IConstNamedAttributes &attributes) {
