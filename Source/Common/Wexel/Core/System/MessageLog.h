@@ -61,7 +61,8 @@ private:
     static void PrintEntry(const CEntry &entry);
 
     uint32_t m_level = UINT32_MAX;
-    Core::TDynamicVector<CEntry> m_entries{Core::CStepGrowthStrategy(16)};
+    // Grows by half again: a hostile skin logs up to a message per element, a million of them.
+    Core::TDynamicVector<CEntry, Core::CExpGrowthStrategy> m_entries;
 };
 
 } // namespace CoreUtilities
