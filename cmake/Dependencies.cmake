@@ -49,6 +49,15 @@ if(WEXEL_NATIVE)
   find_package(XercesC REQUIRED)             # Debian's libxerces-c-dev
   add_library(Deps::xerces INTERFACE IMPORTED)
   target_link_libraries(Deps::xerces INTERFACE XercesC::XercesC)
+  # Debian's angelscript-dev, the version the set-up cross-builds: its add-ons' headers sit beside
+  # the library's, and AS_DEBIAN_LIB names the namespace its libraries were built in.
+  find_path(ANGELSCRIPT_ADDONS_DIR scriptstdstring.h PATH_SUFFIXES angelscript REQUIRED)
+  find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
+  find_library(ANGELSCRIPT_ADDONS_LIBRARY angelscript-addon REQUIRED)
+  add_library(Deps::angelscript INTERFACE IMPORTED)
+  target_include_directories(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS_DIR})
+  target_compile_definitions(Deps::angelscript INTERFACE AS_DEBIAN_LIB)
+  target_link_libraries(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS_LIBRARY} ${ANGELSCRIPT_LIBRARY} Threads::Threads)
   return()
 endif()
 
@@ -88,8 +97,12 @@ add_library(Deps::png INTERFACE IMPORTED)
 target_include_directories(Deps::png INTERFACE ${DEPS_PREFIX}/include/libpng16)
 target_link_libraries(Deps::png INTERFACE ${DEPS_PREFIX}/lib/libpng16.a ${ZLIB_STATIC})
 
+# Each add-on's header is also reachable by its bare name, as Debian's native package installs them.
 add_library(Deps::angelscript INTERFACE IMPORTED)
-target_include_directories(Deps::angelscript INTERFACE ${DEPS_PREFIX}/include/angelscript/add_on)
+set(ANGELSCRIPT_ADDONS ${DEPS_PREFIX}/include/angelscript/add_on)
+target_include_directories(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS} ${ANGELSCRIPT_ADDONS}/scriptstdstring
+  ${ANGELSCRIPT_ADDONS}/scriptarray ${ANGELSCRIPT_ADDONS}/scriptany ${ANGELSCRIPT_ADDONS}/scriptmath
+  ${ANGELSCRIPT_ADDONS}/scriptdictionary ${ANGELSCRIPT_ADDONS}/scripthandle ${ANGELSCRIPT_ADDONS}/scriptbuilder)
 target_link_libraries(Deps::angelscript INTERFACE
   ${DEPS_PREFIX}/lib/libangelscript_addons.a Angelscript::angelscript Threads::Threads)
 

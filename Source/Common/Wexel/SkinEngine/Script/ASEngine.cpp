@@ -1,0 +1,473 @@
+#include "Wexel/SkinEngine/Script/ASEngine.h"
+
+#include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/SkinEngine/Model/TextFile.h"
+#include "Wexel/SkinEngine/Script/ASBytecode.h"
+#include "Wexel/SkinEngine/Script/LocalScript.h"
+#include "Wexel/SkinEngine/Script/ScriptMemoryLimit.h"
+#include "Wexel/SkinEngine/Script/ScriptNesting.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace Wexel::AngelScriptEngine {
+
+namespace {
+
+// Limits of a run: script calls nested in each other, the context's stack, and application
+// calls that run scripts again (exec from exec), each of which takes the host thread's stack.
+constexpr int kMaxCallStack = 4000;
+constexpr int kMaxStackBytes = 4 << 20;
+constexpr int kMaxNestedRuns = 32;
+
+std::map<std::string, CASEngine::NamespaceBinding> &NamespaceBindings() {
+    static std::map<std::string, CASEngine::NamespaceBinding> bindings;
+    return bindings;
+}
+
+// The place of a message: " in <section>(<row>:<column>)", or nothing without a section.
+std::string Place(const char *section, int row, int column) {
+    if (!section || !*section)
+        return std::string();
+    return std::string(" in ") + section + "(" + std::to_string(row) + ":" + std::to_string(column) + ")";
+}
+
+// The folder part of a path, separator included ("" for a bare name).
+std::string FolderOf(const char *path) {
+    const std::string text(path ? path : "");
+    const std::size_t end = text.find_last_of("/\\");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// An include names a file of the including file's folder or below: relative, without "..".
+bool IsConfinedInclude(const std::string &include) {
+    if (include.empty() || include[0] == '/' || include[0] == '\\' || include.find(':') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= include.size()) {
+        const std::size_t end = include.find_first_of("/\\", start);
+        const std::string part = include.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+// Makes a call's log the current one for its duration.
+class CASEngine::CLogScope {
+public:
+    CLogScope(CASEngine &engine, Core::IMessageLog *log) : m_engine(engine), m_previous(engine.m_log) {
+        if (log)
+            m_engine.m_log = log;
+    }
+    CLogScope(const CLogScope &) = delete;
+    CLogScope &operator=(const CLogScope &) = delete;
+    ~CLogScope() { m_engine.m_log = m_previous; }
+
+private:
+    CASEngine &m_engine;
+    Core::IMessageLog *m_previous;
+};
+
+// A compiled local script of this engine.
+class CASEngine::CASScript : public virtual IASScript {
+public:
+    CASScript(CASEngine &engine, asIScriptFunction *function) : m_engine(engine), m_function(function) {}
+    CASScript(const CASScript &) = delete;
+    CASScript &operator=(const CASScript &) = delete;
+    ~CASScript() override {
+        if (m_function)
+            m_function->Release();
+    }
+
+    bool Execute(Core::IMessageLog *log) override {
+        CLogScope scope(m_engine, log);
+        if (!m_function || !m_engine.m_context)
+            return false;
+        return m_engine.Run(*m_function, nullptr, 0) == asEXECUTION_FINISHED;
+    }
+
+    bool ExecuteWithResult(void *result, int typeId, Core::IMessageLog *log) override {
+        CLogScope scope(m_engine, log);
+        if (!m_function || !m_engine.m_context)
+            return false;
+        const bool sameType = typeId != 0 && typeId == m_function->GetReturnTypeId();
+        const int run = m_engine.Run(*m_function, sameType ? result : nullptr, sameType ? typeId : 0);
+        return run == asEXECUTION_FINISHED && sameType && result;
+    }
+
+private:
+    CASEngine &m_engine;
+    asIScriptFunction *m_function;
+};
+
+void CASEngine::RegisterNamespaceBinding(const char *name, NamespaceBinding binding) {
+    if (name && binding)
+        NamespaceBindings()[name] = binding;
+}
+
+CASEngine::CASEngine() = default;
+
+CASEngine::~CASEngine() {
+    Destroy();
+}
+
+bool CASEngine::Initialize(Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    Destroy();
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        asPrepareMultithread();
+        std::atexit([] { asUnprepareMultithread(); });
+    });
+    m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!m_engine)
+        return false;
+    if (m_engine->SetMessageCallback(asFUNCTION(OnMessage), this, asCALL_CDECL) < 0)
+        return false;
+    m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, false);
+    m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, true);
+    m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, true);
+    m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, true);
+    const int characterLiterals = m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, true);
+    m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallStack);
+    m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+    m_engine->SetEngineProperty(asEP_MAX_NESTED_CALLS, kMaxNestedRuns);
+    if (characterLiterals < 0)
+        return false;
+    InstallScriptArrayMemoryLimit();
+    // No file add-on: a skin script reads and writes no file.
+    RegisterStdString(m_engine);
+    RegisterScriptArray(m_engine, true);
+    RegisterStdStringUtils(m_engine);
+    RegisterScriptMath(m_engine);
+    RegisterScriptHandle(m_engine);
+    RegisterScriptAny(m_engine);
+    RegisterScriptDictionary(m_engine);
+    m_anyHandleTypeId = m_engine->GetTypeIdByDecl("any@");
+    if (!RegisterGlobalFunctions())
+        return false;
+    m_engine->SetContextCallbacks(OnRequestContext, OnReturnContext, this);
+    m_context = CreateGuardedContext();
+    if (!m_context)
+        return false;
+    m_builder = std::make_unique<CScriptBuilder>();
+    m_builder->SetIncludeCallback(OnInclude, this);
+    return true;
+}
+
+bool CASEngine::RegisterGlobalFunctions() {
+    m_engine->RegisterGlobalFunction("void print(const string &in)", asMETHOD(CASEngine, Print),
+                                     asCALL_THISCALL_ASGLOBAL, this);
+    m_engine->RegisterGlobalFunction("double rand(double min=0,double max=1)", asMETHOD(CASEngine, Rand),
+                                     asCALL_THISCALL_ASGLOBAL, this);
+    m_engine->RegisterObjectType("bytecode", 0, asOBJ_REF);
+    m_engine->RegisterObjectBehaviour("bytecode", asBEHAVE_ADDREF, "void f()", asMETHOD(CASBytecode, AddRef),
+                                      asCALL_THISCALL);
+    m_engine->RegisterObjectBehaviour("bytecode", asBEHAVE_RELEASE, "void f()", asMETHOD(CASBytecode, Release),
+                                      asCALL_THISCALL);
+    m_engine->RegisterGlobalFunction("bool exec(const string &in)", asMETHOD(CASEngine, Exec), asCALL_THISCALL_ASGLOBAL,
+                                     this);
+    m_engine->RegisterGlobalFunction("bool exec(const bytecode &in)", asMETHOD(CASEngine, ExecBytecode),
+                                     asCALL_THISCALL_ASGLOBAL, this);
+    m_engine->RegisterGlobalFunction("bytecode@ compile(const string &in)", asMETHOD(CASEngine, Compile),
+                                     asCALL_THISCALL_ASGLOBAL, this);
+    m_engine->RegisterGlobalFunction("any@ eval(const string &in)", asMETHOD(CASEngine, Eval), asCALL_THISCALL_ASGLOBAL,
+                                     this);
+    m_engine->RegisterGlobalFunction("any@ eval(const bytecode &in)", asMETHOD(CASEngine, EvalBytecode),
+                                     asCALL_THISCALL_ASGLOBAL, this);
+    return m_engine->RegisterGlobalFunction("bytecode@ compileEval(const string &in)", asMETHOD(CASEngine, CompileEval),
+                                            asCALL_THISCALL_ASGLOBAL, this) >= 0;
+}
+
+asIScriptContext *CASEngine::CreateGuardedContext() {
+    asIScriptContext *context = m_engine ? m_engine->CreateContext() : nullptr;
+    if (!context)
+        return nullptr;
+    context->SetExceptionCallback(asFUNCTION(OnException), this, asCALL_CDECL);
+    context->SetLineCallback(asFUNCTION(OnLine), this, asCALL_CDECL);
+    return context;
+}
+
+void CASEngine::Destroy() {
+    if (m_context) {
+        m_context->Release();
+        m_context = nullptr;
+    }
+    if (m_engine) {
+        m_engine->ShutDownAndRelease();
+        m_engine = nullptr;
+    }
+    m_builder.reset();
+    m_module = nullptr;
+    m_requestedNamespaces.clear();
+    asThreadCleanup();
+}
+
+bool CASEngine::EnsureModule() {
+    if (m_module)
+        return true;
+    if (!m_builder || !m_engine || m_builder->StartNewModule(m_engine, nullptr) < 0)
+        return false;
+    m_module = m_builder->GetModule();
+    return m_module != nullptr;
+}
+
+bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
+    if (!IsScriptNestingWithinLimit(text)) {
+        Report(Core::IMessageLog::kError, std::string("Error: brackets nested more than ") +
+                                              std::to_string(kMaxScriptNesting) + " deep" + Place(sectionName, 1, 1));
+        return false;
+    }
+    return m_builder->AddSectionFromMemory(sectionName, text ? text : "", 0, 0) >= 0;
+}
+
+bool CASEngine::AddScriptFile(const char *path, Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    if (!path || !EnsureModule())
+        return false;
+    char *loaded = nullptr;
+    if (!AppEngine::LoadTextFile(path, &loaded, m_log))
+        return false;
+    const std::unique_ptr<char[]> text(loaded);
+    return AddSectionText(path, text ? text.get() : "");
+}
+
+bool CASEngine::AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    return sectionName && EnsureModule() && AddSectionText(sectionName, text);
+}
+
+bool CASEngine::Build(Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    if (!EnsureModule())
+        return false;
+    // The module's global variables are initialised by scripts too.
+    CScriptTimeBudget::CRun run(m_budget);
+    return m_builder->BuildModule() >= 0;
+}
+
+IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line) {
+    CLogScope scope(*this, log);
+    if (!EnsureModule() || !m_context)
+        return nullptr;
+    if (!IsScriptNestingWithinLimit(text)) {
+        Report(Core::IMessageLog::kError, std::string("Error: brackets nested more than ") +
+                                              std::to_string(kMaxScriptNesting) + " deep" +
+                                              Place(sectionName, line + 1, 1));
+        return nullptr;
+    }
+    asIScriptFunction *function = CompileLocalScript(*m_engine, text, 0, m_module, sectionName, line);
+    return function ? new CASScript(*this, function) : nullptr;
+}
+
+IASScript *CASEngine::CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    if (!EnsureModule() || !m_context || !IsScriptNestingWithinLimit(text))
+        return nullptr;
+    asIScriptFunction *function = CompileLocalScript(*m_engine, text, returnTypeId, m_module, nullptr, 0);
+    return function ? new CASScript(*this, function) : nullptr;
+}
+
+bool CASEngine::RequestNamespace(const char *name) {
+    if (!name || !m_engine)
+        return false;
+    const auto found = NamespaceBindings().find(name);
+    if (found == NamespaceBindings().end())
+        return false;
+    if (m_requestedNamespaces.insert(name).second)
+        found->second(*m_engine);
+    return true;
+}
+
+void CASEngine::GarbageCollectStep() {
+    if (m_engine)
+        m_engine->GarbageCollect(asGC_ONE_STEP, 1);
+}
+
+void CASEngine::GarbageCollectFull() {
+    if (m_engine)
+        m_engine->GarbageCollect(asGC_FULL_CYCLE, 1);
+}
+
+int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
+    asIScriptContext *active = asGetActiveContext();
+    const bool nested = active && active->GetEngine() == m_engine;
+    asIScriptContext *context = nested ? active : m_context;
+    if (!context)
+        return asERROR;
+    if (nested) {
+        const int pushed = context->PushState();
+        if (pushed < 0)
+            return pushed;
+    }
+    CScriptTimeBudget::CRun run(m_budget);
+    int outcome = context->Prepare(&function);
+    if (outcome >= 0) {
+        outcome = context->Execute();
+        if (outcome == asEXECUTION_FINISHED && result && typeId && !CopyReturnValue(*context, result, typeId))
+            outcome = -1;
+    }
+    if (nested)
+        context->PopState();
+    else
+        context->Unprepare();
+    return outcome;
+}
+
+void CASEngine::Report(int type, const std::string &text) {
+    if (m_log)
+        m_log->AddMessage(type, text.c_str(), 0);
+}
+
+void CASEngine::ReportAbort(asIScriptContext &context) {
+    int column = 0;
+    const char *section = nullptr;
+    const int row = context.GetLineNumber(0, &column, &section);
+    const std::string text = "Error: script aborted: it ran longer than " + std::to_string(m_budget.GetMilliseconds()) +
+                             " ms" + Place(section, row, column);
+    if (m_log)
+        m_log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void CASEngine::OnMessage(const asSMessageInfo *message, void *engine) {
+    auto *self = static_cast<CASEngine *>(engine);
+    if (!self->m_log)
+        return;
+    if (!message) {
+        self->m_log->AddMessage(Core::IMessageLog::kInfo, "Unknown Error", 0);
+        return;
+    }
+    const int type = message->type == asMSGTYPE_ERROR     ? Core::IMessageLog::kError
+                     : message->type == asMSGTYPE_WARNING ? Core::IMessageLog::kWarning
+                                                          : Core::IMessageLog::kInfo;
+    const char *prefix = type == Core::IMessageLog::kError     ? "Error: "
+                         : type == Core::IMessageLog::kWarning ? "Warning: "
+                                                               : "";
+    const std::string text = prefix + std::string(message->message ? message->message : "") +
+                             Place(message->section, message->row, message->col);
+    self->m_log->AddMessage(type, text.c_str(), 0);
+}
+
+void CASEngine::OnException(asIScriptContext *context, void *engine) {
+    auto *self = static_cast<CASEngine *>(engine);
+    if (!self->m_log)
+        return;
+    int column = 0;
+    const char *section = nullptr;
+    const int row = context->GetExceptionLineNumber(&column, &section);
+    const char *what = context->GetExceptionString();
+    const std::string text = "Exception: " + std::string(what ? what : "") + Place(section, row, column);
+    self->m_log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+}
+
+void CASEngine::OnLine(asIScriptContext *context, void *engine) {
+    auto *self = static_cast<CASEngine *>(engine);
+    if (!self->m_budget.IsExceeded())
+        return;
+    if (self->m_budget.TakeReport())
+        self->ReportAbort(*context);
+    context->Abort();
+}
+
+asIScriptContext *CASEngine::OnRequestContext(asIScriptEngine *, void *wrapper) {
+    return static_cast<CASEngine *>(wrapper)->CreateGuardedContext();
+}
+
+void CASEngine::OnReturnContext(asIScriptEngine *, asIScriptContext *context, void *) {
+    if (context)
+        context->Release();
+}
+
+int CASEngine::OnInclude(const char *include, const char *from, CScriptBuilder *builder, void *wrapper) {
+    auto *self = static_cast<CASEngine *>(wrapper);
+    const std::string name(include ? include : "");
+    if (!IsConfinedInclude(name)) {
+        self->Report(Core::IMessageLog::kError, "Error: cannot include '" + name +
+                                                    "': a script includes only files of its own folder" +
+                                                    Place(from, 1, 1));
+        return -1;
+    }
+    const std::string path = FolderOf(from) + name;
+    char *loaded = nullptr;
+    if (!AppEngine::LoadTextFile(path.c_str(), &loaded, self->m_log))
+        return -1;
+    const std::unique_ptr<char[]> text(loaded);
+    return builder == self->m_builder.get() && self->AddSectionText(path.c_str(), text ? text.get() : "") ? 0 : -1;
+}
+
+// The global functions.
+
+void CASEngine::Print(const std::string &text) {
+    if (m_log)
+        m_log->AddMessage(Core::IMessageLog::kInfo, text.c_str(), 0);
+    else if (!text.empty())
+        std::printf("%s", text.c_str());
+}
+
+double CASEngine::Rand(double min, double max) {
+    return m_random.GetRandom(min, max);
+}
+
+bool CASEngine::Exec(const std::string &text) {
+    if (!EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
+        return false;
+    asIScriptFunction *function = CompileLocalScript(*m_engine, text.c_str(), 0, m_module, nullptr, 0);
+    if (!function)
+        return false;
+    const int outcome = Run(*function, nullptr, 0);
+    function->Release();
+    return outcome == asEXECUTION_FINISHED;
+}
+
+bool CASEngine::ExecBytecode(const CASBytecode &bytecode) {
+    return bytecode.GetValue().Execute(nullptr);
+}
+
+CASBytecode *CASEngine::Compile(const std::string &text) {
+    IASScript *script = CompileScript(text.c_str(), nullptr, nullptr, 0);
+    return script ? new CASBytecode(script) : nullptr;
+}
+
+CScriptAny *CASEngine::Eval(const std::string &text) {
+    const std::string expression = WrapExpression(text);
+    if (!EnsureModule() || !IsScriptNestingWithinLimit(expression.c_str()))
+        return nullptr;
+    asIScriptFunction *function =
+        CompileLocalScript(*m_engine, expression.c_str(), m_anyHandleTypeId, m_module, nullptr, 0);
+    if (!function)
+        return nullptr;
+    CScriptAny *any = nullptr;
+    const int outcome = Run(*function, &any, m_anyHandleTypeId);
+    function->Release();
+    if (outcome == asEXECUTION_FINISHED)
+        return any;
+    if (any)
+        any->Release();
+    return nullptr;
+}
+
+CScriptAny *CASEngine::EvalBytecode(const CASBytecode &bytecode) {
+    CScriptAny *any = nullptr;
+    if (bytecode.GetValue().ExecuteWithResult(&any, m_anyHandleTypeId, nullptr))
+        return any;
+    if (any)
+        any->Release();
+    return nullptr;
+}
+
+CASBytecode *CASEngine::CompileEval(const std::string &text) {
+    IASScript *script = CompileExpression(WrapExpression(text).c_str(), m_anyHandleTypeId, nullptr);
+    return script ? new CASBytecode(script) : nullptr;
+}
+
+} // namespace Wexel::AngelScriptEngine

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Wexel/Math/RandomGenerator.h"
+#include "Wexel/SkinEngine/Script/ASScript.h"
+#include "Wexel/SkinEngine/Script/ScriptLibrary.h"
+#include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Wexel::Core {
+class IMessageLog;
+}
+
+namespace Wexel::AngelScriptEngine {
+
+class CASBytecode;
+
+// One AngelScript engine for one skin: its options, the add-ons and global functions of the skin
+// language, one module built from script sections, one context in which every script runs, and
+// the routing of compiler messages and script exceptions to a message log.
+//
+// Skin scripts are downloads: they get no file access (no file add-on; an "#include" reads only
+// files of the including file's own folder and below), every run has a time budget after which
+// it is aborted with a message, and script arrays share a process-wide memory limit.
+//
+// Every operation that takes a message log makes it the current log until it returns; a null log
+// leaves the current one. Without a current log messages are dropped (print writes to the
+// standard output, and an aborted run is reported on the standard error output).
+class CASEngine {
+public:
+    // Registers a script binding under a namespace name, for RequestNamespace: once per engine,
+    // on the first request of the name. For the libraries that offer bindings (drawing, OpenGL).
+    using NamespaceBinding = void (*)(asIScriptEngine &engine);
+    static void RegisterNamespaceBinding(const char *name, NamespaceBinding binding);
+
+    CASEngine();
+    CASEngine(const CASEngine &) = delete;
+    CASEngine &operator=(const CASEngine &) = delete;
+    virtual ~CASEngine();
+
+    // Destroys what exists, then builds a new engine; false when a step fails (what was made
+    // stays until the next Destroy).
+    bool Initialize(Core::IMessageLog *log);
+    // Releases the context and the engine and forgets the module and the requested namespaces.
+    // Every script compiled by the engine must be deleted first. Safe to repeat.
+    void Destroy();
+
+    void SetMessageLog(Core::IMessageLog *log) { m_log = log; }
+    Core::IMessageLog *GetMessageLog() const { return m_log; }
+    asIScriptEngine *GetEngine() const { return m_engine; }
+    CScriptTimeBudget &GetTimeBudget() { return m_budget; }
+
+    // Starts the default module when there is none yet.
+    bool EnsureModule();
+    // Adds the file as a section named after its path (once: a file already added gives true).
+    bool AddScriptFile(const char *path, Core::IMessageLog *log);
+    // A section whose name was added before is skipped and gives true.
+    bool AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log);
+    bool Build(Core::IMessageLog *log);
+    // A local script: the text compiled as the body of a function that sees the module's
+    // declarations. The caller owns the result; null when it does not compile. Messages place the
+    // text's first line at line + 1 of the section.
+    IASScript *CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line);
+    IASScript *CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log);
+    // The binding registered under the name, registered on this engine at its first request;
+    // false for a name without binding, or without an engine.
+    bool RequestNamespace(const char *name);
+
+    virtual void GarbageCollectStep();
+    virtual void GarbageCollectFull();
+
+    // Runs a prepared-to-be function in the engine's context (nested in a running script when
+    // the context is running one) on the time budget; gives the context's result.
+    int Run(asIScriptFunction &function, void *result, int typeId);
+
+private:
+    class CASScript;
+    class CLogScope;
+    friend class CASBytecode;
+
+    static void OnMessage(const asSMessageInfo *message, void *engine);
+    static void OnException(asIScriptContext *context, void *engine);
+    static void OnLine(asIScriptContext *context, void *engine);
+    static asIScriptContext *OnRequestContext(asIScriptEngine *engine, void *wrapper);
+    static void OnReturnContext(asIScriptEngine *engine, asIScriptContext *context, void *wrapper);
+    static int OnInclude(const char *include, const char *from, CScriptBuilder *builder, void *wrapper);
+
+    void ReportAbort(asIScriptContext &context);
+    void Report(int type, const std::string &text);
+    bool RegisterGlobalFunctions();
+    bool AddSectionText(const char *sectionName, const char *text);
+    asIScriptContext *CreateGuardedContext();
+
+    // The skin language's global functions.
+    void Print(const std::string &text);
+    double Rand(double min, double max);
+    bool Exec(const std::string &text);
+    bool ExecBytecode(const CASBytecode &bytecode);
+    CASBytecode *Compile(const std::string &text);
+    CScriptAny *Eval(const std::string &text);
+    CScriptAny *EvalBytecode(const CASBytecode &bytecode);
+    CASBytecode *CompileEval(const std::string &text);
+
+    asIScriptEngine *m_engine = nullptr;
+    asIScriptContext *m_context = nullptr;
+    asIScriptModule *m_module = nullptr;
+    std::unique_ptr<CScriptBuilder> m_builder;
+    Core::IMessageLog *m_log = nullptr;
+    std::set<std::string> m_requestedNamespaces;
+    int m_anyHandleTypeId = 0;
+    CScriptTimeBudget m_budget;
+    Math::CRandomGenerator m_random;
+};
+
+} // namespace Wexel::AngelScriptEngine

@@ -1,0 +1,241 @@
+// The script engine wrapper: the skin language's global functions and add-ons, the rules of eval
+// and exec, local scripts with their message places, and the guards of the host against hostile
+// scripts (time budget, stack limits, array memory, nesting, no file access).
+#include "Wexel/SkinEngine/Script/ASEngine.h"
+
+#include "SkinEngine/Support/SkinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ASEngineTest {
+
+using SkinTest::CLog;
+using Wexel::AngelScriptEngine::CASEngine;
+using Wexel::AngelScriptEngine::IASScript;
+
+class ScriptEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_engine.Initialize(&m_log));
+        m_engine.GetTimeBudget().SetMilliseconds(200);
+    }
+
+    // Compiles the text as a local script and runs it once with the log; false when either fails.
+    bool Run(const std::string &text) {
+        std::unique_ptr<IASScript> script(m_engine.CompileScript(text.c_str(), &m_log, "test", 10));
+        return script && script->Execute(&m_log);
+    }
+    // The value of the script global "double result" after running the text.
+    double Result(const std::string &text) {
+        m_result = -1;
+        EXPECT_TRUE(Run(text)) << text << "\n" << Messages();
+        return m_result;
+    }
+    void DeclareResult() { m_engine.GetEngine()->RegisterGlobalProperty("double result", &m_result); }
+    std::string Messages() const {
+        std::string all;
+        for (const std::string &entry : m_log.Entries())
+            all += entry + "\n";
+        return all;
+    }
+
+    CLog m_log;
+    CASEngine m_engine;
+    double m_result = 0;
+};
+
+TEST_F(ScriptEngine, GlobalFunctionsHaveTheSkinLanguagesDeclarations) {
+    asIScriptEngine &engine = *m_engine.GetEngine();
+    std::vector<std::string> declarations;
+    for (asUINT i = 0; i < engine.GetGlobalFunctionCount(); ++i)
+        declarations.push_back(engine.GetGlobalFunctionByIndex(i)->GetDeclaration(true, true, true));
+    for (const char *expected :
+         {"void print(const string&in)", "double rand(double min = 0, double max = 1)", "bool exec(const string&in)",
+          "bool exec(const bytecode&in)", "bytecode@ compile(const string&in)", "any@ eval(const string&in)",
+          "any@ eval(const bytecode&in)", "bytecode@ compileEval(const string&in)"})
+        EXPECT_NE(std::find(declarations.begin(), declarations.end(), expected), declarations.end()) << expected;
+}
+
+TEST_F(ScriptEngine, RegistersTheAddOnsButNoFileAccess) {
+    asIScriptEngine &engine = *m_engine.GetEngine();
+    for (const char *type : {"string", "array", "dictionary", "any", "ref", "bytecode"})
+        EXPECT_NE(engine.GetTypeInfoByName(type), nullptr) << type;
+    EXPECT_EQ(engine.GetTypeInfoByName("file"), nullptr);
+    EXPECT_EQ(engine.GetTypeInfoByName("filesystem"), nullptr);
+    EXPECT_TRUE(Run("double root = sqrt(4.0); dictionary d; d.set(\"root\", root);")) << Messages();
+    EXPECT_FALSE(Run(R"(file f; f.open("secret.txt", "r");)"));
+    EXPECT_TRUE(m_log.Contains("Identifier 'file' is not a data type"));
+}
+
+TEST_F(ScriptEngine, EvalWrapsExpressionsAsTheyAreWritten) {
+    DeclareResult();
+    struct CCase {
+        const char *script;
+        double result;
+        bool compileError;
+    };
+    const CCase cases[] = {
+        {R"(any@ a = eval("1+2"); int v = 0; a.retrieve(v); result = v;)", 3, false},
+        {R"(any@ a = eval("1+2;"); int v = 0; a.retrieve(v); result = v;)", 3, false},
+        {R"(any@ a = eval("1+2;;"); result = a is null ? 0 : 1;)", 0, true},
+        {R"(any@ a = eval("int x = 4; return any(x * 2);"); int v = 0; a.retrieve(v); result = v;)", 8, false},
+        {R"(bytecode@ b = compile("int x = 1;"); result = eval(b) is null ? 0 : 1;)", 0, false},
+        {R"(bytecode@ b = compileEval("20 + 1"); any@ a = eval(b); int v = 0; a.retrieve(v); result = v;)", 21, false},
+        {R"(result = 1; exec("result += 1;"); result *= 10;)", 20, false},
+        {R"(bytecode@ b = compile("result += 5;"); exec(b); exec(b);)", 9, false},
+    };
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_EQ(c.result, Result(c.script)) << c.script;
+        EXPECT_EQ(c.compileError, !m_log.Errors().empty()) << c.script << "\n" << Messages();
+    }
+}
+
+TEST_F(ScriptEngine, AnExceptionInsideEvalGivesNullAndOneMessage) {
+    DeclareResult();
+    EXPECT_EQ(0, Result(R"s(result = 0; any@ a = eval("1 / int(result)"); result = a is null ? 0 : 1;)s"));
+    ASSERT_EQ(1u, m_log.Errors().size()) << Messages();
+    EXPECT_EQ(0u, m_log.Errors()[0].rfind("Exception: Divide by zero", 0)) << Messages();
+}
+
+TEST_F(ScriptEngine, MessagesNameTheSectionRowAndColumn) {
+    EXPECT_FALSE(Run("int a = 1;\nb = 2;"));
+    // The local script's wrapper line is line 10 of "test": the text starts at line 11.
+    EXPECT_TRUE(m_log.Contains("E: Error: No matching symbol 'b' in test(12:1)")) << Messages();
+    m_log.Clear();
+    EXPECT_FALSE(Run("int zero = 0;\nint x = 1 / zero;"));
+    EXPECT_TRUE(m_log.Contains("E: Exception: Divide by zero in test(12:")) << Messages();
+    m_log.Clear();
+    std::unique_ptr<IASScript> script(m_engine.CompileExpression("nothing", 0, &m_log));
+    EXPECT_EQ(nullptr, script);
+    EXPECT_TRUE(m_log.Contains(" in _LocalScript_(1:")) << Messages();
+}
+
+TEST_F(ScriptEngine, ModuleSectionsAreAddedOnceAndBuiltOnce) {
+    EXPECT_TRUE(m_engine.AddScriptSection("main.as", "double twice(double x) { return 2 * x; }", &m_log));
+    EXPECT_TRUE(m_engine.AddScriptSection("main.as", "this would not compile", &m_log));
+    EXPECT_TRUE(m_engine.Build(&m_log)) << Messages();
+    DeclareResult();
+    // Declared after the build: the local script sees the module's functions and the global.
+    EXPECT_EQ(14, Result("result = twice(7);"));
+}
+
+TEST_F(ScriptEngine, NestedRunsShareTheContextAndTheCallerContinues) {
+    DeclareResult();
+    EXPECT_EQ(111, Result(R"(result = 1; exec("exec(\"result += 100;\"); result += 10;");)"));
+    EXPECT_EQ(3, Result(R"(result = 1; exec("int zero = 0; result = 1 / zero;"); result += 2;)"));
+}
+
+TEST_F(ScriptEngine, PrintGoesToTheLogOrTheStandardOutput) {
+    EXPECT_TRUE(Run(R"(print("hello");)"));
+    EXPECT_TRUE(m_log.Contains("I: hello"));
+    m_engine.SetMessageLog(nullptr);
+    std::unique_ptr<IASScript> script(m_engine.CompileScript(R"(print(""); print("out");)", nullptr, nullptr, 0));
+    ASSERT_NE(script, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(script->Execute(nullptr));
+    EXPECT_EQ("out", testing::internal::GetCapturedStdout());
+}
+
+TEST_F(ScriptEngine, NamespacesAreRegisteredOnceOnRequest) {
+    static int registrations = 0;
+    CASEngine::RegisterNamespaceBinding("Test::Binding", [](asIScriptEngine &) { ++registrations; });
+    EXPECT_TRUE(m_engine.RequestNamespace("Test::Binding"));
+    EXPECT_TRUE(m_engine.RequestNamespace("Test::Binding"));
+    EXPECT_EQ(1, registrations);
+    EXPECT_FALSE(m_engine.RequestNamespace("test::binding"));
+    EXPECT_FALSE(m_engine.RequestNamespace(nullptr));
+    m_engine.Destroy();
+    EXPECT_FALSE(m_engine.RequestNamespace("Test::Binding"));
+    EXPECT_EQ(1, registrations);
+}
+
+// Hostile scripts: each ends with a message and leaves the engine usable.
+TEST_F(ScriptEngine, HostileScriptsEndWithAMessage) {
+    struct CCase {
+        const char *script;
+        const char *message;
+    };
+    const CCase cases[] = {
+        {"while (true) {}", "E: Error: script aborted: it ran longer than 200 ms in test(11:"},
+        {R"(for (;;) { exec("int x = 0;"); })", "E: Error: script aborted: it ran longer than 200 ms"},
+        {R"(exec("while (true) {}"); while (true) {})", "E: Error: script aborted: it ran longer than 200 ms"},
+        {"array<double> a(400000000);", "E: Exception: Out of memory"},
+        {"array<double> a(20000000); array<double> b(20000000);", "E: Exception: Out of memory"},
+    };
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_TRUE(m_log.Contains(c.message)) << c.script << "\n" << Messages();
+        m_log.Clear();
+        EXPECT_TRUE(Run("int x = 1;")) << "after " << c.script << "\n" << Messages();
+    }
+}
+
+TEST_F(ScriptEngine, DeepRecursionEndsWithAMessage) {
+    // Unwinding thousands of calls takes a while under the sanitizers: the budget must not end it first.
+    m_engine.GetTimeBudget().SetMilliseconds(20000);
+    EXPECT_TRUE(m_engine.AddScriptSection("deep.as",
+                                          "int down(int n) { return down(n + 1) + 1; }\n"
+                                          "void again() { exec(\"again();\"); }",
+                                          &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    EXPECT_FALSE(Run("down(0);"));
+    EXPECT_TRUE(m_log.Contains("E: Exception: Stack overflow")) << Messages();
+    // Runs nested through exec end at the engine's limit of nested calls: the outermost ends.
+    EXPECT_TRUE(Run("again();"));
+    EXPECT_TRUE(Run("int x = 1;")) << Messages();
+}
+
+TEST_F(ScriptEngine, ALoopAtLoadIsAbortedToo) {
+    EXPECT_TRUE(m_engine.AddScriptSection("load.as",
+                                          "int Forever() { while (true) {} return 0; }\n"
+                                          "int started = Forever();",
+                                          &m_log));
+    EXPECT_FALSE(m_engine.Build(&m_log));
+    EXPECT_TRUE(m_log.Contains("E: Error: script aborted: it ran longer than 200 ms in load.as(1:")) << Messages();
+}
+
+TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
+    const std::string deep = "int x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";";
+    EXPECT_FALSE(Run(deep));
+    EXPECT_TRUE(m_log.Contains("E: Error: brackets nested more than 256 deep in test(11:1)")) << Messages();
+    EXPECT_FALSE(m_engine.AddScriptSection("deep.as", deep.c_str(), &m_log));
+    EXPECT_TRUE(Run("int x = ((1));"));
+}
+
+TEST_F(ScriptEngine, IncludesReadOnlyTheScriptsOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() /
+                            ("wexel-includes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(folder / "skin" / "lib");
+    std::ofstream(folder / "secret.txt") << "double secret() { return 42; }";
+    std::ofstream(folder / "skin" / "lib" / "helper.as") << "double helper() { return 7; }";
+    const std::string main = (folder / "skin" / "main.as").string();
+    for (const char *include : {"../secret.txt", "/etc/passwd", "C:\\secret.txt", "lib/../../secret.txt"}) {
+        m_log.Clear();
+        CASEngine engine;
+        ASSERT_TRUE(engine.Initialize(&m_log));
+        EXPECT_FALSE(
+            engine.AddScriptSection(main.c_str(), (std::string("#include \"") + include + "\"").c_str(), &m_log));
+        EXPECT_TRUE(m_log.Contains("E: Error: cannot include '" + std::string(include) +
+                                   "': a script includes only files of its own folder"))
+            << include << "\n"
+            << Messages();
+    }
+    m_log.Clear();
+    CASEngine engine;
+    ASSERT_TRUE(engine.Initialize(&m_log));
+    EXPECT_TRUE(engine.AddScriptSection(main.c_str(), "#include \"lib/helper.as\"\ndouble h = helper();", &m_log));
+    EXPECT_TRUE(engine.Build(&m_log)) << Messages();
+    fs::remove_all(folder);
+}
+
+} // namespace ASEngineTest
