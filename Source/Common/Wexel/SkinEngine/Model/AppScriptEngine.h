@@ -18,6 +18,12 @@ public:
     virtual bool AddScriptFile(const char *path, Core::IMessageLog *log) = 0;
     virtual bool AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log) = 0;
     virtual bool CompileScripts(Core::IMessageLog *log) = 0;
+    // Makes the script binding of the name available to the scripts (once per engine); false for a
+    // name the engine has no binding for.
+    virtual bool RequestNamespace(const char *name) {
+        (void)name;
+        return false;
+    }
     virtual ~IScriptLoader() = default;
 };
 

@@ -1,0 +1,95 @@
+// Scripts of a skin model document through the model's engine factory: SCRIPT files, script
+// actions, trigger scripts and value-changed scripts, with the objects they require exposed, and
+// collections of the model as script globals.
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+
+#include "SkinEngine/Support/ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace SkinModelScriptsTest {
+
+using SkinTest::CModelDocument;
+
+class SkinModelScripts : public ::testing::Test {
+protected:
+    SkinModelScripts() {
+        m_document.Factory().SetScriptEngineFactory(&Wexel::AppEngineAngelScript::GetScriptEngineFactory());
+    }
+    bool Load(const std::string &content) {
+        const std::string path = m_folder.Write("skin\\model.xml", "<MODEL>" + content + "</MODEL>");
+        // Without a pre-parse pass every object is made, used or not.
+        return m_document.Factory().ParseModel(path.c_str(), false);
+    }
+    void RunAction(const char *id) {
+        auto *action = m_document.Objects().GetAction(id, false);
+        ASSERT_NE(action, nullptr) << id;
+        dynamic_cast<Wexel::Core::ICommand &>(*action).Execute();
+    }
+    double Value(const char *id) { return m_document.Param(id).GetValue(); }
+    std::string Messages() {
+        std::string all;
+        for (const std::string &entry : m_document.Log().Entries())
+            all += entry + "\n";
+        return all;
+    }
+
+    SkinTest::CSkinFolder m_folder{"SkinModelScripts"};
+    CModelDocument m_document;
+};
+
+TEST_F(SkinModelScripts, ActionsTriggersAndHooksRunTheirScripts) {
+    m_folder.Write("skin\\scripts\\main.as", "void Reset() { dsp.gain = 0; dsp.mix = 0.25; }\n");
+    ASSERT_TRUE(Load("<PARAM id='dsp.gain' max='10'/><PARAM id='dsp.mix' max='1'/><PARAM id='mode' max='3'/>"
+                     "<PARAM id='hits' max='100'/><PARAM id='changes' max='100' exposed='true'/>"
+                     "<SCRIPT src='scripts\\main.as' requires='dsp.*'/>"
+                     "<ACTION type='Script' id='reset' script='Reset(); this.count += 1;' requires='reset.count'/>"
+                     "<PARAM id='reset.count' max='10'/>"
+                     "<ACTION type='Script' id='boost' script='dsp.gain += 1;'/>"
+                     "<ACTION_TRIGGER event_id='mode.value_changed' script='hits += 1;' requires='hits'/>"
+                     "<PARAM id='watched' max='10' on_value_changed_script='changes = this * 2;' exposed='true'/>"))
+        << Messages();
+    RunAction("boost");
+    RunAction("boost");
+    EXPECT_EQ(2, Value("dsp.gain"));
+    RunAction("reset");
+    EXPECT_EQ(0, Value("dsp.gain"));
+    EXPECT_EQ(0.25, Value("dsp.mix"));
+    EXPECT_EQ(1, Value("reset.count"));
+    m_document.Param("mode").SetValue(2);
+    EXPECT_EQ(1, Value("hits"));
+    m_document.Param("watched").SetValue(3);
+    EXPECT_EQ(6, Value("changes"));
+}
+
+TEST_F(SkinModelScripts, ASyntaxErrorIsReportedAtItsFileAndLine) {
+    m_folder.Write("skin\\broken.as", "void Ok() {}\nvoid Broken() { int = 1; }\n");
+    EXPECT_FALSE(Load("<SCRIPT src='broken.as'/>"));
+    EXPECT_TRUE(m_document.Log().Contains("E: Error: Expected '(' in " + m_folder.Path("skin\\broken.as") + "(2:21)"))
+        << Messages();
+}
+
+TEST_F(SkinModelScripts, ScriptsReadNoFileOfTheUser) {
+    m_folder.Write("secret.txt", "double secret = 42;");
+    m_folder.Write("skin\\main.as", "#include \"..\\\\secret.txt\"\n");
+    EXPECT_FALSE(Load("<SCRIPT src='main.as'/>"));
+    EXPECT_TRUE(m_document.Log().Contains("a script includes only files of its own folder")) << Messages();
+    CModelDocument other;
+    other.Factory().SetScriptEngineFactory(&Wexel::AppEngineAngelScript::GetScriptEngineFactory());
+    EXPECT_FALSE(other.Load("<ACTION type='Script' id='a' script='file f;'/>"));
+    EXPECT_TRUE(other.Log().Contains("Identifier 'file' is not a data type"));
+}
+
+TEST_F(SkinModelScripts, CollectionItemsAreScriptGlobals) {
+    ASSERT_TRUE(
+        Load("<COLLECTION id='bands' count='4' max_count='8'><PARAM id='$item_id$.freq' max='100'/>"
+             "</COLLECTION>"
+             "<ACTION type='Script' id='fill' requires='bands*' "
+             "script='for (uint i = 0; i &lt; 4; ++i) bands[i].freq = i + 1; bands.count = 6; bands[5].freq = 9;'/>"))
+        << Messages();
+    RunAction("fill");
+    EXPECT_EQ(4, Value("bands[3].freq"));
+    EXPECT_EQ(9, Value("bands[5].freq")) << Messages();
+}
+
+} // namespace SkinModelScriptsTest
