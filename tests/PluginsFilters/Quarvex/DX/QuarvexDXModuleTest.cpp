@@ -293,6 +293,21 @@ TEST_P(QuarvexDXModule, CarriesTheCommonControlsManifest) {
     FreeLibrary(module);
 }
 
+// The libraries a skin's scripts and drawing run on are the DLL's own API too, by name.
+TEST_P(QuarvexDXModule, ExportsTheScriptAndDrawingLibrariesByName) {
+    HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
+    ASSERT_NE(nullptr, module);
+    auto scriptVersion = Export<const char *(*)()>(module, "asGetLibraryVersion");
+    auto drawingVersion = Export<const char *(*)()>(module, "cairo_version_string");
+    ASSERT_NE(nullptr, scriptVersion);
+    ASSERT_NE(nullptr, drawingVersion);
+    EXPECT_STREQ("2.35.1", scriptVersion());
+    EXPECT_STREQ("1.16.0", drawingVersion());
+    for (const char *name : {"asCreateScriptEngine", "asGetActiveContext", "cairo_create", "cairo_destroy"})
+        EXPECT_NE(nullptr, Export<void *>(module, name)) << name;
+    FreeLibrary(module);
+}
+
 TEST_P(QuarvexDXModule, ServesClassObjectsForItsTwoClassesOnly) {
     HMODULE module = LoadLibraryA(WindowsPath(GetParam().dll).c_str());
     ASSERT_NE(nullptr, module);

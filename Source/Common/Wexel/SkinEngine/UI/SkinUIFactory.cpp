@@ -15,6 +15,7 @@
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Model/StateParam.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +58,8 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog &log, CSkinParser &parser, ISki
                                GUI::CResourcesManager *resources, ISkinUI *parentSkinUI)
     : m_log(log), m_parser(parser), m_skinWidget(skinWidget), m_parentSkinUI(parentSkinUI),
       m_handler(log, parser, skinWidget.GetSkinUI(), resources, parentSkinUI) {
+    // A skin's scripts run in an AngelScript engine that its model makes when it first needs one.
+    m_handler.GetModelFactory().SetScriptEngineFactory(&AppEngineAngelScript::GetScriptEngineFactory());
     Reset();
     RegisterHandlers();
 }
