@@ -124,6 +124,8 @@ cat <<'EOF_ROWS'
     stand-in effect           the host's graph alone, through the tests' effect that only scales
     instance creation         creating the stereo plug-in, the median of 50 after the first
     skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
+    scripts added to skin open  the same skin with 50 script actions and 10 script triggers, less
+                              the skin alone (SkinBench --scripts)
 EOF_ROWS
 report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
@@ -197,6 +199,8 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     source "$HERE/wine-session.sh"
     LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 2>/dev/null </dev/null |
         tr -d '\r'
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts 2>/dev/null \
+        </dev/null | tr -d '\r'
 )
 # One knob moved among 50 film-strip knobs of a light-widget host in a top-level window on the
 # tests' display: from the parameter's change to the end of the window's repaint, which covers the

@@ -1,8 +1,10 @@
 // Times how long a skin takes to appear: from the start of its loading (parse, model, widgets,
 // layout) to the end of its first complete paint, in a skin widget inside a top-level window, as
 // the editor opens one. Prints the median of the runs:
-//   SkinBench [--elements N] [--runs R]
+//   SkinBench [--elements N] [--runs R] [--scripts]
 // The skin is made in the temporary folder: rows of an image, a text and a plain box, in columns.
+// With --scripts it prints what 50 script actions and 10 script triggers of the skin's model (with a
+// script file they call) add to the median instead.
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
@@ -58,6 +60,24 @@ std::string MakeSkin(int elements, const std::string &picture) {
     return skin + "</ROW></SKIN>";
 }
 
+// The same skin with a model of script actions and triggers that call a script file's functions.
+std::string AddScripts(const std::string &skin, const std::string &scriptFile) {
+    std::string model = "<MODEL><PARAM id='level' max='100' exposed='true'/><SCRIPT src='" + scriptFile + "'/>";
+    for (int i = 0; i < 50; ++i)
+        model += "<ACTION type='Script' id='action" + std::to_string(i) + "' script='Step(" + std::to_string(i) +
+                 "); level = level + 1;'/>";
+    for (int i = 0; i < 10; ++i)
+        model += "<ACTION_TRIGGER event_id='level.value_changed' script='Step(" + std::to_string(i) + ");'/>";
+    model += "</MODEL>";
+    const std::size_t body = skin.find('>') + 1;
+    return skin.substr(0, body) + model + skin.substr(body);
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+}
+
 int ArgumentValue(int argc, char **argv, const char *name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0)
@@ -70,6 +90,9 @@ int ArgumentValue(int argc, char **argv, const char *name, int fallback) {
 int main(int argc, char **argv) {
     const int elements = std::max(2, ArgumentValue(argc, argv, "--elements", 200));
     const int runs = std::max(1, ArgumentValue(argc, argv, "--runs", 15));
+    const bool scripts = std::find_if(argv + 1, argv + argc, [](const char *argument) {
+                             return std::strcmp(argument, "--scripts") == 0;
+                         }) != argv + argc;
     const std::string picture = TemporaryPath("SkinBench.png");
     WritePicture(picture);
     const std::string path = TemporaryPath("SkinBench.xml");
@@ -86,32 +109,53 @@ int main(int argc, char **argv) {
     Wexel::GUI::IWidget *parent = Wexel::GUI::GetWidgetOfWindow(window);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    std::vector<double> times;
-    for (int run = 0; run <= runs; ++run) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        {
-            Wexel::AppEngine::CGUISkinWidget skin;
-            skin.SetShowReport(false);
-            if (!skin.Open(*parent, path.c_str(), true)) {
-                std::fprintf(stderr, "SkinBench: the skin did not load\n");
-                return 1;
+    // The median time of the runs of one skin file; negative when it does not load.
+    auto medianOpen = [&](const std::string &skinPath) {
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            {
+                Wexel::AppEngine::CGUISkinWidget skin;
+                skin.SetShowReport(false);
+                if (!skin.Open(*parent, skinPath.c_str(), true))
+                    return -1.0;
+                RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                QueryPerformanceCounter(&end);
             }
-            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            QueryPerformanceCounter(&end);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            // The first run loads the picture and the fonts into their caches: not counted.
+            if (run > 0)
+                times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                                static_cast<double>(frequency.QuadPart));
         }
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        // The first run loads the picture and the fonts into their caches: not counted.
-        if (run > 0)
-            times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                            static_cast<double>(frequency.QuadPart));
+        return Median(times);
+    };
+    const double plain = medianOpen(path);
+    if (plain < 0) {
+        std::fprintf(stderr, "SkinBench: the skin did not load\n");
+        return 1;
     }
+    if (!scripts) {
+        std::printf("skin open, %d elements: median %.1f ms (%d runs, target: under 100 ms)\n", elements, plain, runs);
+        DestroyWindow(window);
+        return 0;
+    }
+    const std::string scriptFile = TemporaryPath("SkinBench.as");
+    std::ofstream(scriptFile, std::ios::binary) << "double total = 0;\nvoid Step(int i) { total += i; }\n";
+    const std::string scriptedPath = TemporaryPath("SkinBenchScripts.xml");
+    // Beside the skin file, named relative to it.
+    std::ofstream(scriptedPath, std::ios::binary) << AddScripts(MakeSkin(elements, picture), "SkinBench.as");
+    const double scripted = medianOpen(scriptedPath);
     DestroyWindow(window);
-    std::sort(times.begin(), times.end());
-    const double median =
-        times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("skin open, %d elements: median %.1f ms (%d runs, target: under 100 ms)\n", elements, median, runs);
+    if (scripted < 0) {
+        std::fprintf(stderr, "SkinBench: the skin with scripts did not load\n");
+        return 1;
+    }
+    std::printf("scripts added to skin open: median %.1f ms (50 script actions and 10 triggers on a skin of %d "
+                "elements, %d runs, target: under 50 ms)\n",
+                scripted - plain, elements, runs);
     return 0;
 }
