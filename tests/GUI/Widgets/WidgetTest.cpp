@@ -186,7 +186,7 @@ TEST_F(Widget, AnInvisibleWidgetDrawsNothing) {
 
 // In buffer mode 2 what other windows uncover is copied from the widget's bitmap; only what the
 // widget invalidates itself is drawn again.
-// In buffer modes 1 (a device-dependent offscreen) and 2 (a 24-bit bitmap) what other windows
+// In buffer modes 1 (a device-dependent offscreen) and 2 (a 32-bit bitmap) what other windows
 // uncover is copied from the widget's offscreen; only what the widget invalidates itself is drawn
 // again.
 TEST_F(Widget, ABufferedWidgetUncoversWithoutRedrawing) {

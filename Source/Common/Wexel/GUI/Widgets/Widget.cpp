@@ -554,8 +554,10 @@ void CWidget::EnsureOffscreen(const Core::C2DSize &size) {
             if (m_bitmap->GetSize(current) != size)
                 m_bitmap.reset();
         }
+        // 32 bits, not 24: cairo draws straight into the section's pixels, where at 24 bits it
+        // had to copy the window's area out and back for every paint.
         if (!m_bitmap && hasArea)
-            m_bitmap = std::make_unique<Graphics::CDIBBitmap>(size, 24);
+            m_bitmap = std::make_unique<Graphics::CDIBBitmap>(size, 32);
     } else {
         DeleteOffscreens();
         DeletePendingRegion();

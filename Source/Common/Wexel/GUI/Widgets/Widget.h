@@ -27,7 +27,7 @@ class ICreatableWidget : public virtual IChildCreate {};
 // private classes (with or without double clicks) that hands each message as a typed event to
 // three exchangeable targets (widget events, mouse, keyboard) and paints its content drawable
 // through the drawing layer. Buffer mode 0 paints straight into the window; modes 1 (a
-// device-dependent offscreen) and 2 (a 24-bit bitmap) keep the last rendering, redraw only what
+// device-dependent offscreen) and 2 (a 32-bit bitmap) keep the last rendering, redraw only what
 // the widget invalidated itself and copy the rest. A transparent child is composed over its parent
 // and the siblings below it by drawing them first.
 class CWidget : public CWidgetBase, public virtual ICreatableWidget {

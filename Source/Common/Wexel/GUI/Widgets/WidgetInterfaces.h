@@ -62,7 +62,7 @@ public:
     virtual Core::IEventProvider &GetOwnerChangedEvent() = 0;
     // Paint on WM_ERASEBKGND instead of WM_PAINT.
     virtual void SetDrawOnErase(bool drawOnErase) = 0;
-    // 0 no offscreen, 1 a device-dependent offscreen, 2 a 24-bit bitmap.
+    // 0 no offscreen, 1 a device-dependent offscreen, 2 a 32-bit bitmap.
     virtual void SetBufferMode(int mode) = 0;
     // When set, an invalidation also posts one update of the window.
     virtual void SetDeferredUpdate(bool deferred) = 0;
