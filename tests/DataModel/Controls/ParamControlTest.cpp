@@ -106,6 +106,8 @@ TEST(ParamControl, FineModeMultipliesThePositionsWhereTheTypeAllows) {
         {ParamType::Boolean, 0, 1, 2, 2, false},
         {ParamType::Integer, 0, 10, 11, 11, false},
         {ParamType::Real, 0, 1, -1, -1, true},
+        // Ten times beyond the integers: refused, where it used to overflow.
+        {ParamType::Real, 0, 1, 2000000000, 2000000000, false},
     };
     for (const auto &test : cases) {
         CTestParam param(test.type, test.min, test.max);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace ParamViewerConfigTest {
 
@@ -133,6 +134,18 @@ TEST(ParamViewerConfig, PositionsZoomMultipliesTheCount) {
     config.SetPositionsCount(-1);
     EXPECT_EQ(-1, config.GetZoomedPositionsCount());
     EXPECT_EQ(-1, config.GetVisiblePositionsCount());
+}
+
+// A skin's zoom beyond the integers used to overflow the zoomed count.
+TEST(ParamViewerConfig, AHugePositionsZoomHoldsTheCountWithinTheIntegers) {
+    CParamInfo info = MakeInfo(ParamType::Real, 0, 1);
+    CParamViewerConfig config(info);
+    config.SetPositionsCount(11);
+    config.EnablePositionsZoom(true);
+    config.SetZoom(1e30);
+    EXPECT_EQ(std::numeric_limits<int>::max(), config.GetZoomedPositionsCount());
+    const double value = config.PositionToValue(0.5);
+    EXPECT_TRUE(value >= 0 && value <= 1) << value;
 }
 
 TEST(ParamViewerConfig, NotifiesItsChanges) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Wexel::DataModel::Controls {
 
@@ -48,9 +50,12 @@ void CParamControl::SetFineMode(bool on) {
     if (count == -1)
         return;
     if (on) {
-        SetPositionsCount(m_fineRatio * (count - 1) + 1);
-        // A type with a natural count (booleans, integers) refuses more positions.
-        if (GetPositionsCount() != m_fineRatio * (count - 1) + 1) {
+        // A type with a natural count (booleans, integers) refuses more positions, and so does a
+        // count beyond the integers (a skin's "positions_count" times "fine_ratio").
+        const int64_t fine = int64_t(m_fineRatio) * (count - 1) + 1;
+        if (fine <= std::numeric_limits<int>::max())
+            SetPositionsCount(static_cast<int>(fine));
+        if (GetPositionsCount() != fine) {
             SetPositionsCount(count);
             m_fineMode = false;
         }

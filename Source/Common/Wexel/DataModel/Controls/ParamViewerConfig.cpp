@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Wexel::DataModel::Controls {
 
@@ -172,7 +173,9 @@ double CParamViewerConfig::GetPositionsZoomFactor() const {
 int CParamViewerConfig::GetZoomedPositionsCount() const {
     if (m_positionsCount < 1)
         return m_positionsCount;
-    return static_cast<int>(GetPositionsZoomFactor()) * (m_positionsCount - 1) + 1;
+    // Counted in doubles and held within the integers: the zoom comes from a skin.
+    const double count = GetPositionsZoomFactor() * (m_positionsCount - 1) + 1;
+    return count < std::numeric_limits<int>::max() ? static_cast<int>(count) : std::numeric_limits<int>::max();
 }
 
 double CParamViewerConfig::GetVisiblePositionsCount() const {
