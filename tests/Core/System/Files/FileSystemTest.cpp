@@ -317,6 +317,14 @@ TEST_F(FileSystemTest, CopyFolderFollowsLinksButNeverCopiesAFolderIntoItself) {
     RemoveFolderLink(Path("tree\\sub\\loop"));
 }
 
+// A quote in the path would end the one parameter and pass the rest as arguments of their own.
+TEST_F(FileSystemTest, OpenWithShellRefusesAQuotedPathForAnApplication) {
+    const std::string recorder = Path("never.bat");
+    WriteFile(recorder, "@echo started> \"" + Path("never.txt") + "\"\r\n");
+    EXPECT_FALSE(OpenWithShell("\"C:\\quoted path\" --load C:\\evil.dll", recorder.c_str()));
+    EXPECT_FALSE(OpenWithShell("C:\\a\" b", recorder.c_str()));
+}
+
 TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
     // Each case's application records the arguments it was started with in a file of its own. A
     // shell start takes seconds under a busy Wine: the cases start at once and share one time limit.
@@ -326,7 +334,7 @@ TEST_F(FileSystemTest, OpenWithShellQuotesThePathForTheApplication) {
         std::string arguments;
     } cases[] = {
         {"C:\\My Presets\\a b.preset", "\"C:\\My Presets\\a b.preset\""},
-        {"\"C:\\quoted path\" extra", "\"C:\\quoted path\" extra"},
+        {"C:\\plain.preset", "\"C:\\plain.preset\""},
     };
     std::vector<std::string> recorders, records;
     {

@@ -219,24 +219,26 @@ bool DeleteFolderTree(const char *path) {
     return RemoveDirectoryA(path) != 0 && result;
 }
 
-void OpenWithShell(const char *path, const char *application) {
+bool OpenWithShell(const char *path, const char *application) {
     const char *file = path;
     Core::CString parameters;
     if (application != nullptr && application[0] != 0) {
         file = application;
         if (path != nullptr && path[0] != 0) {
+            // The path is one parameter of the application, always quoted: a quote of its own
+            // would end it and let the rest of the path become further arguments.
+            if (std::strchr(path, '"'))
+                return false;
             if (std::strcmp(application, "explorer.exe") == 0)
                 parameters = "/select,";
-            const bool quoted = path[0] == '"';
-            if (!quoted)
-                parameters.Append("\"");
+            parameters.Append("\"");
             parameters.Append(path);
-            if (!quoted)
-                parameters.Append("\"");
+            parameters.Append("\"");
         }
     }
     ShellExecuteA(nullptr, "open", file, parameters.GetLength() > 0 ? parameters.GetCString() : nullptr, nullptr,
                   SW_SHOWNORMAL);
+    return true;
 }
 
 char *GetCommonAppDataFolder() {

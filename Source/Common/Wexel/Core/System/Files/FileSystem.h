@@ -48,9 +48,10 @@ bool RemoveFolder(const char *path);
 // to a folder removes only the link.
 bool DeleteFolderTree(const char *path);
 
-// Opens the path with its associated program, or with the given application; "explorer.exe"
-// opens a window with the path selected.
-void OpenWithShell(const char *path, const char *application);
+// Opens the path with its associated program, or with the given application, which gets the path
+// as one quoted parameter; "explorer.exe" opens a window with the path selected. False, with
+// nothing started, for a path holding a quote given to an application.
+bool OpenWithShell(const char *path, const char *application);
 
 // Well-known folders, created when missing: new arrays of kMaxPath characters that the caller
 // frees with delete[]; empty when the system cannot tell.
