@@ -3,6 +3,7 @@
 #include "Wexel/Core/Runtime/DynamicObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/Graphics/Drawable/2DGraphics.h"
 #include "Wexel/Graphics/Resources/ResourcesManager.h"
 #include "Wexel/GUI/Dialogs/SkinLoadReport.h"
 #include "Wexel/GUI/Events/Event.h"

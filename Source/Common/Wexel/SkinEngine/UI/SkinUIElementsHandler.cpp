@@ -12,6 +12,8 @@
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
 #include "Wexel/GUI/Windows/WindowInterfaces.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
+#include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
 
 namespace Wexel::AppEngine {
 
@@ -61,6 +63,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog &log, CSkinPars
       m_modelFactory(&log, &parser, &skinUI.GetSkinModel(), parentSkinUI ? &parentSkinUI->GetSkinModel() : nullptr) {
     Reset();
     RegisterElementHandlers();
+    RegisterBuiltInCustomActions(m_modelFactory, GetSystemShell());
 }
 
 CSkinUIElementsHandler::~CSkinUIElementsHandler() {

@@ -1,0 +1,20 @@
+#include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
+
+#include "Wexel/SkinEngine/Model/SkinModelFactory.h"
+#include "Wexel/SkinEngine/UI/Actions/FileDialogActions.h"
+#include "Wexel/SkinEngine/UI/Actions/MessageBoxAction.h"
+#include "Wexel/SkinEngine/UI/Actions/OpenActions.h"
+
+namespace Wexel::AppEngine {
+
+void RegisterBuiltInCustomActions(CSkinModelFactory &factory, ISkinShell &shell) {
+    factory.RegisterCustomActionFactory("DisplayFileOpenDialog", new CLaunchFileOpenDialogActionFactory(), true);
+    factory.RegisterCustomActionFactory("DisplayFileSaveDialog", new CLaunchFileSaveDialogActionFactory(), true);
+    factory.RegisterCustomActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory(),
+                                        true);
+    factory.RegisterCustomActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory(), true);
+    factory.RegisterCustomActionFactory("OpenUrl", new COpenURLActionFactory(shell), true);
+    factory.RegisterCustomActionFactory("OpenDirectory", new COpenDirectoryActionFactory(shell), true);
+}
+
+} // namespace Wexel::AppEngine

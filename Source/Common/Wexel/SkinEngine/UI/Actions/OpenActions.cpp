@@ -1,0 +1,63 @@
+#include "Wexel/SkinEngine/UI/Actions/OpenActions.h"
+
+#include "Wexel/Core/Containers/NamedAttributes.h"
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
+#include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
+
+namespace Wexel::AppEngine {
+
+CShellAction::CShellAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes)
+    : m_shell(shell), m_url(AttributeText(attributes, "url")),
+      m_urlStringId(AttributeText(attributes, "url_string_id")) {}
+
+bool CShellAction::Connect(IAppModelConnect &model) {
+    Resolve(model, m_urlStringId, "string", m_urlString);
+    return true;
+}
+
+const std::string &CShellAction::CurrentUrl() {
+    if (m_urlString)
+        m_url = m_urlString->GetValue() ? m_urlString->GetValue() : "";
+    return m_url;
+}
+
+COpenURLAction::COpenURLAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes)
+    : CShellAction(shell, attributes), m_application(AttributeText(attributes, "application")) {}
+
+void COpenURLAction::Execute() {
+    const std::string url = CurrentUrl();
+    // A web or mail address holds no quote, space or control character: quoted, it stays one
+    // parameter of the application.
+    if (!IsOpenableUrl(url.c_str()))
+        return;
+    if (m_application.empty()) {
+        m_shell.Execute("open", url.c_str(), nullptr);
+        return;
+    }
+    const std::string application = NormalizedPath(m_application.c_str());
+    m_shell.Execute("open", application.c_str(), ("\"" + url + "\"").c_str());
+}
+
+COpenDirectoryAction::COpenDirectoryAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes)
+    : CShellAction(shell, attributes), m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))) {}
+
+void COpenDirectoryAction::Execute() {
+    std::string folder = NormalizedPath(CurrentUrl().c_str());
+    if (folder.empty())
+        return;
+    // A relative folder is one under a root, never one of the process's current folder.
+    if (!CoreUtilities::IsAbsolutePath(folder.c_str()) && ResolveRelativeToRootPaths(folder, m_rootPaths, true, -1) < 0)
+        return;
+    if (!System::IsFolder(folder.c_str())) {
+        Core::CString parent(folder.c_str());
+        CoreUtilities::GoToParentFolder(parent);
+        folder = parent.GetCString();
+        if (!CoreUtilities::IsAbsolutePath(folder.c_str()) || !System::IsFolder(folder.c_str()))
+            return;
+    }
+    m_shell.Execute("explore", folder.c_str(), nullptr);
+}
+
+} // namespace Wexel::AppEngine
