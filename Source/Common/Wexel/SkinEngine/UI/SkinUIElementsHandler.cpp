@@ -88,7 +88,7 @@ const std::vector<CSkinUIElementsHandler::CElement> &CSkinUIElementsHandler::Ele
         {"TABLE", &H::BeginTable, &H::EndTable, {}},
         {"TABLE_ROW", &H::BeginTableRow, &H::EndTableRow, {}},
         {"IMAGE_GROUP_BOX", nullptr, nullptr, {}},
-        {"WINDOW", nullptr, nullptr, {}},
+        {"WINDOW", &H::BeginWindow, &H::EndWindow, {}},
         {"WIDGET", &H::BeginWidget, &H::EndElement, {}},
         {"CANVAS", nullptr, nullptr, {}},
         {"WEXML_WINDOW", nullptr, nullptr, {}},

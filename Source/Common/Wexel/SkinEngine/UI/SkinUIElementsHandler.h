@@ -24,6 +24,7 @@ class IDrawSurface;
 
 namespace Wexel::GUI {
 class CCursor;
+class CGenericWindow;
 class CResourcesManager;
 class IObject;
 class IWidgetBase;
@@ -167,6 +168,15 @@ public:
     // The cursor a "cursor" attribute names (a file, or "system::" and a keyword), owned by the
     // caller; null, with a warning when it named one that cannot be had.
     GUI::CCursor *CreateCursor(const Attributes &attributes);
+    // The window attributes: its controller (owned by the model, the current open list until the
+    // window's end), visibility, modality, enabling, opacity, title, position and properties.
+    bool ApplyWindowAttributes(GUI::IWindow &window, const Attributes &attributes);
+    // The style word of a generic window from its attributes; true.
+    bool ApplyWindowStyleAttributes(GUI::CGenericWindow &window, const Attributes &attributes);
+    // Applies the window attributes, queues the window's opening and pushes it as the container
+    // of what follows, in a layout tree of its own.
+    bool AddWindow(GUI::IWindow *window, const Attributes &attributes);
+    void QueueOpenWindow(GUI::IWindow *window);
     // The font attributes on a font whose size mode (0 cell, 1 character height) is sizeMode.
     void ApplyFontAttributes(Graphics::CSharedFont &font, int &sizeMode, const Attributes &attributes);
     // The current font, text colour and escapement, the fit mode and the text options.
@@ -246,6 +256,9 @@ private:
     bool BeginText(const Attributes &attributes);
     bool BeginImage(const Attributes &attributes);
     bool BeginWidget(const Attributes &attributes);
+    // Windows.
+    bool BeginWindow(const Attributes &attributes);
+    bool EndWindow();
 
     Core::IMessageLog &m_log;
     CSkinParser &m_parser;

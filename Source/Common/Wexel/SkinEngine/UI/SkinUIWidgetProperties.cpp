@@ -5,7 +5,10 @@
 #include "Wexel/GUI/LightWidgets/LightWidgetLayoutCell.h"
 #include "Wexel/GUI/Widgets/WidgetInterfaces.h"
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
+#include "Wexel/DataModel/Objects/StringInfo.h"
+#include "Wexel/GUI/Windows/WindowInterfaces.h"
 #include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
+#include "Wexel/SkinEngine/UI/WindowController.h"
 
 #include <limits>
 
@@ -101,6 +104,76 @@ const std::vector<TPropertyRow<IWidgetBase>> &WidgetRows() {
             [](IWidgetBase &widget) { return &widget.GetOpacityChangedEvent(); }),
     };
     return rows;
+}
+
+const std::vector<TPropertyRow<GUI::IWindow>> &WindowRows() {
+    using Window = GUI::IWindow;
+    static const std::vector<TPropertyRow<Window>> rows = {
+        WritableProperty<Window, bool>(
+            "focus", {nullptr, kBoolean, 0, 1}, [](Window &window) { return window.HasFocus(); },
+            [](Window &window, bool focus) { window.SetFocus(focus); },
+            [](Window &window) { return &window.GetFocusChangedEvent(); }),
+        WritableProperty<Window, float>(
+            "opacity", {nullptr, kReal, 0, 1}, [](Window &window) { return window.GetOpacity(); },
+            [](Window &window, float opacity) { window.SetOpacity(opacity); },
+            [](Window &window) { return &window.GetOpacityChangedEvent(); }),
+    };
+    return rows;
+}
+
+const std::vector<TPropertyRow<CWindowController>> &WindowControllerRows() {
+    using Controller = CWindowController;
+    static const std::vector<TPropertyRow<Controller>> rows = {
+        // Showing makes the window on first use, and centres it as its position attributes asked.
+        WritableProperty<Controller, bool>(
+            "visible", {nullptr, kBoolean, 0, 1}, [](Controller &controller) { return controller.IsVisible(); },
+            [](Controller &controller, bool visible) { controller.SetVisible(visible); },
+            [](Controller &controller) { return &controller.GetWindow()->GetShowChangedEvent(); }),
+        WritableProperty<Controller, bool>(
+            "modal", {nullptr, kBoolean, 0, 1}, [](Controller &controller) { return controller.IsModal(); },
+            [](Controller &controller, bool modal) { controller.SetModal(modal); }),
+    };
+    return rows;
+}
+
+const std::vector<TPropertyRow<GUI::IWindow>> &WindowPositionRows() {
+    using Window = GUI::IWindow;
+    static const std::vector<TPropertyRow<Window>> rows = {
+        WritableProperty<Window, int>(
+            "h_position", Pixels("H Position", 0), [](Window &window) { return window.GetPosition().x; },
+            [](Window &window, int x) {
+                Core::C2DPoint position = window.GetPosition();
+                position.x = x;
+                window.SetPosition(position);
+            }),
+        WritableProperty<Window, int>(
+            "v_position", Pixels("V Position", 0), [](Window &window) { return window.GetPosition().y; },
+            [](Window &window, int y) {
+                Core::C2DPoint position = window.GetPosition();
+                position.y = y;
+                window.SetPosition(position);
+            }),
+    };
+    return rows;
+}
+
+// The window's title, the one string property: the text read is the window's, not the writer's.
+bool ExposeWindowTitle(CSkinModelFactory &factory, GUI::IWindow &window,
+                       const Containers::IConstNamedAttributes &attributes) {
+    const std::string name = ExposedName(factory, attributes, "title");
+    if (name.empty())
+        return true;
+    using Title = DataModel::TCaptureStringWrapper<GUI::IWindow>;
+    auto *title = DataModel::CreateCaptureValueWrapper<Title>(
+        DataModel::Objects::CStringInfo(name.c_str(), "", window.GetTitle()), &window,
+        [](GUI::IWindow &owner) { return owner.GetTitle(); },
+        [](GUI::IWindow &owner, const char *text) { owner.SetTitle(text); }, Title::Gesture(), Title::Gesture(),
+        nullptr, nullptr, nullptr);
+    ISkinModel &model = factory.GetOwnModel();
+    if (model.AddStringWrapper(name.c_str(), title, factory.GetUsedNames(), 1))
+        return true;
+    model.AddDisconnect(*title, false);
+    return false;
 }
 
 const std::vector<TPropertyRow<IGroupLayoutCell>> &LayoutCellRows() {
@@ -220,6 +293,14 @@ template <class Cell> const std::vector<TPropertyRow<Cell>> &VisibilityRows() {
 bool ExposeWidgetProperties(CSkinModelFactory &factory, IWidgetBase &widget,
                             const Containers::IConstNamedAttributes &attributes) {
     return ExposeProperties(factory, widget, attributes, WidgetRows(), true);
+}
+
+bool ExposeWindowProperties(CSkinModelFactory &factory, GUI::IWindow &window, CWindowController &controller,
+                            const Containers::IConstNamedAttributes &attributes) {
+    return ExposeProperties(factory, window, attributes, WindowRows(), true) &&
+           ExposeProperties(factory, controller, attributes, WindowControllerRows(), true) &&
+           ExposeWindowTitle(factory, window, attributes) &&
+           ExposeProperties(factory, window, attributes, WindowPositionRows(), true);
 }
 
 bool ExposeLayoutCellProperties(CSkinModelFactory &factory, IGroupLayoutCell &cell,

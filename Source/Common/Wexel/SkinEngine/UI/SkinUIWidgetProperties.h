@@ -8,6 +8,7 @@ namespace Wexel::GUI {
 class CLightWidgetLayoutCell;
 class CWidgetLayoutCell;
 class IWidgetBase;
+class IWindow;
 } // namespace Wexel::GUI
 
 namespace Wexel::Layout {
@@ -19,6 +20,7 @@ class ILayoutOptions;
 namespace Wexel::AppEngine {
 
 class CSkinModelFactory;
+class CWindowController;
 
 // The properties of widgets and layout cells that a skin reaches by name ("<id>.opacity",
 // "<id>.width"...), made only for the names the skin refers to. Each answers false when the skin
@@ -26,6 +28,10 @@ class CSkinModelFactory;
 
 // "mouse_over" (read-only), "focus" and "opacity" of a native or light widget.
 bool ExposeWidgetProperties(CSkinModelFactory &factory, GUI::IWidgetBase &widget,
+                            const Containers::IConstNamedAttributes &attributes);
+// "focus", "opacity", "visible", "modal", "title" (a string), "h_position" and "v_position" of a
+// skin window.
+bool ExposeWindowProperties(CSkinModelFactory &factory, GUI::IWindow &window, CWindowController &controller,
                             const Containers::IConstNamedAttributes &attributes);
 // Margins, internal alignments, display, size, minimum and maximum sizes, position (read-only)
 // and offset of a layout cell.
