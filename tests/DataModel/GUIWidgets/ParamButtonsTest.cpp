@@ -1,5 +1,4 @@
-#include "Wexel/DataModel/GUIWidgets/GUIImageParamButton.h"
-#include "Wexel/DataModel/GUIWidgets/GUIInvisibleControls.h"
+#include "Wexel/DataModel/GUIWidgets/GUIPushableWidgets.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
@@ -37,9 +36,9 @@ protected:
         m_button = &m_host.Add(new CGUIImageParamButton(m_param), Place);
         m_strip = DialStrip(positions, Side, 1, RGB(40, 90, 160));
         for (int state = PushableWidget::Disabled; state <= PushableWidget::Pushed; ++state)
-            m_button->GetKnobGraphics().SetNormalImage(state, *m_strip, nullptr);
-        m_button->GetKnobGraphics().SetImagesCount(positions);
-        m_button->GetKnobGraphics().FitSizeToImages();
+            m_button->GetWidgetGraphics().SetNormalImage(state, *m_strip, nullptr);
+        m_button->GetWidgetGraphics().SetImagesCount(positions);
+        m_button->GetWidgetGraphics().FitSizeToImages();
         GUITest::PumpMessages();
     }
     void Click(int x = X, int y = Y) {
@@ -60,12 +59,12 @@ TEST_F(ImageParamButton, EachClickStepsToTheNextPositionAndLoopsOrStays) {
     EXPECT_EQ((Log{"capture", "0.333333", "release", "capture", "0.666667", "release", "capture", "1", "release",
                    "capture", "0", "release"}),
               log.Take());
-    EXPECT_EQ(0, m_button->GetKnobGraphics().GetDrawer().GetFrame());
-    m_button->SetLoop(false);
+    EXPECT_EQ(0, m_button->GetWidgetGraphics().GetDrawer().GetFrame());
+    m_button->GetUserControl().SetLoop(false);
     for (int click = 0; click < 4; ++click)
         Click();
     EXPECT_EQ(1.0, m_param.GetValue()) << "without loop the last position stays";
-    EXPECT_EQ(3, m_button->GetKnobGraphics().GetDrawer().GetFrame());
+    EXPECT_EQ(3, m_button->GetWidgetGraphics().GetDrawer().GetFrame());
     GUITest::CWindowPicture picture(m_host.Handle(), "ImageParamButtonAtEnd");
     EXPECT_TRUE(GUITest::NearColor(FrameColor(3, 1), picture.At(Place.x, Place.y)));
 }

@@ -1,4 +1,4 @@
-#include "Wexel/DataModel/GUIWidgets/GUIInvisibleControls.h"
+#include "Wexel/DataModel/GUIWidgets/GUIPushableWidgets.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
