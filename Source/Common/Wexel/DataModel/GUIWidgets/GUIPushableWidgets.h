@@ -8,6 +8,7 @@
 #include "Wexel/DataModel/GUIWidgets/ParamButtonControls.h"
 #include "Wexel/DataModel/GUIWidgets/ParamKnobGraphics.h"
 #include "Wexel/DataModel/GUIWidgets/ParamMenuButtonAction.h"
+#include "Wexel/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Wexel/Graphics/Drawable/EmptyGraphics.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
@@ -27,6 +28,11 @@ template <class Drawable> struct TPushableGraphics;
 template <> struct TPushableGraphics<CParamKnobGraphics> {
     static CParamKnobGraphics Make(Controls::IParamViewer *viewer, CPushableWidgetState &state) {
         return CParamKnobGraphics(*viewer, state);
+    }
+};
+template <> struct TPushableGraphics<CPushableImageWidgetGraphics> {
+    static CPushableImageWidgetGraphics Make(Controls::IParamViewer *, CPushableWidgetState &state) {
+        return CPushableImageWidgetGraphics(state);
     }
 };
 template <> struct TPushableGraphics<Graphics::C2DEmptyGraphics> {
@@ -128,6 +134,12 @@ private:
 
 // IMAGE_PARAM_BUTTON: the frame of its film strip follows the value.
 using CGUIImageParamButton = TGUIParamPushWidget<CParamKnobGraphics, CButtonUserControl>;
+// IMAGE_PARAM_TOGGLE_SWITCH: its "pushed" picture is the "on" picture.
+using CGUIImageParamToggleSwitch = TGUIParamPushWidget<CPushableImageWidgetGraphics, CToggleSwitchUserControl>;
+// IMAGE_ACTION_BUTTON: its "disabled" picture while its action is disabled.
+using CGUIImageActionButton = TGUIActionButton<CPushableImageWidgetGraphics>;
+// IMAGE_PARAM_MENU_BUTTON.
+using CGUIImageParamDropDownList = TGUIParamDropDownList<CPushableImageWidgetGraphics>;
 // INVISIBLE_PARAM_BUTTON, INVISIBLE_PARAM_TOGGLE_SWITCH, INVISIBLE_ACTION_BUTTON and
 // INVISIBLE_PARAM_MENU_BUTTON.
 using CGUIInvisibleParamButton = TGUIParamPushWidget<Graphics::C2DEmptyGraphics, CButtonUserControl>;

@@ -71,6 +71,11 @@ void ApplyTrack(CMultiBitmapLinearDrawer &track, const Containers::IConstNamedAt
 
 } // namespace
 
+void LoadPushableStateImages(IElementImageSource &images, const char *name,
+                             const std::function<void(int slot, const IElementImageSource::CImage &image)> &put) {
+    LoadStates(images, name, PushableStates, put);
+}
+
 void ApplyKnobElement(CGUIImageParamKnob &knob, const Containers::IConstNamedAttributes &attributes,
                       IElementImageSource &images) {
     CParamKnobGraphics &graphics = knob.GetKnobGraphics();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace Wexel::Containers {
@@ -30,6 +31,12 @@ public:
     virtual CImage Load(const char *name, const char *stateSuffix) = 0;
     virtual ~IElementImageSource() = default;
 };
+
+// The pictures of a drawable that keeps one per visual state of a pushable widget (slots 0 disabled
+// to 4 pushed), loaded from the name and its state suffixes in the skin's order (normal, disabled,
+// hover, focus, pushed); each picture found goes to put with its slot.
+void LoadPushableStateImages(IElementImageSource &images, const char *name,
+                             const std::function<void(int slot, const IElementImageSource::CImage &image)> &put);
 
 // What the skin elements of the parameter widgets set from their attributes, in the order of
 // their tables: the widget's own attributes, the parameter control's or viewer's settings, then

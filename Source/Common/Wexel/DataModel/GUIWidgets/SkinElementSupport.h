@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/SkinEngine/Model/SkinModel.h"
+
+#include <string>
+
+namespace Wexel::AppEngine {
+class CSkinParser;
+class CSkinUIElementsHandler;
+} // namespace Wexel::AppEngine
+namespace Wexel::Containers {
+class IConstNamedAttributes;
+}
+namespace Wexel::Graphics {
+class CGraphicResourcesManager;
+}
+namespace Wexel::GUI {
+class CLightWidget;
+}
+namespace Wexel::DataModel::Controls {
+class CParamControl;
+class CParamViewer;
+} // namespace Wexel::DataModel::Controls
+
+// What the skin elements of the data-bound widgets share: their pictures from the skin's files,
+// their exposures ("<id>.<property>" objects of the skin's model), their bindings to the model's
+// objects and their place in the current container.
+
+namespace Wexel::DataModel::GUIWidgets {
+
+class CPushableWidgetState;
+
+// The pictures of one element as the skin's files give them: the attribute of the name and state
+// suffix, or the nearest shorter one (its file with the missing suffixes inserted, when that file
+// exists); its mask file ("_mask") and its mouse mask file ("_mouse_mask"), unless the element
+// ignores them. A picture with alpha and no mouse mask file is hit where it is opaque.
+class CSkinElementImages : public IElementImageSource {
+public:
+    CSkinElementImages(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+
+    CImage Load(const char *name, const char *stateSuffix) override;
+
+private:
+    const AppEngine::CSkinParser &m_parser;
+    Graphics::CGraphicResourcesManager &m_cache;
+    const Containers::IConstNamedAttributes &m_attributes;
+    const bool m_skipMask;
+    const bool m_skipMouseMask;
+};
+
+// The name of an exposure of the element ("<id>.<suffix>") when the skin refers to it, else empty.
+std::string ExposureName(AppEngine::CSkinUIElementsHandler &handler,
+                         const Containers::IConstNamedAttributes &attributes, const char *suffix);
+// The record of an exposure, named after it unless a display name is given, with value texts
+// from a ';' list or none.
+Objects::CParamInfo ExposureInfo(const std::string &name, const char *displayName, int type, double minimum,
+                                 double maximum, double defaultValue, const char *texts);
+// Publishes the wrapper under the name in the skin's model, which owns it. A refused registration
+// (a name taken) still lets go of the widget before either dies.
+bool RegisterWritable(AppEngine::CSkinUIElementsHandler &handler, const std::string &name,
+                      AppEngine::ModelForms::ParamWrapper *wrapper);
+bool RegisterReadOnly(AppEngine::CSkinUIElementsHandler &handler, const std::string &name,
+                      AppEngine::ModelForms::ConstParamWrapper *wrapper);
+
+// "<id>.pushed": whether a mouse gesture holds the widget down ("up;down"), read only.
+bool ExposePushedState(AppEngine::CSkinUIElementsHandler &handler, CPushableWidgetState &state,
+                       const Containers::IConstNamedAttributes &attributes);
+// The scale's exposures ("<id>.positions_count", ".zoom", ".offset", ".reverse"), "<id>.value"
+// written and captured through the control, and the pushed state's; the control counts as one of
+// the skin's edit gestures.
+bool ExposeControl(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamControl &control,
+                   CPushableWidgetState &state, const Containers::IConstNamedAttributes &attributes);
+// The scale's exposures and "<id>.value" of a meter, read only.
+bool ExposeMeter(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer,
+                 const Containers::IConstNamedAttributes &attributes);
+
+// The parameter of "param_id", connected once the model is built.
+void BindControl(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamControl &control,
+                 const Containers::IConstNamedAttributes &attributes);
+void BindViewer(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer,
+                const Containers::IConstNamedAttributes &attributes);
+
+// The widget joins the current container at the size its pictures gave, fixed.
+bool AddWidget(AppEngine::CSkinUIElementsHandler &handler, GUI::CLightWidget &widget,
+               const Containers::IConstNamedAttributes &attributes);
+
+} // namespace Wexel::DataModel::GUIWidgets
