@@ -14,7 +14,6 @@
 #include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
-#include "Wexel/Graphics/Geometry/Align.h"
 #include "Wexel/GUI/Events/Event.h"
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Widgets/DefaultButtonManager.h"
@@ -183,29 +182,6 @@ Graphics::CRGBColor ColorAttribute(const Attributes &attributes, const char *nam
     return Graphics::CRGBColor(color.r, color.g, color.b);
 }
 
-// The current font, text colour and escapement, the text options ("multiline", "word_break",
-// "text_h_align", "text_v_align") and "fit_text".
-bool ApplyTextLook(CSkinUIElementsHandler &handler, Graphics::CTextDrawer &drawer, const Attributes &attributes) {
-    drawer.SetFont(*handler.GetCurrentFont());
-    drawer.SetTextColor(RGBOf(handler.GetCurrentTextColor()));
-    Graphics::CTextOptions options;
-    if (attributes.IsValueEqual("multiline", "true"))
-        options.flags = attributes.IsValueEqual("word_break", "true") ? Graphics::CTextOptions::kWordBreak : 0;
-    if (attributes.IsValueEqual("text_h_align", "left"))
-        options.hAlign = Core::Align::kLeft;
-    else if (attributes.IsValueEqual("text_h_align", "right"))
-        options.hAlign = Core::Align::kRight;
-    if (attributes.IsValueEqual("text_v_align", "top"))
-        options.vAlign = Core::Align::kTop;
-    else if (attributes.IsValueEqual("text_v_align", "bottom"))
-        options.vAlign = Core::Align::kBottom;
-    options.angle = handler.GetCurrentFontEscapement();
-    drawer.SetTextOptions(options);
-    if (attributes.IsValueEqual("fit_text", "true"))
-        drawer.SetFitMode(Graphics::CTextDrawer::kFitEllipsis);
-    return true;
-}
-
 // The size of a text widget: "width" and "height", the text's measure where either is -1 (without
 // word breaking when the width is free). The drawer takes that size and keeps it.
 Core::C2DSize SizeTextElement(Graphics::CTextDrawer &drawer, const Attributes &attributes) {
@@ -245,7 +221,7 @@ bool BeginText(CSkinUIElementsHandler &handler, const Attributes &attributes) {
         widget = text;
         drawer = &text->GetTextDrawer();
     }
-    const bool result = ApplyTextLook(handler, *drawer, attributes);
+    const bool result = handler.ApplyTextAttributes(*drawer, attributes);
     const Core::C2DSize size = SizeTextElement(*drawer, attributes);
     return handler.AddLightWidget(widget, attributes, size, false, false, true, true) && result;
 }
@@ -254,7 +230,7 @@ bool BeginTextField(CSkinUIElementsHandler &handler, const Attributes &attribute
     handler.PushTextAttributes(attributes, false);
     auto *field = new CGUIStringEditableViewer(ModelOf(handler).GetStringNotFound(), true);
     BindString(handler, field->GetStringControl(), attributes);
-    const bool result = ApplyTextLook(handler, field->GetTextDrawer(), attributes);
+    const bool result = handler.ApplyTextAttributes(field->GetTextDrawer(), attributes);
     const Core::C2DSize size = SizeTextElement(field->GetTextDrawer(), attributes);
     const bool added = handler.AddLightWidget(field, attributes, size, false, false, true, true);
     handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
@@ -370,7 +346,7 @@ bool BeginParamText(CSkinUIElementsHandler &handler, const Attributes &attribute
     handler.PushTextAttributes(attributes, false);
     auto *text = new CGUIParamTextWidget(ModelOf(handler).GetParamNotFound());
     BindParamText(handler, text->GetTextViewer(), attributes);
-    bool result = ApplyTextLook(handler, text->GetTextDrawer(), attributes);
+    bool result = handler.ApplyTextAttributes(text->GetTextDrawer(), attributes);
     result = handler.GetModelFactory().ApplyValueFormat(text->GetTextViewer().GetConverter(), attributes) && result;
     const Core::C2DSize size = SizeTextElement(text->GetTextDrawer(), attributes);
     return handler.AddLightWidget(text, attributes, size, false, false, attributes.GetValue("width") != nullptr,
@@ -384,7 +360,7 @@ bool BeginParamTextControl(CSkinUIElementsHandler &handler, const Attributes &at
     BindControl(handler, control->GetParamControl(), attributes);
     BindParamText(handler, control->GetTextViewer(), attributes);
     Graphics::CTextDrawer &drawer = control->GetTextGraphics().GetTextDrawer();
-    bool result = ApplyTextLook(handler, drawer, attributes);
+    bool result = handler.ApplyTextAttributes(drawer, attributes);
     result = handler.GetModelFactory().ApplyValueFormat(control->GetTextViewer().GetConverter(), attributes) && result;
     control->GetMouseControl().SetResetModifierKey(ResetModifierOf(attributes));
     const Core::C2DSize size = SizeTextElement(drawer, attributes);
