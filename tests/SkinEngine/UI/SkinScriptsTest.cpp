@@ -62,6 +62,15 @@ TEST_F(SkinScripts, ASyntaxErrorIsInTheLoadReportAtItsLine) {
     EXPECT_FALSE(Widget().IsLoaded());
 }
 
+TEST_F(SkinScripts, ATriggersScriptErrorIsInTheLoadReportAtTheSkinsLine) {
+    const std::string skin = SkinPath("scripts-trigger.xml");
+    EXPECT_FALSE(OpenReported("scripts-trigger", "<SKIN>\n<MODEL><PARAM id='p'/>\n\n"
+                                                 "<ACTION_TRIGGER event_id='p.value_changed' script='int = 1;'/>\n"
+                                                 "</MODEL><ROW/></SKIN>"));
+    EXPECT_EQ("WEXML Loading Error", m_title);
+    EXPECT_NE(std::string::npos, m_texts.find("- error: Error: Expected '(' in " + skin + "(4:5)")) << m_texts;
+}
+
 TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
     WriteFile("scripts-forever.as", "int Forever() { while (true) {} return 0; }\nint started = Forever();\n");
     const auto start = std::chrono::steady_clock::now();

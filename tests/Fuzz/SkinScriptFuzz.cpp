@@ -1,0 +1,64 @@
+// Runs a fuzzed skin script in a skin script engine over a few skin objects (parameters, a group of
+// them, a string and an action): the text is a script section of the skin, then a script command
+// whose "this" is a parameter, compiled and run on a short time budget; then the engine is
+// disconnected and the command run again. A script may fail to compile, throw or be aborted, never
+// crash the host or hang it.
+
+#include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/DataModel/DynamicObjectBuilders.h"
+#include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/DataModel/Objects/CaptureParam.h"
+#include "Wexel/DataModel/Objects/CaptureString.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+using namespace Wexel;
+using namespace Wexel::DataModel::Objects;
+
+namespace {
+
+class CSilentLog : public Core::IMessageLog {
+public:
+    void AddMessage(int, const char *, uint32_t) override {}
+};
+
+void AddParam(AppEngine::CAppObjectsDictionary &dictionary, const char *id) {
+    auto *param = new CCaptureParam();
+    param->GetInfoRecord().SetMax(10);
+    dictionary.Add(id, Runtime::MakeDynamicObject(static_cast<ICaptureParam *>(param), 1), 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    CSilentLog log;
+    AppEngine::CAppObjectsDictionary dictionary;
+    AddParam(dictionary, "gain");
+    AddParam(dictionary, "dsp.mix");
+    AddParam(dictionary, "dsp.drive");
+    dictionary.Add("name", Runtime::MakeDynamicObject(static_cast<ICaptureString *>(new CCaptureString("x")), 1), 1);
+    dictionary.Add("go", Runtime::MakeDynamicObject(static_cast<IConstAction *>(new CAction()), 1), 1);
+    std::unique_ptr<Core::ICommand> command;
+    {
+        AppEngineAngelScript::CASAppScriptEngine engine;
+        if (!engine.Initialize())
+            return 0;
+        engine.GetEngine().GetTimeBudget().SetMilliseconds(20);
+        engine.PreCompileScriptModel(dictionary);
+        engine.BuildScriptModel(dictionary);
+        engine.AddScriptSection("fuzz.as", text.c_str(), &log);
+        engine.CompileScripts(&log);
+        command.reset(engine.CreateScriptCommand(text.c_str(), "gain", "fuzz.xml", 1));
+        engine.CompileScripts(&log);
+        command->Execute();
+        engine.Disconnect();
+        command->Execute();
+    }
+    command->Execute();
+    return 0;
+}

@@ -1,0 +1,1 @@
+this += 1; dsp.drive = this * 2; name = "drive " + dsp.drive; go();

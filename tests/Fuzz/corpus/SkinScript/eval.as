@@ -1,0 +1,1 @@
+any@ a = eval("1+2"); bytecode@ b = compile("gain = 1;"); exec(b);

@@ -1,0 +1,2 @@
+void Reset() { gain = 0; dsp.mix = 0.5; }
+int count = 0;
