@@ -1,0 +1,86 @@
+// The skin elements of the graphs, grids, rulers and scales, in skins opened in a real window.
+#include "Wexel/DataModel/GUIWidgets/GraphElements.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace GraphElementsTest {
+
+using namespace SkinUITest;
+
+const CRGBColor Curve(0xE0, 0x78, 0x14), Grid(0xB0, 0xB8, 0xC8), White(255, 255, 255);
+
+class GraphElements : public ::testing::Test, public CSkinFixture {
+protected:
+    GraphElements() : CSkinFixture(360, 260) {
+        auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+        Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
+        Widget().AddExtension(extension);
+    }
+    const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {
+        return Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
+    }
+    double Value(const char *id) {
+        auto *param = Objects().GetConstParam(id, false);
+        EXPECT_NE(nullptr, param) << id;
+        return param ? param->GetValue() : -1;
+    }
+};
+
+TEST_F(GraphElements, ACurveGraphOverItsGridWithRulers) {
+    ASSERT_TRUE(Open("curve-graph",
+                     "<SKIN background_color='#FFFFFF' text_color='#303040'>"
+                     "<EXPOSED_OBJECTS object_ids='graph.x_extra_pixels;graph.anti_alias'/><COLUMN margin='4'>"
+                     "<LAYER_STACK>"
+                     "<CURVE_GRID curve_id='square' width='200' height='100' color='#B0B8C8'"
+                     " x_positions_count='5' y_positions_count='5'/>"
+                     "<CURVE_GRAPH id='graph' curve_id='square' width='200' height='100' color='#E07814'"
+                     " anti_alias='false' line_width='1'/>"
+                     "</LAYER_STACK>"
+                     "<CURVE_XSCALE curve_id='square' width='200' height='16' x_positions_count='5'/>"
+                     "</COLUMN>"
+                     "<FORMULA_CURVE id='square' formula='x * x' x_min='-1' x_max='1' y_max='1'/></SKIN>"));
+    CWindowPicture picture(SkinWindow(), "SkinCurveGraph");
+    // The parabola's bottom at x = 0 on the last row, its ends at the top corners.
+    EXPECT_TRUE(NearColor(Curve, picture.At(4 + 100, 4 + 99)));
+    EXPECT_TRUE(NearColor(Curve, picture.At(4 + 1, 4 + 1)) || NearColor(Curve, picture.At(4 + 1, 4 + 2)));
+    // The grid's lines at the quarters of the width, under the curve.
+    EXPECT_TRUE(NearColor(Grid, picture.At(4 + 50, 4 + 20)));
+    EXPECT_TRUE(NearColor(White, picture.At(4 + 30, 4 + 20)));
+    EXPECT_EQ(0, Value("graph.x_extra_pixels"));
+    EXPECT_EQ(0, Value("graph.anti_alias"));
+}
+
+TEST_F(GraphElements, ColourMapsScalesAndTheirExposures) {
+    ASSERT_TRUE(Open("color-maps",
+                     "<SKIN background_color='#FFFFFF'><ROW spacing='4'>"
+                     "<EXPOSED_OBJECTS object_ids='map.x_extra_pixels;map.y_extra_pixels;history.paused'/>"
+                     "<SURFACE_COLORMAP_2DPLOT id='map' surface_id='plane' width='100' height='80'"
+                     " low_color='#000000' high_color='#FF0000' x_zoom='2'/>"
+                     "<COLOR_SCALE param_info_id='level.info' width='20' height='80' orientation='vertical'"
+                     " high_color='#FF0000'/>"
+                     "<CURVE_OVER_TIME_COLOR_MAP id='history' curve_id='square' width='100' height='80' paused='true'/>"
+                     "<GRID id='nothing' width='20' height='20'/>"
+                     "<RULER id='ruler' param_info_id='level.info' width='100' positions_count='3'/>"
+                     "</ROW>"
+                     "<FORMULA_SURFACE id='plane' formula='x' x_max='1' y_max='1' z_max='1'/><FORMULA_CURVE "
+                     "id='square' formula='x * x'/>"
+                     "<PARAM id='level' max='10'/></SKIN>"));
+    CWindowPicture picture(SkinWindow(), "SkinColorMaps");
+    // The map: x from 0 (black, left) to 1 (red, right), zoomed twice about its start.
+    EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(0, 40)));
+    EXPECT_TRUE(NearColor(CRGBColor(127, 63, 63), picture.At(99, 40))) << "half way in hue, saturation and value";
+    EXPECT_EQ(100, Value("map.x_extra_pixels"));
+    EXPECT_EQ(0, Value("map.y_extra_pixels"));
+    // The scale: red at the top, black at the bottom.
+    EXPECT_TRUE(NearColor(CRGBColor(255, 0, 0), picture.At(104 + 10, 0)));
+    EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(104 + 10, 79)));
+    EXPECT_EQ(1, Value("history.paused")) << "paused from the start";
+}
+
+} // namespace GraphElementsTest
