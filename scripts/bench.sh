@@ -126,6 +126,8 @@ cat <<'EOF_ROWS'
     skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
     scripts added to skin open  the same skin with 50 script actions and 10 script triggers, less
                               the skin alone (SkinBench --scripts)
+    curve graph repaint       a 400x200 curve graph with its grid and rulers repainted (GraphBench)
+    curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick with its repaint (GraphBench)
 EOF_ROWS
 report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
@@ -151,7 +153,7 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
 [ "$FILTER" = chain ] || exit 0
-bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench >/dev/null
+bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench >/dev/null
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
@@ -209,4 +211,12 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     BUILD=$CROSS
     source "$HERE/wine-session.sh"
     wine_quiet "$CROSS/tools/WidgetBench.exe"
+)
+# A 400 by 200 curve graph of the effect's transfer curve over its curve grid with both curve
+# rulers, repainted whole while the curve changes; and a 400 by 200 curve-over-time colour map's
+# 50 ms tick with the repaint it asks for; the median of 200 each (wall time under Wine).
+(
+    BUILD=$CROSS
+    source "$HERE/wine-session.sh"
+    wine_quiet "$CROSS/tools/GraphBench.exe"
 )
