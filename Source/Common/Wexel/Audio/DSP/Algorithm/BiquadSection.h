@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
-#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -10,31 +10,31 @@ namespace Wexel::Audio::DSP::Algorithm {
 // y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] + c1 y[n-1] + c2 y[n-2].
 // The equalisers, the Butterworth cascade and the response functions that plot them share it.
 template <class T> struct BiquadCoefficients {
-    T b0 = 0;
-    T b1 = 0;
-    T b2 = 0;
-    T c1 = 0;
-    T c2 = 0;
+    T b0{};
+    T b1{};
+    T b2{};
+    T c1{};
+    T c2{};
 };
 
 // The first-order stage of a cascade: y[n] = b0 x[n] + b1 x[n-1] + c1 y[n-1].
 template <class T> struct FirstOrderCoefficients {
-    T b0 = 0;
-    T b1 = 0;
-    T c1 = 0;
+    T b0{};
+    T b1{};
+    T c1{};
 };
 
 // The delay line of one second-order section on one channel.
 template <class T> struct BiquadState {
-    T x1 = 0;
-    T x2 = 0;
-    T y1 = 0;
-    T y2 = 0;
+    T x1{};
+    T x2{};
+    T y1{};
+    T y2{};
 };
 
 template <class T> struct FirstOrderState {
-    T x1 = 0;
-    T y1 = 0;
+    T x1{};
+    T y1{};
 };
 
 // One sample through a section in direct form I. Outputs below 2^-1021 become +0 (FlushDenormal),
@@ -55,28 +55,29 @@ template <class T> inline T RunFirstOrder(const FirstOrderCoefficients<T> &c, Fi
     return y;
 }
 
-// Two channels of a section side by side (RunBiquad and RunFirstOrder on DoublePairs): the
+// Two channels of a section side by side (RunBiquad and RunFirstOrder on DoubleLanes): the
 // coefficients in both lanes, the channels' delay lines joined lane by lane and split back.
-inline BiquadCoefficients<DoublePair> BroadcastPair(const BiquadCoefficients<double> &c) {
-    return {c.b0, c.b1, c.b2, c.c1, c.c2};
+inline BiquadCoefficients<DoubleLanes> BroadcastPair(const BiquadCoefficients<double> &c) {
+    return {BothLanes(c.b0), BothLanes(c.b1), BothLanes(c.b2), BothLanes(c.c1), BothLanes(c.c2)};
 }
-inline FirstOrderCoefficients<DoublePair> BroadcastPair(const FirstOrderCoefficients<double> &c) {
-    return {c.b0, c.b1, c.c1};
+inline FirstOrderCoefficients<DoubleLanes> BroadcastPair(const FirstOrderCoefficients<double> &c) {
+    return {BothLanes(c.b0), BothLanes(c.b1), BothLanes(c.c1)};
 }
-inline BiquadState<DoublePair> JoinPair(const BiquadState<double> &low, const BiquadState<double> &high) {
-    return {{low.x1, high.x1}, {low.x2, high.x2}, {low.y1, high.y1}, {low.y2, high.y2}};
+inline BiquadState<DoubleLanes> JoinPair(const BiquadState<double> &low, const BiquadState<double> &high) {
+    return {DoubleLanes{low.x1, high.x1}, DoubleLanes{low.x2, high.x2}, DoubleLanes{low.y1, high.y1},
+            DoubleLanes{low.y2, high.y2}};
 }
-inline FirstOrderState<DoublePair> JoinPair(const FirstOrderState<double> &low, const FirstOrderState<double> &high) {
-    return {{low.x1, high.x1}, {low.y1, high.y1}};
+inline FirstOrderState<DoubleLanes> JoinPair(const FirstOrderState<double> &low, const FirstOrderState<double> &high) {
+    return {DoubleLanes{low.x1, high.x1}, DoubleLanes{low.y1, high.y1}};
 }
-inline void SplitPair(const BiquadState<DoublePair> &s, BiquadState<double> &low, BiquadState<double> &high) {
-    low = {s.x1.Low(), s.x2.Low(), s.y1.Low(), s.y2.Low()};
-    high = {s.x1.High(), s.x2.High(), s.y1.High(), s.y2.High()};
+inline void SplitPair(const BiquadState<DoubleLanes> &s, BiquadState<double> &low, BiquadState<double> &high) {
+    low = {s.x1[0], s.x2[0], s.y1[0], s.y2[0]};
+    high = {s.x1[1], s.x2[1], s.y1[1], s.y2[1]};
 }
-inline void SplitPair(const FirstOrderState<DoublePair> &s, FirstOrderState<double> &low,
+inline void SplitPair(const FirstOrderState<DoubleLanes> &s, FirstOrderState<double> &low,
                       FirstOrderState<double> &high) {
-    low = {s.x1.Low(), s.y1.Low()};
-    high = {s.x1.High(), s.y1.High()};
+    low = {s.x1[0], s.y1[0]};
+    high = {s.x1[1], s.y1[1]};
 }
 
 template <class T> inline bool operator==(const BiquadCoefficients<T> &a, const BiquadCoefficients<T> &b) {

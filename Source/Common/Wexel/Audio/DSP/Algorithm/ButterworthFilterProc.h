@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/BiquadFiltersCascadeProc.h"
-#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 #include "Wexel/Audio/DSP/Algorithm/PerFrameDriver.h"
 #include "Wexel/Core/Containers/DynamicVector.h"
 
@@ -100,7 +100,7 @@ public:
             if (channels == 1)
                 return DispatchSteady<double>(block);
             if (channels == 2)
-                return DispatchSteady<DoublePair>(block);
+                return DispatchSteady<DoubleLanes>(block);
         }
         static_cast<void>(block);
         return false;
@@ -111,7 +111,7 @@ public:
 private:
     // The cascade's shape as Base::Process runs it, fixed at compile time: Count sections, the last
     // one blended with the dry value when LastWeighted, then the first-order stage blended when
-    // FirstOrder. V is double for one channel, DoublePair for two.
+    // FirstOrder. V is double for one channel, DoubleLanes for two.
     template <class V, int Count, bool LastWeighted, bool FirstOrder> struct SSteadyCascade {
         std::array<BiquadCoefficients<V>, Count> sections;
         std::array<BiquadState<V>, Count> states;
@@ -167,7 +167,7 @@ private:
     }
 
     template <class V, int Count, bool LastWeighted, bool FirstOrder> void RunSteady(const CFrameBlock &block) {
-        constexpr bool Pair = std::is_same_v<V, DoublePair>;
+        constexpr bool Pair = std::is_same_v<V, DoubleLanes>;
         ChannelState &low = m_channels[0];
         ChannelState &high = m_channels[Pair ? 1 : 0];
         SSteadyCascade<V, Count, LastWeighted, FirstOrder> cascade;
@@ -189,17 +189,17 @@ private:
         }
         const T lastWeight = Base::GetLastSectionWeight();
         const T firstOrderWeight = Base::GetFirstOrderWeight();
-        cascade.lastWeight = lastWeight;
-        cascade.lastRest = 1 - lastWeight;
-        cascade.firstOrderWeight = firstOrderWeight;
-        cascade.firstOrderRest = 1 - firstOrderWeight;
+        cascade.lastWeight = EachLane<V>(lastWeight);
+        cascade.lastRest = EachLane<V>(1 - lastWeight);
+        cascade.firstOrderWeight = EachLane<V>(firstOrderWeight);
+        cascade.firstOrderRest = EachLane<V>(1 - firstOrderWeight);
 
         T frame[2];
         RunFrameBlock<T, Pair ? 2 : 1, Pair ? 2 : 1>(block, frame, [&cascade](T *f) {
             if constexpr (Pair) {
-                const DoublePair y = cascade.Step(DoublePair(f[0], f[1]));
-                f[0] = y.Low();
-                f[1] = y.High();
+                const DoubleLanes y = cascade.Step(DoubleLanes{f[0], f[1]});
+                f[0] = y[0];
+                f[1] = y[1];
             } else {
                 f[0] = cascade.Step(f[0]);
             }

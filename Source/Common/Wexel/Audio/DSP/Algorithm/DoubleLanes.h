@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace Wexel::Audio::DSP::Algorithm {
 
@@ -11,19 +12,39 @@ namespace Wexel::Audio::DSP::Algorithm {
 // operators and comparisons work lane by lane, and every operation is the IEEE operation on each
 // lane with none contracted (the x86-64 baseline has no fused multiply-add), so a lane computes
 // exactly what the scalar code computes from the same expression. A scalar operand of a binary
-// operation stands for both lanes. A comparison gives a mask whose lanes have every bit set or none.
-// Stages run the two channels of a stereo pair side by side in them, or two frames at a time.
+// operation stands for both lanes; lane 0 is the low one. A comparison gives a mask whose lanes
+// have every bit set or none. Stages run the two channels of a stereo pair side by side in them,
+// or two frames at a time, and the section templates (RunBiquad, RunFirstOrder) run on them
+// unchanged.
 using DoubleLanes = double __attribute__((vector_size(16)));
 using MaskLanes = long long __attribute__((vector_size(16)));
 
 inline DoubleLanes BothLanes(double x) {
     return DoubleLanes{x, x};
 }
+// x in every lane of V, for code written once for one channel (double) and for two (DoubleLanes).
+template <class V> inline V EachLane(double x) {
+    if constexpr (std::is_same_v<V, DoubleLanes>)
+        return BothLanes(x);
+    else
+        return x;
+}
+
+// The comparisons are false in a lane where either value is NaN.
 inline MaskLanes Greater(DoubleLanes a, DoubleLanes b) {
     return (MaskLanes)(a > b);
 }
 inline MaskLanes GreaterOrEqual(DoubleLanes a, DoubleLanes b) {
     return (MaskLanes)(a >= b);
+}
+inline MaskLanes Less(DoubleLanes a, DoubleLanes b) {
+    return (MaskLanes)(a < b);
+}
+
+// a > b ? a : b lane by lane, as the scalar expression gives it (b where either is NaN): one
+// instruction.
+inline DoubleLanes MaxOf(DoubleLanes a, DoubleLanes b) {
+    return _mm_max_pd(a, b);
 }
 
 // mask ? a : b lane by lane, as bits: b ^ (mask & (a ^ b)), two operations where a ^ b is the same
@@ -31,6 +52,14 @@ inline MaskLanes GreaterOrEqual(DoubleLanes a, DoubleLanes b) {
 inline DoubleLanes Select(MaskLanes mask, DoubleLanes a, DoubleLanes b) {
     const MaskLanes bits = reinterpret_cast<MaskLanes>(b);
     return reinterpret_cast<DoubleLanes>(bits ^ (mask & (reinterpret_cast<MaskLanes>(a) ^ bits)));
+}
+
+// value where the mask is set, +0.0 elsewhere; and the other way round.
+inline DoubleLanes KeepWhere(MaskLanes mask, DoubleLanes value) {
+    return reinterpret_cast<DoubleLanes>(mask & reinterpret_cast<MaskLanes>(value));
+}
+inline DoubleLanes ClearWhere(MaskLanes mask, DoubleLanes value) {
+    return reinterpret_cast<DoubleLanes>(~mask & reinterpret_cast<MaskLanes>(value));
 }
 
 // Some lane of a mask is set.

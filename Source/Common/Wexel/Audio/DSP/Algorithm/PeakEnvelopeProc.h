@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Wexel/Audio/DSP/Algorithm/Denormal.h"
-#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 #include "Wexel/Audio/DSP/Algorithm/LanePower.h"
 #include "Wexel/Audio/DSP/Algorithm/PerFrameDriver.h"
 
@@ -48,58 +48,55 @@ public:
         channel.clipped |= x > 1.0;
     }
 
-    // Two channels stepped side by side in the lanes of DoublePairs, each exactly as Step steps it,
-    // with the parameters and states in locals while a block runs; the hold counters run as
-    // doubles, which hold every int32_t exactly. Both moves are computed and one is selected, so
-    // that no branch depends on the signal. Without MayHold (see MayHold) the hold test is left out.
+    // Two channels stepped side by side in DoubleLanes, each exactly as Step steps it, with the
+    // parameters and states in locals while a block runs; the hold counters run as doubles, which
+    // hold every int32_t exactly. Both moves are computed and one is selected, so that no branch
+    // depends on the signal. Without MayHold (see MayHold) the hold test is left out.
     template <bool MayHold> class TPairStepper {
     public:
         TPairStepper(const PeakEnvelopeProc &follower, const SChannel &low, const SChannel &high)
-            : m_attackCoef(follower.m_attackCoef), m_releaseCoef(follower.m_releaseCoef),
-              m_holdSamples(static_cast<double>(follower.m_holdSamples)), m_envelope(low.envelope, high.envelope),
-              m_holdCounter(low.holdCounter, high.holdCounter),
-              m_clipped(low.clipped ? -1.0 : 0.0, high.clipped ? -1.0 : 0.0) {}
+            : m_attackCoef(BothLanes(follower.m_attackCoef)), m_releaseCoef(BothLanes(follower.m_releaseCoef)),
+              m_holdSamples(BothLanes(static_cast<double>(follower.m_holdSamples))),
+              m_envelope{low.envelope, high.envelope},
+              m_holdCounter{static_cast<double>(low.holdCounter), static_cast<double>(high.holdCounter)},
+              m_clipped{low.clipped ? -1 : 0, high.clipped ? -1 : 0} {}
 
-        void Step(DoublePair x) {
-            const DoublePair distance = m_envelope - x;
-            const DoublePair attacked = distance * m_attackCoef + x;
-            const DoublePair released = distance * m_releaseCoef + x;
-            const DoublePair rising = Less(m_envelope, x);
-            DoublePair moved = Select(rising, attacked, released);
+        void Step(DoubleLanes x) {
+            const DoubleLanes distance = m_envelope - x;
+            const DoubleLanes attacked = distance * m_attackCoef + x;
+            const DoubleLanes released = distance * m_releaseCoef + x;
+            const MaskLanes rising = Less(m_envelope, x);
+            DoubleLanes moved = Select(rising, attacked, released);
             if constexpr (MayHold) {
-                const DoublePair holding = AndNot(rising, Less(m_holdCounter, m_holdSamples));
+                const MaskLanes holding = ~rising & Less(m_holdCounter, m_holdSamples);
                 moved = Select(holding, m_envelope, moved);
-                m_holdCounter = AndNot(rising, m_holdCounter + And(holding, m_one));
+                m_holdCounter = ClearWhere(rising, m_holdCounter + KeepWhere(holding, m_one));
             } else {
-                m_holdCounter = AndNot(rising, m_holdCounter);
+                m_holdCounter = ClearWhere(rising, m_holdCounter);
             }
             m_envelope = FlushDenormal(moved);
-            m_clipped = Or(m_clipped, Less(m_one, x));
+            m_clipped |= Less(m_one, x);
         }
-        DoublePair GetEnvelope() const { return m_envelope; }
+        DoubleLanes GetEnvelope() const { return m_envelope; }
 
-        void StoreLow(SChannel &channel) const {
-            Store(channel, m_envelope.Low(), m_holdCounter.Low(), m_clipped.Low());
-        }
-        void StoreHigh(SChannel &channel) const {
-            Store(channel, m_envelope.High(), m_holdCounter.High(), m_clipped.High());
-        }
+        void StoreLow(SChannel &channel) const { Store(channel, m_envelope[0], m_holdCounter[0], m_clipped[0]); }
+        void StoreHigh(SChannel &channel) const { Store(channel, m_envelope[1], m_holdCounter[1], m_clipped[1]); }
 
     private:
-        // clipped is a lane of a mask: set when not 0.
-        static void Store(SChannel &channel, double envelope, double holdCounter, double clipped) {
+        // clipped is a lane of a mask.
+        static void Store(SChannel &channel, double envelope, double holdCounter, long long clipped) {
             channel.envelope = envelope;
             channel.holdCounter = static_cast<int32_t>(holdCounter);
-            channel.clipped = clipped != 0.0;
+            channel.clipped = clipped != 0;
         }
 
-        DoublePair m_attackCoef;
-        DoublePair m_releaseCoef;
-        DoublePair m_holdSamples;
-        DoublePair m_one{1.0};
-        DoublePair m_envelope;
-        DoublePair m_holdCounter;
-        DoublePair m_clipped;
+        DoubleLanes m_attackCoef;
+        DoubleLanes m_releaseCoef;
+        DoubleLanes m_holdSamples;
+        DoubleLanes m_one = BothLanes(1.0);
+        DoubleLanes m_envelope;
+        DoubleLanes m_holdCounter;
+        MaskLanes m_clipped;
     };
     // A channel may hold: a hold is set, or its counter lies below 0. Otherwise it never holds, as
     // its counter only returns to 0 or stays.
@@ -151,10 +148,10 @@ private:
     double RunStereoBlock(const CFrameBlock &block, const PairLaw &pairLaw, double gain) {
         TPairStepper<MayHold> stepper(*this, m_channels[0], m_channels[1]);
         const auto follow = [&stepper](const double *frame) {
-            stepper.Step(DoublePair(std::fabs(frame[0]), std::fabs(frame[1])));
-            const DoublePair envelope = stepper.GetEnvelope();
-            const double low = envelope.Low() > 0.0 ? envelope.Low() : 0.0;
-            return envelope.High() > low ? envelope.High() : low;
+            stepper.Step(DoubleLanes{std::fabs(frame[0]), std::fabs(frame[1])});
+            const DoubleLanes envelope = stepper.GetEnvelope();
+            const double low = envelope[0] > 0.0 ? envelope[0] : 0.0;
+            return envelope[1] > low ? envelope[1] : low;
         };
         gain = RunFrameChunks<2>(block, follow, pairLaw, gain);
         stepper.StoreLow(m_channels[0]);

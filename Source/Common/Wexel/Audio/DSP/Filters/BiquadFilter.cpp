@@ -67,12 +67,12 @@ bool CBiquadFilter::ProcessSteadyBlock(const Algorithm::CFrameBlock &block) {
         return true;
     }
     if (channels == 2) {
-        const Algorithm::BiquadCoefficients<Algorithm::DoublePair> c = Algorithm::BroadcastPair(m_coefficients);
-        Algorithm::BiquadState<Algorithm::DoublePair> state = Algorithm::JoinPair(m_states[0], m_states[1]);
+        const Algorithm::BiquadCoefficients<Algorithm::DoubleLanes> c = Algorithm::BroadcastPair(m_coefficients);
+        Algorithm::BiquadState<Algorithm::DoubleLanes> state = Algorithm::JoinPair(m_states[0], m_states[1]);
         Algorithm::RunFrameBlock<double, 2, 2>(block, frame, [&](double *f) {
-            const Algorithm::DoublePair y = Algorithm::RunBiquad(c, state, Algorithm::DoublePair(f[0], f[1]));
-            f[0] = y.Low();
-            f[1] = y.High();
+            const Algorithm::DoubleLanes y = Algorithm::RunBiquad(c, state, Algorithm::DoubleLanes{f[0], f[1]});
+            f[0] = y[0];
+            f[1] = y[1];
         });
         Algorithm::SplitPair(state, m_states[0], m_states[1]);
         return true;

@@ -1,6 +1,7 @@
 #include "Wexel/Audio/DSP/Filters/PeakMeter.h"
 
 #include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
@@ -74,7 +75,11 @@ void StoreLevels(Algorithm::PeakEnvelopeProc::SChannel &channel, double envelope
     channel.clipped = clipped;
 }
 
-using Algorithm::DoublePair;
+using Algorithm::ClearWhere;
+using Algorithm::DoubleLanes;
+using Algorithm::FlushDenormal;
+using Algorithm::Less;
+using Algorithm::MaxOf;
 using Algorithm::PeakEnvelopeProc;
 
 // The main followers of two channels that attack at once (attack coefficient 0) and never hold,
@@ -88,29 +93,30 @@ class CInstantPairStepper {
 public:
     CInstantPairStepper(const PeakEnvelopeProc &follower, const PeakEnvelopeProc::SChannel &low,
                         const PeakEnvelopeProc::SChannel &high)
-        : m_releaseCoef(follower.GetReleaseCoef()), m_envelope(low.envelope, high.envelope),
-          m_holdCounter(low.holdCounter, high.holdCounter), m_clippedLow(low.clipped), m_clippedHigh(high.clipped) {}
+        : m_releaseCoef(Algorithm::BothLanes(follower.GetReleaseCoef())), m_envelope{low.envelope, high.envelope},
+          m_holdCounter{static_cast<double>(low.holdCounter), static_cast<double>(high.holdCounter)},
+          m_clippedLow(low.clipped), m_clippedHigh(high.clipped) {}
 
-    void Step(DoublePair x) {
-        const DoublePair released = (m_envelope - x) * m_releaseCoef + x;
-        m_holdCounter = AndNot(Less(m_envelope, x), m_holdCounter);
+    void Step(DoubleLanes x) {
+        const DoubleLanes released = (m_envelope - x) * m_releaseCoef + x;
+        m_holdCounter = ClearWhere(Less(m_envelope, x), m_holdCounter);
         m_envelope = FlushDenormal(MaxOf(x, released));
         m_largest = MaxOf(x, m_largest);
     }
-    DoublePair GetEnvelope() const { return m_envelope; }
+    DoubleLanes GetEnvelope() const { return m_envelope; }
 
     void StoreLow(PeakEnvelopeProc::SChannel &channel) const {
-        StoreLevels(channel, m_envelope.Low(), m_holdCounter.Low(), m_clippedLow || m_largest.Low() > 1.0);
+        StoreLevels(channel, m_envelope[0], m_holdCounter[0], m_clippedLow || m_largest[0] > 1.0);
     }
     void StoreHigh(PeakEnvelopeProc::SChannel &channel) const {
-        StoreLevels(channel, m_envelope.High(), m_holdCounter.High(), m_clippedHigh || m_largest.High() > 1.0);
+        StoreLevels(channel, m_envelope[1], m_holdCounter[1], m_clippedHigh || m_largest[1] > 1.0);
     }
 
 private:
-    DoublePair m_releaseCoef;
-    DoublePair m_envelope;
-    DoublePair m_holdCounter;
-    DoublePair m_largest{0.0};
+    DoubleLanes m_releaseCoef;
+    DoubleLanes m_envelope;
+    DoubleLanes m_holdCounter;
+    DoubleLanes m_largest = Algorithm::BothLanes(0.0);
     bool m_clippedLow;
     bool m_clippedHigh;
 };
@@ -124,27 +130,28 @@ class CHoldingPairStepper {
 public:
     CHoldingPairStepper(const PeakEnvelopeProc &, const PeakEnvelopeProc::SChannel &low,
                         const PeakEnvelopeProc::SChannel &high)
-        : m_envelope(low.envelope, high.envelope), m_holdCounter(low.holdCounter, high.holdCounter),
+        : m_envelope{low.envelope, high.envelope},
+          m_holdCounter{static_cast<double>(low.holdCounter), static_cast<double>(high.holdCounter)},
           m_clippedLow(low.clipped), m_clippedHigh(high.clipped) {}
 
-    void Step(DoublePair x) {
-        const DoublePair rising = Less(m_envelope, x);
+    void Step(DoubleLanes x) {
+        const Algorithm::MaskLanes rising = Less(m_envelope, x);
         m_envelope = MaxOf(x, m_envelope);
-        m_holdCounter = AndNot(rising, m_holdCounter + DoublePair(1.0));
+        m_holdCounter = ClearWhere(rising, m_holdCounter + 1.0);
         m_largest = MaxOf(x, m_largest);
     }
 
     void StoreLow(PeakEnvelopeProc::SChannel &channel) const {
-        StoreLevels(channel, m_envelope.Low(), m_holdCounter.Low(), m_clippedLow || m_largest.Low() > 1.0);
+        StoreLevels(channel, m_envelope[0], m_holdCounter[0], m_clippedLow || m_largest[0] > 1.0);
     }
     void StoreHigh(PeakEnvelopeProc::SChannel &channel) const {
-        StoreLevels(channel, m_envelope.High(), m_holdCounter.High(), m_clippedHigh || m_largest.High() > 1.0);
+        StoreLevels(channel, m_envelope[1], m_holdCounter[1], m_clippedHigh || m_largest[1] > 1.0);
     }
 
 private:
-    DoublePair m_envelope;
-    DoublePair m_holdCounter;
-    DoublePair m_largest{0.0};
+    DoubleLanes m_envelope;
+    DoubleLanes m_holdCounter;
+    DoubleLanes m_largest = Algorithm::BothLanes(0.0);
     bool m_clippedLow;
     bool m_clippedHigh;
 };
@@ -342,11 +349,11 @@ void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, 
     const std::ptrdiff_t highStride = high.GetStride();
     MainStepper main(m_main, m_main.GetChannel(first), m_main.GetChannel(second));
     HoldStepper hold(m_hold, m_hold.GetChannel(first), m_hold.GetChannel(second));
-    Algorithm::DoublePair maxEnvelope(m_maxEnvelopes[first], m_maxEnvelopes[second]);
+    DoubleLanes maxEnvelope{m_maxEnvelopes[first], m_maxEnvelopes[second]};
     for (int32_t k = 0; k < n; ++k) {
-        main.Step(Algorithm::DoublePair(std::fabs(static_cast<double>(lowSamples[k * lowStride])),
-                                        std::fabs(static_cast<double>(highSamples[k * highStride]))));
-        const Algorithm::DoublePair envelope = main.GetEnvelope();
+        main.Step(DoubleLanes{std::fabs(static_cast<double>(lowSamples[k * lowStride])),
+                              std::fabs(static_cast<double>(highSamples[k * highStride]))});
+        const DoubleLanes envelope = main.GetEnvelope();
         maxEnvelope = MaxOf(envelope, maxEnvelope);
         hold.Step(envelope);
     }
@@ -354,8 +361,8 @@ void CPeakMeter::RunPair(const CProcessContext &context, int first, int second, 
     main.StoreHigh(m_main.GetChannel(second));
     hold.StoreLow(m_hold.GetChannel(first));
     hold.StoreHigh(m_hold.GetChannel(second));
-    m_maxEnvelopes[first] = maxEnvelope.Low();
-    m_maxEnvelopes[second] = maxEnvelope.High();
+    m_maxEnvelopes[first] = maxEnvelope[0];
+    m_maxEnvelopes[second] = maxEnvelope[1];
 }
 
 } // namespace Wexel::Audio::DSP::Filters

@@ -1,4 +1,4 @@
-#include "Wexel/Audio/DSP/Algorithm/DoublePair.h"
+#include "Wexel/Audio/DSP/Algorithm/DoubleLanes.h"
 
 #include "Wexel/Audio/DSP/Algorithm/BiquadSection.h"
 
@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace DoublePairTest {
+namespace DoubleLanesTest {
 
 namespace {
 
@@ -46,36 +46,58 @@ std::vector<double> EdgeValues() {
 
 } // namespace
 
-TEST(DoublePair, FlushGivesEachLaneTheScalarFlushBitForBit) {
+TEST(DoubleLanes, FlushGivesEachLaneTheScalarFlushBitForBit) {
     const std::vector<double> values = EdgeValues();
     for (double low : values) {
         for (double high : values) {
-            const DoublePair flushed = FlushDenormal(DoublePair(low, high));
-            EXPECT_EQ(Bits(FlushDenormal(low)), Bits(flushed.Low())) << low << " " << high;
-            EXPECT_EQ(Bits(FlushDenormal(high)), Bits(flushed.High())) << low << " " << high;
+            const DoubleLanes flushed = FlushDenormal(DoubleLanes{low, high});
+            EXPECT_EQ(Bits(FlushDenormal(low)), Bits(flushed[0])) << low << " " << high;
+            EXPECT_EQ(Bits(FlushDenormal(high)), Bits(flushed[1])) << low << " " << high;
         }
     }
 }
 
-TEST(DoublePair, ArithmeticIsTheScalarArithmeticInEachLane) {
+TEST(DoubleLanes, ArithmeticIsTheScalarArithmeticInEachLane) {
     const std::vector<double> values = EdgeValues();
     for (double a : values) {
         for (double b : {0.5, -3.0, 1e-200, 0.0}) {
-            const DoublePair x(a, b), y(b, a);
-            EXPECT_EQ(Bits(a + b), Bits((x + y).Low()));
-            EXPECT_EQ(Bits(b + a), Bits((x + y).High()));
-            EXPECT_EQ(Bits(a - b), Bits((x - y).Low()));
-            EXPECT_EQ(Bits(b - a), Bits((x - y).High()));
-            EXPECT_EQ(Bits(a * b), Bits((x * y).Low()));
-            EXPECT_EQ(Bits(a * 3.0), Bits((x * DoublePair(3.0)).Low()));
+            const DoubleLanes x{a, b}, y{b, a};
+            EXPECT_EQ(Bits(a + b), Bits((x + y)[0]));
+            EXPECT_EQ(Bits(b + a), Bits((x + y)[1]));
+            EXPECT_EQ(Bits(a - b), Bits((x - y)[0]));
+            EXPECT_EQ(Bits(b - a), Bits((x - y)[1]));
+            EXPECT_EQ(Bits(a * b), Bits((x * y)[0]));
+            EXPECT_EQ(Bits(a * 3.0), Bits((x * BothLanes(3.0))[0]));
         }
     }
 }
 
-// Two channels of a section through RunBiquad on pairs against each channel on its own, over
+// The followers' steps rest on these being the scalar expressions, NaNs and signed zeros included.
+TEST(DoubleLanes, ComparisonsMaximaAndMasksAreTheScalarExpressionsInEachLane) {
+    const std::vector<double> values = EdgeValues();
+    for (double a : values) {
+        for (double b : values) {
+            const DoubleLanes x{a, b}, y{b, a};
+            const MaskLanes less = Less(x, y);
+            EXPECT_EQ(a < b ? -1 : 0, less[0]) << a << " " << b;
+            EXPECT_EQ(b < a ? -1 : 0, less[1]) << a << " " << b;
+            const DoubleLanes larger = MaxOf(x, y);
+            EXPECT_EQ(Bits(a > b ? a : b), Bits(larger[0])) << a << " " << b;
+            EXPECT_EQ(Bits(b > a ? b : a), Bits(larger[1])) << a << " " << b;
+            const DoubleLanes kept = KeepWhere(less, x);
+            const DoubleLanes cleared = ClearWhere(less, x);
+            EXPECT_EQ(Bits(a < b ? a : 0.0), Bits(kept[0])) << a << " " << b;
+            EXPECT_EQ(Bits(a < b ? 0.0 : a), Bits(cleared[0])) << a << " " << b;
+            EXPECT_EQ(Bits(b < a ? 0.0 : b), Bits(cleared[1])) << a << " " << b;
+        }
+    }
+    EXPECT_EQ(Bits(-0.0), Bits(MaxOf(BothLanes(0.0), BothLanes(-0.0))[0]));
+}
+
+// Two channels of a section through RunBiquad on lanes against each channel on its own, over
 // signals that pass through denormal and flushed states, with coefficients of a resonant
 // low-pass, a high-pass and an allpass.
-TEST(DoublePair, BiquadOnPairsRunsEachChannelAsTheScalarSection) {
+TEST(DoubleLanes, BiquadOnLanesRunsEachChannelAsTheScalarSection) {
     const BiquadCoefficients<double> designs[] = {
         {0.0002, 0.0004, 0.0002, 1.98, -0.9808},
         {0.996, -1.992, 0.996, 1.99198, -0.99203},
@@ -83,8 +105,8 @@ TEST(DoublePair, BiquadOnPairsRunsEachChannelAsTheScalarSection) {
     };
     for (const BiquadCoefficients<double> &c : designs) {
         BiquadState<double> left, right;
-        BiquadState<DoublePair> pair = JoinPair(left, right);
-        const BiquadCoefficients<DoublePair> pairCoefficients = BroadcastPair(c);
+        BiquadState<DoubleLanes> pair = JoinPair(left, right);
+        const BiquadCoefficients<DoubleLanes> pairCoefficients = BroadcastPair(c);
         for (int n = 0; n < 40000; ++n) {
             // A burst, then silence into which the states decay through the flush threshold, with
             // tiny and negative-zero inputs on the way.
@@ -92,9 +114,9 @@ TEST(DoublePair, BiquadOnPairsRunsEachChannelAsTheScalarSection) {
             const double y = n < 300 ? std::cos(0.3 * n) * 1e-305 : 0.0;
             const double expectedLeft = RunBiquad(c, left, x);
             const double expectedRight = RunBiquad(c, right, y);
-            const DoublePair out = RunBiquad(pairCoefficients, pair, DoublePair(x, y));
-            ASSERT_EQ(Bits(expectedLeft), Bits(out.Low())) << n;
-            ASSERT_EQ(Bits(expectedRight), Bits(out.High())) << n;
+            const DoubleLanes out = RunBiquad(pairCoefficients, pair, DoubleLanes{x, y});
+            ASSERT_EQ(Bits(expectedLeft), Bits(out[0])) << n;
+            ASSERT_EQ(Bits(expectedRight), Bits(out[1])) << n;
         }
         BiquadState<double> splitLeft, splitRight;
         SplitPair(pair, splitLeft, splitRight);
@@ -104,4 +126,4 @@ TEST(DoublePair, BiquadOnPairsRunsEachChannelAsTheScalarSection) {
     }
 }
 
-} // namespace DoublePairTest
+} // namespace DoubleLanesTest
