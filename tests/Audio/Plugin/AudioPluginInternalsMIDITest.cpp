@@ -3,6 +3,7 @@
 // watchdog that keeps outputs refreshed once the host stops.
 
 #include "Audio/Plugin/Support/InternalsTestSupport.h"
+#include "Support/SystemTestSupport.h"
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
 #include "Wexel/Audio/Plugin/MIDICCMessage.h"
 
@@ -188,36 +189,55 @@ TEST(AudioPluginInternalsMIDI, AnOutputSendsAControlChangeWhenItsValueMoves) {
     EXPECT_EQ(0, plugin.internals->GetOutputMIDIValue(0, -2.0));
 }
 
+// The watchdog ticks every 50 ms and takes the host for stopped after 1.5 s without a block: 30
+// ticks. The tests tick it by hand, so that a busy machine changes nothing.
+constexpr int kTicksUntilIdle = 30;
+
 TEST(AudioPluginInternalsTimers, OnceTheHostStopsTheWatchdogRefreshesTheOutputsUntilTheNextBlock) {
-    CTestPlugin plugin;
+    SystemTest::CRecordingTimerProvider watchdog;
+    CTestPlugin::COptions options;
+    options.watchdogTimers = &watchdog;
+    CTestPlugin plugin(options);
     plugin.Connect();
     DSP::CFilterSetup setup;
     setup.maxBlockSize = 64;
-    const auto start = std::chrono::steady_clock::now();
     plugin.internals->Prepare(1000.0, setup);
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
-        EXPECT_EQ(0, plugin.outputCommand.count.load());
-    }
+    for (int tick = 1; tick < kTicksUntilIdle; ++tick)
+        watchdog.TickAll();
+    EXPECT_EQ(0, plugin.outputCommand.count.load()) << "the host may still be running";
 
-    ASSERT_TRUE(WaitFor([&] { return plugin.outputCommand.count.load() >= 3; }, 10000));
-    EXPECT_GE(plugin.dsp->outputParamUpdates.load(), 3);
+    // Idle, each tick runs 50 ms of the 1 kHz stream's time on, and the outputs' 50 refreshes a
+    // second follow.
+    const int updates = plugin.dsp->outputParamUpdates.load();
+    for (int tick = 0; tick < 10; ++tick)
+        watchdog.TickAll();
+    EXPECT_GE(plugin.outputCommand.count.load(), 3);
+    EXPECT_GE(plugin.dsp->outputParamUpdates.load(), updates + 3);
 
     CWrapperDriver driver(*plugin.internals, 2, 64);
     driver.RunBlock(64);
     const int afterBlock = plugin.outputCommand.count.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(afterBlock, plugin.outputCommand.count.load());
+    for (int tick = 1; tick < kTicksUntilIdle; ++tick)
+        watchdog.TickAll();
+    EXPECT_EQ(afterBlock, plugin.outputCommand.count.load()) << "a block says the host runs again";
+    for (int tick = 0; tick < 10; ++tick)
+        watchdog.TickAll();
+    EXPECT_GT(plugin.outputCommand.count.load(), afterBlock);
+    EXPECT_EQ(50, watchdog.PeriodOf(watchdog.timers.at(0).command));
 }
 
 TEST(AudioPluginInternalsTimers, TheWatchdogWaitsForAnOutputCommandAndAPrepare) {
-    CTestPlugin plugin;
+    SystemTest::CRecordingTimerProvider watchdog;
+    CTestPlugin::COptions options;
+    options.watchdogTimers = &watchdog;
+    CTestPlugin plugin(options);
     plugin.internals->Connect(plugin.inputs.get(), plugin.outputs.get(), nullptr, nullptr);
     DSP::CFilterSetup setup;
     plugin.internals->Prepare(1000.0, setup);
-    CTestPlugin unprepared;
+    CTestPlugin unprepared(options);
     unprepared.Connect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    for (int tick = 0; tick < 3 * kTicksUntilIdle; ++tick)
+        watchdog.TickAll();
     EXPECT_EQ(0, plugin.dsp->outputParamUpdates.load() - 1);
     EXPECT_EQ(0, unprepared.outputCommand.count.load());
 }

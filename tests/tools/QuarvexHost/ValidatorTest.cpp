@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -159,19 +161,24 @@ TEST(Validate, TheLimiterHoldsItsRunsToFullScale) {
 }
 
 // A check that does not end within the runner's limit fails as a hang, and nothing runs after it.
+// The stuck check ends only once the test is over, and the limit leaves a quick check time to
+// end on a busy machine.
 TEST(CheckRunner, AHangFailsItsCheckAndStopsTheRun) {
     std::ostringstream out;
-    QuarvexHost::CCheckRunner runner(out, 0.2);
+    QuarvexHost::CCheckRunner runner(out, 2);
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
     const SCheck quick = {"quick", [](const auto &, auto &) { return SCheckResult::Pass("at once"); }};
-    const SCheck stuck = {"stuck", [](const auto &, auto &) {
-                              std::this_thread::sleep_for(std::chrono::seconds(2));
+    const SCheck stuck = {"stuck", [released](const auto &, auto &) {
+                              released.wait();
                               return SCheckResult::Pass("too late");
                           }};
     EXPECT_TRUE(runner.Run(quick, kNoTarget, 1));
     EXPECT_FALSE(runner.Run(stuck, kNoTarget, 1));
     EXPECT_FALSE(runner.Run(quick, kNoTarget, 1));
+    release->set_value();
     EXPECT_EQ(0u, out.str().find("PASS quick at once (in 0.")) << out.str();
-    EXPECT_NE(std::string::npos, out.str().find(" s)\nFAIL stuck did not end within 0.2 s (a hang)\n")) << out.str();
+    EXPECT_NE(std::string::npos, out.str().find(" s)\nFAIL stuck did not end within 2 s (a hang)\n")) << out.str();
     EXPECT_EQ(1, runner.Passed());
     EXPECT_EQ(1, runner.Failed());
     EXPECT_TRUE(runner.Hung());
@@ -205,7 +212,8 @@ TEST(Soak, GoesOnPastACrashedRoundAndSumsEveryRoundUp) {
     std::ostringstream out;
     QuarvexHost::CValidator validator(out, kNoTarget, {{"first", nullptr}, {"second", nullptr}});
     int rounds = 0;
-    const bool passed = validator.Soak(100, 0.001, [&rounds](uint64_t seed, const auto &line) -> std::string {
+    // 0.6 s: the first round, which returns at once, ends well within it on a busy machine.
+    const bool passed = validator.Soak(100, 0.01, [&rounds](uint64_t seed, const auto &line) -> std::string {
         line("PASS first fine (in 0.1 s)");
         if (++rounds == 1) {
             line("FAIL second crashed with exception 0xC0000005");

@@ -262,6 +262,8 @@ struct CTestPlugin {
         int legacyPresets = 0;
         bool useDSPLock = false;
         Plugin::CPluginSettings settings;
+        // Ticks the watchdog instead of the worker thread; not owned.
+        Wexel::System::ITimerProvider *watchdogTimers = nullptr;
     };
 
     CTestPlugin() : CTestPlugin(COptions()) {}
@@ -277,6 +279,7 @@ struct CTestPlugin {
             definition.gui = gui;
         }
         definition.settings = options.settings;
+        definition.watchdogTimers = options.watchdogTimers;
         internals = std::make_unique<Plugin::CAudioPluginInternals>(definition, staticSettings);
         inputs = std::make_unique<CInputAdapter>(internals->GetInputParamInfos());
         outputs = std::make_unique<COutputAdapter>(internals->GetOutputParamInfos());

@@ -281,9 +281,11 @@ TEST_F(VST3ProcessingTest, ChangesReachAnIdlePluginWithoutProcessing) {
     Prepare(StereoDefault, 512);
     m_module.ClearLog();
     m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
-    // The idle delivery takes over 1.5 s after the last prepare or process.
+    // The idle delivery takes over 1.5 s after the last prepare or process, counted in the plug-in's
+    // timer ticks, which come late on a busy machine: the wait is for the delivery, with a limit
+    // only a broken delivery reaches.
     Lines delivered;
-    for (int waited = 0; waited < 4000 && delivered.empty(); waited += 50) {
+    for (int waited = 0; waited < 30000 && delivered.empty(); waited += 50) {
         Sleep(50);
         delivered = m_module.Log({"processor.process", "processor.parameter"});
     }

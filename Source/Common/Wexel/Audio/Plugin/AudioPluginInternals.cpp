@@ -39,7 +39,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
                        &m_outputObjectsLock),
       m_outputCustomProperties(definition.dsp->GetOutputCustomPropertyInfos(),
                                definition.dsp->GetOutputCustomPropertiesValues(), &m_outputObjectsLock),
-      m_settings(definition.settings) {
+      m_settings(definition.settings),
+      m_watchdogTimers(definition.watchdogTimers ? *definition.watchdogTimers : m_workerThread) {
     DSP::IFilter &dsp = *m_dsp;
     if (m_gui)
         m_countedGUI.Set(new CCountedPluginGUI(*m_gui, m_displayReaders), 1);
@@ -85,7 +86,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDefinition &de
         m_gui->GetChangedEvent().AddListener(m_changeRelay);
     m_model.GetModelChangedEvent().AddListener(m_changeRelay);
 
-    m_workerThread.AddTimer(kWatchdogPeriodMs, &m_watchdogTimer);
+    m_watchdogTimers.AddTimer(kWatchdogPeriodMs, &m_watchdogTimer);
     if (!m_settings.programChangeOnEditorThread) {
         m_workerThread.AddTimer(kProgramChangePeriodMs, &m_programChangeTimer);
         m_hasProgramChangeTimer = true;
@@ -178,7 +179,7 @@ void CAudioPluginInternalsBase::Shutdown() {
             m_workerThread.RemoveTimer(&m_refreshTimer, false);
         if (m_hasProgramChangeTimer)
             m_workerThread.RemoveTimer(&m_programChangeTimer, false);
-        m_workerThread.RemoveTimer(&m_watchdogTimer, false);
+        m_watchdogTimers.RemoveTimer(&m_watchdogTimer, false);
         m_timersRemoved = true;
     }
     m_workerThread.Stop();

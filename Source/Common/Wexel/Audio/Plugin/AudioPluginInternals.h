@@ -254,8 +254,10 @@ private:
     Core::TCommand<CAudioPluginInternalsBase> m_refreshTimer{this, &CAudioPluginInternalsBase::OnRefreshTimer};
     Core::TCommand<CAudioPluginInternalsBase> m_programChangeTimer{this,
                                                                    &CAudioPluginInternalsBase::OnProgramChangeTimer};
-    // The watchdog timer's period on the worker thread.
+    // The watchdog's period, and what ticks it: the worker thread unless the definition names other
+    // timers.
     static constexpr int kWatchdogPeriodMs = 50;
+    System::ITimerProvider &m_watchdogTimers;
     Core::TCommand<CAudioPluginInternalsBase> m_watchdogTimer{this, &CAudioPluginInternalsBase::OnWatchdog};
     bool m_hasRefreshTimer = false;
     bool m_hasProgramChangeTimer = false;

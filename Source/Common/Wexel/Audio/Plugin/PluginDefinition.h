@@ -7,6 +7,10 @@ class IFilter;
 class IConstFilterProductInfo;
 } // namespace Wexel::Audio::DSP
 
+namespace Wexel::System {
+class ITimerProvider;
+} // namespace Wexel::System
+
 namespace Wexel::Audio::Plugin {
 
 class IPackageInfo;
@@ -24,6 +28,10 @@ struct CPluginDefinition {
     const DSP::IConstFilterProductInfo *productInfo = nullptr;
     const IPackageInfo *packageInfo = nullptr;
     CPluginSettings settings;
+    // What ticks the instance's watchdog (which refreshes the outputs once the host stops); not
+    // owned, it must outlive the instance. Null: the instance's worker thread, the plug-ins' case.
+    // A test ticks it by hand.
+    System::ITimerProvider *watchdogTimers = nullptr;
 };
 
 } // namespace Wexel::Audio::Plugin
