@@ -72,6 +72,20 @@ inline std::unique_ptr<CXmlDataObject> Load(const char *text, std::size_t size, 
     return xml;
 }
 
+// The input as the targets read it: the options byte, then the stored form loaded as it says; null
+// when the rest is no document.
+inline std::unique_ptr<CXmlDataObject> LoadInput(const std::uint8_t *data, std::size_t size, COptions &options) {
+    options = TakeOptions(data, size);
+    return Load(reinterpret_cast<const char *>(data), size, options);
+}
+
+// An object read from the input (see LoadInput); false when the input is no document or the object
+// refuses it.
+template <class T> bool ReadInput(const std::uint8_t *data, std::size_t size, T &object, COptions &options) {
+    const std::unique_ptr<CXmlDataObject> in = LoadInput(data, size, options);
+    return in && object.DeSerializeFrom(*in);
+}
+
 inline std::string Save(const CXmlDataObject &xml) {
     char *text = nullptr;
     Check(xml.SaveToText(&text) && text, "a document saves to text");

@@ -71,8 +71,8 @@ template <class Table> void Run(const CXmlDataObject &in, int mode) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const COptions options = TakeOptions(data, size);
-    auto in = Load(reinterpret_cast<const char *>(data), size, options);
+    COptions options;
+    const auto in = LoadInput(data, size, options);
     if (!in)
         return 0;
     switch ((options.bits >> 3) % 6) {

@@ -52,12 +52,9 @@ void CheckSame(const CMemDataObject &a, const CMemDataObject &b, const char *wha
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const COptions options = TakeOptions(data, size);
-    auto in = Load(reinterpret_cast<const char *>(data), size, options);
-    if (!in)
-        return 0;
+    COptions options;
     CMemDataObject object;
-    if (!object.DeSerializeFrom(*in))
+    if (!ReadInput(data, size, object, options))
         return 0;
 
     const CMemDataObject copy(object);

@@ -21,12 +21,9 @@ std::string Text(const CModelState &state, int mode) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const COptions options = TakeOptions(data, size);
-    auto in = Load(reinterpret_cast<const char *>(data), size, options);
-    if (!in)
-        return 0;
+    COptions options;
     CModelState state;
-    if (!state.DeSerializeFrom(*in))
+    if (!ReadInput(data, size, state, options))
         return 0;
 
     const std::string text = Text(state, options.mode);

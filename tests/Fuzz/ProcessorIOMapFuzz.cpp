@@ -43,12 +43,9 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const COptions options = TakeOptions(data, size);
-    auto in = Load(reinterpret_cast<const char *>(data), size, options);
-    if (!in)
-        return 0;
+    COptions options;
     CProcessorIOMap map;
-    if (!map.DeSerializeFrom(*in))
+    if (!ReadInput(data, size, map, options))
         return 0;
     for (int32_t count : {map.GetInputsCount(), map.GetOutputsCount()})
         Check(count >= -1 && count <= CProcessorIOMap::MaxChannels, "counts stay in range");
