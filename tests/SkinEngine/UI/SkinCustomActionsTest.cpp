@@ -4,6 +4,7 @@
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/DataModel/Objects/StringInfo.h"
+#include "Wexel/GUI/Dialogs/MessageBox.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
 #include "Wexel/SkinEngine/UI/Actions/FileDialogActions.h"
@@ -189,32 +190,37 @@ TEST(SkinMessageBoxAction, ThePressedButtonsIndexGoesToTheResultAndItsActionRuns
         double result;
         int runs;
         const char *texts;
+        bool icon;
     };
     const SCase cases[] = {
-        {"button0='Keep' button1='Discard' button2='Later'", 24, 1, 1, "Keep\nDiscard\nLater"},
-        {"button0='Keep' button2='Later'", 23, 0, 0, "Keep"},
-        {"", IDOK, 0, 0, "OK"},
-        {"button0='Keep' button1='Discard' close_button='button1'", 0, 1, 1, "Keep\nDiscard"},
-        {"button0='Keep' button1='Discard'", 0, -1, 0, "Keep\nDiscard"},
-        {"button0='Keep' button1='Discard' close_button='button1' timeout='1'", -1, 1, 1, "Keep\nDiscard"},
+        {"style='warning' button0='Keep' button1='Discard' button2='Later'", 24, 1, 1, "Keep\nDiscard\nLater", true},
+        {"style='error' button0='Keep' button2='Later'", 23, 0, 0, "Keep", true},
+        {"style='info'", IDOK, 0, 0, "OK", true},
+        {"style='none' button0='Keep' button1='Discard' close_button='button1'", 0, 1, 1, "Keep\nDiscard", false},
+        {"style='Info' button0='Keep' button1='Discard'", 0, -1, 0, "Keep\nDiscard", false},
+        {"button0='Keep' button1='Discard' close_button='button1' timeout='1'", -1, 1, 1, "Keep\nDiscard", false},
     };
     for (const SCase &c : cases) {
         CActionModel model;
         ASSERT_TRUE(model.Load(std::string("<PARAM id='answer' min='-1' max='3' default='7'/>"
                                            "<ACTION id='box' type='DisplayMessageBox' title='Unsaved' "
-                                           "message='Keep the changes?' style='warning' result_param_id='answer' "
+                                           "message='Keep the changes?' result_param_id='answer' "
                                            "button1_action_id='noted' ") +
                                c.attributes +
                                "/><ACTION id='noted' type='DisplayMessageBox' "
                                "title='Noted' button0='Fine'/>"))
             << c.attributes;
         std::string texts;
+        std::string title;
+        bool icon = false;
         std::string secondTitle;
         GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
             HWND box = driver.WaitForDialog();
             if (!box)
                 return;
             texts = GUITest::CDialogDriver::TextsOf(box);
+            title = GUITest::CDialogDriver::TextOf(box);
+            icon = GetDlgItem(box, Wexel::GUI::MessageBoxIconId) != nullptr;
             if (c.press > 0)
                 driver.Press(box, c.press);
             else if (c.press == 0)
@@ -233,6 +239,8 @@ TEST(SkinMessageBoxAction, ThePressedButtonsIndexGoesToTheResultAndItsActionRuns
         EXPECT_NE(std::string::npos, texts.find(c.texts)) << c.attributes << "\n" << texts;
         EXPECT_NE(std::string::npos, texts.find("Keep the changes?")) << texts;
         EXPECT_EQ(c.runs ? "Noted" : "", secondTitle) << c.attributes;
+        EXPECT_EQ("Unsaved", title) << c.attributes;
+        EXPECT_EQ(c.icon, icon) << c.attributes;
     }
 }
 

@@ -142,7 +142,8 @@ TEST_F(SkinWidgetAttributes, WidgetPropertiesAreMadeOnlyForTheNamesASkinUses) {
 TEST_F(SkinWidgetAttributes, WritesAreConvertedForTheOwner) {
     ASSERT_TRUE(Open("conversions", "<SKIN><EXPOSED_OBJECTS object_ids='r.spacing;r.layout_type;r.width;r.height;"
                                     "r.h_offset;w.visible'/>"
-                                    "<ROW id='r' width='120' height='40' h_offset='7'><WIDGET id='w' width='10' "
+                                    "<ROW id='r' width='120' height='40' h_offset='7' min_spacing='-20'>"
+                                    "<WIDGET id='w' width='10' "
                                     "height='10'/></ROW></SKIN>"));
     auto *spacing = Objects().GetParam("r.spacing", false);
     auto *type = Objects().GetParam("r.layout_type", false);
@@ -162,6 +163,12 @@ TEST_F(SkinWidgetAttributes, WritesAreConvertedForTheOwner) {
         EXPECT_EQ(c.read, c.param->GetValue()) << c.param->GetInfo().GetName() << " " << c.written;
     }
     EXPECT_EQ(40, Value("r.height")) << "the other dimension stays";
+    EXPECT_STREQ("Layout", type->GetInfo().GetName());
+    EXPECT_EQ("stack", Shown(type->GetInfo(), 2));
+    EXPECT_STREQ("Spacing", spacing->GetInfo().GetName());
+    EXPECT_EQ(-20, spacing->GetInfo().GetMin()) << "from min_spacing";
+    EXPECT_EQ(100, spacing->GetInfo().GetMax());
+    EXPECT_EQ("12", Shown(width->GetInfo(), 12));
     EXPECT_EQ(0, offset->GetInfo().GetDefault()) << "an offset's record starts at 0 whatever the attribute";
     EXPECT_EQ("Show", Shown(visible->GetInfo(), 1));
 }

@@ -68,7 +68,8 @@ TEST_F(SkinWindow, TheStyleAttributesChooseTheFrame) {
         const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
         EXPECT_EQ(c.styleSet, style & c.styleSet) << c.attribute;
         EXPECT_EQ(0u, style & c.styleClear) << c.attribute;
-        EXPECT_EQ(c.extended, static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW) << c.attribute;
+        EXPECT_EQ(c.extended, static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW)
+            << c.attribute;
         EXPECT_EQ(c.closeBox, (GetClassLongA(window, GCL_STYLE) & CS_NOCLOSE) == 0) << c.attribute;
         EXPECT_TRUE(IsWindowVisible(window)) << c.attribute;
         EXPECT_EQ(Owner(), GetWindow(window, GW_OWNER)) << c.attribute;
@@ -165,7 +166,7 @@ TEST_F(SkinWindow, TheCloseBoxHidesTheWindowWhichShowsAgainUnmoved) {
 // The window's properties and its content's are apart: the content is "<id>.content".
 TEST_F(SkinWindow, TheWindowAndItsContentHaveTheirOwnProperties) {
     ASSERT_TRUE(Open("properties", "<SKIN><EXPOSED_OBJECTS object_ids='w.opacity;w.content.opacity;w.title;"
-                                   "w.h_position;w.v_position;w.content.width'/>"
+                                   "w.h_position;w.v_position;w.content.width;w.focus'/>"
                                    "<WINDOW id='w' title='Named' visible='true' h_position='20' v_position='30' "
                                    "opacity='0.5'><IMAGE image='blue-160.png'/></WINDOW></SKIN>"));
     const HWND window = Find("Named");
@@ -187,6 +188,15 @@ TEST_F(SkinWindow, TheWindowAndItsContentHaveTheirOwnProperties) {
     x->SetValue(55);
     EXPECT_EQ(55, RectOf(window).left);
     EXPECT_EQ(30, RectOf(window).top) << "the other coordinate stays";
+
+    auto *focus = Param("w.focus");
+    ASSERT_NE(nullptr, focus);
+    focus->SetValue(0.5);
+    GUITest::PumpMessages();
+    EXPECT_EQ(1, focus->GetValue()) << "any value but 0 gives the focus";
+    focus->SetValue(0);
+    GUITest::PumpMessages();
+    EXPECT_EQ(0, focus->GetValue());
 
     auto *title = Objects().GetString("w.title", false);
     ASSERT_NE(nullptr, title);
