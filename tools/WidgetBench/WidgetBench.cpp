@@ -1,20 +1,22 @@
-// The benchmark's repaint of a moved knob: 50 film-strip knobs in a light-widget host of a
-// top-level window on the display; one knob's parameter moves, and the time runs until the window
-// has painted everything it asked to. Prints the median over the moves in milliseconds (wall time).
-#include "Wexel/DataModel/GUIWidgets/GUIImageParamKnob.h"
-#include "Wexel/DataModel/Objects/CaptureParam.h"
-#include "Wexel/DataModel/Objects/ParamInfo.h"
+// The benchmark's repaint of a moved knob: a skin of 50 film-strip knobs (IMAGE_PARAM_KNOB, each
+// bound to a parameter of the skin's model) in a skin widget of a top-level window on the display;
+// one knob's parameter moves, and the time runs until the window has painted everything it asked
+// to. Prints the median over the moves in milliseconds (wall time).
+#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
-#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
-#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,21 +25,39 @@ using namespace Wexel;
 
 constexpr int Side = 48, Columns = 10, Rows = 5, Frames = 101, Moves = 201;
 
+std::string TemporaryPath(const char *name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
 // A strip of frames that differ where a knob's pointer would be: a light bar whose length grows.
-std::unique_ptr<Graphics::CDIBBitmap> Strip() {
-    auto strip = std::make_unique<Graphics::CDIBBitmap>(Core::C2DSize(Side, Side * Frames), 32);
-    auto *pixels = static_cast<uint32_t *>(strip->GetBits());
+void WriteStrip(const std::string &path) {
+    Graphics::CDIBBitmap strip(Core::C2DSize(Side, Side * Frames), 32);
+    auto *pixels = static_cast<uint32_t *>(strip.GetBits());
     for (int f = 0; f < Frames; ++f)
         for (int y = 0; y < Side; ++y)
             for (int x = 0; x < Side; ++x) {
                 const bool lit = y > Side / 2 - 3 && y < Side / 2 + 3 && x < Side * f / (Frames - 1);
                 pixels[(f * Side + y) * Side + x] = lit ? 0xFFE0A020u : 0xFF203040u;
             }
-    return strip;
+    Graphics::SaveBitmapAsPNG(strip, path.c_str());
 }
 
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
+// Rows of knobs, each on a parameter of its own ("p0" to "p49").
+std::string MakeSkin(const std::string &strip) {
+    std::string skin = "<SKIN background_color='#101820'>";
+    for (int i = 0; i < Columns * Rows; ++i)
+        skin += "<PARAM id='p" + std::to_string(i) + "' max='1' default='0.5'/>";
+    skin += "<COLUMN>";
+    for (int row = 0; row < Rows; ++row) {
+        skin += "<ROW>";
+        for (int column = 0; column < Columns; ++column)
+            skin += "<IMAGE_PARAM_KNOB param_id='p" + std::to_string(row * Columns + column) + "' images_count='" +
+                    std::to_string(Frames) + "' image='" + strip + "'/>";
+        skin += "</ROW>";
+    }
+    return skin + "</COLUMN></SKIN>";
 }
 
 double Milliseconds(const LARGE_INTEGER &from, const LARGE_INTEGER &to) {
@@ -57,11 +77,14 @@ void Pump() {
 } // namespace
 
 int main() {
+    const std::string strip = TemporaryPath("WidgetBench.png"), path = TemporaryPath("WidgetBench.xml");
+    WriteStrip(strip);
+    std::ofstream(path, std::ios::binary) << MakeSkin(strip);
+
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = FrameProc;
+    windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = "WidgetBench";
     RegisterClassExA(&windowClass);
     HWND frame =
@@ -71,46 +94,40 @@ int main() {
         std::fprintf(stderr, "WidgetBench: no window\n");
         return 1;
     }
-    auto strip = Strip();
-    std::vector<std::unique_ptr<DataModel::Objects::CCaptureParam>> params;
-    auto *root = new GUI::LightWidgets::CBitmapLightWidget;
-    root->SetSize(Core::C2DSize(Columns * Side, Rows * Side));
-    std::vector<DataModel::GUIWidgets::CGUIImageParamKnob *> knobs;
-    for (int i = 0; i < Columns * Rows; ++i) {
-        params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
-        params.back()->GetInfoRecord().CopyFrom(
-            DataModel::Objects::CParamInfo(DataModel::Objects::ParamType::Real, 0, 1, 0.5, "knob", nullptr, nullptr));
-        auto *knob = new DataModel::GUIWidgets::CGUIImageParamKnob(*params.back());
-        for (int state = 0; state < 5; ++state)
-            knob->GetKnobGraphics().SetNormalImage(state, *strip, nullptr);
-        knob->GetKnobGraphics().SetImagesCount(Frames);
-        knob->GetKnobGraphics().FitSizeToImages();
-        knob->SetPosition(Core::C2DPoint(i % Columns * Side, i / Columns * Side));
-        root->AddChild(knob, true);
-        knobs.push_back(knob);
-    }
+    int result = 0;
     {
-        GUI::CLightWidgetAdapter host(root, true);
-        host.CreateInParent(*GUI::GetWidgetOfWindow(frame));
-        Pump();
-        UpdateWindow(frame);
-        std::vector<double> times;
-        DataModel::Objects::CCaptureParam &moved = *params[Columns * Rows / 2];
-        for (int i = 0; i < Moves; ++i) {
-            LARGE_INTEGER start, end;
-            QueryPerformanceCounter(&start);
-            moved.SetValue(double(i % Frames) / (Frames - 1));
-            UpdateWindow(host.GetHandle());
-            GdiFlush();
-            QueryPerformanceCounter(&end);
-            if (i > 0)
-                times.push_back(Milliseconds(start, end));
+        AppEngine::CGUISkinWidget skin;
+        skin.SetShowReport(false);
+        auto extension = std::make_shared<AppEngine::CSkinUIExtension>();
+        DataModel::GUIWidgets::AddParamControlElements(*extension);
+        skin.AddExtension(extension);
+        auto *moved = skin.Open(*GUI::GetWidgetOfWindow(frame), path.c_str(), true)
+                          ? skin.GetSkinData().GetSkinModel().GetObjectsDictionary().GetParam("p25", false)
+                          : nullptr;
+        HWND host = GetWindow(skin.GetHandle(), GW_CHILD);
+        if (!moved || !host) {
+            std::fprintf(stderr, "WidgetBench: the skin did not load\n");
+            result = 1;
+        } else {
             Pump();
+            UpdateWindow(frame);
+            std::vector<double> times;
+            for (int i = 0; i < Moves; ++i) {
+                LARGE_INTEGER start, end;
+                QueryPerformanceCounter(&start);
+                moved->SetValue(double(i % Frames) / (Frames - 1));
+                UpdateWindow(host);
+                GdiFlush();
+                QueryPerformanceCounter(&end);
+                if (i > 0)
+                    times.push_back(Milliseconds(start, end));
+                Pump();
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("knob repaint, 50 knobs: median %.3f ms (target: under 1 ms)\n", times[times.size() / 2]);
         }
-        std::sort(times.begin(), times.end());
-        std::printf("knob repaint, 50 knobs: median %.3f ms (target: under 1 ms)\n", times[times.size() / 2]);
     }
     DestroyWindow(frame);
     Pump();
-    return 0;
+    return result;
 }
