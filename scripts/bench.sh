@@ -126,6 +126,8 @@ cat <<'EOF_ROWS'
     skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
     scripts added to skin open  the same skin with 50 script actions and 10 script triggers, less
                               the skin alone (SkinBench --scripts)
+    flat skin                 1000 and 8000 sibling images opened, painted and closed: the same time
+                              per sibling for both
     curve graph repaint       a 400x200 curve graph with its grid and rulers repainted (GraphBench)
     curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick with its repaint (GraphBench)
 EOF_ROWS
@@ -203,6 +205,13 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
         tr -d '\r'
     LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts 2>/dev/null \
         </dev/null | tr -d '\r'
+    # Flat skins of a thousand and of eight thousand images side by side, opened and closed: the
+    # time per sibling stays the same when each sibling's addition, placement, invalidation and
+    # removal is independent of how many others there are.
+    for siblings in 1000 8000; do
+        LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --flat --elements $siblings --runs 3 \
+            2>/dev/null </dev/null | tr -d '\r'
+    done
 )
 # One knob moved among 50 film-strip knobs of a light-widget host in a top-level window on the
 # tests' display: from the parameter's change to the end of the window's repaint, which covers the

@@ -1,8 +1,10 @@
 // Times how long a skin takes to appear: from the start of its loading (parse, model, widgets,
 // layout) to the end of its first complete paint, in a skin widget inside a top-level window, as
 // the editor opens one. Prints the median of the runs:
-//   SkinBench [--elements N] [--runs R] [--scripts]
+//   SkinBench [--elements N] [--runs R] [--scripts | --flat]
 // The skin is made in the temporary folder: rows of an image, a text and a plain box, in columns.
+// With --flat it is N images side by side in one wrapping row, and each time runs until the skin
+// is closed again.
 // With --scripts it prints what 50 script actions and 10 script triggers of the skin's model (with a
 // script file they call) add to the median instead.
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
@@ -73,6 +75,20 @@ std::string AddScripts(const std::string &skin, const std::string &scriptFile) {
     return skin.substr(0, body) + model + skin.substr(body);
 }
 
+// Siblings by the thousand: each one's addition, placement, invalidation and removal must not
+// look at all the others.
+std::string MakeFlatSkin(int elements, const std::string &picture) {
+    std::string skin = "<SKIN background_color='#202428'><ROW reflow='true' width='1180' spacing='2' margin='4'>";
+    for (int i = 0; i < elements; ++i)
+        skin += "<IMAGE image='" + picture + "'/>";
+    return skin + "</ROW></SKIN>";
+}
+
+bool HasArgument(int argc, char **argv, const char *name) {
+    return std::find_if(argv + 1, argv + argc,
+                        [name](const char *argument) { return std::strcmp(argument, name) == 0; }) != argv + argc;
+}
+
 double Median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
@@ -90,13 +106,12 @@ int ArgumentValue(int argc, char **argv, const char *name, int fallback) {
 int main(int argc, char **argv) {
     const int elements = std::max(2, ArgumentValue(argc, argv, "--elements", 200));
     const int runs = std::max(1, ArgumentValue(argc, argv, "--runs", 15));
-    const bool scripts = std::find_if(argv + 1, argv + argc, [](const char *argument) {
-                             return std::strcmp(argument, "--scripts") == 0;
-                         }) != argv + argc;
+    const bool scripts = HasArgument(argc, argv, "--scripts");
+    const bool flat = HasArgument(argc, argv, "--flat");
     const std::string picture = TemporaryPath("SkinBench.png");
     WritePicture(picture);
     const std::string path = TemporaryPath("SkinBench.xml");
-    std::ofstream(path, std::ios::binary) << MakeSkin(elements, picture);
+    std::ofstream(path, std::ios::binary) << (flat ? MakeFlatSkin(elements, picture) : MakeSkin(elements, picture));
 
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -121,8 +136,11 @@ int main(int argc, char **argv) {
                 if (!skin.Open(*parent, skinPath.c_str(), true))
                     return -1.0;
                 RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                QueryPerformanceCounter(&end);
+                if (!flat)
+                    QueryPerformanceCounter(&end);
             }
+            if (flat)
+                QueryPerformanceCounter(&end);
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&message);
@@ -137,6 +155,12 @@ int main(int argc, char **argv) {
     if (plain < 0) {
         std::fprintf(stderr, "SkinBench: the skin did not load\n");
         return 1;
+    }
+    if (flat) {
+        std::printf("flat skin open and close, %d siblings: median %.1f ms, %.1f us per sibling (%d runs)\n", elements,
+                    plain, 1000.0 * plain / elements, runs);
+        DestroyWindow(window);
+        return 0;
     }
     if (!scripts) {
         std::printf("skin open, %d elements: median %.1f ms (%d runs, target: under 100 ms)\n", elements, plain, runs);

@@ -102,6 +102,7 @@ ILayoutOptions *CGroupLayoutCell::AddCell(ILayoutCell *cell, const CLayoutOption
     if (!cell)
         return nullptr;
     const auto entry = m_children.emplace(m_insertionPoint, cell, options, owned);
+    m_positions[cell] = entry;
     cell->SetParent(this, &entry->options);
     RequestLayout();
     entry->options.GetChangedEvent().AddListener(m_relayout);
@@ -114,10 +115,11 @@ void CGroupLayoutCell::ForgetGroup(CCellEntry &entry) {
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell *cell, bool deleteCell) {
     m_insertionPoint = m_children.end();
-    const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [cell](const CCellEntry &child) { return child.cell == cell; });
-    if (entry == m_children.end())
+    const auto found = m_positions.find(cell);
+    if (found == m_positions.end())
         return;
+    const auto entry = found->second;
+    m_positions.erase(found);
     entry->options.GetChangedEvent().RemoveListener(m_relayout);
     if (entry->owned == 1 && deleteCell)
         delete entry->cell;
@@ -134,9 +136,8 @@ void CGroupLayoutCell::SetInsertAfter(ILayoutCell *cell) {
         m_insertionPoint = m_children.begin();
         return;
     }
-    const auto entry = std::find_if(m_children.begin(), m_children.end(),
-                                    [cell](const CCellEntry &child) { return child.cell == cell; });
-    m_insertionPoint = entry == m_children.end() ? entry : std::next(entry);
+    const auto found = m_positions.find(cell);
+    m_insertionPoint = found == m_positions.end() ? m_children.end() : std::next(found->second);
 }
 
 ILayoutCell *CGroupLayoutCell::GetInsertAfter() {
@@ -150,6 +151,7 @@ void CGroupLayoutCell::Clear() {
     // must not meet children already deleted.
     std::list<CCellEntry> children;
     children.splice(children.end(), m_children);
+    m_positions.clear();
     m_insertionPoint = m_children.end();
     for (CCellEntry &entry : children) {
         entry.options.GetChangedEvent().RemoveListener(m_relayout);

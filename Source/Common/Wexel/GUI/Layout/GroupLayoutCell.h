@@ -3,6 +3,7 @@
 #include "Wexel/GUI/Layout/BaseGroupLayoutCell.h"
 
 #include <list>
+#include <unordered_map>
 
 namespace Wexel::Layout {
 
@@ -58,6 +59,9 @@ private:
     static void ForgetGroup(CCellEntry &entry);
 
     std::list<CCellEntry> m_children;
+    // Where each child is in the list: a group of thousands of cells finds and removes each in
+    // constant time.
+    std::unordered_map<const ILayoutCell *, std::list<CCellEntry>::iterator> m_positions;
     std::list<CCellEntry>::iterator m_insertionPoint;
     int32_t m_spacing;
     int32_t m_layoutType;

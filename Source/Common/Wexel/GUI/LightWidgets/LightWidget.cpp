@@ -30,9 +30,15 @@ Core::C2DRectangle LightRectangleOf(ILightWidget &widget) {
     return Core::C2DRectangle(widget.GetPosition(), size);
 }
 
+// The siblings above an invalidated widget that its invalidation looks at, children of transparent
+// ones included. Beyond them the rectangle is invalidated whole: only the repainted area grows.
+const int CutOutBudget = 64;
+
 // Takes out of the invalid rectangle what the sibling covers within the clip: all of it where an
 // opaque sibling spans the rectangle, and through a transparent one only what its children cover.
-void CutOutLightSibling(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectangle clip) {
+// Each widget looked at spends one of the budget.
+void CutOutLightSibling(ILightWidget &sibling, Core::C2DRectangle &invalid, Core::C2DRectangle clip, int &budget) {
+    --budget;
     if (!sibling.IsShown())
         return;
     Core::C2DRectangle covered = Core::C2DRectangle::Intersection(LightRectangleOf(sibling), clip);
@@ -48,11 +54,9 @@ void CutOutLightSibling(ILightWidget &sibling, Core::C2DRectangle &invalid, Core
     const Core::C2DVector into(-position.x, -position.y);
     invalid.Offset(into);
     covered.Offset(into);
-    for (ILightWidget *child : LightChildrenOf(sibling)) {
-        if (invalid.IsEmpty())
-            break;
-        CutOutLightSibling(*child, invalid, covered);
-    }
+    std::unique_ptr<Containers::IIterator<ILightWidget>> children(sibling.CreateChildrenIterator());
+    for (children->Reset(); !children->IsDone() && !invalid.IsEmpty() && budget > 0; children->Next())
+        CutOutLightSibling(children->GetValue(), invalid, covered, budget);
     invalid.Offset(Core::C2DVector(position.x, position.y));
 }
 
@@ -388,37 +392,49 @@ void CLightWidget::AddChild(ILightWidget *child, bool owned) {
     if (!child)
         return;
     child->SetParent(this, owned);
-    for (auto &record : m_children) {
-        if (record->Get() == child) {
-            record->Set(child, owned ? 1 : 0);
-            return;
-        }
+    const auto found = m_childPositions.find(child);
+    if (found != m_childPositions.end()) {
+        (*found->second)->Set(child, owned ? 1 : 0);
+        return;
     }
     m_children.push_back(std::make_unique<CChildRecord>(child, owned ? 1 : 0));
+    m_childPositions.emplace(child, std::prev(m_children.end()));
     Invalidate(LightRectangleOf(*child));
 }
 
 bool CLightWidget::RemoveChild(ILightWidget *child) {
-    for (auto position = m_children.begin(); position != m_children.end(); ++position) {
-        if ((*position)->Get() != child)
-            continue;
-        const bool owned = (*position)->IsOwner();
-        std::unique_ptr<CChildRecord> record = std::move(*position);
-        record->Detach();
-        m_children.erase(position);
-        const Core::C2DRectangle rectangle = LightRectangleOf(*child);
-        child->SetParent(nullptr, true);
-        Invalidate(rectangle);
-        return owned;
-    }
-    return false;
+    const auto found = m_childPositions.find(child);
+    if (found == m_childPositions.end())
+        return false;
+    const auto position = found->second;
+    m_childPositions.erase(found);
+    const bool owned = (*position)->IsOwner();
+    std::unique_ptr<CChildRecord> record = std::move(*position);
+    record->Detach();
+    m_children.erase(position);
+    const Core::C2DRectangle rectangle = LightRectangleOf(*child);
+    child->SetParent(nullptr, true);
+    Invalidate(rectangle);
+    return owned;
+}
+
+void CLightWidget::CutOutChildrenAbove(const ILightWidget &child, Core::C2DRectangle &rectangle,
+                                       const Core::C2DRectangle &clip) {
+    const auto found = m_childPositions.find(&child);
+    if (found == m_childPositions.end())
+        return;
+    int budget = CutOutBudget;
+    for (auto position = std::next(found->second); position != m_children.end() && !rectangle.IsEmpty() && budget > 0;
+         ++position)
+        CutOutLightSibling(*(*position)->Get(), rectangle, clip, budget);
 }
 
 // Every child leaves the tree before the records go, so a child that the list does not own keeps
 // no pointer to this widget and no input reference of the host points at a deleted one.
 void CLightWidget::RemoveAllChildren() {
-    std::list<std::unique_ptr<CChildRecord>> children;
+    ChildList children;
     children.swap(m_children);
+    m_childPositions.clear();
     for (auto &record : children) {
         ILightWidget *child = record->Get();
         Invalidate(LightRectangleOf(*child));
@@ -434,8 +450,7 @@ struct CChildSelector {
 } // namespace
 
 Containers::IIterator<ILightWidget> *CLightWidget::CreateChildrenIterator() {
-    return new Containers::TStdIterator<std::list<std::unique_ptr<CChildRecord>>, ILightWidget, CChildSelector>(
-        m_children);
+    return new Containers::TStdIterator<ChildList, ILightWidget, CChildSelector>(m_children);
 }
 
 Graphics::I2DGraphics &CLightWidget::GetRecursiveGraphics() {
@@ -578,15 +593,7 @@ void CLightWidget::Invalidate(const Core::C2DRectangle &rectangle) {
         Core::C2DRectangle invalid = rectangle;
         invalid.Offset(Core::C2DVector(m_position.x, m_position.y));
         invalid = Core::C2DRectangle::Intersection(invalid, clip);
-        bool above = false;
-        for (ILightWidget *sibling : LightChildrenOf(*m_parent)) {
-            if (invalid.IsEmpty())
-                break;
-            if (above)
-                CutOutLightSibling(*sibling, invalid, clip);
-            else if (sibling == this)
-                above = true;
-        }
+        m_parent->CutOutChildrenAbove(*this, invalid, clip);
         m_parent->Invalidate(invalid);
     }
     m_redraw.Notify(rectangle);

@@ -14,6 +14,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 namespace Wexel::Graphics {
 class CDIBBitmap;
@@ -67,6 +68,11 @@ public:
     virtual void RemoveAllChildren() = 0;
     // The children in drawing order (the last is the topmost), owned by the caller.
     virtual Containers::IIterator<ILightWidget> *CreateChildrenIterator() = 0;
+    // Takes out of the rectangle (in this widget's coordinates, within the clip) what the children
+    // drawn above the child cover, looking at a bounded number of them: an invalidation of a child
+    // then spares what is hidden anyway, in time that does not grow with the number of siblings.
+    virtual void CutOutChildrenAbove(const ILightWidget &child, Core::C2DRectangle &rectangle,
+                                     const Core::C2DRectangle &clip) = 0;
     // The widget's own content: its size, hit test and drawing come from it.
     virtual Graphics::I2DGraphics &GetGraphics() = 0;
     // The content together with the whole subtree.
@@ -113,6 +119,8 @@ public:
     bool RemoveChild(ILightWidget *child) override;
     void RemoveAllChildren() override;
     Containers::IIterator<ILightWidget> *CreateChildrenIterator() override;
+    void CutOutChildrenAbove(const ILightWidget &child, Core::C2DRectangle &rectangle,
+                             const Core::C2DRectangle &clip) override;
     Graphics::I2DGraphics &GetRecursiveGraphics() override;
     IKeyboardTarget &GetKeyboardTarget() override;
     IMouseTarget &GetMouseTarget() override;
@@ -183,7 +191,11 @@ private:
     void OnGraphicsSizeChanged();
     void OnContentRedraw(const Core::C2DRectangle &rectangle);
 
-    std::list<std::unique_ptr<CChildRecord>> m_children;
+    using ChildList = std::list<std::unique_ptr<CChildRecord>>;
+    ChildList m_children;
+    // Where each child is in the list: a widget of thousands of children adds, finds and removes
+    // each in constant time.
+    std::unordered_map<const ILightWidget *, ChildList::iterator> m_childPositions;
     bool m_shown = true;
     bool m_enabled = true;
     bool m_focusOnClick = true;
