@@ -7,6 +7,7 @@
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/ConstObjectsDictionaryMux.h"
+#include "Wexel/SkinEngine/Model/ObjectLookup.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 
@@ -153,6 +154,33 @@ TEST_F(CLookupFixture, AChainedViewLooksUpThroughItsDictionariesAndReportsToItsO
     EXPECT_EQ(view.GetParam("nothing", true), nullptr);
     EXPECT_EQ(viewLog.Errors(), std::vector<std::string>{"nothing: Unknown identifier (object does not exist)."});
     EXPECT_TRUE(m_log.Entries().empty());
+}
+
+TEST_F(CLookupFixture, TheFindLookupsReportToTheLogGivenUnderTheCallersTypeName) {
+    using namespace Wexel::AppEngine;
+    SkinTest::CLog caller;
+    EXPECT_EQ(FindParam(m_dictionary, "gain", &caller, "parameter"), static_cast<ICaptureParam *>(&m_gain));
+    EXPECT_EQ(FindParam(m_dictionary, "meter", &caller, "target parameter"), nullptr);
+    EXPECT_EQ(FindConstParam(m_dictionary, "meter", &caller, "read only parameter"),
+              static_cast<IConstCaptureParam *>(&m_meter));
+    EXPECT_EQ(FindString(m_dictionary, "title", &caller, "string"), static_cast<ICaptureString *>(&m_title));
+    EXPECT_EQ(FindConstString(m_dictionary, "gain", &caller, "read only string"), nullptr);
+    EXPECT_EQ(FindAction(m_dictionary, "missing", &caller, "action"), nullptr);
+    EXPECT_EQ(FindAction(m_dictionary, "gain", nullptr, "action"), nullptr);
+    EXPECT_EQ(caller.Errors(),
+              (std::vector<std::string>{"meter: Unknown target parameter identifier (wrong object type).",
+                                        "gain: Unknown read only string identifier (wrong object type).",
+                                        "missing: Unknown identifier (object does not exist)."}));
+    EXPECT_TRUE(m_log.Entries().empty()) << "the dictionary's own log is not the caller's";
+}
+
+TEST_F(CLookupFixture, AParametersInformationIsFoundUnderItsOwnIdentifier) {
+    auto *info = new CDynamicObject(1);
+    info->AddInterface<IConstParamInfo>(const_cast<IConstParamInfo *>(&m_gain.GetInfo()), 0);
+    m_dictionary.Add("gain.info", info, 1);
+    EXPECT_EQ(m_dictionary.GetParamInfo("gain.info", true), &m_gain.GetInfo());
+    EXPECT_EQ(m_dictionary.GetParamInfo("gain", true), nullptr);
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"gain: Unknown parameter info identifier (wrong object type)."});
 }
 
 } // namespace ObjectLookupsTest

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace GUISkinWidgetTest {
 
 using namespace SkinUITest;
@@ -94,6 +97,35 @@ TEST_F(GUISkinWidget, TheWindowsOpacityAndLoadStateAreExposedWhenUsed) {
 
     ASSERT_TRUE(Open("no-window", "<SKIN/>"));
     EXPECT_EQ(nullptr, objects.GetParam("window.loaded", false)) << "made only for a skin that uses it";
+}
+
+// A grey mask file beside the picture gives it its alpha (black: transparent, white: opaque),
+// unless the element ignores its mask files; a picture is never its own mask.
+TEST_F(GUISkinWidget, AnImagesMaskFileGivesItsAlpha) {
+    WritePicture("masked.png", C2DSize(20, 10), Red);
+    Wexel::Graphics::CDIBBitmap mask(C2DSize(20, 10), 32);
+    auto *pixels = static_cast<uint8_t *>(mask.GetBits());
+    for (int i = 0; i < 20 * 10; ++i)
+        for (int channel = 0; channel < 4; ++channel)
+            pixels[i * 4 + channel] = channel == 3 || i % 20 >= 10 ? 255 : 0;
+    Wexel::Graphics::SaveBitmapAsPNG(mask, SkinPath("masked_mask.png").c_str());
+    const struct {
+        const char *image;
+        CRGBColor left, right;
+    } cases[] = {
+        {"<IMAGE image='masked.png'/>", White, Red},
+        {"<IMAGE image='masked.png' ignore_mask_files='true'/>", Red, Red},
+        {"<IMAGE image='masked.png' ignore_mask_file='true'/>", Red, Red},
+        {"<IMAGE image='red-40x30.png'/>", Red, Red},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(Open("masked", std::string("<SKIN background_color='#FFFFFF'>") + c.image + "</SKIN>"));
+        CWindowPicture picture(SkinWindow(), "SkinImageMask");
+        EXPECT_TRUE(NearColor(c.left, picture.At(4, 5)));
+        EXPECT_TRUE(NearColor(c.right, picture.At(15, 5)));
+        Widget().Destroy();
+    }
 }
 
 } // namespace GUISkinWidgetTest

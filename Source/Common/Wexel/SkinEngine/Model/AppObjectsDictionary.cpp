@@ -4,8 +4,11 @@
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/DataModel/Collection.h"
 #include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/SkinEngine/Model/ObjectLookup.h"
 
 #include <string>
+#include <type_traits>
 
 namespace Wexel::AppEngine {
 
@@ -54,33 +57,18 @@ template <> const char *LookupKindName<DataModel::IConstCollection>() {
 template <> const char *LookupKindName<Core::IEventProvider>() {
     return "event";
 }
-
-void ReportLookupError(const IConstAppObjectsDictionary &dictionary, bool reportErrors, const char *id,
-                       const std::string &what) {
-    Core::IMessageLog *log = dictionary.GetMessageLog();
-    if (!reportErrors || !log)
-        return;
-    const std::string text = std::string(id ? id : "") + what;
-    log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+template <> const char *LookupKindName<IConstParamInfo>() {
+    return "parameter info";
 }
 
 } // namespace
 
 template <class T> T *IConstAppObjectsDictionary::Lookup(const char *id, bool reportErrors) const {
-    Runtime::IDynamicObject *object = Find(id);
-    if (!object) {
-        ReportLookupError(*this, reportErrors, id, ": Unknown identifier (object does not exist).");
-        return nullptr;
-    }
-    if constexpr (std::is_same_v<T, Runtime::IDynamicObject>) {
-        return object;
-    } else {
-        T *found = Runtime::GetInterface<T>(*object);
-        if (!found)
-            ReportLookupError(*this, reportErrors, id,
-                              std::string(": Unknown ") + LookupKindName<T>() + " identifier (wrong object type).");
-        return found;
-    }
+    Core::IMessageLog *log = reportErrors ? GetMessageLog() : nullptr;
+    if constexpr (std::is_same_v<T, Runtime::IDynamicObject>)
+        return FindDynamicObject(*this, id, log);
+    else
+        return FindObject<T>(*this, id, log, LookupKindName<T>());
 }
 
 template ICaptureParam *IConstAppObjectsDictionary::Lookup<ICaptureParam>(const char *, bool) const;
@@ -99,6 +87,7 @@ template DataModel::IConstCollection *IConstAppObjectsDictionary::Lookup<DataMod
                                                                                                       bool) const;
 template Core::IEventProvider *IConstAppObjectsDictionary::Lookup<Core::IEventProvider>(const char *, bool) const;
 template Runtime::IDynamicObject *IConstAppObjectsDictionary::Lookup<Runtime::IDynamicObject>(const char *, bool) const;
+template IConstParamInfo *IConstAppObjectsDictionary::Lookup<IConstParamInfo>(const char *, bool) const;
 
 ICaptureParam *IConstAppObjectsDictionary::GetParam(const char *id, bool reportErrors) const {
     return Lookup<ICaptureParam>(id, reportErrors);
@@ -133,6 +122,9 @@ IConstCaptureCustomProperty *IConstAppObjectsDictionary::GetConstCustomProperty(
 }
 IConstAction *IConstAppObjectsDictionary::GetAction(const char *id, bool reportErrors) const {
     return Lookup<IConstAction>(id, reportErrors);
+}
+const IConstParamInfo *IConstAppObjectsDictionary::GetParamInfo(const char *id, bool reportErrors) const {
+    return Lookup<IConstParamInfo>(id, reportErrors);
 }
 DataModel::IConstCollection *IConstAppObjectsDictionary::GetConstCollection(const char *id, bool reportErrors) const {
     return Lookup<DataModel::IConstCollection>(id, reportErrors);

@@ -72,6 +72,8 @@ public:
                                     DataModel::Objects::IConstCustomPropertyInfo> *
     GetConstCustomProperty(const char *id, bool reportErrors) const;
     DataModel::Objects::IConstAction *GetAction(const char *id, bool reportErrors) const;
+    // A parameter's information record, published under "<id>.info".
+    const DataModel::Objects::IConstParamInfo *GetParamInfo(const char *id, bool reportErrors) const;
     DataModel::IConstCollection *GetConstCollection(const char *id, bool reportErrors) const;
     Core::IEventProvider *GetEventProvider(const char *id, bool reportErrors) const;
     // Any object: never a wrong type.

@@ -2,6 +2,8 @@
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Events/Connect.h"
+#include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/Graphics/Fonts/SharedFont.h"
 #include "Wexel/Graphics/Geometry/2DGeometry.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
@@ -20,7 +22,16 @@ namespace Wexel::Graphics {
 class CDIBBitmap;
 class CTextDrawer;
 class IDrawSurface;
+class ISharedBitmap;
 } // namespace Wexel::Graphics
+
+namespace Wexel::DataModel::Controls {
+class CParamViewerConfig;
+}
+
+namespace Wexel::DataModel::Objects {
+class IConstAction;
+}
 
 namespace Wexel::GUI {
 class CCursor;
@@ -182,8 +193,40 @@ public:
     // The current font, text colour and escapement, the fit mode and the text options.
     bool ApplyTextAttributes(Graphics::CTextDrawer &drawer, const Attributes &attributes);
 
-    // Deferred bindings of widgets to model objects by identifier: connected when the model is built,
-    // switched to the model's default object when the skin is disconnected.
+    // The picture of the attribute the name parts make ({"image", "_hover"}: "image_hover", or the
+    // file of "image" with "_hover" before its extension), given its alpha by a grey mask file
+    // (the parts and "_mask") unless "ignore_mask_file(s)" is "true", and the mouse mask: the mouse
+    // mask file's (the parts, "_mouse" and "_mask") unless "ignore_mouse_mask_file" or
+    // "ignore_mask_files" is "true", else where a picture with alpha is opaque enough, else none.
+    // Answers whether the picture has alpha; the image is null when none was found.
+    bool LoadElementImage(const Attributes &attributes, const std::vector<const char *> &parts,
+                          std::unique_ptr<Graphics::ISharedBitmap> &image,
+                          std::unique_ptr<Graphics::ISharedBitmap> &mouseMask);
+
+    // The bindings of widgets to model objects by the identifier an attribute names: each is
+    // connected when the model is built (the object may be defined anywhere in the skin), and
+    // switched to the skin model's default object of its kind when the skin is disconnected. An
+    // identifier that names nothing, or an object of another kind, is reported and fails the build;
+    // an absent attribute binds no identifier, which fails the same way. The prefix ("x_", "y_",
+    // "z_": the axes of pads, grids and 3-D objects) goes before the attribute's name; null is none.
+    void BindParam(Core::TIConnect<DataModel::Objects::ICaptureParam> &target, const Attributes &attributes,
+                   const char *prefix = nullptr);
+    void BindConstParam(Core::TIConnect<DataModel::Objects::IConstCaptureParam> &target, const Attributes &attributes);
+    void BindConstCurve(Core::TIConnect<DataModel::Objects::IConstCaptureCurve> &target, const Attributes &attributes,
+                        const char *prefix = nullptr);
+    void BindConstSurface(Core::TIConnect<DataModel::Objects::IConstCaptureSurface> &target,
+                          const Attributes &attributes);
+    void BindConstString(Core::TIConnect<DataModel::Objects::IConstCaptureString> &target, const Attributes &attributes,
+                         const char *prefix = nullptr);
+    void BindString(Core::TIConnect<DataModel::Objects::ICaptureString> &target, const Attributes &attributes,
+                    const char *prefix = nullptr);
+    // "param_info_id": the information record of a parameter ("<id>.info").
+    void BindParamInfo(DataModel::Controls::CParamViewerConfig &config, const Attributes &attributes,
+                       const char *prefix = nullptr);
+    // "action", else "action_id".
+    void BindAction(Core::TIConnect<DataModel::Objects::IConstAction> &target, const Attributes &attributes);
+
+    // The binding every operation above makes, for any target and lookup.
     template <class Target, class Object>
     void Bind(Target &target, void (Target::*connect)(Object &),
               Object *(IConstAppObjectsDictionary::*lookup)(const char *, bool) const, const char *id,
@@ -195,6 +238,7 @@ public:
     }
 
     CSkinModelFactory &GetModelFactory() { return m_modelFactory; }
+    ISkinModel &GetSkinModel() { return m_modelFactory.GetOwnModel(); }
     // The skin model's objects, complete only once the model is built: bindings wait for it.
     const IConstAppObjectsDictionary &GetObjectsDictionary() {
         return m_modelFactory.GetOwnModel().GetObjectsDictionary();

@@ -5,6 +5,7 @@
 #include "Wexel/Graphics/Geometry/Align.h"
 #include "Wexel/GUI/Layout/GroupLayoutCell.h"
 #include "Wexel/GUI/Layout/TableLayoutCell.h"
+#include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/GUI/LightWidgets/LightWidgetLayoutCell.h"
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
 #include "Wexel/SkinEngine/Attributes/SkinAttributeKeywords.h"

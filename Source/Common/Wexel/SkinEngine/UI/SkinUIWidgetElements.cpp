@@ -1,55 +1,67 @@
-// The passive widget elements of the elements handler: TEXT (a fixed text), IMAGE and WIDGET (a
-// plain box that groups other widgets).
+// The passive widget elements of the elements handler: TEXT (a fixed text, or a string of the
+// model), IMAGE and WIDGET (a plain box that groups other widgets).
 #include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
 #include "Wexel/Graphics/Drawable/EmptyGraphics.h"
 #include "Wexel/Graphics/Geometry/Align.h"
-#include "Wexel/Graphics/Resources/GraphicResourcesManager.h"
-#include "Wexel/Graphics/Resources/ResourcesManager.h"
+#include "Wexel/GUI/Layout/BaseGroupLayoutCell.h"
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
-#include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
+#include "Wexel/SkinEngine/UI/StringTextLightWidget.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace Wexel::AppEngine {
 
-namespace {} // namespace
-
+// A TEXT with a non-empty "string_id" shows that string of the model, and the dimensions it leaves
+// free follow the string as it changes; any other shows the fixed "value". Without a width the text
+// is measured on one line.
 bool CSkinUIElementsHandler::BeginText(const Attributes &attributes) {
     PushTextAttributes(attributes, false);
-    auto *text = new GUI::LightWidgets::CTextLightWidget(true);
+    const char *stringId = attributes.GetValue("string_id");
+    CStringTextLightWidget *boundText = stringId && *stringId ? new CStringTextLightWidget() : nullptr;
+    GUI::LightWidgets::CTextLightWidget *text = boundText ? boundText : new GUI::LightWidgets::CTextLightWidget(true);
     // The drawer is set up with its automatic sizing off and measured once: the layout cell keeps the
     // size from then on.
     Graphics::CTextDrawer &drawer = text->GetTextDrawer();
-    text->GetTextValue().SetValue(attributes.GetValue("value"));
+    if (!boundText)
+        text->GetTextValue().SetValue(attributes.GetValue("value"));
     ApplyTextAttributes(drawer, attributes);
     const int width = attributes.GetIntValue("width", -1);
     const int height = attributes.GetIntValue("height", -1);
+    if (width == -1) {
+        Graphics::CTextOptions options = drawer.GetTextOptions();
+        options.flags = static_cast<uint8_t>(options.flags & ~Graphics::CTextOptions::kWordBreak);
+        drawer.SetTextOptions(options);
+    }
     Core::C2DSize size = width == -1 || height == -1 ? drawer.MeasureText(MeasuringSurface()) : Core::C2DSize();
     if (width != -1)
         size.width = width;
     if (height != -1)
         size.height = height;
     drawer.SetSize(size);
-    return AddLightWidget(text, attributes, size, false, false, true, true);
+    const bool added = AddLightWidget(text, attributes, size, false, false, true, true);
+    if (boundText) {
+        boundText->FollowTextSize(GetCurrentLayoutCell(), width == -1, height == -1);
+        BindConstString(*boundText, attributes);
+    }
+    return added;
 }
 
+// The picture with its mask files; its size unless "width" or "height" say otherwise.
 bool CSkinUIElementsHandler::BeginImage(const Attributes &attributes) {
     PushTextAttributes(attributes, false);
     auto *image = new GUI::LightWidgets::CBitmapLightWidget();
     Graphics::CImageGraphics &graphics = image->GetImageGraphics();
-    const std::unique_ptr<char[]> path(m_parser.GetStateImagePath(attributes, "image", nullptr, nullptr));
-    Graphics::CGraphicResourcesManager &cache =
-        (m_resources ? *m_resources : GUI::GetResourcesManager()).GetGraphicResources();
-    bool hasAlpha = false;
-    const std::unique_ptr<Graphics::ISharedBitmap> bitmap(path ? cache.GetBitmap(path.get(), &hasAlpha) : nullptr);
+    std::unique_ptr<Graphics::ISharedBitmap> bitmap;
+    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    const bool hasAlpha = LoadElementImage(attributes, {"image"}, bitmap, mouseMask);
     if (bitmap) {
-        const std::unique_ptr<Graphics::ISharedBitmap> mask(hasAlpha ? cache.GetAlphaMouseMask(path.get()) : nullptr);
         if (hasAlpha)
-            graphics.SetAlphaImage(*bitmap, mask.get(), 255);
+            graphics.SetAlphaImage(*bitmap, mouseMask.get(), 255);
         else
-            graphics.SetImage(*bitmap, nullptr);
+            graphics.SetImage(*bitmap, mouseMask.get());
     }
     const bool repeat = attributes.IsValueEqual("repeat", "true");
     int fillMode = Graphics::CImageGraphics::kFillNormal;
@@ -58,9 +70,9 @@ bool CSkinUIElementsHandler::BeginImage(const Attributes &attributes) {
     if (attributes.IsValueEqual("stretch", "true"))
         fillMode = Graphics::CImageGraphics::kFillStretch;
     graphics.SetFillMode(fillMode);
+    Core::C2DSize size = graphics.GetImageSize();
     const int width = attributes.GetIntValue("width", -1);
     const int height = attributes.GetIntValue("height", -1);
-    Core::C2DSize size = graphics.GetImageSize();
     if (width != -1)
         size.width = width;
     if (height != -1)
