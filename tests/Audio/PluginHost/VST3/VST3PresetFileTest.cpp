@@ -67,7 +67,10 @@ protected:
 
     CTestModule m_module;
     std::unique_ptr<CVST3PluginAdapter> m_adapter;
-    std::string m_path = "vst3-preset-test.vstpreset";
+    // One file per test: the program's shards run side by side in one folder.
+    std::string m_path =
+        std::string("vst3-preset-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+        ".vstpreset";
 };
 
 TEST_F(VST3PresetFileTest, APresetHoldsTheComponentAndControllerStatesOfItsClass) {
