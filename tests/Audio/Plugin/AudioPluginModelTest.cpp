@@ -164,6 +164,24 @@ TEST_F(PluginModel, TheInstanceModelIsSavedWithTheStateAndReadBack) {
     EXPECT_EQ(depth->GetValue(), 2);
 }
 
+TEST_F(PluginModel, TheInstanceFileReachesThePluginsObjects) {
+    m_paths->WriteModel("<PARAM id='copy' max='100000'/><PARAM_LINK from='dsp.sample_rate' to='copy'/>");
+    Wexel::Core::TValue<double> rate(48000.0);
+    CGUIConnections table;
+    table.dataPath = m_paths.get();
+    table.sampleRate = &rate;
+    CAudioPluginModel plugin;
+    plugin.SetConnections(&table);
+    ISkinModel *model = plugin.GetModel();
+    ASSERT_NE(model, nullptr) << ErrorsOf(plugin);
+    const auto *exported = model->GetObjectsDictionary().GetConstParam("dsp.sample_rate", false);
+    ASSERT_NE(exported, nullptr);
+    double seen = 0;
+    OnModelThread(*model, [&] { seen = ParamOf(model, "copy")->GetValue(); });
+    EXPECT_EQ(seen, 48000.0);
+    plugin.SetConnections(nullptr);
+}
+
 TEST_F(PluginModel, TheStateObjectIsNamedAfterTheModel) {
     m_paths->WriteModel("<PARAM id='depth' persistent='true'/>");
     for (const char *id : {"", "effects"}) {

@@ -3,6 +3,7 @@
 #include "Wexel/Audio/Plugin/AudioPluginDataPath.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/GlobalModelAutoLoadSave.h"
+#include "Wexel/Audio/Plugin/SkinExport/PluginModelFile.h"
 #include "Wexel/Core/Ownership/DestroyAdapter.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
@@ -199,7 +200,9 @@ void CAudioPluginModel::LoadInstanceModel() {
                                          [&](const char *id, Runtime::IDynamicObject &object) {
                                              model->GetObjectsDictionary().Add(id, &object, 0);
                                          });
-        AppEngine::ParseModelFile(path.GetCString(), *model, log);
+        // The plug-in's objects that the file uses are proxies of this instance's: unlike the shared
+        // and global models, which outlive any one instance, the instance model may hold them.
+        LoadPluginModelFile(path.GetCString(), *model, *m_connections, log, nullptr, nullptr, nullptr, nullptr);
         TimerProvider()->ResetCounters();
         AppendLog(log, m_loadLog);
         if (log.GetMessagesCount(Core::IMessageLog::kError) > 0)

@@ -73,14 +73,24 @@ public:
 
     void ExportScalars(const IPluginGUIConnections &connections);
     void ExportParams(const IPluginGUIConnections &connections);
-    template <class IInfo, class Collection> void ExportInputObjects(Collection *collection, const char *prefix);
-    template <class IInfo, class Collection> void ExportOutputObjects(Collection *collection, const char *prefix);
+    // add: the model's registration of the kind's proxies.
+    template <class IInfo, class Collection, class Add>
+    void ExportInputObjects(Collection *collection, const char *prefix, Add add);
+    template <class IInfo, class Collection, class Add>
+    void ExportOutputObjects(Collection *collection, const char *prefix, Add add);
     void ExportMIDI(const IPluginGUIConnections &connections);
 
     bool Succeeded() const { return m_succeeded; }
 
 private:
     bool IsUsed(const std::string &id) const { return !m_usedNames || m_usedNames->IsExposed(id.c_str()); }
+    // f(item, identifier) for every item whose numbered identifier the document uses; the count is
+    // read again after each item.
+    template <class Collection, class F> void ForEachUsed(Collection *collection, const char *prefix, F f) {
+        for (int i = 0; collection && i < collection->GetCount(); ++i)
+            if (const std::string id = Numbered(prefix, i); IsUsed(id))
+                f(collection->GetAt(i), id);
+    }
     void Accept(bool accepted) { m_succeeded = m_succeeded && accepted; }
     template <class T> T *Own(T *object) {
         m_model.AddOwnedObject(CoreUtilities::MakeDestroyAdapter(object));
@@ -168,103 +178,41 @@ void CExporter::ExportScalars(const IPluginGUIConnections &connections) {
 void CExporter::ExportParams(const IPluginGUIConnections &connections) {
     using DataModel::Objects::CCaptureParamTimerProxy;
     using DataModel::Objects::CConstCaptureParamTimerProxy;
-    if (CInputParams *params = connections.GetInputParams())
-        for (int i = 0; i < params->GetCount(); ++i) {
-            const std::string id = Numbered("dsp.input", i);
-            if (!IsUsed(id))
-                continue;
-            DataModel::Objects::ICaptureParam &param = params->GetAt(i);
-            auto *proxy = new CCaptureParamTimerProxy(&param, m_timer);
-            Accept(m_model.AddParamTimerProxy(id.c_str(), proxy, m_usedNames, 1));
-            ListenToInput(*proxy, param.GetInfo().GetType() != ParamType::Trigger);
-            ExportPaused<CConstCaptureParamTimerProxy>(id, *proxy);
-        }
-    for (auto [params, prefix] : {std::pair(connections.GetOutputParams(), "dsp.output"),
-                                  std::pair(connections.GetSecondaryOutputParams(), "dsp.private_output")}) {
-        if (!params)
-            continue;
-        for (int i = 0; i < params->GetCount(); ++i) {
-            const std::string id = Numbered(prefix, i);
-            if (!IsUsed(id))
-                continue;
-            auto *proxy = new CConstCaptureParamTimerProxy(&params->GetAt(i), m_timer);
-            Accept(m_model.AddConstParamTimerProxy(id.c_str(), proxy, m_usedNames, 1));
-            ExportPaused(id, *proxy);
-        }
-    }
+    ForEachUsed(connections.GetInputParams(), "dsp.input",
+                [&](DataModel::Objects::ICaptureParam &param, const std::string &id) {
+                    auto *proxy = new CCaptureParamTimerProxy(&param, m_timer);
+                    Accept(m_model.AddParamTimerProxy(id.c_str(), proxy, m_usedNames, 1));
+                    ListenToInput(*proxy, param.GetInfo().GetType() != ParamType::Trigger);
+                    ExportPaused<CConstCaptureParamTimerProxy>(id, *proxy);
+                });
+    const auto exportOutput = [&](DataModel::Objects::IConstCaptureParam &param, const std::string &id) {
+        auto *proxy = new CConstCaptureParamTimerProxy(&param, m_timer);
+        Accept(m_model.AddConstParamTimerProxy(id.c_str(), proxy, m_usedNames, 1));
+        ExportPaused(id, *proxy);
+    };
+    ForEachUsed(connections.GetOutputParams(), "dsp.output", exportOutput);
+    ForEachUsed(connections.GetSecondaryOutputParams(), "dsp.private_output", exportOutput);
 }
 
-// The registration of each kind's proxies.
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TCaptureObjectTimerProxy<DataModel::Objects::IConstCurveInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddCurveTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TConstCaptureObjectTimerProxy<DataModel::Objects::IConstCurveInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddConstCurveTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TCaptureObjectTimerProxy<DataModel::Objects::IConstStringInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddStringTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TConstCaptureObjectTimerProxy<DataModel::Objects::IConstStringInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddConstStringTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TCaptureObjectTimerProxy<DataModel::Objects::IConstSurfaceInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddSurfaceTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TConstCaptureObjectTimerProxy<DataModel::Objects::IConstSurfaceInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddConstSurfaceTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TCaptureObjectTimerProxy<DataModel::Objects::IConstCustomPropertyInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddCustomPropertyTimerProxy(id, proxy, used, 1);
-}
-bool AddProxy(AppEngine::ISkinModel &model, const char *id,
-              DataModel::TConstCaptureObjectTimerProxy<DataModel::Objects::IConstCustomPropertyInfo> *proxy,
-              AppEngine::ISkinModelExposure *used) {
-    return model.AddConstCustomPropertyTimerProxy(id, proxy, used, 1);
-}
-
-template <class IInfo, class Collection>
-void CExporter::ExportInputObjects(Collection *collection, const char *prefix) {
-    if (!collection)
-        return;
-    for (int i = 0; i < collection->GetCount(); ++i) {
-        const std::string id = Numbered(prefix, i);
-        if (!IsUsed(id))
-            continue;
-        auto *source = Own(new TFactoryCaptureObject<IInfo>(collection->GetAt(i)));
+template <class IInfo, class Collection, class Add>
+void CExporter::ExportInputObjects(Collection *collection, const char *prefix, Add add) {
+    ForEachUsed(collection, prefix, [&](auto &factory, const std::string &id) {
+        auto *source = Own(new TFactoryCaptureObject<IInfo>(factory));
         auto *proxy = new DataModel::TCaptureObjectTimerProxy<IInfo>(source, m_timer);
-        Accept(AddProxy(m_model, id.c_str(), proxy, m_usedNames));
+        Accept((m_model.*add)(id.c_str(), proxy, m_usedNames, 1));
         ListenToInput(*proxy, true);
         ExportPaused<DataModel::TConstCaptureObjectTimerProxy<IInfo>>(id, *proxy);
-    }
+    });
 }
 
-template <class IInfo, class Collection>
-void CExporter::ExportOutputObjects(Collection *collection, const char *prefix) {
-    if (!collection)
-        return;
-    for (int i = 0; i < collection->GetCount(); ++i) {
-        const std::string id = Numbered(prefix, i);
-        if (!IsUsed(id))
-            continue;
-        auto *source = Own(new TConstFactoryCaptureObject<IInfo>(collection->GetAt(i)));
+template <class IInfo, class Collection, class Add>
+void CExporter::ExportOutputObjects(Collection *collection, const char *prefix, Add add) {
+    ForEachUsed(collection, prefix, [&](auto &factory, const std::string &id) {
+        auto *source = Own(new TConstFactoryCaptureObject<IInfo>(factory));
         auto *proxy = new DataModel::TConstCaptureObjectTimerProxy<IInfo>(source, m_timer);
-        Accept(AddProxy(m_model, id.c_str(), proxy, m_usedNames));
+        Accept((m_model.*add)(id.c_str(), proxy, m_usedNames, 1));
         ExportPaused(id, *proxy);
-    }
+    });
 }
 
 template <class T>
@@ -373,15 +321,23 @@ bool ExportPluginObjects(const IPluginGUIConnections &connections, AppEngine::IS
     CExporter exporter(model, usedNames, listeners);
     exporter.ExportScalars(connections);
     exporter.ExportParams(connections);
-    exporter.ExportInputObjects<IConstCurveInfo>(connections.GetInputCurves(), "dsp.input_curve");
-    exporter.ExportOutputObjects<IConstCurveInfo>(connections.GetOutputCurves(), "dsp.output_curve");
-    exporter.ExportInputObjects<IConstStringInfo>(connections.GetInputStrings(), "dsp.input_string");
-    exporter.ExportOutputObjects<IConstStringInfo>(connections.GetOutputStrings(), "dsp.output_string");
-    exporter.ExportInputObjects<IConstSurfaceInfo>(connections.GetInputSurfaces(), "dsp.input_surface");
-    exporter.ExportOutputObjects<IConstSurfaceInfo>(connections.GetOutputSurfaces(), "dsp.output_surface");
-    exporter.ExportInputObjects<IConstCustomPropertyInfo>(connections.GetInputCustomProperties(), "dsp.input_property");
-    exporter.ExportOutputObjects<IConstCustomPropertyInfo>(connections.GetOutputCustomProperties(),
-                                                           "dsp.output_property");
+    using Model = AppEngine::ISkinModel;
+    exporter.ExportInputObjects<IConstCurveInfo>(connections.GetInputCurves(), "dsp.input_curve",
+                                                 &Model::AddCurveTimerProxy);
+    exporter.ExportOutputObjects<IConstCurveInfo>(connections.GetOutputCurves(), "dsp.output_curve",
+                                                  &Model::AddConstCurveTimerProxy);
+    exporter.ExportInputObjects<IConstStringInfo>(connections.GetInputStrings(), "dsp.input_string",
+                                                  &Model::AddStringTimerProxy);
+    exporter.ExportOutputObjects<IConstStringInfo>(connections.GetOutputStrings(), "dsp.output_string",
+                                                   &Model::AddConstStringTimerProxy);
+    exporter.ExportInputObjects<IConstSurfaceInfo>(connections.GetInputSurfaces(), "dsp.input_surface",
+                                                   &Model::AddSurfaceTimerProxy);
+    exporter.ExportOutputObjects<IConstSurfaceInfo>(connections.GetOutputSurfaces(), "dsp.output_surface",
+                                                    &Model::AddConstSurfaceTimerProxy);
+    exporter.ExportInputObjects<IConstCustomPropertyInfo>(connections.GetInputCustomProperties(), "dsp.input_property",
+                                                          &Model::AddCustomPropertyTimerProxy);
+    exporter.ExportOutputObjects<IConstCustomPropertyInfo>(
+        connections.GetOutputCustomProperties(), "dsp.output_property", &Model::AddConstCustomPropertyTimerProxy);
     exporter.ExportMIDI(connections);
     return exporter.Succeeded();
 }
