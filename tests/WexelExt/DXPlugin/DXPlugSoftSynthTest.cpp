@@ -4,6 +4,9 @@
 #include "Support/DXPluginTestSupport.h"
 #include "Support/MfxHostFakes.h"
 #include "Support/PlugRig.h"
+#include "SkinEngine/Support/ActionTestSupport.h"
+#include "Wexel/Audio/Plugin/MIDICCMessageTimerProxy.h"
+#include "Wexel/Audio/Plugin/MIDILearner.h"
 #include "Wexel/Audio/DSP/MIDI/MIDIEvent.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 
@@ -165,6 +168,27 @@ TEST_F(DXPlugSoftSynthTest, QueuedControllerEventsAreTimedFromTheStartOfTheirBlo
     EXPECT_EQ((std::vector<std::pair<double, int>>{{36.0, 127}}), BlockEvents());
     EXPECT_DOUBLE_EQ(1.0, Gain()) << "the internals have it before the block is processed";
     EXPECT_EQ(kGainController, plug->GetInternals().GetMIDIController().GetLastMessage().GetController());
+}
+
+TEST_F(DXPlugSoftSynthTest, AControllerFromTheHostIsLearnedAtTheEditorsNextTick) {
+    ConnectAll();
+    ASSERT_EQ(S_OK, plug->OnStart(100));
+    ActionTest::CManualTimers editorTimers;
+    Wexel::Audio::Plugin::CConstMIDICCMessageTimerProxy lastMessage(
+        plug->GetInternals().GetMIDIController().GetLastMessage(), editorTimers);
+    Wexel::Audio::Plugin::IMIDICCSetting &gain = plug->GetInternals().GetMIDIController().GetInputSettings().GetAt(1);
+    Wexel::Audio::Plugin::CMIDILearner learner(lastMessage, gain, true);
+    CFakeEventQueue host;
+    // Channels count from 0 on the host's side: 2 is MIDI channel 3.
+    host.Controller(100, 2, 74, 90);
+    ASSERT_EQ(S_OK, plug->OnEvents(0, 0, 0, &host));
+    ReceiveBlock(64);
+    EXPECT_EQ(kGainController, gain.GetNumber()) << "nothing before the editor's tick";
+    ASSERT_EQ(1u, editorTimers.timers.size());
+    EXPECT_EQ(50, editorTimers.timers[0].milliseconds);
+    editorTimers.TickAll();
+    EXPECT_EQ(74, gain.GetNumber());
+    EXPECT_EQ(3, gain.GetChannel());
 }
 
 TEST_F(DXPlugSoftSynthTest, ControllersOfPastBlocksAreDroppedAndLaterOnesWaitBehindEarlierOnes) {
