@@ -4,6 +4,7 @@
 #include "Wexel/SkinEngine/Script/ASEventProviderProxy.h"
 #include "Wexel/SkinEngine/Script/ASValueProxies.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Wexel::AppEngineAngelScript {
@@ -20,9 +21,11 @@ void RegisterCast(asIScriptEngine &engine, const char *typeName, const char *bas
                                 asCALL_CDECL_OBJLAST);
 }
 
-void Method(asIScriptEngine &engine, const char *typeName, const char *declaration, const asSFuncPtr &function) {
-    engine.RegisterObjectMethod(typeName, declaration, function, asCALL_THISCALL);
-}
+// One operation of a kind: its declaration and the proxy's method.
+struct SMethod {
+    const char *declaration;
+    asSFuncPtr function;
+};
 
 // Each part registers its kind's operations on the type; a part of a derived kind runs its base's
 // part with the same name first. The casts come only with a name given to the outermost call.
@@ -36,111 +39,102 @@ void ObjectPart(asIScriptEngine &engine, const char *typeName, bool named) {
         RegisterCast(engine, typeName, "Object");
 }
 
+using Part = void (*)(asIScriptEngine &, const char *, bool);
+
+void KindPart(asIScriptEngine &engine, const char *typeName, bool named, Part basePart, const char *kindName,
+              std::initializer_list<SMethod> methods) {
+    basePart(engine, typeName, true);
+    for (const SMethod &method : methods)
+        engine.RegisterObjectMethod(typeName, method.declaration, method.function, asCALL_THISCALL);
+    if (named)
+        RegisterCast(engine, typeName, kindName);
+}
+
 void ConstParamPart(asIScriptEngine &engine, const char *typeName, bool named) {
     using P = CASConstCaptureParamProxy;
-    ObjectPart(engine, typeName, true);
-    Method(engine, typeName, "double opImplConv() const", asMETHOD(P, GetValue));
-    Method(engine, typeName, "double opAdd(double) const", asMETHOD(P, Add));
-    Method(engine, typeName, "double opSub(double) const", asMETHOD(P, Subtract));
-    Method(engine, typeName, "double opMul(double) const", asMETHOD(P, Multiply));
-    Method(engine, typeName, "double opDiv(double) const", asMETHOD(P, Divide));
-    if (named)
-        RegisterCast(engine, typeName, "ConstParam");
+    KindPart(engine, typeName, named, ObjectPart, "ConstParam",
+             {{"double opImplConv() const", asMETHOD(P, GetValue)},
+              {"double opAdd(double) const", asMETHOD(P, Add)},
+              {"double opSub(double) const", asMETHOD(P, Subtract)},
+              {"double opMul(double) const", asMETHOD(P, Multiply)},
+              {"double opDiv(double) const", asMETHOD(P, Divide)}});
 }
 
 void ParamPart(asIScriptEngine &engine, const char *typeName, bool named) {
     using P = CASCaptureParamProxy;
-    ConstParamPart(engine, typeName, true);
-    Method(engine, typeName, "Param &opAssign(double)", asMETHOD(P, Assign));
-    Method(engine, typeName, "Param &opAssign(bool)", asMETHOD(P, AssignBool));
-    Method(engine, typeName, "Param &opPostInc()", asMETHOD(P, PostIncrement));
-    Method(engine, typeName, "Param &opPostDec()", asMETHOD(P, PostDecrement));
-    Method(engine, typeName, "Param &opAddAssign(double)", asMETHOD(P, AddAssign));
-    Method(engine, typeName, "Param &opSubAssign(double)", asMETHOD(P, SubtractAssign));
-    Method(engine, typeName, "Param &opMulAssign(double)", asMETHOD(P, MultiplyAssign));
-    Method(engine, typeName, "Param &opDivAssign(double)", asMETHOD(P, DivideAssign));
-    if (named)
-        RegisterCast(engine, typeName, "Param");
+    KindPart(engine, typeName, named, ConstParamPart, "Param",
+             {{"Param &opAssign(double)", asMETHOD(P, Assign)},
+              {"Param &opAssign(bool)", asMETHOD(P, AssignBool)},
+              {"Param &opPostInc()", asMETHOD(P, PostIncrement)},
+              {"Param &opPostDec()", asMETHOD(P, PostDecrement)},
+              {"Param &opAddAssign(double)", asMETHOD(P, AddAssign)},
+              {"Param &opSubAssign(double)", asMETHOD(P, SubtractAssign)},
+              {"Param &opMulAssign(double)", asMETHOD(P, MultiplyAssign)},
+              {"Param &opDivAssign(double)", asMETHOD(P, DivideAssign)}});
 }
 
 void ConstStringPart(asIScriptEngine &engine, const char *typeName, bool named) {
     using P = CASConstCaptureStringProxy;
-    ObjectPart(engine, typeName, true);
-    Method(engine, typeName, "string opImplConv() const", asMETHOD(P, GetText));
-    Method(engine, typeName, "string opAdd(const ConstString &in) const", asMETHOD(P, Concatenate));
-    Method(engine, typeName, "string opAdd(const string &in) const", asMETHOD(P, ConcatenateText));
-    if (named)
-        RegisterCast(engine, typeName, "ConstString");
+    KindPart(engine, typeName, named, ObjectPart, "ConstString",
+             {{"string opImplConv() const", asMETHOD(P, GetText)},
+              {"string opAdd(const ConstString &in) const", asMETHOD(P, Concatenate)},
+              {"string opAdd(const string &in) const", asMETHOD(P, ConcatenateText)}});
 }
 
 void StringPart(asIScriptEngine &engine, const char *typeName, bool named) {
     using P = CASCaptureStringProxy;
-    ConstStringPart(engine, typeName, true);
-    Method(engine, typeName, "String &opAssign(const string&)", asMETHOD(P, AssignText));
-    Method(engine, typeName, "String &opAssign(const ConstString&)", asMETHOD(P, Assign));
-    Method(engine, typeName, "String &opAddAssign(const ConstString&)", asMETHOD(P, Append));
-    Method(engine, typeName, "String &opAddAssign(const string&)", asMETHOD(P, AppendText));
-    if (named)
-        RegisterCast(engine, typeName, "String");
+    KindPart(engine, typeName, named, ConstStringPart, "String",
+             {{"String &opAssign(const string&)", asMETHOD(P, AssignText)},
+              {"String &opAssign(const ConstString&)", asMETHOD(P, Assign)},
+              {"String &opAddAssign(const ConstString&)", asMETHOD(P, Append)},
+              {"String &opAddAssign(const string&)", asMETHOD(P, AppendText)}});
 }
 
 void ConstCurvePart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ObjectPart(engine, typeName, true);
-    Method(engine, typeName, "double opCall(double)const", asMETHOD(CASConstCaptureCurveProxy, Compute));
-    if (named)
-        RegisterCast(engine, typeName, "ConstCurve");
+    KindPart(engine, typeName, named, ObjectPart, "ConstCurve",
+             {{"double opCall(double)const", asMETHOD(CASConstCaptureCurveProxy, Compute)}});
 }
 
 void CurvePart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ConstCurvePart(engine, typeName, true);
-    Method(engine, typeName, "Curve &opAssign(const Curve & )", asMETHOD(CASCaptureCurveProxy, Assign));
-    Method(engine, typeName, "Curve &opAssign(const ConstCurve & )", asMETHOD(CASCaptureCurveProxy, Assign));
-    if (named)
-        RegisterCast(engine, typeName, "Curve");
+    using P = CASCaptureCurveProxy;
+    KindPart(engine, typeName, named, ConstCurvePart, "Curve",
+             {{"Curve &opAssign(const Curve & )", asMETHOD(P, Assign)},
+              {"Curve &opAssign(const ConstCurve & )", asMETHOD(P, Assign)}});
 }
 
 void ConstSurfacePart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ObjectPart(engine, typeName, true);
-    Method(engine, typeName, "double opCall(double,double)const", asMETHOD(CASConstCaptureSurfaceProxy, Compute));
-    if (named)
-        RegisterCast(engine, typeName, "ConstSurface");
+    KindPart(engine, typeName, named, ObjectPart, "ConstSurface",
+             {{"double opCall(double,double)const", asMETHOD(CASConstCaptureSurfaceProxy, Compute)}});
 }
 
 void SurfacePart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ConstSurfacePart(engine, typeName, true);
-    Method(engine, typeName, "Surface &opAssign(const Surface & )", asMETHOD(CASCaptureSurfaceProxy, Assign));
-    Method(engine, typeName, "Surface &opAssign(const ConstSurface & )", asMETHOD(CASCaptureSurfaceProxy, Assign));
-    if (named)
-        RegisterCast(engine, typeName, "Surface");
+    using P = CASCaptureSurfaceProxy;
+    KindPart(engine, typeName, named, ConstSurfacePart, "Surface",
+             {{"Surface &opAssign(const Surface & )", asMETHOD(P, Assign)},
+              {"Surface &opAssign(const ConstSurface & )", asMETHOD(P, Assign)}});
 }
 
 void ActionPart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ObjectPart(engine, typeName, true);
-    Method(engine, typeName, "void opCall()", asMETHOD(CASConstActionProxy, Call));
-    if (named)
-        RegisterCast(engine, typeName, "Action");
+    KindPart(engine, typeName, named, ObjectPart, "Action", {{"void opCall()", asMETHOD(CASConstActionProxy, Call)}});
 }
 
 void EventPart(asIScriptEngine &engine, const char *typeName, bool named) {
-    ObjectPart(engine, typeName, true);
+    using P = CASEventProviderProxy;
     engine.RegisterFuncdef("void CallbackFunc()");
-    Method(engine, typeName, "Event& opAddAssign(CallbackFunc@ cb)", asMETHOD(CASEventProviderProxy, Subscribe));
-    Method(engine, typeName, "Event& opSubAssign(CallbackFunc@ cb)", asMETHOD(CASEventProviderProxy, Unsubscribe));
-    if (named)
-        RegisterCast(engine, typeName, "Event");
+    KindPart(engine, typeName, named, ObjectPart, "Event",
+             {{"Event& opAddAssign(CallbackFunc@ cb)", asMETHOD(P, Subscribe)},
+              {"Event& opSubAssign(CallbackFunc@ cb)", asMETHOD(P, Unsubscribe)}});
 }
 
 void CollectionPart(asIScriptEngine &engine, const char *typeName, const char *elementTypeName) {
     ObjectPart(engine, typeName, true);
     if (!elementTypeName || !*elementTypeName)
         return;
-    Method(engine, typeName, (std::string(elementTypeName) + "& opIndex(uint)").c_str(),
-           asMETHOD(CASCollectionProxy, GetElement));
-    Method(engine, typeName, ("const " + std::string(elementTypeName) + "& opIndex(uint)const").c_str(),
-           asMETHOD(CASCollectionProxy, GetElement));
+    const std::string element(elementTypeName);
+    for (const std::string &declaration : {element + "& opIndex(uint)", "const " + element + "& opIndex(uint)const"})
+        engine.RegisterObjectMethod(typeName, declaration.c_str(), asMETHOD(CASCollectionProxy, GetElement),
+                                    asCALL_THISCALL);
 }
-
-using Part = void (*)(asIScriptEngine &, const char *, bool);
 
 bool RegisterType(asIScriptEngine *engine, const char *typeName, const char *baseName, Part part) {
     if (!engine)
