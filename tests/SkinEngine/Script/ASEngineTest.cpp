@@ -202,14 +202,40 @@ TEST_F(ScriptEngine, ALoopAtLoadIsAbortedToo) {
     EXPECT_TRUE(m_log.Contains("E: Error: script aborted: it ran longer than 200 ms in load.as(1:")) << Messages();
 }
 
-TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
-    const std::string deep = "int x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";";
-    EXPECT_FALSE(Run(deep));
-    EXPECT_TRUE(m_log.Contains("E: Error: brackets nested more than 256 deep in test(11:1)")) << Messages();
-    EXPECT_FALSE(m_engine.AddScriptSection("deep.as", deep.c_str(), &m_log));
-    EXPECT_TRUE(Run("int x = ((1));"));
+std::string Repeated(const std::string &text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
 }
 
+// Texts whose compilation would descend deeper than the host's stack allows: refused before the
+// compiler with a message, in local scripts and sections alike.
+TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
+    struct CCase {
+        std::string text;
+        const char *message;
+    };
+    const CCase cases[] = {
+        {"int x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";",
+         "E: Error: brackets nested more than 256 deep in test(11:1)"},
+        {"int a = 0; if (a == 0) a = 1;" + Repeated(" else if (a == 2) a = 3;", 20000),
+         "E: Error: statements and expressions nested more than 256 deep in test(11:1)"},
+        {"int a = 0;" + Repeated(" if (a > 0)", 20000) + " a = 1;",
+         "E: Error: statements and expressions nested more than 256 deep in test(11:1)"},
+        {"int a = 0;" + Repeated(" a =", 20000) + " 1;",
+         "E: Error: statements and expressions nested more than 256 deep in test(11:1)"},
+        {"int t = " + Repeated("true ? 1 : ", 20000) + "0;",
+         "E: Error: statements and expressions nested more than 256 deep in test(11:1)"},
+    };
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(c.text)) << c.message;
+        EXPECT_TRUE(m_log.Contains(c.message)) << c.text.substr(0, 40) << "\n" << Messages();
+        EXPECT_FALSE(m_engine.AddScriptSection("deep.as", c.text.c_str(), &m_log)) << c.message;
+    }
+    EXPECT_TRUE(Run("int x = ((1));")) << Messages();
+}
 TEST_F(ScriptEngine, IncludesReadOnlyTheScriptsOwnFolder) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() /

@@ -220,12 +220,20 @@ bool CASEngine::EnsureModule() {
     return m_module != nullptr;
 }
 
+bool CASEngine::IsNestingWithinLimit(const char *text, const char *sectionName, int line) {
+    const EScriptNesting nesting = MeasureScriptNesting(text);
+    if (nesting == EScriptNesting::kWithinLimit)
+        return true;
+    const char *what = nesting == EScriptNesting::kBrackets ? "brackets" : "statements and expressions";
+    Report(Core::IMessageLog::kError, std::string("Error: ") + what + " nested more than " +
+                                          std::to_string(kMaxScriptNesting) + " deep" +
+                                          Place(sectionName, line + 1, 1));
+    return false;
+}
+
 bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
-    if (!IsScriptNestingWithinLimit(text)) {
-        Report(Core::IMessageLog::kError, std::string("Error: brackets nested more than ") +
-                                              std::to_string(kMaxScriptNesting) + " deep" + Place(sectionName, 1, 1));
+    if (!IsNestingWithinLimit(text, sectionName, 0))
         return false;
-    }
     return m_builder->AddSectionFromMemory(sectionName, text ? text : "", 0, 0) >= 0;
 }
 
@@ -258,12 +266,8 @@ IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, co
     CLogScope scope(*this, log);
     if (!EnsureModule() || !m_context)
         return nullptr;
-    if (!IsScriptNestingWithinLimit(text)) {
-        Report(Core::IMessageLog::kError, std::string("Error: brackets nested more than ") +
-                                              std::to_string(kMaxScriptNesting) + " deep" +
-                                              Place(sectionName, line + 1, 1));
+    if (!IsNestingWithinLimit(text, sectionName, line))
         return nullptr;
-    }
     asIScriptFunction *function = CompileLocalScript(*m_engine, text, 0, m_module, sectionName, line);
     return function ? new CASScript(*this, function) : nullptr;
 }

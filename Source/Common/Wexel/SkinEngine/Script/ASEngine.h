@@ -91,6 +91,9 @@ private:
     void Report(int type, const std::string &text);
     bool RegisterGlobalFunctions();
     bool AddSectionText(const char *sectionName, const char *text);
+    // False, with a message at the text's first row, when the text nests deeper than the compiler
+    // may descend.
+    bool IsNestingWithinLimit(const char *text, const char *sectionName, int line);
     asIScriptContext *CreateGuardedContext();
 
     // The skin language's global functions.

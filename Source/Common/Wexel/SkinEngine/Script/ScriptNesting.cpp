@@ -1,18 +1,204 @@
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
 
+#include <cctype>
+#include <cstring>
+#include <vector>
+
 namespace Wexel::AngelScriptEngine {
 
-bool IsScriptNestingWithinLimit(const char *text) {
-    int depth = 0;
-    for (const char *c = text; c && *c; ++c) {
-        if (*c == '(' || *c == '[' || *c == '{') {
-            if (++depth > kMaxScriptNesting)
-                return false;
-        } else if ((*c == ')' || *c == ']' || *c == '}') && depth > 0) {
-            --depth;
+namespace {
+
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The end of the comment or string that starts at c, or c itself when none starts there.
+const char *SkipCommentOrString(const char *c) {
+    if (c[0] == '/' && c[1] == '/') {
+        while (*c && *c != '\n')
+            ++c;
+        return c;
+    }
+    if (c[0] == '/' && c[1] == '*') {
+        const char *end = std::strstr(c + 2, "*/");
+        return end ? end + 2 : c + std::strlen(c);
+    }
+    if (std::strncmp(c, "\"\"\"", 3) == 0) {
+        const char *end = std::strstr(c + 3, "\"\"\"");
+        return end ? end + 3 : c + std::strlen(c);
+    }
+    if (*c == '"' || *c == '\'') {
+        const char quote = *c++;
+        while (*c && *c != quote) {
+            if (*c == '\\' && c[1])
+                ++c;
+            ++c;
+        }
+        return *c ? c + 1 : c;
+    }
+    return c;
+}
+
+// An '=' that assigns ("=", "+=", "<<=", ...) rather than compares ("==", "!=", "<=", ">=").
+bool IsAssignment(const char *text, const char *c) {
+    if (c[1] == '=')
+        return false;
+    if (c == text || !std::strchr("=!<>", c[-1]))
+        return true;
+    return c - text >= 2 && (c[-1] == '<' || c[-1] == '>') && c[-2] == c[-1];
+}
+
+// Follows how deep the compiler's descent goes along the text: one level per open bracket, per
+// statement that a control word governs without braces ("if (a) x; else if (b) y; ..." nests one
+// level per "else"), and per assignment or conditional operator within one expression
+// ("a = b = c", "a ? b : c ? d : e").
+class CNestingMeter {
+public:
+    EScriptNesting Measure(const char *text) {
+        // Past the limit, the walk goes on only to tell whether brackets alone exceed it.
+        for (const char *c = text; c && *c && !m_bracketsExceeded;) {
+            if (const char *after = SkipCommentOrString(c); after != c) {
+                c = after;
+                continue;
+            }
+            if (std::isspace(static_cast<unsigned char>(*c))) {
+                ++c;
+                continue;
+            }
+            const char *start = c;
+            if (IsWordCharacter(*c))
+                while (IsWordCharacter(*c))
+                    ++c;
+            else
+                ++c;
+            Token(text, start, static_cast<std::size_t>(c - start));
+        }
+        return m_bracketsExceeded ? EScriptNesting::kBrackets : m_excess;
+    }
+
+private:
+    enum class EFrame { kBracket, kBody, kIfBody, kElseBody };
+    struct SFrame {
+        EFrame kind;
+        // The assignment and conditional operators of the expression running inside the frame.
+        int operators;
+    };
+
+    static bool Is(const char *token, std::size_t length, const char *word) {
+        return std::strlen(word) == length && std::strncmp(token, word, length) == 0;
+    }
+
+    void Deeper() {
+        if (++m_depth > kMaxScriptNesting)
+            m_excess = EScriptNesting::kStatements;
+    }
+
+    void Push(EFrame kind) {
+        m_frames.push_back({kind, 0});
+        if (kind == EFrame::kBracket && ++m_brackets > kMaxScriptNesting)
+            m_bracketsExceeded = true;
+        Deeper();
+    }
+
+    void Pop() {
+        const SFrame frame = m_frames.back();
+        m_frames.pop_back();
+        if (frame.kind == EFrame::kBracket)
+            --m_brackets;
+        m_depth -= 1 + frame.operators;
+    }
+
+    int &Operators() { return m_frames.empty() ? m_topOperators : m_frames.back().operators; }
+
+    void EndExpression() {
+        m_depth -= Operators();
+        Operators() = 0;
+    }
+
+    void PopBodies() {
+        while (!m_frames.empty() && m_frames.back().kind != EFrame::kBracket)
+            Pop();
+    }
+
+    // After a statement ended, an "else" belongs to the innermost "if" whose body just ended; the
+    // else's body is as deep as that body was.
+    void Else() {
+        while (!m_frames.empty() && m_frames.back().kind != EFrame::kBracket) {
+            const EFrame kind = m_frames.back().kind;
+            Pop();
+            if (kind == EFrame::kIfBody)
+                break;
+        }
+        Push(EFrame::kElseBody);
+    }
+
+    void Token(const char *text, const char *token, std::size_t length) {
+        const bool ended = m_statementEnded;
+        m_statementEnded = false;
+        if (ended) {
+            if (Is(token, length, "else"))
+                return Else();
+            PopBodies();
+        }
+        if (Is(token, length, "if"))
+            return Push(EFrame::kIfBody);
+        if (Is(token, length, "else") || Is(token, length, "while") || Is(token, length, "for") ||
+            Is(token, length, "do"))
+            return Push(EFrame::kBody);
+        if (length != 1)
+            return;
+        switch (*token) {
+        case '(':
+        case '[':
+        case '{':
+            return Push(EFrame::kBracket);
+        case ')':
+        case ']':
+        case '}':
+            // A closing bracket ends what its opening one began, bodies included.
+            PopBodies();
+            if (!m_frames.empty())
+                Pop();
+            m_statementEnded = *token == '}';
+            return;
+        case ';':
+            // Inside brackets ("for (;;)") no body lies above the bracket: the end pops nothing.
+            EndExpression();
+            m_statementEnded = true;
+            return;
+        case ',':
+            return EndExpression();
+        case '?':
+            ++Operators();
+            return Deeper();
+        case '=':
+            if (IsAssignment(text, token)) {
+                ++Operators();
+                Deeper();
+            }
+            return;
+        default:
+            return;
         }
     }
-    return true;
+
+    std::vector<SFrame> m_frames;
+    int m_topOperators = 0;
+    int m_depth = 0;
+    int m_brackets = 0;
+    bool m_bracketsExceeded = false;
+    bool m_statementEnded = false;
+    EScriptNesting m_excess = EScriptNesting::kWithinLimit;
+};
+
+} // namespace
+
+EScriptNesting MeasureScriptNesting(const char *text) {
+    return CNestingMeter().Measure(text);
+}
+
+bool IsScriptNestingWithinLimit(const char *text) {
+    return MeasureScriptNesting(text) == EScriptNesting::kWithinLimit;
 }
 
 } // namespace Wexel::AngelScriptEngine
