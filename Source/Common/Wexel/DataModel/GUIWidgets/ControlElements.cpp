@@ -20,6 +20,7 @@
 #include "Wexel/GUI/Windows/WindowInterfaces.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+#include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
 #include <algorithm>
 #include <string>
@@ -98,18 +99,13 @@ bool AddMouseArea(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, co
 
 // "<id>.loop": the button's loop flag, writable, "false;true".
 bool ExposeLoop(CSkinUIElementsHandler &handler, CButtonUserControl &control, const Attributes &attributes) {
-    const std::string name = ExposureName(handler, attributes, "loop");
-    if (name.empty())
-        return true;
     using Control = CButtonUserControl;
-    using Wrapper = TCaptureParamWrapper<Control, bool>;
-    return RegisterWritable(
-        handler, name,
-        CreateCaptureValueWrapper<Wrapper>(
-            ExposureInfo(name, "Loop", Objects::ParamType::Boolean, 0, 1, control.GetLoop() ? 1 : 0, "false;true"),
-            &control, [](Control &owner) { return owner.GetLoop(); },
-            [](Control &owner, bool loop) { owner.SetLoop(loop); }, Wrapper::Gesture(), Wrapper::Gesture(), nullptr,
-            nullptr, nullptr));
+    return AppEngine::ExposeProperties<Control>(
+        handler.GetModelFactory(), control, attributes,
+        {AppEngine::WritableProperty<Control, bool>(
+            "loop", {"Loop", Objects::ParamType::Boolean, 0, 1, "false;true"},
+            [](Control &owner) { return owner.GetLoop(); }, [](Control &owner, bool loop) { owner.SetLoop(loop); })},
+        false);
 }
 
 // The steps of the parameter buttons and switches, image or invisible: the binding, the element's

@@ -1,22 +1,12 @@
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 
-#include "Wexel/DataModel/CaptureValueWrappers.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamMeters.h"
 #include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
+#include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 #include "Wexel/DataModel/GUIWidgets/SkinLinearParamSlider.h"
-#include "Wexel/DataModel/Objects/ParamInfo.h"
-#include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
-#include "Wexel/Graphics/Resources/GraphicResourcesManager.h"
-#include "Wexel/Graphics/Resources/ResourcesManager.h"
-#include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
-#include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -24,156 +14,6 @@ namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
 using AppEngine::CSkinUIElementsHandler;
-namespace ParamType = Objects::ParamType;
-
-// The pictures of one element as the skin's files give them: the attribute of the name and state
-// suffix, or the nearest shorter one (its file with the missing suffixes inserted, when that file
-// exists); its mask file ("_mask") and its mouse mask file ("_mouse_mask"), unless the element
-// ignores them. A picture with alpha and no mouse mask file is hit where it is opaque.
-class CSkinElementImages : public IElementImageSource {
-public:
-    CSkinElementImages(CSkinUIElementsHandler &handler, const Attributes &attributes)
-        : m_parser(handler.GetParser()),
-          m_cache(
-              (handler.GetResources() ? *handler.GetResources() : GUI::GetResourcesManager()).GetGraphicResources()),
-          m_attributes(attributes), m_skipMask(attributes.IsValueEqual("ignore_mask_files", "true") ||
-                                               attributes.IsValueEqual("ignore_mask_file", "true")),
-          m_skipMouseMask(attributes.IsValueEqual("ignore_mask_files", "true") ||
-                          attributes.IsValueEqual("ignore_mouse_mask_file", "true")) {}
-
-    CImage Load(const char *name, const char *stateSuffix) override {
-        std::vector<const char *> parts{name};
-        if (stateSuffix)
-            parts.push_back(stateSuffix);
-        CImage image;
-        const std::unique_ptr<char[]> path(m_parser.FindFirstAttribute(m_attributes, parts));
-        if (!path)
-            return image;
-        std::unique_ptr<char[]> maskPath;
-        if (!m_skipMask)
-            maskPath.reset(m_parser.GetPartsFilePath(m_attributes, parts, {"_mask"}));
-        image.bitmap.reset(m_cache.GetMaskedBitmap(path.get(), maskPath ? maskPath.get() : "", &image.alpha));
-        if (!image.bitmap || m_skipMouseMask)
-            return image;
-        const std::unique_ptr<char[]> mousePath(m_parser.GetPartsFilePath(m_attributes, parts, {"_mouse", "_mask"}));
-        if (mousePath)
-            image.mask.reset(m_cache.GetMouseMask(mousePath.get()));
-        else if (image.alpha)
-            image.mask.reset(maskPath ? m_cache.GetMouseMask(maskPath.get()) : m_cache.GetAlphaMouseMask(path.get()));
-        return image;
-    }
-
-private:
-    const AppEngine::CSkinParser &m_parser;
-    Graphics::CGraphicResourcesManager &m_cache;
-    const Attributes &m_attributes;
-    const bool m_skipMask;
-    const bool m_skipMouseMask;
-};
-
-using Viewer = Controls::IParamViewer;
-using Control = Controls::IParamControl;
-
-// The scale's number of positions (its record 0 to 1 whatever the count), zoom (1 to "max_zoom")
-// and offset, each writable.
-const std::vector<AppEngine::TPropertyRow<Viewer>> &ScaleProperties() {
-    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {
-        AppEngine::WritableProperty<Viewer, int>(
-            "positions_count", {nullptr, ParamType::Integer, 0, 1},
-            [](Viewer &viewer) { return viewer.GetPositionsCount(); },
-            [](Viewer &viewer, int count) { viewer.SetPositionsCount(count); }),
-        AppEngine::WritableProperty<Viewer, double>(
-            "zoom", {nullptr, ParamType::Real, 1, 10, nullptr, false, false, nullptr, "max_zoom"},
-            [](Viewer &viewer) { return viewer.GetZoom(); }, [](Viewer &viewer, double zoom) { viewer.SetZoom(zoom); },
-            [](Viewer &viewer) { return &viewer.GetZoomChangedEvent(); }),
-        AppEngine::WritableProperty<Viewer, double>(
-            "offset", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetOffset(); },
-            [](Viewer &viewer, double offset) { viewer.SetOffset(offset); },
-            [](Viewer &viewer) { return &viewer.GetOffsetChangedEvent(); }),
-    };
-    return rows;
-}
-
-// A meter's "value": the position it shows, read only.
-const std::vector<AppEngine::TPropertyRow<Viewer>> &MeterProperties() {
-    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {AppEngine::ReadOnlyProperty<Viewer, double>(
-        "value", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetNormalizedPosition(); },
-        [](Viewer &viewer) { return &viewer.GetPositionChangedEvent(); })};
-    return rows;
-}
-
-// A control's "value": its position, written and captured through the control itself, so that a
-// formula or a link that moves it is one gesture on the parameter, as a user's is. The record is
-// real: a whole-number record would make what shows it snap to 0 or 1.
-AppEngine::TPropertyRow<Control> ControlValueProperty() {
-    using Object = TCaptureParamWrapper<Control, double>;
-    return {"value",
-            {nullptr, ParamType::Real, 0, 1},
-            true,
-            [](Control &control) { return control.GetNormalizedPosition(); },
-            [](Control &control, const Objects::CParamInfo &info) {
-                return static_cast<AppEngine::ModelForms::ConstParamWrapper *>(CreateCaptureValueWrapper<Object>(
-                    info, &control, [](Control &owner) { return owner.GetNormalizedPosition(); },
-                    [](Control &owner, double position) { owner.SetNormalizedPosition(position); },
-                    [](Control &owner) { owner.Capture(); }, [](Control &owner) { owner.Release(); },
-                    &control.GetPositionChangedEvent(), &control.GetCaptureEvent(), &control.GetReleaseEvent()));
-            }};
-}
-
-// "pushed": whether a mouse gesture holds the widget down, read only.
-const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> &PushedProperties() {
-    static const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> rows = {
-        AppEngine::ReadOnlyProperty<CPushableWidgetState, bool>(
-            "pushed", {"Pushed", ParamType::Boolean, 0, 1, "up;down"},
-            [](CPushableWidgetState &state) { return state.IsPushed(); },
-            [](CPushableWidgetState &state) { return &state.GetPushedChangedEvent(); })};
-    return rows;
-}
-
-// The scale's properties, then "reverse" through the model factory, which also sets it. Every one
-// is tried.
-bool ExposeScale(CSkinUIElementsHandler &handler, Viewer &viewer, const Attributes &attributes) {
-    AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
-    const bool result = AppEngine::ExposeProperties(factory, viewer, attributes, ScaleProperties(), false);
-    return factory.ApplyReverseAttribute(viewer, attributes, nullptr) && result;
-}
-
-// The scale's properties, the value's and the pushed state's; the control counts as one of the
-// skin's edit gestures.
-bool ExposeControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, CPushableWidgetState &state,
-                   const Attributes &attributes) {
-    AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
-    bool result = ExposeScale(handler, control, attributes);
-    result =
-        AppEngine::ExposeProperties<Control>(factory, control, attributes, {ControlValueProperty()}, false) && result;
-    handler.GetSkinUI().AddCaptureSource(&control);
-    return AppEngine::ExposeProperties(factory, state, attributes, PushedProperties(), false) && result;
-}
-
-bool ExposeMeter(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
-    const bool result = ExposeScale(handler, viewer, attributes);
-    return AppEngine::ExposeProperties<Viewer>(handler.GetModelFactory(), viewer, attributes, MeterProperties(),
-                                               false) &&
-           result;
-}
-
-void BindControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, const Attributes &attributes) {
-    handler.Bind(control, &Controls::CParamControl::Connect, &AppEngine::IConstAppObjectsDictionary::GetParam,
-                 attributes.GetValue("param_id"), handler.GetModelFactory().GetOwnModel().GetParamNotFound());
-}
-
-void BindViewer(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
-    Objects::IConstCaptureParam &placeholder = handler.GetModelFactory().GetOwnModel().GetParamNotFound();
-    handler.Bind(viewer, &Controls::CParamViewer::Connect, &AppEngine::IConstAppObjectsDictionary::GetConstParam,
-                 attributes.GetValue("param_id"), placeholder);
-}
-
-// The widget joins the current container at the size its pictures gave, fixed.
-bool AddWidget(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, const Attributes &attributes) {
-    Core::C2DSize size;
-    widget.GetSize(size);
-    return handler.AddLightWidget(&widget, attributes, size, false, false, true, true);
-}
 
 // A control element: the widget over the placeholder, bound to "param_id", set from the element's
 // attributes and pictures, its properties published, added.

@@ -13,6 +13,7 @@
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
+#include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
 #include <memory>
 #include <vector>
@@ -25,79 +26,71 @@ using Attributes = Containers::IConstNamedAttributes;
 using AppEngine::CSkinUIElementsHandler;
 namespace ParamType = Objects::ParamType;
 
-// The scale's number of positions, zoom and offset, each writable; "reverse" through the model
-// factory, which also sets it. Every one is tried.
-bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &config, const Attributes &attributes) {
-    using Config = Controls::IParamViewerConfig;
-    bool result = true;
-    if (const std::string name = ExposureName(handler, attributes, "positions_count"); !name.empty()) {
-        using Wrapper = TCaptureParamWrapper<Config, int>;
-        result = RegisterWritable(
-                     handler, name,
-                     CreateCaptureValueWrapper<Wrapper>(
-                         ExposureInfo(name, nullptr, ParamType::Integer, 0, 1, config.GetPositionsCount(), nullptr),
-                         &config, [](Config &owner) { return owner.GetPositionsCount(); },
-                         [](Config &owner, int count) { owner.SetPositionsCount(count); }, Wrapper::Gesture(),
-                         Wrapper::Gesture(), nullptr, nullptr, nullptr)) &&
-                 result;
-    }
-    if (const std::string name = ExposureName(handler, attributes, "zoom"); !name.empty()) {
-        using Wrapper = TCaptureParamWrapper<Config, double>;
-        const double maximum = attributes.GetDoubleValue("max_zoom", 10.0);
-        result =
-            RegisterWritable(handler, name,
-                             CreateCaptureValueWrapper<Wrapper>(
-                                 ExposureInfo(name, nullptr, ParamType::Real, 1, maximum, config.GetZoom(), nullptr),
-                                 &config, [](Config &owner) { return owner.GetZoom(); },
-                                 [](Config &owner, double zoom) { owner.SetZoom(zoom); }, Wrapper::Gesture(),
-                                 Wrapper::Gesture(), &config.GetZoomChangedEvent(), nullptr, nullptr)) &&
-            result;
-    }
-    if (const std::string name = ExposureName(handler, attributes, "offset"); !name.empty()) {
-        using Wrapper = TCaptureParamWrapper<Config, double>;
-        result = RegisterWritable(handler, name,
-                                  CreateCaptureValueWrapper<Wrapper>(
-                                      ExposureInfo(name, nullptr, ParamType::Real, 0, 1, config.GetOffset(), nullptr),
-                                      &config, [](Config &owner) { return owner.GetOffset(); },
-                                      [](Config &owner, double offset) { owner.SetOffset(offset); }, Wrapper::Gesture(),
-                                      Wrapper::Gesture(), &config.GetOffsetChangedEvent(), nullptr, nullptr)) &&
-                 result;
-    }
-    return handler.GetModelFactory().ApplyReverseAttribute(config, attributes, nullptr) && result;
+using Viewer = Controls::IParamViewer;
+using Control = Controls::IParamControl;
+
+// The scale's number of positions (its record 0 to 1 whatever the count), zoom (1 to "max_zoom")
+// and offset, each writable.
+const std::vector<AppEngine::TPropertyRow<Viewer>> &ScaleProperties() {
+    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {
+        AppEngine::WritableProperty<Viewer, int>(
+            "positions_count", {nullptr, ParamType::Integer, 0, 1},
+            [](Viewer &viewer) { return viewer.GetPositionsCount(); },
+            [](Viewer &viewer, int count) { viewer.SetPositionsCount(count); }),
+        AppEngine::WritableProperty<Viewer, double>(
+            "zoom", {nullptr, ParamType::Real, 1, 10, nullptr, false, false, nullptr, "max_zoom"},
+            [](Viewer &viewer) { return viewer.GetZoom(); }, [](Viewer &viewer, double zoom) { viewer.SetZoom(zoom); },
+            [](Viewer &viewer) { return &viewer.GetZoomChangedEvent(); }),
+        AppEngine::WritableProperty<Viewer, double>(
+            "offset", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetOffset(); },
+            [](Viewer &viewer, double offset) { viewer.SetOffset(offset); },
+            [](Viewer &viewer) { return &viewer.GetOffsetChangedEvent(); }),
+    };
+    return rows;
 }
 
-// "<id>.value": the control's position, written and captured through the control itself, so that
-// a formula or a link that moves it is one gesture on the parameter as a user's would be.
-bool ExposeControlValue(CSkinUIElementsHandler &handler, Controls::IParamControl &control,
-                        const Attributes &attributes) {
-    const std::string name = ExposureName(handler, attributes, "value");
-    if (name.empty())
-        return true;
-    using Control = Controls::IParamControl;
-    using Wrapper = TCaptureParamWrapper<Control, double>;
-    return RegisterWritable(
-        handler, name,
-        CreateCaptureValueWrapper<Wrapper>(
-            ExposureInfo(name, nullptr, ParamType::Real, 0, 1, control.GetNormalizedPosition(), nullptr), &control,
-            [](Control &owner) { return owner.GetNormalizedPosition(); },
-            [](Control &owner, double position) { owner.SetNormalizedPosition(position); },
-            [](Control &owner) { owner.Capture(); }, [](Control &owner) { owner.Release(); },
-            &control.GetPositionChangedEvent(), &control.GetCaptureEvent(), &control.GetReleaseEvent()));
+// A meter's "value": the position it shows, read only.
+const std::vector<AppEngine::TPropertyRow<Viewer>> &MeterProperties() {
+    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {AppEngine::ReadOnlyProperty<Viewer, double>(
+        "value", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetNormalizedPosition(); },
+        [](Viewer &viewer) { return &viewer.GetPositionChangedEvent(); })};
+    return rows;
 }
 
-// "<id>.value" of a meter: the position it shows, read only.
-bool ExposeMeterValue(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer, const Attributes &attributes) {
-    const std::string name = ExposureName(handler, attributes, "value");
-    if (name.empty())
-        return true;
-    using Viewer = Controls::IParamViewer;
-    using Wrapper = TConstCaptureParamWrapper<Viewer, double>;
-    return RegisterReadOnly(
-        handler, name,
-        CreateCaptureValueWrapper<Wrapper>(
-            ExposureInfo(name, nullptr, ParamType::Real, 0, 1, viewer.GetNormalizedPosition(), nullptr), &viewer,
-            [](Viewer &owner) { return owner.GetNormalizedPosition(); }, &viewer.GetPositionChangedEvent(), nullptr,
-            nullptr));
+// A control's "value": its position, written and captured through the control itself, so that a
+// formula or a link that moves it is one gesture on the parameter, as a user's is. The record is
+// real: a whole-number record would make what shows it snap to 0 or 1.
+AppEngine::TPropertyRow<Control> ControlValueProperty() {
+    using Object = TCaptureParamWrapper<Control, double>;
+    return {"value",
+            {nullptr, ParamType::Real, 0, 1},
+            true,
+            [](Control &control) { return control.GetNormalizedPosition(); },
+            [](Control &control, const Objects::CParamInfo &info) {
+                return static_cast<AppEngine::ModelForms::ConstParamWrapper *>(CreateCaptureValueWrapper<Object>(
+                    info, &control, [](Control &owner) { return owner.GetNormalizedPosition(); },
+                    [](Control &owner, double position) { owner.SetNormalizedPosition(position); },
+                    [](Control &owner) { owner.Capture(); }, [](Control &owner) { owner.Release(); },
+                    &control.GetPositionChangedEvent(), &control.GetCaptureEvent(), &control.GetReleaseEvent()));
+            }};
+}
+
+// "pushed": whether a mouse gesture holds the widget down, read only.
+const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> &PushedProperties() {
+    static const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> rows = {
+        AppEngine::ReadOnlyProperty<CPushableWidgetState, bool>(
+            "pushed", {"Pushed", ParamType::Boolean, 0, 1, "up;down"},
+            [](CPushableWidgetState &state) { return state.IsPushed(); },
+            [](CPushableWidgetState &state) { return &state.GetPushedChangedEvent(); })};
+    return rows;
+}
+
+// The scale's properties, then "reverse" through the model factory, which also sets it. Every one
+// is tried.
+bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer, const Attributes &attributes) {
+    AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
+    const bool result = AppEngine::ExposeProperties(factory, viewer, attributes, ScaleProperties(), false);
+    return factory.ApplyReverseAttribute(viewer, attributes, nullptr) && result;
 }
 
 } // namespace
@@ -132,63 +125,25 @@ IElementImageSource::CImage CSkinElementImages::Load(const char *name, const cha
     return image;
 }
 
-std::string ExposureName(CSkinUIElementsHandler &handler, const Attributes &attributes, const char *suffix) {
-    const char *id = attributes.GetValue("id");
-    if (!id || !*id)
-        return {};
-    const std::string name = std::string(id) + "." + suffix;
-    AppEngine::ISkinModelExposure *used = handler.GetModelFactory().GetUsedNames();
-    return !used || used->IsExposed(name.c_str()) ? name : std::string();
-}
-
-Objects::CParamInfo ExposureInfo(const std::string &name, const char *displayName, int type, double minimum,
-                                 double maximum, double defaultValue, const char *texts) {
-    return Objects::CParamInfo(type, minimum, maximum, defaultValue, displayName ? displayName : name.c_str(), "", "",
-                               texts ? new Objects::CEnumToText(texts, 0) : nullptr);
-}
-
-bool RegisterWritable(CSkinUIElementsHandler &handler, const std::string &name,
-                      AppEngine::ModelForms::ParamWrapper *wrapper) {
-    AppEngine::ISkinModel &model = handler.GetModelFactory().GetOwnModel();
-    if (model.AddParamWrapper(name.c_str(), wrapper, handler.GetModelFactory().GetUsedNames(), 1))
-        return true;
-    model.AddDisconnect(*wrapper, false);
-    return false;
-}
-
-bool RegisterReadOnly(CSkinUIElementsHandler &handler, const std::string &name,
-                      AppEngine::ModelForms::ConstParamWrapper *wrapper) {
-    AppEngine::ISkinModel &model = handler.GetModelFactory().GetOwnModel();
-    if (model.AddConstParamWrapper(name.c_str(), wrapper, handler.GetModelFactory().GetUsedNames(), 1))
-        return true;
-    model.AddDisconnect(*wrapper, false);
-    return false;
-}
-
 bool ExposePushedState(CSkinUIElementsHandler &handler, CPushableWidgetState &state, const Attributes &attributes) {
-    const std::string name = ExposureName(handler, attributes, "pushed");
-    if (name.empty())
-        return true;
-    using Wrapper = TConstCaptureParamWrapper<CPushableWidgetState, bool>;
-    return RegisterReadOnly(
-        handler, name,
-        CreateCaptureValueWrapper<Wrapper>(
-            ExposureInfo(name, "Pushed", ParamType::Boolean, 0, 1, state.IsPushed() ? 1 : 0, "up;down"), &state,
-            [](CPushableWidgetState &owner) { return owner.IsPushed(); }, &state.GetPushedChangedEvent(), nullptr,
-            nullptr));
+    return AppEngine::ExposeProperties(handler.GetModelFactory(), state, attributes, PushedProperties(), false);
 }
 
 bool ExposeControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, CPushableWidgetState &state,
                    const Attributes &attributes) {
     bool result = ExposeScale(handler, control, attributes);
-    result = ExposeControlValue(handler, control, attributes) && result;
+    result = AppEngine::ExposeProperties<Control>(handler.GetModelFactory(), control, attributes,
+                                                  {ControlValueProperty()}, false) &&
+             result;
     handler.GetSkinUI().AddCaptureSource(&control);
     return ExposePushedState(handler, state, attributes) && result;
 }
 
 bool ExposeMeter(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
     const bool result = ExposeScale(handler, viewer, attributes);
-    return ExposeMeterValue(handler, viewer, attributes) && result;
+    return AppEngine::ExposeProperties<Viewer>(handler.GetModelFactory(), viewer, attributes, MeterProperties(),
+                                               false) &&
+           result;
 }
 
 void BindControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, const Attributes &attributes) {

@@ -1,10 +1,6 @@
 #pragma once
 
 #include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
-#include "Wexel/DataModel/Objects/ParamInfo.h"
-#include "Wexel/SkinEngine/Model/SkinModel.h"
-
-#include <string>
 
 namespace Wexel::AppEngine {
 class CSkinParser;
@@ -49,20 +45,6 @@ private:
     const bool m_skipMask;
     const bool m_skipMouseMask;
 };
-
-// The name of an exposure of the element ("<id>.<suffix>") when the skin refers to it, else empty.
-std::string ExposureName(AppEngine::CSkinUIElementsHandler &handler,
-                         const Containers::IConstNamedAttributes &attributes, const char *suffix);
-// The record of an exposure, named after it unless a display name is given, with value texts
-// from a ';' list or none.
-Objects::CParamInfo ExposureInfo(const std::string &name, const char *displayName, int type, double minimum,
-                                 double maximum, double defaultValue, const char *texts);
-// Publishes the wrapper under the name in the skin's model, which owns it. A refused registration
-// (a name taken) still lets go of the widget before either dies.
-bool RegisterWritable(AppEngine::CSkinUIElementsHandler &handler, const std::string &name,
-                      AppEngine::ModelForms::ParamWrapper *wrapper);
-bool RegisterReadOnly(AppEngine::CSkinUIElementsHandler &handler, const std::string &name,
-                      AppEngine::ModelForms::ConstParamWrapper *wrapper);
 
 // "<id>.pushed": whether a mouse gesture holds the widget down ("up;down"), read only.
 bool ExposePushedState(AppEngine::CSkinUIElementsHandler &handler, CPushableWidgetState &state,
