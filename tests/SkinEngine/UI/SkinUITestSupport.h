@@ -1,6 +1,6 @@
-// Skins for the skin widget's tests: written as files under SkinUI/ in the tests' folder (with the
-// pictures they use), opened in a skin widget inside a white pane of the shared test window, and
-// the native windows they make counted.
+// Skins for the skin widget's tests: written as files in a folder of each test's own under SkinUI/ in
+// the tests' folder (with the pictures they use), opened in a skin widget inside a white pane of the
+// shared test window, and the native windows they make counted.
 #pragma once
 
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
@@ -9,6 +9,7 @@
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 
 #include "GUI/Support/WindowPictures.h"
+#include "Support/TestFileNames.h"
 
 #include <windows.h>
 
@@ -27,11 +28,25 @@ using Wexel::Core::C2DPoint;
 using Wexel::Core::C2DSize;
 using Wexel::Graphics::CRGBColor;
 
-// The full path of a file under SkinUI/ in the tests' folder, which is made when missing.
+// The folder of the running test's files, SkinUI\<Suite>.<Test> in the tests' folder (made when
+// missing): the program's shards run side by side in that folder, and a test that rewrote a file
+// of the same name (a picture another test reads, a skin of another content) would change what
+// another test loads meanwhile.
+inline std::string TestFilesFolder() {
+    std::string folder = "SkinUI";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string test = WexelTest::RunningTestName();
+    if (!test.empty()) {
+        folder += "\\" + test;
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    return folder;
+}
+
+// The full path of a file in the running test's folder.
 inline std::string SkinPath(const std::string &name) {
-    CreateDirectoryA("SkinUI", nullptr);
     char full[MAX_PATH] = {};
-    GetFullPathNameA(("SkinUI\\" + name).c_str(), MAX_PATH, full, nullptr);
+    GetFullPathNameA((TestFilesFolder() + "\\" + name).c_str(), MAX_PATH, full, nullptr);
     return full;
 }
 

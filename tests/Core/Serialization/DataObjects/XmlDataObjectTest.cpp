@@ -6,6 +6,7 @@
 #include "Wexel/Core/Serialization/StdContainerSerializer.h"
 
 #include "Support/StreamTestSupport.h"
+#include "Support/TestFileNames.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -13,7 +14,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <list>
@@ -24,6 +24,7 @@ namespace XmlDataObjectTest {
 
 using namespace Wexel::Serialization;
 using namespace StreamTest;
+using WexelTest::TestTempPath;
 
 namespace {
 
@@ -37,10 +38,6 @@ std::string SaveToText(const CXmlDataObject &xml) {
 
 bool Load(CXmlDataObject &xml, const std::string &text) {
     return xml.LoadFromText(text.c_str(), text.size());
-}
-
-std::string TempPath(const char *name) {
-    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 std::string ReadFile(const std::string &path) {
@@ -549,7 +546,7 @@ TEST(XmlDataObject, LoadedDocumentKeepsItsOwnRootName) {
 }
 
 TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
-    const std::string path = TempPath("wexel-xml-data-object-test.xml");
+    const std::string path = TestTempPath("wexel-xml-data-object-test.xml");
     const CAllKinds written = CAllKinds::Sample(0);
     {
         CXmlDataObject xml("Preset", 0);
@@ -579,17 +576,17 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
     std::remove(path.c_str());
 
     CXmlDataObject xml("R", 0);
-    EXPECT_FALSE(xml.LoadFromFile(TempPath("wexel-no-such-file.xml").c_str()));
+    EXPECT_FALSE(xml.LoadFromFile(TestTempPath("wexel-no-such-file.xml").c_str()));
     EXPECT_NE(std::string::npos, std::string(xml.GetLoadError()).find("wexel-no-such-file.xml"));
     EXPECT_EQ(nullptr, xml.GetElementName());
     CXmlDataObject other("R", 0);
-    EXPECT_FALSE(other.SaveToFile(TempPath("wexel-no-such-folder/file.xml").c_str()));
+    EXPECT_FALSE(other.SaveToFile(TestTempPath("wexel-no-such-folder/file.xml").c_str()));
 }
 
 // A parser reads every carriage return of a document as a line feed: texts, and names in mode 2,
 // are written so that theirs come back, through a text and through a file.
 TEST(XmlDataObject, CarriageReturnsInTextsAndNamesReadBack) {
-    const std::string path = TempPath("wexel-xml-carriage-return-test.xml");
+    const std::string path = TestTempPath("wexel-xml-carriage-return-test.xml");
     const char text[] = "a\rb\r\nc\nd\r";
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
