@@ -307,7 +307,7 @@ protected:
     // Types the name into the file dialog and presses its OK button; the dialog found.
     static HWND Choose(GUITest::CDialogDriver &driver, const char *name) {
         HWND dialog = driver.WaitForDialog();
-        if (dialog && driver.TypeIntoFocus(dialog, name))
+        if (dialog && driver.TypeIntoFileName(dialog, name))
             driver.Press(dialog, IDOK);
         return dialog;
     }
@@ -367,9 +367,13 @@ TEST_F(SystemFileDialog, SaveAcceptsANewFileAndAddsTheDefaultExtension) {
                                       dialog,
                                       [&title](GUITest::CDialogDriver &driver) {
                                           // Read before OK is pressed: the dialog is gone soon after.
+                                          // A dialog may show its template's title before its own.
                                           HWND found = driver.WaitForDialog();
+                                          GUITest::CDialogDriver::WaitUntil([found] {
+                                              return GUITest::CDialogDriver::TextOf(found) == "Save Preset As";
+                                          });
                                           title = GUITest::CDialogDriver::TextOf(found);
-                                          if (found && driver.TypeIntoFocus(found, "New"))
+                                          if (found && driver.TypeIntoFileName(found, "New"))
                                               driver.Press(found, IDOK);
                                       },
                                       true));

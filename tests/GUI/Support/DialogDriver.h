@@ -1,5 +1,5 @@
 // Drives the modal dialogs and message boxes of the GUI thread from a second thread, as a user
-// would: it finds the dialog, types into the control that has the focus, presses buttons and keys.
+// would: it finds the dialog, types into a file dialog's name box, presses buttons and keys.
 // Every step waits at most until the driver's time limit; past it, or once its script has ended
 // with a failure, the driver closes whatever dialog of the GUI thread is still open, and at the
 // time limit it also posts a quit message, which ends a box that neither Cancel nor Close ends (a
@@ -9,6 +9,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include <dlgs.h>
 
 #include <atomic>
 #include <functional>
@@ -57,18 +59,19 @@ public:
         return found;
     }
 
-    // Sets the text of the control in the dialog that has the keyboard focus.
-    bool TypeIntoFocus(HWND dialog, const char *text) {
-        HWND focus = nullptr;
-        if (!WaitFor("the focus in the dialog", [&] {
-                GUITHREADINFO info = {};
-                info.cbSize = sizeof info;
-                focus = GetGUIThreadInfo(m_guiThread, &info) ? info.hwndFocus : nullptr;
-                return focus && IsChild(dialog, focus);
+    // Sets the text of the system file dialog's file name box (the edit of its file name combo box,
+    // or its file name edit) once the dialog has made it. Unlike typing into the focus this does not
+    // depend on the dialog being the active window, which another program's window on the display
+    // may be.
+    bool TypeIntoFileName(HWND dialog, const char *text) {
+        HWND box = nullptr;
+        if (!WaitFor("the file name box", [&] {
+                box = FileNameBox(dialog);
+                return box && IsWindowVisible(box);
             }))
             return false;
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutA(focus, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result)) {
+        if (!SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result)) {
             Fail("typing was not taken");
             return false;
         }
@@ -178,6 +181,17 @@ private:
         const std::string found(name);
         return found.size() >= windowClass.size() &&
                found.compare(found.size() - windowClass.size(), windowClass.size(), windowClass) == 0;
+    }
+
+    // The file name box of the system's file dialogs: an edit inside the combo box cmb13, or the
+    // edit edt1.
+    static HWND FileNameBox(HWND dialog) {
+        if (HWND combo = GetDlgItem(dialog, cmb13)) {
+            if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr))
+                return edit;
+            return combo;
+        }
+        return GetDlgItem(dialog, edt1);
     }
 
     HWND FindDialog(HWND other) {

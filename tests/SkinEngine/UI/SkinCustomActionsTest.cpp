@@ -300,8 +300,11 @@ TEST(SkinFileDialogAction, AChosenPathIsStoredRelativeToItsRootWithTheRootsIndex
             HWND dialog = driver.WaitForDialog();
             if (!dialog)
                 return;
+            // A dialog may show its template's title before its own.
+            GUITest::CDialogDriver::WaitUntil(
+                [dialog] { return GUITest::CDialogDriver::TextOf(dialog) == "Load a preset"; });
             title = GUITest::CDialogDriver::TextOf(dialog);
-            if (c.typed.empty() || !driver.TypeIntoFocus(dialog, c.typed.c_str()))
+            if (c.typed.empty() || !driver.TypeIntoFileName(dialog, c.typed.c_str()))
                 driver.Press(dialog, IDCANCEL);
             else
                 driver.Press(dialog, IDOK);
