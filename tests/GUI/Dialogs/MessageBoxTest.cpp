@@ -1,5 +1,6 @@
 #include "Wexel/GUI/Dialogs/MessageBox.h"
 
+#include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
 #include "GUI/Support/WindowPictures.h"
@@ -346,16 +347,23 @@ std::string ClipboardText() {
 }
 
 TEST(TemplateMessageBox, CtrlCCopiesTheTitleTheMessageAndTheButtonsAsText) {
+    const CClipboardLock clipboard;
+    ASSERT_TRUE(clipboard.IsLocked());
     if (OpenClipboard(nullptr)) {
         EmptyClipboard();
         CloseClipboard();
     }
     bool copied = false;
     const int result = ShowDriven("Copy me", "Copied", MB_YESNO | MessageBoxDontAskAgain, nullptr, [&copied](HWND box) {
-        CDialogDriver::WaitUntil([box] { return GetForegroundWindow() == box; });
-        const DWORD before = GetClipboardSequenceNumber();
-        CDialogDriver::Type({VK_CONTROL, 'C'});
-        copied = CDialogDriver::WaitUntil([before] { return GetClipboardSequenceNumber() != before; });
+        // Typed keys go to the active window, which a window of another test program on the
+        // display may become meanwhile: the box is brought forward again for each try.
+        for (int attempt = 0; attempt < 5 && !copied; ++attempt) {
+            SetForegroundWindow(box);
+            CDialogDriver::WaitUntil([box] { return GetForegroundWindow() == box; });
+            const DWORD before = GetClipboardSequenceNumber();
+            CDialogDriver::Type({VK_CONTROL, 'C'});
+            copied = CDialogDriver::WaitUntil([before] { return GetClipboardSequenceNumber() != before; }, 2000);
+        }
         Sleep(100);
         CDialogDriver::PressKey(box, VK_ESCAPE);
     });

@@ -6,23 +6,34 @@
 
 #include <windows.h>
 
-class ClipboardTest : public testing::Test {
-protected:
-    void SetUp() override {
-        m_mutex = CreateMutexA(nullptr, FALSE, "Local\\WexelTestsClipboard");
-        ASSERT_NE(nullptr, m_mutex);
+// Holds the session-wide mutex of the tests that use the clipboard while it lives.
+class CClipboardLock {
+public:
+    CClipboardLock() : m_mutex(CreateMutexA(nullptr, FALSE, "Local\\WexelTestsClipboard")) {
+        if (!m_mutex)
+            return;
         const DWORD waited = WaitForSingleObject(m_mutex, 120000);
-        ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
-        m_locked = true;
+        m_locked = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
-    void TearDown() override {
+    CClipboardLock(const CClipboardLock &) = delete;
+    CClipboardLock &operator=(const CClipboardLock &) = delete;
+    ~CClipboardLock() {
         if (m_locked)
             ReleaseMutex(m_mutex);
-        if (m_mutex != nullptr)
+        if (m_mutex)
             CloseHandle(m_mutex);
     }
+    bool IsLocked() const { return m_locked; }
 
 private:
-    HANDLE m_mutex = nullptr;
+    HANDLE m_mutex;
     bool m_locked = false;
+};
+
+class ClipboardTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_lock.IsLocked()); }
+
+private:
+    CClipboardLock m_lock;
 };
