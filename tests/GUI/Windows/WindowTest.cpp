@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include <chrono>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -139,21 +139,23 @@ protected:
         EXPECT_TRUE(m_window.Create(m_owner.Handle()));
     }
     void Post(std::function<void()> run) { m_window.GetThreadInvoker().InvokeAsync(new CLambdaCommand(run), true); }
-    // Runs the window modally; returns the seconds it took. After three seconds another thread asks
-    // the window to end the loop, so that a loop that misses its end returns late instead of never.
-    double RunModal(bool disableOwner) {
+    // Runs the window modally; true when the loop ended by itself. After ten seconds another
+    // thread asks the window to end the loop, so that a loop that misses its end returns late
+    // instead of never (and the test fails, however busy the machine).
+    bool RunModal(bool disableOwner) {
         HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        std::thread late([this, finished] {
-            if (WaitForSingleObject(finished, 3000) == WAIT_TIMEOUT)
+        std::atomic<bool> rescued{false};
+        std::thread late([this, finished, &rescued] {
+            if (WaitForSingleObject(finished, 10000) == WAIT_TIMEOUT) {
+                rescued = true;
                 m_window.GetThreadInvoker().InvokeAsync(new CLambdaCommand([this] { m_window.EndModal(); }), true);
+            }
         });
-        const auto start = std::chrono::steady_clock::now();
         m_window.RunModal(disableOwner);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         SetEvent(finished);
         late.join();
         CloseHandle(finished);
-        return seconds;
+        return !rescued;
     }
 
     COwner m_owner;
@@ -166,7 +168,7 @@ TEST_F(Modal, EndModalEndsTheLoopWithoutWaitingForAnotherMessage) {
         ownerEnabled = IsWindowEnabled(m_owner.Handle()) != FALSE;
         m_window.EndModal();
     });
-    EXPECT_GT(2.0, RunModal(true));
+    EXPECT_TRUE(RunModal(true));
     EXPECT_FALSE(ownerEnabled) << "the owner is disabled while the window runs";
     EXPECT_TRUE(IsWindowEnabled(m_owner.Handle()));
     EXPECT_FALSE(m_window.IsModal());
@@ -174,7 +176,7 @@ TEST_F(Modal, EndModalEndsTheLoopWithoutWaitingForAnotherMessage) {
 
 TEST_F(Modal, AQuitMessageEndsTheLoopAndIsPostedAgain) {
     Post([] { PostQuitMessage(7); });
-    EXPECT_GT(2.0, RunModal(false));
+    EXPECT_TRUE(RunModal(false));
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message was swallowed";
     EXPECT_EQ(7u, message.wParam);
@@ -183,14 +185,14 @@ TEST_F(Modal, AQuitMessageEndsTheLoopAndIsPostedAgain) {
 TEST_F(Modal, AnOwnerDisabledBeforeStaysDisabled) {
     EnableWindow(m_owner.Handle(), FALSE);
     Post([this] { m_window.EndModal(); });
-    RunModal(true);
+    EXPECT_TRUE(RunModal(true));
     EXPECT_FALSE(IsWindowEnabled(m_owner.Handle()));
     EnableWindow(m_owner.Handle(), TRUE);
 }
 
 TEST_F(Modal, DestroyingTheWindowEndsTheLoop) {
     Post([this] { m_window.Destroy(); });
-    EXPECT_GT(2.0, RunModal(false));
+    EXPECT_TRUE(RunModal(false));
     EXPECT_FALSE(m_window.IsCreated());
 }
 
@@ -200,7 +202,7 @@ TEST_F(Modal, ClosingAWindowThatHidesOnCloseHidesItAndEndsTheLoop) {
     GUITest::PumpMessages();
     CEventCounter closed(m_window.GetCloseEvent());
     Post([this] { SendMessageA(m_window.GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0); });
-    EXPECT_GT(2.0, RunModal(true));
+    EXPECT_TRUE(RunModal(true));
     GUITest::PumpMessages();
     EXPECT_TRUE(IsWindow(m_window.GetHandle()));
     EXPECT_FALSE(m_window.IsShown());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,15 +150,23 @@ protected:
         IUnknown *objects[] = {static_cast<IMediaParams *>(&m_filter)};
         ASSERT_EQ(S_OK, m_page->SetObjects(1, objects));
     }
-    static void Pump(DWORD milliseconds) {
+    // Runs the thread's messages until the condition holds or the time is up; the condition.
+    static bool PumpUntil(const std::function<bool()> &condition, DWORD milliseconds) {
         const DWORD end = GetTickCount() + milliseconds;
-        while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        for (;;) {
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessageA(&message);
             }
+            if (condition())
+                return true;
+            if (static_cast<LONG>(end - GetTickCount()) <= 0)
+                return false;
             Sleep(5);
         }
+    }
+    static void Pump(DWORD milliseconds) {
+        PumpUntil([] { return false; }, milliseconds);
     }
 
     CEmptyWindowGUI m_gui;
@@ -238,8 +247,8 @@ TEST_F(PropPageTest, ActivationOpensTheEditorInTheHostsWindowAndRunsTheTimer) {
     EXPECT_EQ(m_parent, GetParent(timer));
     EXPECT_FALSE(IsWindowVisible(timer));
     EXPECT_EQ(E_UNEXPECTED, m_page->Activate(m_parent, &m_rect, FALSE));
-    Pump(200);
-    EXPECT_GT(m_implementation->ticks, 0);
+    // The timer ticks every 50 ms; a busy machine may delay the first tick far longer.
+    EXPECT_TRUE(PumpUntil([this] { return m_implementation->ticks > 0; }, 20000));
 
     const RECT moved = {0, 0, 100, 50};
     EXPECT_EQ(S_OK, m_page->Move(&moved));
