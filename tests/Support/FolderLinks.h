@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Support/OutputHiddenFromChildren.h"
+#include "Support/ProcessStart.h"
 
 #include <windows.h>
 
@@ -51,8 +52,11 @@ inline bool StartUnixTool(const char *tool, const char *options, const std::vect
     PROCESS_INFORMATION process = {};
     const std::string program = std::string("Z:\\bin\\") + tool;
     const COutputHiddenFromChildren hidden;
-    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!StartProcess([&] {
+            std::string command = commandLine;
+            return CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process) != FALSE;
+        }))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -5,6 +5,8 @@
 #include "HostRun.h"
 #include "ScalingFilter.h"
 
+#include "Support/ProcessStart.h"
+
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
@@ -437,8 +439,12 @@ TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        << line;
+    ASSERT_TRUE(WexelTest::StartProcess([&] {
+        std::string command = line;
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process) != FALSE;
+    })) << line
+        << ": error " << GetLastError();
     int waited = 0;
     while (temporaryFiles() == 0 && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && waited < 60000) {
         Sleep(10);
@@ -492,7 +498,12 @@ TEST(HostFiles, NamesOutsideTheAnsiCodePageWork) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(WexelTest::StartProcess([&] {
+        std::wstring command = line;
+        return CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process) != FALSE;
+    })) << "error "
+        << GetLastError();
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
     DWORD exit = 1;
     GetExitCodeProcess(process.hProcess, &exit);
@@ -666,9 +677,12 @@ TEST(HostProgram, ExitCodeTellsSuccessFromFailure) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(
-            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            << line;
+        ASSERT_TRUE(WexelTest::StartProcess([&] {
+            std::string command = line;
+            return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &process) != FALSE;
+        })) << line
+            << ": error " << GetLastError();
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000)) << line;
         DWORD exit = 0;
         GetExitCodeProcess(process.hProcess, &exit);

@@ -10,6 +10,8 @@
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
+#include "Support/ProcessStart.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -84,8 +86,11 @@ int RunProgram(std::string line, const char *outputFile = nullptr) {
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, outputFile ? TRUE : FALSE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    const bool started = WexelTest::StartProcess([&] {
+        std::string command = line;
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, outputFile ? TRUE : FALSE, 0, nullptr, nullptr,
+                              &startup, &process) != FALSE;
+    });
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
     if (!started)
