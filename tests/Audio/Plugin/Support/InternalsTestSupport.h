@@ -5,6 +5,7 @@
 
 #include "Audio/DSP/Support/TestFilter.h"
 #include "Audio/DSP/Support/TestStreams.h"
+#include "Audio/Plugin/Support/ParamsAdapter.h"
 #include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/LegacyPresets.h"
 #include "Wexel/Audio/DSP/ParamsValues.h"
@@ -216,24 +217,6 @@ private:
     std::mutex m_logLock;
     Wexel::System::CMTEventProvider m_sizeChanged;
 };
-
-// The wrapper's parameter adapters: thread-safe parameters over copies of the information records,
-// starting at their defaults.
-template <class I>
-class TParamsAdapter
-    : public Wexel::CoreUtilities::TDynamicCollection<Objects::CMTCaptureParam, I, Wexel::Containers::IVector<I>,
-                                                      Wexel::Core::TNCDynamicVector<Objects::CMTCaptureParam>> {
-public:
-    explicit TParamsAdapter(const Wexel::Containers::IConstVector<Objects::IConstParamInfo> &infos) {
-        this->SetSize(infos.GetCount(), false);
-        for (int i = 0; i < infos.GetCount(); ++i) {
-            (*this)[i].GetInfoRecord().CopyFrom(infos.GetAt(i));
-            (*this)[i].SetValue(infos.GetAt(i).GetDefault());
-        }
-    }
-};
-using CInputAdapter = TParamsAdapter<Objects::ICaptureParam>;
-using COutputAdapter = TParamsAdapter<Objects::IConstCaptureParam>;
 
 class CCountingCommand : public Wexel::Core::ICommand {
 public:

@@ -2,15 +2,14 @@
 // effect's parameter i, and its meters, curves and MIDI settings are there under their numbers.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 
+#include "Audio/Plugin/Support/ParamsAdapter.h"
 #include "SkinEngine/Support/ActionTestSupport.h"
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/Audio/Plugin/SkinExport/PluginConstants.h"
 #include "Wexel/Audio/Plugin/SkinExport/PluginObjectsExport.h"
-#include "Wexel/Core/Containers/DynamicCollection.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
-#include "Wexel/DataModel/Objects/MTCaptureParam.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 
@@ -26,28 +25,13 @@ namespace {
 namespace Objects = Wexel::DataModel::Objects;
 namespace Plugin = Wexel::Audio::Plugin;
 
-// The wrapper's parameters, one per record, at their defaults.
-template <class I>
-class TParams
-    : public Wexel::CoreUtilities::TDynamicCollection<Objects::CMTCaptureParam, I, Wexel::Containers::IVector<I>,
-                                                      Wexel::Core::TNCDynamicVector<Objects::CMTCaptureParam>> {
-public:
-    explicit TParams(const Wexel::Containers::IConstVector<Objects::IConstParamInfo> &infos) {
-        this->SetSize(infos.GetCount(), false);
-        for (int i = 0; i < infos.GetCount(); ++i) {
-            (*this)[i].GetInfoRecord().CopyFrom(infos.GetAt(i));
-            (*this)[i].SetValue(infos.GetAt(i).GetDefault());
-        }
-    }
-};
-
 TEST(QuarvexSkinObjects, TheEffectsObjectsUnderTheirSkinIdentifiers) {
     Plugin::CPluginDefinition definition;
     PluginsFilters::FillPluginDefinition(definition);
     const Wexel::Audio::DSP::IFilter &dsp = *definition.dsp;
     Plugin::CAudioPluginInternals internals(definition);
-    TParams<Objects::ICaptureParam> inputs(internals.GetInputParamInfos());
-    TParams<Objects::IConstCaptureParam> outputs(internals.GetOutputParamInfos());
+    PluginTest::CInputAdapter inputs(internals.GetInputParamInfos());
+    PluginTest::COutputAdapter outputs(internals.GetOutputParamInfos());
     internals.Connect(&inputs, &outputs, nullptr, nullptr);
     {
         ActionTest::CManualTimers timers;
