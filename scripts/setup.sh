@@ -11,7 +11,7 @@ PACKAGES=(
     libboost-dev antlr3 googletest
     g++ lld libtinyxml2-dev libxerces-c-dev libgtest-dev libgmock-dev libantlr3c-dev libpng-dev angelscript-dev
     xvfb x11-apps imagemagick libgl1-mesa-dri libgl1 libglx-mesa0
-    sox fonts-dejavu-core
+    sox fonts-dejavu-core python3-cairo
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

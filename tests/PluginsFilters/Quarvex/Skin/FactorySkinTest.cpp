@@ -1,0 +1,198 @@
+// The effect's factory skin, as the build installs it beside the DLL, opened over an instance of the
+// effect made in this program the way its module makes it: the skin must load without a message
+// for its author, reach every parameter of the effect, and show what a user pays for (its picture
+// is saved as GUI/FactorySkin.png, or FactorySkinMono.png, in the tests' folder). The program is
+// built once per deliverable, stereo and mono.
+#include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
+#include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Audio/Plugin/PluginDefinition.h"
+#include "Wexel/DataModel/GUIWidgets/ControlElements.h"
+#include "Wexel/DataModel/GUIWidgets/GraphElements.h"
+#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
+#include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/DataModel/Objects/CaptureCurve.h"
+#include "Wexel/DataModel/Objects/CaptureParamTimerProxy.h"
+#include "Wexel/DataModel/Objects/CaptureString.h"
+#include "Wexel/DataModel/Objects/CurveInfo.h"
+#include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/DataModel/Objects/StringInfo.h"
+#include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Model/SkinModelExposure.h"
+#include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+#include "WexelExt/DXPlugin/DXPlug.h"
+
+#include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/TestWindows.h"
+#include "GUI/Support/WindowPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace FactorySkinTest {
+
+namespace DXPlugin = WexelExt::DXPlugin;
+using namespace Wexel::DataModel::Objects;
+using Wexel::AppEngine::CGUISkinWidget;
+using Wexel::AppEngine::ISkinModel;
+using Wexel::AppEngine::ISkinModelExposure;
+
+#ifdef WEXEL_QUARVEX_MONO
+constexpr int kChannels = 1;
+const char *const kPictureName = "FactorySkinMono";
+#else
+constexpr int kChannels = 2;
+const char *const kPictureName = "FactorySkin";
+#endif
+
+// The effect's filter, created in process the way its module creates it.
+class CEffect {
+public:
+    CEffect() {
+        static const DirectShowBase::CFilterRegistration registration = {&PluginsFilters::GetFilterClassID(),
+                                                                         L"Quarvex", 0, 0, nullptr};
+        DXPlugin::CDXPlugModule module;
+        module.filterSetup = &registration;
+        module.pageClassID = &PluginsFilters::GetPropertyPageClassID();
+        Wexel::Audio::Plugin::CPluginDefinition definition;
+        PluginsFilters::FillPluginDefinition(definition);
+        HRESULT result = S_OK;
+        m_unknown = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, module, definition);
+        EXPECT_EQ(S_OK, result);
+        m_unknown->NonDelegatingAddRef();
+        m_plug = static_cast<DXPlugin::CDXPlug *>(m_unknown);
+    }
+    ~CEffect() { m_unknown->NonDelegatingRelease(); }
+    CEffect(const CEffect &) = delete;
+    CEffect &operator=(const CEffect &) = delete;
+
+    Wexel::Audio::Plugin::IPluginGUIConnections &Connections() { return *m_plug->GetGUIConnections(); }
+
+private:
+    DirectShowBase::CUnknown *m_unknown = nullptr;
+    DXPlugin::CDXPlug *m_plug = nullptr;
+};
+
+// Registers the effect's objects that the skin uses under the names the editor gives them:
+// parameters through timer proxies, curves and the editor's actions and preset name as stand-ins.
+void ExportEffectObjects(Wexel::Audio::Plugin::IPluginGUIConnections &connections, ISkinModel &model,
+                         const ISkinModelExposure &used) {
+    auto *timer = model.GetTimerProvider();
+    const auto name = [](const char *format, int i) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, i);
+        return std::string(text);
+    };
+    if (auto *inputs = connections.GetInputParams())
+        for (int i = 0; i < inputs->GetCount(); ++i)
+            model.AddParamTimerProxy(name("dsp.input%d", i).c_str(),
+                                     new CCaptureParamTimerProxy(&inputs->GetAt(i), timer), &used, 1);
+    if (auto *outputs = connections.GetOutputParams())
+        for (int i = 0; i < outputs->GetCount(); ++i)
+            model.AddConstParamTimerProxy(name("dsp.output%d", i).c_str(),
+                                          new CConstCaptureParamTimerProxy(&outputs->GetAt(i), timer), &used, 1);
+    if (auto *outputs = connections.GetSecondaryOutputParams())
+        for (int i = 0; i < outputs->GetCount(); ++i)
+            model.AddConstParamTimerProxy(name("dsp.private_output%d", i).c_str(),
+                                          new CConstCaptureParamTimerProxy(&outputs->GetAt(i), timer), &used, 1);
+    if (auto *curves = connections.GetOutputCurves())
+        for (int i = 0; i < curves->GetCount(); ++i) {
+            auto *curve = new CCaptureCurve(curves->GetAt(i).CreateValue(), true);
+            curve->GetInfoRecord() = CCurveInfo(curves->GetAt(i).GetInfo());
+            model.AddConstCurve(name("dsp.output_curve%d", i).c_str(), curve, &used, 1);
+        }
+    for (const char *action : {"OpenMenu", "OpenPresetsMenu", "DisplayAbout", "Undo", "Redo", "SavePreset",
+                               "NextPreset", "PreviousPreset"})
+        model.AddConstAction(action, new CAction(), &used, 1);
+    auto *presetName = new CCaptureString("No Name");
+    model.AddConstString("current_preset.name", presetName, &used, 1);
+}
+
+class FactorySkin : public ::testing::Test {
+protected:
+    FactorySkin() {
+        m_widget.SetShowReport(true);
+        m_widget.AddExtension(Extension());
+    }
+    ~FactorySkin() override {
+        if (m_window)
+            DestroyWindow(m_window);
+        GUITest::PumpMessages();
+    }
+
+    static std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> Extension() {
+        auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+        Wexel::DataModel::GUIWidgets::AddParamControlElements(*extension);
+        Wexel::DataModel::GUIWidgets::AddControlElements(*extension);
+        Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
+        return extension;
+    }
+
+    // Pre-parses the skin, exports the effect's objects to it and opens it in a window of its own;
+    // gives the text of every box the load showed (empty when it told its author nothing).
+    std::string Open() {
+        std::string boxes;
+        std::atomic<bool> done{false};
+        GUITest::CDialogDriver driver(
+            [&](GUITest::CDialogDriver &) {
+                while (!done) {
+                    if (HWND box = FindWindowA("#32770", nullptr)) {
+                        boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
+                        GUITest::CDialogDriver::Press(box, IDOK);
+                    }
+                    Sleep(20);
+                }
+            },
+            60000);
+        m_used = m_widget.PreParse(QUARVEX_SKIN_FILE);
+        if (m_used) {
+            ExportEffectObjects(m_effect.Connections(), m_widget.GetSkinData().GetSkinModel(), *m_used);
+            m_window = GUITest::CreateTopLevel(1240, 960, WS_POPUP | WS_VISIBLE);
+            m_opened = m_widget.Open(*Wexel::GUI::GetWidgetOfWindow(m_window), QUARVEX_SKIN_FILE, true);
+        }
+        GUITest::PumpMessages();
+        done = true;
+        driver.Finish();
+        return boxes;
+    }
+
+    CEffect m_effect;
+    CGUISkinWidget m_widget;
+    ISkinModelExposure *m_used = nullptr;
+    HWND m_window = nullptr;
+    bool m_opened = false;
+};
+
+TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
+    const std::string boxes = Open();
+    ASSERT_NE(nullptr, m_used) << "the pre-parse failed: " << boxes;
+    EXPECT_TRUE(m_opened);
+    EXPECT_EQ("", boxes);
+
+    auto &connections = m_effect.Connections();
+    auto &dictionary = m_widget.GetSkinData().GetSkinModel().GetObjectsDictionary();
+    ASSERT_NE(nullptr, connections.GetInputParams());
+    EXPECT_EQ(89, connections.GetInputParams()->GetCount());
+    for (int i = 0; i < connections.GetInputParams()->GetCount(); ++i) {
+        const std::string id = "dsp.input" + std::to_string(i);
+        EXPECT_TRUE(m_used->IsExposed(id.c_str()) && dictionary.GetParam(id.c_str(), false))
+            << id << " (" << connections.GetInputParams()->GetAt(i).GetInfo().GetName() << ") has no control";
+    }
+    // Each meter shows every channel, and no more: the mono skin asks for no second channel.
+    ASSERT_NE(nullptr, connections.GetSecondaryOutputParams());
+    const int meters = connections.GetSecondaryOutputParams()->GetCount();
+    EXPECT_EQ(kChannels == 2 ? 27 : 15, meters);
+    EXPECT_FALSE(m_used->IsExposed(("dsp.private_output" + std::to_string(meters)).c_str()));
+
+    RECT client = {};
+    GetClientRect(m_widget.GetHandle(), &client);
+    EXPECT_GE(client.right, 1000);
+    GUITest::CWindowPicture picture(m_widget.GetHandle(), kPictureName);
+}
+
+} // namespace FactorySkinTest
