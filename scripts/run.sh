@@ -1,6 +1,6 @@
 #!/bin/bash
 # The main job: sets the machine up (skipped when done), builds what it runs (both plug-in DLLs with
-# their presets, the host and the benchmark's tool; scripts/test.sh builds the rest), registers both
+# their presets, factory skin and about box, the host and the benchmark's tool; scripts/test.sh builds the rest), registers both
 # DLLs with regsvr32 in this checkout's Wine prefix (scripts/env.sh), and runs the demo: a
 # short generated test signal through the stereo DLL in the project's host (tools/QuarvexHost),
 # with a distorting setting. The processed file is $WEXEL_BUILD/demo/demo-out.wav (default

@@ -1,5 +1,7 @@
 #include "WexelExt/DXPlugin/DXPlug.h"
 
+#include "WexelExt/DXPlugin/Support/QuarvexFilter.h"
+
 #include "Platform/DXiHost/MediaParams.h"
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 #include "Wexel/Audio/Plugin/AudioPluginDataPath.h"
@@ -117,22 +119,11 @@ CBytes Framed(const CBytes &saved, const std::string &text) {
     return bytes;
 }
 
-// The stereo effect's filter, created in process the way its module creates it.
-class CFilter {
+// The stereo effect's filter, created in process the way its module creates it, with the
+// interfaces these tests use.
+class CFilter : public DXPluginTest::CQuarvexFilter {
 public:
     CFilter() {
-        static const DirectShowBase::CFilterRegistration registration = {&PluginsFilters::GetFilterClassID(),
-                                                                         L"Quarvex", 0, 0, nullptr};
-        DXPlugin::CDXPlugModule module;
-        module.filterSetup = &registration;
-        module.pageClassID = &PluginsFilters::GetPropertyPageClassID();
-        Wexel::Audio::Plugin::CPluginDefinition definition;
-        PluginsFilters::FillPluginDefinition(definition);
-        HRESULT result = S_OK;
-        m_unknown = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, module, definition);
-        EXPECT_EQ(S_OK, result);
-        m_unknown->NonDelegatingAddRef();
-        plug = static_cast<DXPlugin::CDXPlug *>(m_unknown);
         Query(IID_IPersistStream, persist);
         Query(IID_IStaticFilterPreset, presets);
         Query(__uuidof(IMediaParams), params);
@@ -141,10 +132,7 @@ public:
         params->Release();
         presets->Release();
         persist->Release();
-        m_unknown->NonDelegatingRelease();
     }
-    CFilter(const CFilter &) = delete;
-    CFilter &operator=(const CFilter &) = delete;
 
     int InputCount() const { return plug->GetInputAdapters().GetCount(); }
     // Every input parameter's value, the bypass first.
@@ -190,17 +178,14 @@ public:
         return result;
     }
 
-    DXPlugin::CDXPlug *plug = nullptr;
     IPersistStream *persist = nullptr;
     IStaticFilterPreset *presets = nullptr;
     IMediaParams *params = nullptr;
 
 private:
     template <class I> void Query(REFIID id, I *&out) {
-        ASSERT_EQ(S_OK, m_unknown->GetNonDelegatingUnknown()->QueryInterface(id, reinterpret_cast<void **>(&out)));
+        ASSERT_EQ(S_OK, Unknown().QueryInterface(id, reinterpret_cast<void **>(&out)));
     }
-
-    DirectShowBase::CUnknown *m_unknown = nullptr;
 };
 
 } // namespace

@@ -35,6 +35,7 @@ WELL = "#0c0e11"
 WELL_EDGE = "#2b3038"
 GRID_LINE = "#1d2228"
 GRID_AXIS = "#2c333c"
+AXIS_LABEL = "#5d6670"
 ACCENT = "#ff7a2f"
 ACCENT_SOFT = "#ffae70"
 TRACK = "#2d333b"
@@ -271,30 +272,56 @@ def draw_icon(cr, icon, w, h, colour):
         cr.stroke()
 
 
-def icon_button(icon, w, h, state):
+# The faces of a raised button and of a sunken box, by state: gradient top, bottom, edge.
+BUTTON_FACES = {"normal": ("#2a2e35", "#21252b", "#3a4049"), "hover": ("#343943", "#282c33", "#4a515b"),
+                "pushed": ("#1a1d22", "#1f2328", "#3a4049")}
+BOX_FACES = {"normal": ("#15181c", "#111317", "#353b44"), "hover": ("#1b1f24", "#15181c", ACCENT),
+             "pushed": ("#0e1013", "#121418", ACCENT)}
+
+
+def face(w, h, radius, colours):
+    """A picture of a rounded face with its edge, and the context to draw on it."""
     image = surface(w, h)
     cr = cairo.Context(image)
-    fill = {"normal": ("#2a2e35", "#21252b"), "hover": ("#343943", "#282c33"), "pushed": ("#1a1d22", "#1f2328")}[state]
-    rounded(cr, 0.5, 0.5, w - 1, h - 1, 4)
-    cr.set_source(vertical_gradient(0, h, *fill))
+    draw_face(cr, w, h, radius, colours)
+    return image, cr
+
+
+def draw_face(cr, w, h, radius, colours):
+    top, bottom, edge = colours
+    rounded(cr, 0.5, 0.5, w - 1, h - 1, radius)
+    cr.set_source(vertical_gradient(0, h, top, bottom))
     cr.fill_preserve()
     cr.set_line_width(1.0)
-    cr.set_source_rgba(*rgb("#3a4049" if state != "hover" else "#4a515b"))
+    cr.set_source_rgba(*rgb(edge))
     cr.stroke()
+
+
+def icon_button(icon, w, h, state):
+    image, cr = face(w, h, 4, BUTTON_FACES[state])
     draw_icon(cr, icon, w, h, ACCENT if state == "pushed" else ("#f0f3f6" if state == "hover" else "#c3cad2"))
     return image
 
 
-def dropdown(w, h, state):
+def glass(w, h, radius, state):
+    """The glass of a button whose face and label lie under it: clear at rest, edged in the accent
+    colour under the mouse, darker while pressed. Its element takes the mouse over its whole box
+    (ignore_mouse_mask_file), not only where the picture is opaque."""
     image = surface(w, h)
     cr = cairo.Context(image)
-    fill = {"normal": ("#15181c", "#111317"), "hover": ("#1b1f24", "#15181c"), "pushed": ("#0e1013", "#121418")}[state]
-    rounded(cr, 0.5, 0.5, w - 1, h - 1, 3)
-    cr.set_source(vertical_gradient(0, h, *fill))
-    cr.fill_preserve()
-    cr.set_line_width(1.0)
-    cr.set_source_rgba(*rgb(ACCENT if state != "normal" else "#353b44"))
-    cr.stroke()
+    if state != "normal":
+        rounded(cr, 0.5, 0.5, w - 1, h - 1, radius)
+        cr.set_source_rgba(0, 0, 0, 0.25 if state == "pushed" else 0.0)
+        cr.fill_preserve()
+        cr.set_line_width(1.0)
+        cr.set_source_rgba(*rgb(ACCENT))
+        cr.stroke()
+    return image, cr
+
+
+def dropdown(w, h, state):
+    """The glass over a list's box, with its caret."""
+    image, cr = glass(w, h, 3, state)
     cr.set_source_rgba(*rgb(ACCENT))
     cx, cy = w - 9.5, h / 2.0
     cr.move_to(cx - 3.5, cy - 1.5)
@@ -339,6 +366,7 @@ class Skin:
         self.width, self.height = width, height
         self.panels = []        # (x, y, w, h, title)
         self.wells = []         # (x, y, w, h)
+        self.boxes = []         # (x, y, w, h) of the lists' values
         self.graph_grids = []   # (x, y, w, h, kind)
         self.widgets = []       # XML lines, in drawing order
 
@@ -350,6 +378,9 @@ class Skin:
         self.widgets.append(
             "<TEXT %s %s width='%d' height='%d' text_color='%s' font_size='%d'%s text_h_align='%s' fit_text='ellipsis'/>"
             % (self.place(x, y), source, w, h, colour, size, " font_weight='bold'" if bold else "", align))
+
+    def axis_label(self, x, y, value, align):
+        self.text(x, y, 32, 12, value, colour=AXIS_LABEL, size=8, align=align)
 
     def value_text(self, x, y, w, param):
         self.widgets.append(
@@ -383,13 +414,15 @@ class Skin:
         if label:
             self.text(x, y, w, LABEL_HEIGHT, label)
             y += LABEL_HEIGHT + 2
-        self.widgets.append(
-            "<IMAGE_PARAM_MENU_BUTTON %s param_id='%s' image='default/dropdown-%d.png'"
-            " image_hover='default/dropdown-%d-hover.png' image_pushed='default/dropdown-%d-pushed.png'/>"
-            % (self.place(x, y), param, w, w, w))
+        self.boxes.append((x, y, w, 20))
         self.widgets.append(
             "<PARAM_TEXT %s param_id='%s' width='%d' height='20' text_color='%s' font_size='%d' text_h_align='left'"
             " fit_text='ellipsis'/>" % (self.place(x + 8, y), param, w - 24, VALUE, VALUE_SIZE))
+        self.widgets.append(
+            "<IMAGE_PARAM_MENU_BUTTON %s param_id='%s' image='default/dropdown-%d.png'"
+            " image_hover='default/dropdown-%d-hover.png' image_pushed='default/dropdown-%d-pushed.png'"
+            " ignore_mouse_mask_file='true'/>"
+            % (self.place(x, y), param, w, w, w))
 
     def action(self, x, y, icon, action, w=28, h=24):
         self.widgets.append(
@@ -551,8 +584,9 @@ def layout(stereo):
     skin.widgets.append(
         "<CURVE_GRAPH %s curve_id='%s' width='%d' height='%d' color='%s' line_width='2'/>"
         % (skin.place(gx, gy), TRANSFER, graph, graph, ACCENT))
-    skin.switch(gx, gy + graph + 26, P("Symmetric"), "SYMMETRIC")
-    skin.menu(gx + graph - 96, gy + graph + 10, 96, P("Oversample"), "OVERSAMPLE")
+    skin.switch(gx, gy + graph + 18, P("Symmetric"), "SYMMETRIC")
+    skin.axis_label(gx + 4, gy + 4, "OUT", "left")
+    skin.axis_label(gx + graph - 36, gy + graph - 16, "IN", "right")
     kx = gx + graph + 12
     skin.knob(kx, cy, P("Drive"), "DRIVE", "large")
     skin.text(kx, cy + 112, CELL, LABEL_HEIGHT, "LEVEL")
@@ -565,6 +599,7 @@ def layout(stereo):
     for row, knobs in enumerate(grid):
         for column, (name, label, bipolar) in enumerate(knobs):
             skin.knob(kx + CELL + 8 + column * CELL, cy + row * 88, P(name), label, bipolar=bipolar)
+    skin.menu(kx + CELL + 8 + 2 * CELL + (2 * CELL - 96) // 2, cy + 2 * 88 + 14, 96, P("Oversample"), "OVERSAMPLE")
     x += w + GAP
 
     w = width - MARGIN - x
@@ -594,9 +629,9 @@ def layout(stereo):
                                                 ("Dyn Release Shape", "REL SHAPE", True)]):
         skin.knob(cx + i * cell - 2, cy, P(name), label, bipolar=bipolar, cell=cell)
     mx = cx + 7 * cell + 4
-    skin.text(mx, cy, 56, LABEL_HEIGHT, "DYN  DIST")
-    skin.meter(mx + 14, cy + 18, 48, ["dsp.output0"])
-    skin.meter(mx + 36, cy + 18, 48, ["dsp.output1"])
+    for i, (label, output) in enumerate((("DYN", "dsp.output0"), ("DIST", "dsp.output1"))):
+        skin.text(mx + i * 32, cy, 32, LABEL_HEIGHT, label)
+        skin.meter(mx + i * 32 + 13, cy + 18, 48, [output])
 
     # Row C: the two equalisers.
     x = MARGIN
@@ -606,6 +641,11 @@ def layout(stereo):
         gw, gh = w - 2 * PADDING, 88
         skin.well(cx, cy, gw, gh)
         skin.graph_grids.append((cx, cy, gw, gh, "eq"))
+        for frequency, text in ((100, "100"), (1000, "1k"), (10000, "10k")):
+            px = cx + (math.log10(frequency) - math.log10(20)) / (math.log10(22000) - math.log10(20)) * gw
+            skin.axis_label(int(px) + 3, cy + gh - 15, text, "left")
+        for k, text in ((1, "+20"), (2, "0"), (3, "-20")):
+            skin.axis_label(cx + gw - 36, cy + k * gh // 4 - 13, text + " dB" if k != 2 else "0 dB", "right")
         skin.widgets.append(
             "<CURVE_GRAPH %s curve_id='%s' width='%d' height='%d' color='%s' line_width='2' x_scale='log'/>"
             % (skin.place(cx, cy), response, gw, gh, EQ_CURVE))
@@ -670,6 +710,11 @@ def draw_background(skin):
         cr.set_line_width(1.0)
         cr.set_source_rgba(*rgb(WELL_EDGE))
         cr.stroke()
+    for (x, y, w, h) in skin.boxes:
+        cr.save()
+        cr.translate(x, y)
+        draw_face(cr, w, h, 3, BOX_FACES["normal"])
+        cr.restore()
     for (x, y, w, h, kind) in skin.graph_grids:
         cr.set_line_width(1.0)
         if kind == "transfer":
@@ -767,20 +812,13 @@ def write_about(folder):
         py = 80 - math.tanh(3 * t) * 40
         (cr.move_to if i == 0 else cr.line_to)(px, py)
     cr.stroke()
+    close_x, close_y = width - 112, height - 46
+    cr.translate(close_x, close_y)
+    draw_face(cr, 88, 26, 4, BUTTON_FACES["normal"])
     save(image, folder, "about-background.png")
     for state in ("normal", "hover", "pushed"):
         suffix = "" if state == "normal" else "-" + state
-        image = surface(88, 26)
-        cr = cairo.Context(image)
-        fill = {"normal": ("#2a2e35", "#21252b"), "hover": ("#343943", "#282c33"),
-                "pushed": ("#1a1d22", "#1f2328")}[state]
-        rounded(cr, 0.5, 0.5, 87, 25, 4)
-        cr.set_source(vertical_gradient(0, 26, *fill))
-        cr.fill_preserve()
-        cr.set_line_width(1.0)
-        cr.set_source_rgba(*rgb(ACCENT if state != "normal" else "#3a4049"))
-        cr.stroke()
-        save(image, folder, "about-close%s.png" % suffix)
+        save(glass(88, 26, 4, state)[0], folder, "about-close%s.png" % suffix)
     text = lambda x, y, w, h, value, colour, size, bold=False: (
         "  <TEXT h_position='%d' v_position='%d' width='%d' height='%d' value=%s text_color='%s' font_size='%d'%s"
         " text_h_align='left'/>" % (x, y, w, h, quoteattr(value), colour, size, " font_weight='bold'" if bold else ""))
@@ -789,6 +827,9 @@ def write_about(folder):
         "<!-- Quarvex about box. Written by QuarvexSkin.py: edit the generator, not this file. -->",
         "<SKIN author='Vorlin Audio' name='Quarvex About' font_face='%s' font_size='10' font_quality='anti_alias'"
         " text_color='%s'>" % (FONT, LABEL),
+    ]
+    lines += ["<LOAD_FONT file='../Skins/default/%s'/>" % name for name in FONT_FILES]
+    lines += [
         "<LAYER_STACK width='%d' height='%d'>" % (width, height),
         "  <IMAGE image='about-background.png' h_position='0' v_position='0'/>",
         text(24, 24, 240, 32, "QUARVEX", TITLE, 24, True),
@@ -797,10 +838,10 @@ def write_about(folder):
         text(24, 122, 372, 16, "$SOFTWARE_COPYRIGHT$", LABEL, 10),
         text(24, 142, 372, 16, "Skin: $SKIN_NAME$ by $SKIN_AUTHOR$", LABEL, 10),
         text(24, 162, 372, 16, "WEXML engine $SKIN_ENGINE_VERSION$", LABEL, 10),
+        text(close_x, close_y, 88, 26, "Close", VALUE, 10).replace("text_h_align='left'", "text_h_align='center'"),
         "  <IMAGE_ACTION_BUTTON h_position='%d' v_position='%d' action='CloseWindow' image='about-close.png'"
-        " image_hover='about-close-hover.png' image_pushed='about-close-pushed.png'/>" % (width - 112, height - 46),
-        text(width - 112, height - 46, 88, 26, "Close", VALUE, 10).replace("text_h_align='left'",
-                                                                           "text_h_align='center'"),
+        " image_hover='about-close-hover.png' image_pushed='about-close-pushed.png' ignore_mouse_mask_file='true'/>"
+        % (close_x, close_y),
         "</LAYER_STACK>",
         "</SKIN>",
     ]

@@ -5,7 +5,6 @@
 // built once per deliverable, stereo and mono.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
-#include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/DataModel/GUIWidgets/ControlElements.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
@@ -20,11 +19,12 @@
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/UI/GUISkinAboutDialog.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
-#include "WexelExt/DXPlugin/DXPlug.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "WexelExt/DXPlugin/Support/QuarvexFilter.h"
 #include "GUI/Support/TestWindows.h"
 #include "GUI/Support/WindowPictures.h"
 
@@ -36,7 +36,6 @@
 
 namespace FactorySkinTest {
 
-namespace DXPlugin = WexelExt::DXPlugin;
 using namespace Wexel::DataModel::Objects;
 using Wexel::AppEngine::CGUISkinWidget;
 using Wexel::AppEngine::ISkinModel;
@@ -49,34 +48,6 @@ const char *const kPictureName = "FactorySkinMono";
 constexpr int kChannels = 2;
 const char *const kPictureName = "FactorySkin";
 #endif
-
-// The effect's filter, created in process the way its module creates it.
-class CEffect {
-public:
-    CEffect() {
-        static const DirectShowBase::CFilterRegistration registration = {&PluginsFilters::GetFilterClassID(),
-                                                                         L"Quarvex", 0, 0, nullptr};
-        DXPlugin::CDXPlugModule module;
-        module.filterSetup = &registration;
-        module.pageClassID = &PluginsFilters::GetPropertyPageClassID();
-        Wexel::Audio::Plugin::CPluginDefinition definition;
-        PluginsFilters::FillPluginDefinition(definition);
-        HRESULT result = S_OK;
-        m_unknown = DXPlugin::CDXPlug::CreateInstance(nullptr, &result, module, definition);
-        EXPECT_EQ(S_OK, result);
-        m_unknown->NonDelegatingAddRef();
-        m_plug = static_cast<DXPlugin::CDXPlug *>(m_unknown);
-    }
-    ~CEffect() { m_unknown->NonDelegatingRelease(); }
-    CEffect(const CEffect &) = delete;
-    CEffect &operator=(const CEffect &) = delete;
-
-    Wexel::Audio::Plugin::IPluginGUIConnections &Connections() { return *m_plug->GetGUIConnections(); }
-
-private:
-    DirectShowBase::CUnknown *m_unknown = nullptr;
-    DXPlugin::CDXPlug *m_plug = nullptr;
-};
 
 // Registers the effect's objects that the skin uses under the names the editor gives them:
 // parameters through timer proxies, curves and the editor's actions and preset name as stand-ins.
@@ -113,6 +84,15 @@ void ExportEffectObjects(Wexel::Audio::Plugin::IPluginGUIConnections &connection
     model.AddConstString("current_preset.name", presetName, &used, 1);
 }
 
+// The widgets of the data-bound libraries, as the editor gives them to its skins.
+std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> Extension() {
+    auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+    Wexel::DataModel::GUIWidgets::AddParamControlElements(*extension);
+    Wexel::DataModel::GUIWidgets::AddControlElements(*extension);
+    Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
+    return extension;
+}
+
 class FactorySkin : public ::testing::Test {
 protected:
     FactorySkin() {
@@ -125,13 +105,6 @@ protected:
         GUITest::PumpMessages();
     }
 
-    static std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> Extension() {
-        auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
-        Wexel::DataModel::GUIWidgets::AddParamControlElements(*extension);
-        Wexel::DataModel::GUIWidgets::AddControlElements(*extension);
-        Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
-        return extension;
-    }
 
     // Pre-parses the skin, exports the effect's objects to it and opens it in a window of its own;
     // gives the text of every box the load showed (empty when it told its author nothing).
@@ -151,7 +124,7 @@ protected:
             60000);
         m_used = m_widget.PreParse(QUARVEX_SKIN_FILE);
         if (m_used) {
-            ExportEffectObjects(m_effect.Connections(), m_widget.GetSkinData().GetSkinModel(), *m_used);
+            ExportEffectObjects(*m_effect.plug->GetGUIConnections(), m_widget.GetSkinData().GetSkinModel(), *m_used);
             m_window = GUITest::CreateTopLevel(1240, 960, WS_POPUP | WS_VISIBLE);
             m_opened = m_widget.Open(*Wexel::GUI::GetWidgetOfWindow(m_window), QUARVEX_SKIN_FILE, true);
         }
@@ -161,7 +134,7 @@ protected:
         return boxes;
     }
 
-    CEffect m_effect;
+    DXPluginTest::CQuarvexFilter m_effect;
     CGUISkinWidget m_widget;
     ISkinModelExposure *m_used = nullptr;
     HWND m_window = nullptr;
@@ -174,7 +147,7 @@ TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
     EXPECT_TRUE(m_opened);
     EXPECT_EQ("", boxes);
 
-    auto &connections = m_effect.Connections();
+    auto &connections = *m_effect.plug->GetGUIConnections();
     auto &dictionary = m_widget.GetSkinData().GetSkinModel().GetObjectsDictionary();
     ASSERT_NE(nullptr, connections.GetInputParams());
     EXPECT_EQ(89, connections.GetInputParams()->GetCount());
@@ -182,6 +155,33 @@ TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
         const std::string id = "dsp.input" + std::to_string(i);
         EXPECT_TRUE(m_used->IsExposed(id.c_str()) && dictionary.GetParam(id.c_str(), false))
             << id << " (" << connections.GetInputParams()->GetAt(i).GetInfo().GetName() << ") has no control";
+    }
+    // The skin reaches the effect's published values, curves and meters by index: each must be the
+    // object it was drawn for.
+    const std::string channel = kChannels == 2 ? "(1)" : "";
+    struct {
+        std::string id, name;
+    } const published[] = {
+        {"dsp.output0", "Dyn Level"},
+        {"dsp.output1", "Dist Level"},
+        {"dsp.output_curve0", "Input EQ"},
+        {"dsp.output_curve12", "Response"},
+        {"dsp.output_curve13", "Full Response"},
+        {"dsp.output_curve15", "Input EQ"},
+        {"dsp.private_output0", "Peak" + channel},
+        {"dsp.private_output" + std::to_string(2 * kChannels), "G Attenuation"},
+        {"dsp.private_output" + std::to_string(2 * kChannels + 1), "Attenuation"},
+        {"dsp.private_output" + std::to_string(10 * kChannels + 2), "Attenuation"},
+    };
+    for (const auto &object : published) {
+        EXPECT_TRUE(m_used->IsExposed(object.id.c_str())) << object.id;
+        const Wexel::DataModel::IConstObjectInfo *info = nullptr;
+        if (auto *param = dictionary.GetConstParam(object.id.c_str(), false))
+            info = &param->GetInfo();
+        else if (auto *curve = dictionary.GetConstCurve(object.id.c_str(), false))
+            info = &curve->GetInfo();
+        ASSERT_NE(nullptr, info) << object.id;
+        EXPECT_EQ(object.name, info->GetName()) << object.id;
     }
     // Each meter shows every channel, and no more: the mono skin asks for no second channel.
     ASSERT_NE(nullptr, connections.GetSecondaryOutputParams());
@@ -193,6 +193,59 @@ TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
     GetClientRect(m_widget.GetHandle(), &client);
     EXPECT_GE(client.right, 1000);
     GUITest::CWindowPicture picture(m_widget.GetHandle(), kPictureName);
+}
+
+// The about box as the editor shows it: the product's texts, the skin's, and a button that closes it.
+TEST(FactoryAboutBox, ShowsTheProductAndClosesFromItsButton) {
+    Wexel::AppEngine::CGUISkinAboutDialog dialog(QUARVEX_ABOUT_FILE);
+    dialog.GetSkinWidget().AddExtension(Extension());
+    dialog.GetSkinWidget().SetShowReport(true);
+    dialog.SetProductInfo(PluginsFilters::GetPluginProductInfo());
+    dialog.SetVariable("SKIN_NAME", "Quarvex");
+    dialog.SetVariable("SKIN_AUTHOR", "Vorlin Audio");
+    dialog.SetVariable("SKIN_ENGINE_VERSION", "1.0");
+    std::string boxes;
+    std::atomic<bool> done{false};
+    GUITest::CDialogDriver driver(
+        [&](GUITest::CDialogDriver &) {
+            while (!done) {
+                if (HWND box = FindWindowA("#32770", nullptr)) {
+                    boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
+                    GUITest::CDialogDriver::Press(box, IDOK);
+                }
+                Sleep(20);
+            }
+        },
+        60000);
+    const bool created = dialog.Create(GUITest::SharedTopLevel());
+    GUITest::PumpMessages();
+    done = true;
+    driver.Finish();
+    ASSERT_TRUE(created) << boxes;
+    EXPECT_EQ("", boxes);
+    EXPECT_EQ(std::string("About ") + PluginsFilters::GetPluginProductInfo().GetProductName(), dialog.GetTitle());
+    RECT client = {};
+    GetClientRect(dialog.GetHandle(), &client);
+    EXPECT_EQ(420, client.right);
+    EXPECT_EQ(240, client.bottom);
+    GUITest::CWindowPicture picture(dialog.GetHandle(), std::string(kPictureName) + "About");
+
+    // The button sits at the lower right and runs the dialog's own close action.
+    POINT button = {client.right - 60, client.bottom - 30};
+    HWND target = dialog.GetHandle();
+    while (HWND child = ChildWindowFromPointEx(target, button, CWP_SKIPINVISIBLE)) {
+        if (child == target)
+            break;
+        MapWindowPoints(target, child, &button, 1);
+        target = child;
+    }
+    SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    SendMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    GUITest::CDialogDriver::WaitUntil([&] {
+        GUITest::PumpMessages();
+        return !dialog.IsCreated();
+    });
+    EXPECT_FALSE(dialog.IsCreated());
 }
 
 } // namespace FactorySkinTest
