@@ -5,12 +5,11 @@
 // built once per deliverable, stereo and mono.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Audio/Plugin/SkinExport/PluginObjectsExport.h"
 #include "Wexel/DataModel/GUIWidgets/ControlElements.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/DataModel/Objects/Action.h"
-#include "Wexel/DataModel/Objects/CaptureCurve.h"
-#include "Wexel/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/DataModel/Objects/CurveInfo.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
@@ -49,39 +48,15 @@ constexpr int kChannels = 2;
 const char *const kPictureName = "FactorySkin";
 #endif
 
-// Registers the effect's objects that the skin uses under the names the editor gives them:
-// parameters through timer proxies, curves and the editor's actions and preset name as stand-ins.
-void ExportEffectObjects(Wexel::Audio::Plugin::IPluginGUIConnections &connections, ISkinModel &model,
-                         const ISkinModelExposure &used) {
-    auto *timer = model.GetTimerProvider();
-    const auto name = [](const char *format, int i) {
-        char text[64];
-        std::snprintf(text, sizeof text, format, i);
-        return std::string(text);
-    };
-    if (auto *inputs = connections.GetInputParams())
-        for (int i = 0; i < inputs->GetCount(); ++i)
-            model.AddParamTimerProxy(name("dsp.input%d", i).c_str(),
-                                     new CCaptureParamTimerProxy(&inputs->GetAt(i), timer), &used, 1);
-    if (auto *outputs = connections.GetOutputParams())
-        for (int i = 0; i < outputs->GetCount(); ++i)
-            model.AddConstParamTimerProxy(name("dsp.output%d", i).c_str(),
-                                          new CConstCaptureParamTimerProxy(&outputs->GetAt(i), timer), &used, 1);
-    if (auto *outputs = connections.GetSecondaryOutputParams())
-        for (int i = 0; i < outputs->GetCount(); ++i)
-            model.AddConstParamTimerProxy(name("dsp.private_output%d", i).c_str(),
-                                          new CConstCaptureParamTimerProxy(&outputs->GetAt(i), timer), &used, 1);
-    if (auto *curves = connections.GetOutputCurves())
-        for (int i = 0; i < curves->GetCount(); ++i) {
-            auto *curve = new CCaptureCurve(curves->GetAt(i).CreateValue(), true);
-            curve->GetInfoRecord() = CCurveInfo(curves->GetAt(i).GetInfo());
-            model.AddConstCurve(name("dsp.output_curve%d", i).c_str(), curve, &used, 1);
-        }
+// What the editor gives the skin: the effect's objects through the plug-in's own export, and
+// stand-ins of the editor's actions and current preset's name.
+void ExportEffectObjects(const Wexel::Audio::Plugin::IPluginGUIConnections &connections, ISkinModel &model,
+                         ISkinModelExposure &used) {
+    EXPECT_TRUE(Wexel::Audio::Plugin::ExportPluginObjects(connections, model, &used, {}));
     for (const char *action : {"OpenMenu", "OpenPresetsMenu", "DisplayAbout", "Undo", "Redo", "SavePreset",
                                "NextPreset", "PreviousPreset"})
         model.AddConstAction(action, new CAction(), &used, 1);
-    auto *presetName = new CCaptureString("No Name");
-    model.AddConstString("current_preset.name", presetName, &used, 1);
+    model.AddConstString("current_preset.name", new CCaptureString("No Name"), &used, 1);
 }
 
 // The widgets of the data-bound libraries, as the editor gives them to its skins.
