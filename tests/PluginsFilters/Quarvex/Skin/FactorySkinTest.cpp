@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,29 @@ void ExportEffectObjects(const Wexel::Audio::Plugin::IPluginGUIConnections &conn
     model.AddConstString("current_preset.name", new CCaptureString("No Name"), &used, 1);
 }
 
+// Runs what opens a skin and gives the title and texts of every box it showed meanwhile (each box is
+// answered with OK); empty when the skin told its author nothing.
+std::string BoxesShownWhile(const std::function<void()> &open) {
+    std::string boxes;
+    std::atomic<bool> done{false};
+    GUITest::CDialogDriver driver(
+        [&](GUITest::CDialogDriver &) {
+            while (!done) {
+                if (HWND box = FindWindowA("#32770", nullptr)) {
+                    boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
+                    GUITest::CDialogDriver::Press(box, IDOK);
+                }
+                Sleep(20);
+            }
+        },
+        60000);
+    open();
+    GUITest::PumpMessages();
+    done = true;
+    driver.Finish();
+    return boxes;
+}
+
 // The widgets of the data-bound libraries, as the editor gives them to its skins.
 std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> Extension() {
     auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
@@ -80,33 +104,17 @@ protected:
         GUITest::PumpMessages();
     }
 
-
     // Pre-parses the skin, exports the effect's objects to it and opens it in a window of its own;
-    // gives the text of every box the load showed (empty when it told its author nothing).
+    // gives the boxes the load showed.
     std::string Open() {
-        std::string boxes;
-        std::atomic<bool> done{false};
-        GUITest::CDialogDriver driver(
-            [&](GUITest::CDialogDriver &) {
-                while (!done) {
-                    if (HWND box = FindWindowA("#32770", nullptr)) {
-                        boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
-                        GUITest::CDialogDriver::Press(box, IDOK);
-                    }
-                    Sleep(20);
-                }
-            },
-            60000);
-        m_used = m_widget.PreParse(QUARVEX_SKIN_FILE);
-        if (m_used) {
+        return BoxesShownWhile([this] {
+            m_used = m_widget.PreParse(QUARVEX_SKIN_FILE);
+            if (!m_used)
+                return;
             ExportEffectObjects(*m_effect.plug->GetGUIConnections(), m_widget.GetSkinData().GetSkinModel(), *m_used);
             m_window = GUITest::CreateTopLevel(1240, 960, WS_POPUP | WS_VISIBLE);
             m_opened = m_widget.Open(*Wexel::GUI::GetWidgetOfWindow(m_window), QUARVEX_SKIN_FILE, true);
-        }
-        GUITest::PumpMessages();
-        done = true;
-        driver.Finish();
-        return boxes;
+        });
     }
 
     DXPluginTest::CQuarvexFilter m_effect;
@@ -179,23 +187,8 @@ TEST(FactoryAboutBox, ShowsTheProductAndClosesFromItsButton) {
     dialog.SetVariable("SKIN_NAME", "Quarvex");
     dialog.SetVariable("SKIN_AUTHOR", "Vorlin Audio");
     dialog.SetVariable("SKIN_ENGINE_VERSION", "1.0");
-    std::string boxes;
-    std::atomic<bool> done{false};
-    GUITest::CDialogDriver driver(
-        [&](GUITest::CDialogDriver &) {
-            while (!done) {
-                if (HWND box = FindWindowA("#32770", nullptr)) {
-                    boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
-                    GUITest::CDialogDriver::Press(box, IDOK);
-                }
-                Sleep(20);
-            }
-        },
-        60000);
-    const bool created = dialog.Create(GUITest::SharedTopLevel());
-    GUITest::PumpMessages();
-    done = true;
-    driver.Finish();
+    bool created = false;
+    const std::string boxes = BoxesShownWhile([&] { created = dialog.Create(GUITest::SharedTopLevel()); });
     ASSERT_TRUE(created) << boxes;
     EXPECT_EQ("", boxes);
     EXPECT_EQ(std::string("About ") + PluginsFilters::GetPluginProductInfo().GetProductName(), dialog.GetTitle());
