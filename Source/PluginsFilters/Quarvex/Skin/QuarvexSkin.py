@@ -417,11 +417,11 @@ class Skin:
         self.boxes.append((x, y, w, 20))
         self.widgets.append(
             "<PARAM_TEXT %s param_id='%s' width='%d' height='20' text_color='%s' font_size='%d' text_h_align='left'"
-            " fit_text='ellipsis'/>" % (self.place(x + 8, y), param, w - 24, VALUE, VALUE_SIZE))
+            " fit_text='ellipsis' content='{text_value}'/>" % (self.place(x + 8, y), param, w - 24, VALUE, VALUE_SIZE))
         self.widgets.append(
             "<IMAGE_PARAM_MENU_BUTTON %s param_id='%s' image='default/dropdown-%d.png'"
             " image_hover='default/dropdown-%d-hover.png' image_pushed='default/dropdown-%d-pushed.png'"
-            " ignore_mouse_mask_file='true'/>"
+            " ignore_mouse_mask_file='true' content='{text_value}'/>"
             % (self.place(x, y), param, w, w, w))
 
     def action(self, x, y, icon, action, w=28, h=24):

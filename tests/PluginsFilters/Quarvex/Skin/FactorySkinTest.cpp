@@ -7,6 +7,7 @@
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/SkinExport/PluginObjectsExport.h"
 #include "Wexel/DataModel/GUIWidgets/ControlElements.h"
+#include "Wexel/DataModel/GUIWidgets/GUIPushableWidgets.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/DataModel/Objects/Action.h"
@@ -20,6 +21,7 @@
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/SkinEngine/UI/GUISkinAboutDialog.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include "GUI/Support/DialogDriver.h"
@@ -33,6 +35,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace FactorySkinTest {
 
@@ -96,7 +100,20 @@ class FactorySkin : public ::testing::Test {
 protected:
     FactorySkin() {
         m_widget.SetShowReport(true);
-        m_widget.AddExtension(Extension());
+        // The elements as the editor adds them, each noting the widget it built.
+        const auto elements = Extension();
+        auto recording = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+        for (const auto &element : elements->GetElements())
+            recording->AddElement(
+                element.name.c_str(),
+                [this, start = element.start](Wexel::AppEngine::CSkinUIElementsHandler &handler,
+                                              const Wexel::AppEngine::CSkinUIExtension::Attributes &attributes) {
+                    const bool result = start(handler, attributes);
+                    m_built.push_back(handler.GetLightParent());
+                    return result;
+                },
+                element.usedIds, element.end);
+        m_widget.AddExtension(recording);
     }
     ~FactorySkin() override {
         if (m_window)
@@ -122,6 +139,7 @@ protected:
     ISkinModelExposure *m_used = nullptr;
     HWND m_window = nullptr;
     bool m_opened = false;
+    std::vector<Wexel::GUI::ILightWidget *> m_built;
 };
 
 TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
@@ -176,6 +194,63 @@ TEST_F(FactorySkin, LoadsWithoutAMessageAndReachesEveryParameterOfTheEffect) {
     GetClientRect(m_widget.GetHandle(), &client);
     EXPECT_GE(client.right, 1000);
     GUITest::CWindowPicture picture(m_widget.GetHandle(), kPictureName);
+}
+
+// A list opens from a click on its value (which lies under the list's button): the side chain's
+// sources, the current one checked, and the one chosen with the keys reaches the effect.
+TEST_F(FactorySkin, AListOpensFromAClickOnItsValueAndSetsTheEffect) {
+    ASSERT_EQ("", Open());
+    auto &sideChain = m_effect.plug->GetGUIConnections()->GetInputParams()->GetAt(2);
+    ASSERT_STREQ("Side Chain", sideChain.GetInfo().GetName());
+    auto *proxy = m_widget.GetSkinData().GetSkinModel().GetObjectsDictionary().GetParam("dsp.input2", false);
+    Wexel::DataModel::GUIWidgets::CGUIImageParamDropDownList *list = nullptr;
+    for (Wexel::GUI::ILightWidget *widget : m_built)
+        if (auto *found = dynamic_cast<Wexel::DataModel::GUIWidgets::CGUIImageParamDropDownList *>(widget))
+            if (&found->GetParamControl().GetControlledObject() == proxy)
+                list = found;
+    ASSERT_NE(nullptr, list);
+    ASSERT_NE(nullptr, list->GetHostObject());
+    const HWND host = list->GetHostObject()->GetHandle();
+    const Wexel::Core::C2DPoint place = list->GetPositionInHost();
+    const LPARAM onTheValue = MAKELPARAM(place.x + 12, place.y + 10);
+
+    SetForegroundWindow(m_window);
+    const DWORD thread = GetCurrentThreadId();
+    std::vector<std::string> labels;
+    int checked = -1;
+    std::thread user([&] {
+        HWND menuWindow = nullptr;
+        if (GUITest::CDialogDriver::WaitUntil([&] {
+                menuWindow = FindWindowA("#32768", nullptr);
+                return menuWindow && IsWindowVisible(menuWindow) &&
+                       GetWindowThreadProcessId(menuWindow, nullptr) == thread;
+            })) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result);
+            HMENU menu = reinterpret_cast<HMENU>(result);
+            for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
+                char label[128] = {};
+                GetMenuStringA(menu, UINT(item), label, sizeof label, MF_BYPOSITION);
+                labels.push_back(label);
+                if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_CHECKED)
+                    checked = item;
+            }
+        }
+        // The first Down selects the first item.
+        for (WPARAM key : {WPARAM(VK_DOWN), WPARAM(VK_DOWN), WPARAM(VK_RETURN)}) {
+            PostMessageA(m_window, WM_KEYDOWN, key, 1);
+            PostMessageA(m_window, WM_KEYUP, key, 0xC0000001);
+            Sleep(50);
+        }
+        if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+            PostMessageA(m_window, WM_CANCELMODE, 0, 0);
+    });
+    SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, onTheValue);
+    SendMessageA(host, WM_LBUTTONUP, 0, onTheValue);
+    user.join();
+    EXPECT_EQ((std::vector<std::string>{"Input", "Gate", "Comp", "Preamp", "External"}), labels);
+    EXPECT_EQ(0, checked);
+    EXPECT_EQ(1.0, sideChain.GetValue()) << "the second source, Gate";
 }
 
 // The about box as the editor shows it: the product's texts, the skin's, and a button that closes it.
