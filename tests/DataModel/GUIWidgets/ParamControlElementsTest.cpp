@@ -12,6 +12,7 @@
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
+#include "SkinEngine/UI/RecordingExtension.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 #include "Support/GestureLog.h"
 
@@ -82,18 +83,7 @@ protected:
         // container it leaves for the element's content).
         Wexel::AppEngine::CSkinUIExtension elements;
         AddParamControlElements(elements);
-        auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
-        for (const auto &element : elements.GetElements())
-            extension->AddElement(
-                element.name.c_str(),
-                [this, start = element.start](Wexel::AppEngine::CSkinUIElementsHandler &handler,
-                                              const Wexel::AppEngine::CSkinUIExtension::Attributes &attributes) {
-                    const bool result = start(handler, attributes);
-                    m_built.push_back(handler.GetLightParent());
-                    return result;
-                },
-                element.usedIds, element.end);
-        Widget().AddExtension(extension);
+        Widget().AddExtension(RecordingExtension(elements, m_built));
     }
 
     void OpenSkin() {

@@ -3,6 +3,7 @@
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "Support/GestureLog.h"
 
 #include <windows.h>
@@ -46,16 +47,9 @@ CShownMenu ClickAndChoose(CWidgetHost &host, const std::vector<WPARAM> &keys) {
             return menuWindow && IsWindowVisible(menuWindow) && GetWindowThreadProcessId(menuWindow, nullptr) == thread;
         });
         if (shown.shown) {
-            DWORD_PTR result = 0;
-            SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result);
-            HMENU menu = reinterpret_cast<HMENU>(result);
-            for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
-                char label[128] = {};
-                GetMenuStringA(menu, UINT(item), label, sizeof label, MF_BYPOSITION);
-                shown.labels.push_back(label);
-                if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_CHECKED)
-                    shown.checked = item;
-            }
+            const GUITest::CMenuItems items = GUITest::ReadPopupMenu(menuWindow);
+            shown.labels = items.labels;
+            shown.checked = items.checked;
         }
         for (WPARAM key : keys) {
             PostMessageA(owner, WM_KEYDOWN, key, 1);

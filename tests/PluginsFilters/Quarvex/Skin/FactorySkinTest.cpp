@@ -21,10 +21,11 @@
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/SkinEngine/UI/GUISkinAboutDialog.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
-#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
+#include "SkinEngine/UI/RecordingExtension.h"
 #include "WexelExt/DXPlugin/Support/QuarvexFilter.h"
 #include "GUI/Support/TestWindows.h"
 #include "GUI/Support/WindowPictures.h"
@@ -101,19 +102,7 @@ protected:
     FactorySkin() {
         m_widget.SetShowReport(true);
         // The elements as the editor adds them, each noting the widget it built.
-        const auto elements = Extension();
-        auto recording = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
-        for (const auto &element : elements->GetElements())
-            recording->AddElement(
-                element.name.c_str(),
-                [this, start = element.start](Wexel::AppEngine::CSkinUIElementsHandler &handler,
-                                              const Wexel::AppEngine::CSkinUIExtension::Attributes &attributes) {
-                    const bool result = start(handler, attributes);
-                    m_built.push_back(handler.GetLightParent());
-                    return result;
-                },
-                element.usedIds, element.end);
-        m_widget.AddExtension(recording);
+        m_widget.AddExtension(SkinUITest::RecordingExtension(*Extension(), m_built));
     }
     ~FactorySkin() override {
         if (m_window)
@@ -216,8 +205,7 @@ TEST_F(FactorySkin, AListOpensFromAClickOnItsValueAndSetsTheEffect) {
 
     SetForegroundWindow(m_window);
     const DWORD thread = GetCurrentThreadId();
-    std::vector<std::string> labels;
-    int checked = -1;
+    GUITest::CMenuItems shown;
     std::thread user([&] {
         HWND menuWindow = nullptr;
         if (GUITest::CDialogDriver::WaitUntil([&] {
@@ -225,16 +213,7 @@ TEST_F(FactorySkin, AListOpensFromAClickOnItsValueAndSetsTheEffect) {
                 return menuWindow && IsWindowVisible(menuWindow) &&
                        GetWindowThreadProcessId(menuWindow, nullptr) == thread;
             })) {
-            DWORD_PTR result = 0;
-            SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result);
-            HMENU menu = reinterpret_cast<HMENU>(result);
-            for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
-                char label[128] = {};
-                GetMenuStringA(menu, UINT(item), label, sizeof label, MF_BYPOSITION);
-                labels.push_back(label);
-                if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_CHECKED)
-                    checked = item;
-            }
+            shown = GUITest::ReadPopupMenu(menuWindow);
         }
         // The first Down selects the first item.
         for (WPARAM key : {WPARAM(VK_DOWN), WPARAM(VK_DOWN), WPARAM(VK_RETURN)}) {
@@ -248,8 +227,8 @@ TEST_F(FactorySkin, AListOpensFromAClickOnItsValueAndSetsTheEffect) {
     SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, onTheValue);
     SendMessageA(host, WM_LBUTTONUP, 0, onTheValue);
     user.join();
-    EXPECT_EQ((std::vector<std::string>{"Input", "Gate", "Comp", "Preamp", "External"}), labels);
-    EXPECT_EQ(0, checked);
+    EXPECT_EQ((std::vector<std::string>{"Input", "Gate", "Comp", "Preamp", "External"}), shown.labels);
+    EXPECT_EQ(0, shown.checked);
     EXPECT_EQ(1.0, sideChain.GetValue()) << "the second source, Gate";
 }
 

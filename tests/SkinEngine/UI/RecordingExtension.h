@@ -1,0 +1,30 @@
+#pragma once
+// An extension's elements, each noting the widget it built (the container it leaves for the
+// element's content), for tests that look for the widgets a skin made.
+
+#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+
+#include <memory>
+#include <vector>
+
+namespace SkinUITest {
+
+// The widgets are appended to built, which must outlive every load through the extension.
+inline std::shared_ptr<Wexel::AppEngine::CSkinUIExtension>
+RecordingExtension(const Wexel::AppEngine::CSkinUIExtension &elements, std::vector<Wexel::GUI::ILightWidget *> &built) {
+    auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+    for (const auto &element : elements.GetElements())
+        extension->AddElement(
+            element.name.c_str(),
+            [&built, start = element.start](Wexel::AppEngine::CSkinUIElementsHandler &handler,
+                                            const Wexel::AppEngine::CSkinUIExtension::Attributes &attributes) {
+                const bool result = start(handler, attributes);
+                built.push_back(handler.GetLightParent());
+                return result;
+            },
+            element.usedIds, element.end);
+    return extension;
+}
+
+} // namespace SkinUITest
