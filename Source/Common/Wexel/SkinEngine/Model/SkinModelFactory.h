@@ -97,6 +97,8 @@ public:
     Core::IMessageLog *GetMessageLog() const { return m_log; }
     ISkinModel &GetOwnModel() const { return *m_ownModel; }
     ISkinModelExposure *GetUsedNames() const { return m_usedNames; }
+    // The names the scripts require ("requires" lists), which the model exposes to them.
+    ISkinModelExposure *GetExposedNames() const { return m_exposedNames; }
     bool IsUsedIdentifier(const char *id) const { return id && IsUsed(id); }
     void MarkUsed(const char *id);
     // The object registered under the identifier in the active dictionary, or null (no message).

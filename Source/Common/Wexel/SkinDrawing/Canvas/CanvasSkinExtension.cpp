@@ -1,0 +1,109 @@
+#include "Wexel/SkinDrawing/Canvas/CanvasSkinExtension.h"
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Ownership/DestroyAdapter.h"
+#include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Wexel/SkinDrawing/Bindings/GraphicsBinding.h"
+#include "Wexel/SkinDrawing/Canvas/ScriptCanvasGraphics.h"
+#include "Wexel/SkinDrawing/ElementPushes.h"
+#include "Wexel/SkinDrawing/ScriptEngineAccess.h"
+#include "Wexel/SkinEngine/Model/AppScriptEngine.h"
+#include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+#include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
+
+#include <algorithm>
+
+namespace Wexel::AppEngine {
+
+namespace {
+
+using Attributes = Containers::IConstNamedAttributes;
+
+class CCanvasElement {
+public:
+    explicit CCanvasElement(std::string userDataFolder) : m_userDataFolder(std::move(userDataFolder)) {}
+
+    bool Begin(CSkinUIElementsHandler &handler, const Attributes &attributes);
+    bool End(CSkinUIElementsHandler &handler);
+
+private:
+    void Log(CSkinUIElementsHandler &handler, int type, const char *text) { handler.GetLog().AddMessage(type, text, 0); }
+
+    const std::string m_userDataFolder;
+    CElementPushes m_pushes;
+};
+
+bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &attributes) {
+    m_pushes.Begin(handler);
+    handler.PushTextAttributes(attributes, false);
+    m_pushes.Pushed(handler, CElementPushes::kElementState);
+    CSkinModelFactory &factory = handler.GetModelFactory();
+    IAppScriptEngine *engine = factory.GetOrCreateScriptEngine();
+    if (!engine) {
+        Log(handler, Core::IMessageLog::kWarning, "No script engine available, cannot use script canvas.");
+        return true;
+    }
+    const char *script = attributes.GetValue("render_script");
+    if (!script || !*script) {
+        Log(handler, Core::IMessageLog::kError, "render_script attribute is empty");
+        return false;
+    }
+    factory.AddIdList(attributes.GetValue("requires"), factory.GetExposedNames());
+    AngelScriptEngine::AddGraphicsNamespaceBinding();
+    engine->RequestNamespace("Wx::Graphics");
+    AllowScriptFileFolders(*engine, handler.GetParser().GetCurrentFolder(), m_userDataFolder);
+    const char *id = attributes.GetValue("id");
+    Core::ICommand *command = engine->CreateScriptCommand(script, id && *id ? id : nullptr, nullptr, 0);
+    ISkinModel &model = handler.GetSkinModel();
+    model.AddOwnedObject(CoreUtilities::MakeDestroyAdapter(command));
+
+    auto *graphics = new CScriptCanvasGraphics(command, attributes.IsValueEqual("mouse_sensitive", "true"));
+    graphics->SetScriptHandlesOpacity(attributes.IsValueEqual("script_handles_opacity", "true"));
+    model.AddDisconnect(*graphics, false);
+    auto *widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, true);
+    const int width = attributes.GetIntValue("width", -1);
+    const int height = attributes.GetIntValue("height", -1);
+    const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
+    const bool result = handler.AddLightWidget(widget, attributes, size, width == -1, height == -1, true, true);
+    m_pushes.Pushed(handler, CElementPushes::kContainer);
+    if (width != -1 && height != -1)
+        graphics->SetSize(size);
+
+    const std::string invalidate = ExposedName(factory, attributes, "Invalidate");
+    if (!invalidate.empty()) {
+        auto *action = new DataModel::Objects::CAction(
+            new Core::TCommand<GUI::IWidgetBase>(widget, &GUI::IWidgetBase::InvalidateAll), true);
+        action->GetInfoRecord().SetName("Invalidate");
+        model.AddAction(invalidate.c_str(), action, factory.GetUsedNames(), 1);
+    }
+    return result;
+}
+
+bool CCanvasElement::End(CSkinUIElementsHandler &handler) {
+    const int pushed = m_pushes.End(handler);
+    if (pushed & CElementPushes::kContainer)
+        handler.PopContainer();
+    if (pushed & CElementPushes::kElementState)
+        handler.PopElementState();
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<CSkinUIExtension> MakeCanvasSkinExtension(const std::string &userDataFolder) {
+    auto canvas = std::make_shared<CCanvasElement>(userDataFolder);
+    auto extension = std::make_shared<CSkinUIExtension>();
+    extension->AddElement(
+        "CANVAS",
+        [canvas](CSkinUIElementsHandler &handler, const CSkinUIExtension::Attributes &attributes) {
+            return canvas->Begin(handler, attributes);
+        },
+        {}, [canvas](CSkinUIElementsHandler &handler) { return canvas->End(handler); });
+    return extension;
+}
+
+} // namespace Wexel::AppEngine

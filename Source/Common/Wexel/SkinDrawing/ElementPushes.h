@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+namespace Wexel::AppEngine {
+
+class CSkinUIElementsHandler;
+
+// What the start of each open element of the skin drawing extensions pushed on its elements
+// handler, so that its end pops exactly that: an element that stops early (no script engine, a
+// refused attribute) pushed less than one that went through, and popping the full set would take
+// its parent's entries and put the following siblings into the wrong container. Open elements of
+// several handlers (a skin and its sub-skins) are kept apart. GUI thread only.
+class CElementPushes {
+public:
+    enum EPush {
+        kElementState = 1,
+        kContainer = 2,
+        k3DContainer = 4,
+    };
+
+    // A new open element of the handler, having pushed nothing yet.
+    void Begin(CSkinUIElementsHandler &handler);
+    // The innermost open element of the handler pushed that.
+    void Pushed(CSkinUIElementsHandler &handler, EPush push);
+    // Closes the innermost open element of the handler and gives what it pushed (0 when none is
+    // open).
+    int End(CSkinUIElementsHandler &handler);
+
+private:
+    std::map<CSkinUIElementsHandler *, std::vector<int>> m_open;
+};
+
+} // namespace Wexel::AppEngine
