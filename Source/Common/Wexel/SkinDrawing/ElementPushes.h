@@ -15,9 +15,10 @@ class CSkinUIElementsHandler;
 class CElementPushes {
 public:
     enum EPush {
-        kElementState = 1,
-        kContainer = 2,
-        k3DContainer = 4,
+        // The text attributes, the widget's layout cell and its container (EndElement pops them).
+        kWidget = 1,
+        // The 3-D container of a view or a 3-D object.
+        k3DContainer = 2,
     };
 
     // A new open element of the handler, having pushed nothing yet.

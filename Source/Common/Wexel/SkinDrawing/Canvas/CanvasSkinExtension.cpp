@@ -39,8 +39,6 @@ private:
 
 bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     m_pushes.Begin(handler);
-    handler.PushTextAttributes(attributes, false);
-    m_pushes.Pushed(handler, CElementPushes::kElementState);
     CSkinModelFactory &factory = handler.GetModelFactory();
     IAppScriptEngine *engine = factory.GetOrCreateScriptEngine();
     if (!engine) {
@@ -61,6 +59,7 @@ bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &at
     ISkinModel &model = handler.GetSkinModel();
     model.AddOwnedObject(CoreUtilities::MakeDestroyAdapter(command));
 
+    handler.PushTextAttributes(attributes, false);
     auto *graphics = new CScriptCanvasGraphics(command, attributes.IsValueEqual("mouse_sensitive", "true"));
     graphics->SetScriptHandlesOpacity(attributes.IsValueEqual("script_handles_opacity", "true"));
     model.AddDisconnect(*graphics, false);
@@ -69,7 +68,7 @@ bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &at
     const int height = attributes.GetIntValue("height", -1);
     const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
     const bool result = handler.AddLightWidget(widget, attributes, size, width == -1, height == -1, true, true);
-    m_pushes.Pushed(handler, CElementPushes::kContainer);
+    m_pushes.Pushed(handler, CElementPushes::kWidget);
     if (width != -1 && height != -1)
         graphics->SetSize(size);
 
@@ -84,11 +83,8 @@ bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &at
 }
 
 bool CCanvasElement::End(CSkinUIElementsHandler &handler) {
-    const int pushed = m_pushes.End(handler);
-    if (pushed & CElementPushes::kContainer)
-        handler.PopContainer();
-    if (pushed & CElementPushes::kElementState)
-        handler.PopElementState();
+    if (m_pushes.End(handler) & CElementPushes::kWidget)
+        handler.EndElement();
     return true;
 }
 
@@ -102,7 +98,7 @@ std::shared_ptr<CSkinUIExtension> MakeCanvasSkinExtension(const std::string &use
         [canvas](CSkinUIElementsHandler &handler, const CSkinUIExtension::Attributes &attributes) {
             return canvas->Begin(handler, attributes);
         },
-        {}, [canvas](CSkinUIElementsHandler &handler) { return canvas->End(handler); });
+        {"requires"}, [canvas](CSkinUIElementsHandler &handler) { return canvas->End(handler); });
     return extension;
 }
 

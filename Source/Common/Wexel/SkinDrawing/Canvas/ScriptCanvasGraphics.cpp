@@ -11,9 +11,16 @@ CScriptCanvasGraphics::CScriptCanvasGraphics(Core::ICommand *renderScript, bool 
 void CScriptCanvasGraphics::Draw(Graphics::IDrawSurface &surface) {
     if (!m_renderScript)
         return;
-    // A script that fails is reported by the script engine and ends: the paint goes on.
-    AngelScriptEngine::CScriptDrawingPass pass(surface);
-    m_renderScript->Execute();
+    // The script starts from an empty path, and what it sets (transform, source, clip, path) stays
+    // its own. A script that fails is reported by the script engine and ends: the paint goes on.
+    surface.SaveState();
+    surface.GetPath().Clear();
+    {
+        AngelScriptEngine::CScriptDrawingPass pass(surface);
+        m_renderScript->Execute();
+    }
+    surface.GetPath().Clear();
+    surface.RestoreState();
 }
 
 } // namespace Wexel::AppEngine

@@ -180,7 +180,7 @@ void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension
 
 bool CSkinUIElementsHandler::CExtensionElement::PreParse(const Attributes &attributes) {
     for (const std::string &attribute : m_element.usedIds)
-        m_handler.m_modelFactory.MarkAttributeUsed(attributes, attribute.c_str());
+        m_handler.m_modelFactory.AddIdList(attributes.GetValue(attribute.c_str()), nullptr);
     return true;
 }
 

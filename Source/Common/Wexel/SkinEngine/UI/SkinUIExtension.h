@@ -32,7 +32,8 @@ public:
         // Null: the element has no end handler (it pushes nothing).
         EndHandler end;
         // The attributes whose values the pre-parse marks as model identifiers the skin uses
-        // ("param_id"): the model part creates only the objects used.
+        // ("param_id"; a ';'-separated list as in "requires"): the model part creates only the
+        // objects used.
         std::vector<std::string> usedIds;
     };
 
