@@ -6,16 +6,11 @@
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Surface/CurrentDrawSurface.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
-#include "Wexel/SkinDrawing/Canvas/CanvasSkinExtension.h"
 #include "Wexel/SkinDrawing/Canvas/ScriptCanvasGraphics.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
-#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
-#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-#include "SkinEngine/UI/SkinUITestSupport.h"
-
-#include "GUI/Support/DialogDriver.h"
+#include "SkinDrawing/SkinDrawingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,52 +22,8 @@ namespace CanvasTest {
 
 using namespace SkinUITest;
 using Wexel::AppEngine::CScriptCanvasGraphics;
-using Wexel::AppEngine::CSkinUIElementsHandler;
-using Wexel::AppEngine::CSkinUIExtension;
 
-// NO_SCRIPTS: the skin's model gets no script engine from here on, as in a host without scripts.
-std::shared_ptr<CSkinUIExtension> MakeNoScriptsExtension() {
-    auto extension = std::make_shared<CSkinUIExtension>();
-    extension->AddElement(
-        "NO_SCRIPTS",
-        [](CSkinUIElementsHandler &handler, const CSkinUIExtension::Attributes &) {
-            handler.GetModelFactory().SetScriptEngineFactory(nullptr);
-            return true;
-        },
-        {}, nullptr);
-    return extension;
-}
-
-class Canvas : public ::testing::Test, public CSkinFixture {
-protected:
-    Canvas() {
-        Widget().AddExtension(Wexel::AppEngine::MakeCanvasSkinExtension());
-        Widget().AddExtension(MakeNoScriptsExtension());
-    }
-    const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {
-        return Widget().GetSkinUI().GetSkinModel().GetObjectsDictionary();
-    }
-    double Value(const char *id) { return Objects().GetParam(id, false)->GetValue(); }
-    // Opens the skin with its report (warnings included) shown, and reads and closes the box; the
-    // report's texts are in m_report, empty when there was none.
-    bool OpenReported(const std::string &name, const std::string &skin) {
-        Widget().SetShowReport(true);
-        Widget().SetShowWarnings(true);
-        m_report.clear();
-        GUITest::CDialogDriver driver([this](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                m_report = GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        const bool opened = Open(name, skin);
-        driver.Finish();
-        Widget().SetShowReport(false);
-        return opened;
-    }
-
-    std::string m_report;
-};
+class Canvas : public ::testing::Test, public SkinDrawingTest::CSkinDrawingFixture {};
 
 // A blue canvas with a red bar, which counts its paints.
 const char *const kScopeScript = "Wx::Graphics::Context@ c = Wx::Graphics::GetCurrentContext();"

@@ -54,12 +54,12 @@ private:
 // The colour buffer of the current context, top row first.
 class CGLFrame {
 public:
-    // Reads the back buffer of the current context.
-    void Read(int width, int height) {
+    // Reads the back buffer of the current context (or the front one after the view's swap).
+    void Read(int width, int height, GLenum buffer = GL_BACK) {
         m_width = width, m_height = height;
         m_pixels.assign(static_cast<size_t>(width) * height * 4, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
+        glReadBuffer(buffer);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         ++m_reads;
     }

@@ -69,14 +69,20 @@ void C3DGLScriptObject::DrawContent() {
     if (!m_renderScript)
         return;
     const CGLStackDepths before = CGLStackDepths::Current();
-    // The script's state changes stay its own: the matrices and every attribute come back after it.
+    // The script's state changes stay its own: every matrix and attribute comes back after it.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glPushMatrix();
+    for (GLenum mode : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
+        glMatrixMode(mode);
+        glPushMatrix();
+    }
     m_renderScript->Execute();
-    RestoreAfterScript({before.modelView + 1, before.projection, before.texture, before.attributes + 1,
+    RestoreAfterScript({before.modelView + 1, before.projection + 1, before.texture + 1, before.attributes + 1,
                         before.clientAttributes + 1});
-    glPopMatrix();
+    for (GLenum mode : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
+        glMatrixMode(mode);
+        glPopMatrix();
+    }
     glPopClientAttrib();
     glPopAttrib();
 }
