@@ -32,11 +32,11 @@ const char *const kScopeScript = "Wx::Graphics::Context@ c = Wx::Graphics::GetCu
 
 TEST_F(Canvas, TheRenderScriptDrawsEveryPaintAndInvalidatePaintsAgain) {
     ASSERT_TRUE(OpenReported("canvas-scope", std::string("<SKIN background_color='#FFFFFF'>"
-                                                 "<EXPOSED_OBJECTS object_ids='scope.Invalidate'/>"
-                                                 "<PARAM id='paints' max='100000'/><ROW margin='5'>"
-                                                 "<CANVAS id='scope' width='40' height='30' requires='paints' "
-                                                 "render_script='") +
-                                         kScopeScript + "'/></ROW></SKIN>"))
+                                                         "<EXPOSED_OBJECTS object_ids='scope.Invalidate'/>"
+                                                         "<PARAM id='paints' max='100000'/><ROW margin='5'>"
+                                                         "<CANVAS id='scope' width='40' height='30' requires='paints' "
+                                                         "render_script='") +
+                                                 kScopeScript + "'/></ROW></SKIN>"))
         << m_report;
     CWindowPicture picture(SkinWindow(), "CanvasScope");
     EXPECT_TRUE(NearColor(CRGBColor(0, 0, 255), picture.At(7, 7)));
@@ -73,12 +73,12 @@ TEST_F(Canvas, HostileRenderScriptsEndWithoutHarmingTheEditor) {
                        "scope.Invalidate'/><PARAM id='paints' max='100000'/><ROW margin='5' spacing='2'>";
     for (std::size_t i = 0; i < std::size(hostile); ++i)
         skin += "<CANVAS id='h" + std::to_string(i) + "' width='10' height='10' render_script='" + hostile[i] + "'/>";
-    skin += std::string("<CANVAS id='scope' width='40' height='30' requires='paints' render_script='") +
-            kScopeScript + "'/></ROW></SKIN>";
+    skin += std::string("<CANVAS id='scope' width='40' height='30' requires='paints' render_script='") + kScopeScript +
+            "'/></ROW></SKIN>";
     ASSERT_TRUE(OpenReported("canvas-hostile", skin)) << m_report;
     for (int paint = 0; paint < 2; ++paint) {
-        for (const char *canvas : {"h0.Invalidate", "h1.Invalidate", "h2.Invalidate", "h3.Invalidate",
-                                   "scope.Invalidate"})
+        for (const char *canvas :
+             {"h0.Invalidate", "h1.Invalidate", "h2.Invalidate", "h3.Invalidate", "scope.Invalidate"})
             Objects().GetAction(canvas, false)->Execute();
         CWindowPicture picture(SkinWindow(), "CanvasHostile");
         // The well-behaved canvas after them draws where the layout put it.

@@ -10,7 +10,7 @@
 #include "Wexel/SkinDrawing/Bindings/ScriptFileAccess.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
-#include "SkinEngine/Support/SkinTestSupport.h"
+#include "SkinDrawing/ScriptEngineFixture.h"
 
 #include <windows.h>
 
@@ -24,11 +24,8 @@
 
 namespace GraphicsBindingTest {
 
-using SkinTest::CLog;
-using Wexel::AngelScriptEngine::CASEngine;
 using Wexel::AngelScriptEngine::CScriptBitmap;
 using Wexel::AngelScriptEngine::CScriptDrawingPass;
-using Wexel::AngelScriptEngine::IASScript;
 using Wexel::Core::C2DSize;
 using Wexel::Graphics::CDIBBitmap;
 using Wexel::Graphics::IDrawSurface;
@@ -60,7 +57,8 @@ std::string AllowedFolder() {
 // A white 32-bit picture with a surface over it, which scripts draw on inside a paint.
 class CPicture {
 public:
-    explicit CPicture(int size = 20) : m_bitmap(C2DSize(size, size), 32), m_surface(m_bitmap.CreateDrawSurface(nullptr)) {
+    explicit CPicture(int size = 20)
+        : m_bitmap(C2DSize(size, size), 32), m_surface(m_bitmap.CreateDrawSurface(nullptr)) {
         m_surface->GetSource().SetRGB(1, 1, 1);
         m_surface->Paint();
         m_surface->GetSource().SetRGB(0, 0, 0);
@@ -87,44 +85,21 @@ private:
     std::unique_ptr<IDrawSurface> m_surface;
 };
 
-class GraphicsBinding : public ::testing::Test {
+class GraphicsBinding : public SkinDrawingTest::CScriptEngineFixture {
 protected:
     void SetUp() override {
-        Wexel::AngelScriptEngine::AddGraphicsNamespaceBinding();
-        ASSERT_TRUE(m_engine.Initialize(&m_log));
-        m_engine.GetTimeBudget().SetMilliseconds(200);
-        ASSERT_TRUE(m_engine.RequestNamespace("Wx::Graphics"));
+        SetUpEngine(&Wexel::AngelScriptEngine::AddGraphicsNamespaceBinding, "Wx::Graphics");
         asIScriptEngine &engine = *m_engine.GetEngine();
-        engine.RegisterGlobalProperty("double result", &m_result);
         engine.RegisterGlobalFunction("int BitsOf(Wx::Graphics::Bitmap@)", asFUNCTION(BitsOf), asCALL_CDECL);
         m_folder = AllowedFolder();
         Wexel::AngelScriptEngine::CScriptFileAccess::Of(engine).AddFolder(m_folder.c_str());
-    }
-
-    bool Run(const std::string &text) {
-        std::unique_ptr<IASScript> script(m_engine.CompileScript(text.c_str(), &m_log, "test", 0));
-        return script && script->Execute(&m_log);
     }
     // Runs the text as the paint of the picture: "ctx" is the paint's context.
     bool Paint(CPicture &picture, const std::string &text) {
         CScriptDrawingPass pass(picture.Surface());
         return Run("Wx::Graphics::Context@ ctx = Wx::Graphics::GetCurrentContext();\n" + text);
     }
-    double Result(const std::string &text) {
-        m_result = -1;
-        EXPECT_TRUE(Run(text)) << text << "\n" << Messages();
-        return m_result;
-    }
-    std::string Messages() const {
-        std::string all;
-        for (const std::string &entry : m_log.Entries())
-            all += entry + "\n";
-        return all;
-    }
 
-    CLog m_log;
-    CASEngine m_engine;
-    double m_result = 0;
     std::string m_folder;
 };
 
@@ -221,7 +196,8 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGAndLoadedInTheAllowedFoldersOnly) {
     file.read(signature, 4);
     EXPECT_EQ(std::string("\x89PNG"), std::string(signature, 4)) << "whatever the extension";
     // A file is loaded by its extension: a relative path is in the skin's folder.
-    EXPECT_EQ(1, Result("result = Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(6, 4), \"saved.png\") ? 1 : 0;"));
+    EXPECT_EQ(1,
+              Result("result = Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(6, 4), \"saved.png\") ? 1 : 0;"));
     EXPECT_EQ(6, Result("result = Wx::Graphics::LoadImageFile(\"" + ScriptText(m_folder) + "\\\\saved.png\").width;"));
     EXPECT_EQ(1, Result("result = Wx::Graphics::LoadImageFile(\"missing.png\") is null ? 1 : 0;"));
 
@@ -229,8 +205,8 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGAndLoadedInTheAllowedFoldersOnly) {
     char outsideFull[MAX_PATH] = {};
     GetFullPathNameA("SkinDrawing\\outside.png", MAX_PATH, outsideFull, nullptr);
     const std::string outside(outsideFull);
-    const char *const refused[] = {"..\\\\outside.png", "sub/../../outside.png", "\\\\\\\\.\\\\COM1",
-                                   "saved.bmp:stream", "C:\\\\windows\\\\win.ini", "?"};
+    const char *const refused[] = {"..\\\\outside.png", "sub/../../outside.png",    "\\\\\\\\.\\\\COM1",
+                                   "saved.bmp:stream",  "C:\\\\windows\\\\win.ini", "?"};
     std::vector<std::string> paths(std::begin(refused), std::end(refused));
     paths.push_back(ScriptText(outside));
     for (const std::string &path : paths) {
@@ -245,8 +221,9 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGAndLoadedInTheAllowedFoldersOnly) {
 }
 
 TEST_F(GraphicsBinding, WhatAScriptKeepsOfAPaintDiesWithIt) {
-    ASSERT_TRUE(m_engine.AddScriptSection("kept", "Wx::Graphics::Context@ kept; Wx::Graphics::DrawPath@ path;"
-                                                  "Wx::Graphics::DrawPattern@ pattern;",
+    ASSERT_TRUE(m_engine.AddScriptSection("kept",
+                                          "Wx::Graphics::Context@ kept; Wx::Graphics::DrawPath@ path;"
+                                          "Wx::Graphics::DrawPattern@ pattern;",
                                           &m_log));
     ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
     EXPECT_EQ(1, Result("result = Wx::Graphics::GetCurrentContext() is null ? 1 : 0;")) << "outside a paint";
@@ -254,8 +231,8 @@ TEST_F(GraphicsBinding, WhatAScriptKeepsOfAPaintDiesWithIt) {
     ASSERT_TRUE(Paint(picture, "@kept = ctx; @path = ctx.path; @pattern = ctx.patterns.NewRGB(1, 0, 0);"
                                "ctx.SaveState(); ctx.transform.Translate(10, 10);"))
         << Messages();
-    for (const char *use : {"kept.Paint();", "path.LineTo(1, 1);", "pattern.SelectAsSource();",
-                            "kept.patterns.NewRGB(0, 0, 0);"}) {
+    for (const char *use :
+         {"kept.Paint();", "path.LineTo(1, 1);", "pattern.SelectAsSource();", "kept.patterns.NewRGB(0, 0, 0);"}) {
         m_log.Clear();
         EXPECT_FALSE(Run(use)) << use;
         EXPECT_TRUE(m_log.Contains("the drawing context is no longer valid")) << Messages();

@@ -4,7 +4,7 @@
 #include "Wexel/SkinDrawing/Bindings/OpenGLBinding.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
-#include "SkinEngine/Support/SkinTestSupport.h"
+#include "SkinDrawing/ScriptEngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,10 @@
 
 namespace OpenGLBindingTest {
 
-using SkinTest::CLog;
-using Wexel::AngelScriptEngine::CASEngine;
-using Wexel::AngelScriptEngine::IASScript;
-
-class OpenGLBinding : public ::testing::Test {
+class OpenGLBinding : public SkinDrawingTest::CScriptEngineFixture {
 protected:
-    void SetUp() override {
-        Wexel::AngelScriptEngine::AddOpenGLNamespaceBinding();
-        ASSERT_TRUE(m_engine.Initialize(&m_log));
-        m_engine.GetTimeBudget().SetMilliseconds(200);
-        m_engine.GetEngine()->RegisterGlobalProperty("double result", &m_result);
-    }
-    bool Run(const std::string &text) {
-        std::unique_ptr<IASScript> script(m_engine.CompileScript(text.c_str(), &m_log, "test", 0));
-        return script && script->Execute(&m_log);
-    }
+    // The namespace is requested by each test, which counts what it registers.
+    void SetUp() override { SetUpEngine(&Wexel::AngelScriptEngine::AddOpenGLNamespaceBinding, nullptr); }
     struct CCounts {
         asUINT typedefs, properties, functions;
     };
@@ -37,16 +25,6 @@ protected:
         asIScriptEngine &engine = *m_engine.GetEngine();
         return {engine.GetTypedefCount(), engine.GetGlobalPropertyCount(), engine.GetGlobalFunctionCount()};
     }
-    std::string Messages() const {
-        std::string all;
-        for (const std::string &entry : m_log.Entries())
-            all += entry + "\n";
-        return all;
-    }
-
-    CLog m_log;
-    CASEngine m_engine;
-    double m_result = 0;
 };
 
 TEST_F(OpenGLBinding, RegistersTheHeadersTypesConstantsAndFunctionsOnceInTheGlobalNamespace) {

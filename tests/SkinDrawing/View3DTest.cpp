@@ -70,8 +70,9 @@ TEST_F(View3D, StartsAtItsViewpointAndExposesItAndTheImplementationsNames) {
          "transform.tx='1' transform.ty='-2' transform.tz='-5'",
          {0.5, 0.25, 0.75, 30, -45, 90, 1, -2, -5}},
     };
-    const char *const names[] = {"v.x_ratio",     "v.y_ratio",     "v.z_ratio",     "v.transform.rx", "v.transform.ry",
-                                 "v.transform.rz", "v.transform.tx", "v.transform.ty", "v.transform.tz"};
+    const char *const names[] = {"v.x_ratio",      "v.y_ratio",      "v.z_ratio",
+                                 "v.transform.rx", "v.transform.ry", "v.transform.rz",
+                                 "v.transform.tx", "v.transform.ty", "v.transform.tz"};
     for (const CCase &test : cases) {
         ASSERT_TRUE(OpenReported("view-start", "<SKIN>" + exposed + "<VIEW_3D id='v' width='80' height='60' " +
                                                    test.attributes + "/></SKIN>"))
@@ -137,8 +138,11 @@ TEST_F(View3D, TheColourSurfacesDrawStyleRunsFromPointsToSolid) {
     struct CCase {
         const char *attribute;
         double style;
-    } const cases[] = {{"", 2}, {"draw_style='points'", 0}, {"draw_style='wireframe'", 1},
-                       {"draw_style='solid'", 2}, {"draw_style='Points'", 2}};
+    } const cases[] = {{"", 2},
+                       {"draw_style='points'", 0},
+                       {"draw_style='wireframe'", 1},
+                       {"draw_style='solid'", 2},
+                       {"draw_style='Points'", 2}};
     for (const CCase &test : cases) {
         ASSERT_TRUE(OpenReported("view-style", std::string("<SKIN><EXPOSED_OBJECTS object_ids='c.draw_style'/>"
                                                            "<FORMULA_SURFACE id='s' formula='x * y'/>"
@@ -174,8 +178,8 @@ TEST_F(View3D, AScriptObjectDrawsWithOpenGLAndHostileScriptsLeaveTheViewWhole) {
     const std::string triangle =
         "<GL_OBJECT_3D render_script='glColor3f(1, 0, 0); glBegin(GL_TRIANGLES); glVertex3f(-1, -1, 0);"
         "glVertex3f(1, -1, 0); glVertex3f(0, 1, 0); glEnd();'/>";
-    ASSERT_TRUE(OpenReported("view-triangle", "<SKIN><VIEW_3D width='100' height='100'>" + triangle +
-                                                  "</VIEW_3D></SKIN>"))
+    ASSERT_TRUE(
+        OpenReported("view-triangle", "<SKIN><VIEW_3D width='100' height='100'>" + triangle + "</VIEW_3D></SKIN>"))
         << m_report;
     const GUITest::CGLFrame alone = Painted("View3DTriangle");
     EXPECT_TRUE(GUITest::NearGLColor(CRGBColor(255, 0, 0), alone.At(50, 55)));

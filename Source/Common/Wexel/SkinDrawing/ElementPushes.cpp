@@ -2,7 +2,9 @@
 
 namespace Wexel::AppEngine {
 
-void CElementPushes::Begin(CSkinUIElementsHandler &handler) { m_open[&handler].push_back(0); }
+void CElementPushes::Begin(CSkinUIElementsHandler &handler) {
+    m_open[&handler].push_back(0);
+}
 
 void CElementPushes::Pushed(CSkinUIElementsHandler &handler, EPush push) {
     std::vector<int> &open = m_open[&handler];

@@ -35,9 +35,9 @@ std::string ConfinedPath(const char *function, const std::string &path) {
     const CScriptFileAccess *access = RunningScriptFileAccess();
     std::string resolved = access ? access->Resolve(path.c_str()) : std::string();
     if (resolved.empty())
-        RaiseScriptException((std::string(function) +
-                              ": the file is outside the skin's folder and the plug-in's data folder: " + path)
-                                 .c_str());
+        RaiseScriptException(
+            (std::string(function) + ": the file is outside the skin's folder and the plug-in's data folder: " + path)
+                .c_str());
     return resolved;
 }
 
@@ -138,7 +138,8 @@ void RegisterGraphicsTypes(asIScriptEngine &engine) {
     RegisterEnums(engine);
 
     RegisterCounted(engine, "Bitmap");
-    engine.RegisterObjectMethod("Bitmap", "int get_width()const property", asMETHOD(CScriptBitmap, GetWidth), asCALL_THISCALL);
+    engine.RegisterObjectMethod("Bitmap", "int get_width()const property", asMETHOD(CScriptBitmap, GetWidth),
+                                asCALL_THISCALL);
     engine.RegisterObjectMethod("Bitmap", "int get_height()const property", asMETHOD(CScriptBitmap, GetHeight),
                                 asCALL_THISCALL);
     engine.RegisterGlobalFunction("Bitmap@ LoadImageFile(const string& filePath)", asFUNCTION(LoadImageFile),
@@ -187,8 +188,7 @@ void RegisterGraphicsTypes(asIScriptEngine &engine) {
     RegisterPatternMethods(engine, "DrawPattern");
     RegisterCounted(engine, "GradientDrawPattern");
     RegisterPatternMethods(engine, "GradientDrawPattern");
-    engine.RegisterObjectMethod("GradientDrawPattern",
-                                "void AddColorStopRGB(double offset,double r,double g,double b)",
+    engine.RegisterObjectMethod("GradientDrawPattern", "void AddColorStopRGB(double offset,double r,double g,double b)",
                                 asMETHOD(CScriptPattern, AddColorStopRGB), asCALL_THISCALL);
     engine.RegisterObjectMethod("GradientDrawPattern",
                                 "void AddColorStopRGBA(double offset,double r,double g,double b,double a)",
@@ -253,12 +253,13 @@ void RegisterGraphicsTypes(asIScriptEngine &engine) {
     for (const CPart &part : parts)
         engine.RegisterObjectMethod("Context", part.declaration, part.method, asCALL_THISCALL);
 
-    engine.RegisterObjectMethod("Bitmap", "Context@ BuildContext()", asFUNCTION(BuildContext),
-                                asCALL_CDECL_OBJFIRST);
+    engine.RegisterObjectMethod("Bitmap", "Context@ BuildContext()", asFUNCTION(BuildContext), asCALL_CDECL_OBJFIRST);
     engine.RegisterGlobalFunction("Context@ GetCurrentContext()", asFUNCTION(GetCurrentContext), asCALL_CDECL);
     engine.SetDefaultNamespace("");
 }
 
-void AddGraphicsNamespaceBinding() { CASEngine::RegisterNamespaceBinding("Wx::Graphics", RegisterGraphicsBinding); }
+void AddGraphicsNamespaceBinding() {
+    CASEngine::RegisterNamespaceBinding("Wx::Graphics", RegisterGraphicsBinding);
+}
 
 } // namespace Wexel::AngelScriptEngine

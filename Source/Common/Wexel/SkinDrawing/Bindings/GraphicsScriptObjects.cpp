@@ -25,7 +25,9 @@ CScriptPattern::CScriptPattern(ScriptSurfacePtr surface, Graphics::IDrawPattern 
     GetScriptSurface().AddPattern(*this);
 }
 
-CScriptPattern::~CScriptPattern() { DeletePattern(); }
+CScriptPattern::~CScriptPattern() {
+    DeletePattern();
+}
 
 void CScriptPattern::DeletePattern() {
     GetScriptSurface().RemovePattern(*this);
@@ -176,8 +178,8 @@ CScriptPattern *CScriptPatternFactory::NewLinearGradient(double x0, double y0, d
     return Wrap(gradient, gradient);
 }
 
-CScriptPattern *CScriptPatternFactory::NewRadialGradient(double cx0, double cy0, double radius0, double cx1,
-                                                         double cy1, double radius1) {
+CScriptPattern *CScriptPatternFactory::NewRadialGradient(double cx0, double cy0, double radius0, double cx1, double cy1,
+                                                         double radius1) {
     Graphics::IDrawSurface *surface = Live();
     if (!surface)
         return nullptr;
@@ -197,10 +199,10 @@ void CScriptDrawFont::SetFontSize(double size) {
 }
 
 CScriptContext::CScriptContext(ScriptSurfacePtr surface)
-    : CScriptSurfaceObject(surface), m_settings(new CScriptDrawSettings(surface)),
-      m_path(new CScriptDrawPath(surface)), m_source(new CScriptPatternSelect(surface, false)),
-      m_mask(new CScriptPatternSelect(surface, true)), m_transform(new CScriptDrawTransform(surface)),
-      m_font(new CScriptDrawFont(surface)), m_patterns(new CScriptPatternFactory(surface)) {}
+    : CScriptSurfaceObject(surface), m_settings(new CScriptDrawSettings(surface)), m_path(new CScriptDrawPath(surface)),
+      m_source(new CScriptPatternSelect(surface, false)), m_mask(new CScriptPatternSelect(surface, true)),
+      m_transform(new CScriptDrawTransform(surface)), m_font(new CScriptDrawFont(surface)),
+      m_patterns(new CScriptPatternFactory(surface)) {}
 
 CScriptContext::~CScriptContext() = default;
 
@@ -234,9 +236,13 @@ void CScriptContext::ClipWithPath() {
         surface->ClipWithPath();
 }
 
-void CScriptContext::SaveState() { GetScriptSurface().Save(); }
+void CScriptContext::SaveState() {
+    GetScriptSurface().Save();
+}
 
-void CScriptContext::RestoreState() { GetScriptSurface().Restore(); }
+void CScriptContext::RestoreState() {
+    GetScriptSurface().Restore();
+}
 
 void CScriptContext::WriteText(const std::string &text) {
     if (Graphics::IDrawSurface *surface = Live())

@@ -63,8 +63,7 @@ private:
 // deleted when the script lets it go, or when its surface ends, whichever comes first.
 class CScriptPattern : public CScriptSurfaceObject {
 public:
-    CScriptPattern(ScriptSurfacePtr surface, Graphics::IDrawPattern *pattern,
-                   Graphics::IGradientDrawPattern *gradient);
+    CScriptPattern(ScriptSurfacePtr surface, Graphics::IDrawPattern *pattern, Graphics::IGradientDrawPattern *gradient);
     void SelectAsSource();
     void SelectAsMask();
     void SetExtend(int extend);

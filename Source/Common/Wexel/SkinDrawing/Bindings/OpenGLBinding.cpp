@@ -643,10 +643,17 @@ const COpenGLFunction kOpenGLFunctions[] = {
     {"void glColorMask (GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) ", asFUNCTION(glColorMask)},
     {"void glColorMaterial (GLenum face, GLenum mode) ", asFUNCTION(glColorMaterial)},
     {"void glCopyPixels (GLint x, GLint y, GLsizei width, GLsizei height, GLenum type) ", asFUNCTION(glCopyPixels)},
-    {"void glCopyTexImage1D (GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, GLint border) ", asFUNCTION(glCopyTexImage1D)},
-    {"void glCopyTexImage2D (GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, GLsizei height, GLint border) ", asFUNCTION(glCopyTexImage2D)},
-    {"void glCopyTexSubImage1D (GLenum target, GLint level, GLint xoffset, GLint x, GLint y, GLsizei width) ", asFUNCTION(glCopyTexSubImage1D)},
-    {"void glCopyTexSubImage2D (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) ", asFUNCTION(glCopyTexSubImage2D)},
+    {"void glCopyTexImage1D (GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, GLint "
+     "border) ",
+     asFUNCTION(glCopyTexImage1D)},
+    {"void glCopyTexImage2D (GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, "
+     "GLsizei height, GLint border) ",
+     asFUNCTION(glCopyTexImage2D)},
+    {"void glCopyTexSubImage1D (GLenum target, GLint level, GLint xoffset, GLint x, GLint y, GLsizei width) ",
+     asFUNCTION(glCopyTexSubImage1D)},
+    {"void glCopyTexSubImage2D (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei "
+     "width, GLsizei height) ",
+     asFUNCTION(glCopyTexSubImage2D)},
     {"void glCullFace (GLenum mode) ", asFUNCTION(glCullFace)},
     {"void glDeleteLists (GLuint list, GLsizei range) ", asFUNCTION(glDeleteLists)},
     {"void glDepthFunc (GLenum func) ", asFUNCTION(glDepthFunc)},
@@ -674,7 +681,8 @@ const COpenGLFunction kOpenGLFunctions[] = {
     {"void glFogf (GLenum pname, GLfloat param) ", asFUNCTION(glFogf)},
     {"void glFogi (GLenum pname, GLint param) ", asFUNCTION(glFogi)},
     {"void glFrontFace (GLenum mode) ", asFUNCTION(glFrontFace)},
-    {"void glFrustum (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) ", asFUNCTION(glFrustum)},
+    {"void glFrustum (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) ",
+     asFUNCTION(glFrustum)},
     {"GLuint glGenLists (GLsizei range) ", asFUNCTION(glGenLists)},
     {"GLenum glGetError (void) ", asFUNCTION(glGetError)},
     {"void glHint (GLenum target, GLenum mode) ", asFUNCTION(glHint)},
@@ -700,7 +708,8 @@ const COpenGLFunction kOpenGLFunctions[] = {
     {"void glLogicOp (GLenum opcode) ", asFUNCTION(glLogicOp)},
     {"void glMapGrid1d (GLint un, GLdouble u1, GLdouble u2) ", asFUNCTION(glMapGrid1d)},
     {"void glMapGrid1f (GLint un, GLfloat u1, GLfloat u2) ", asFUNCTION(glMapGrid1f)},
-    {"void glMapGrid2d (GLint un, GLdouble u1, GLdouble u2, GLint vn, GLdouble v1, GLdouble v2) ", asFUNCTION(glMapGrid2d)},
+    {"void glMapGrid2d (GLint un, GLdouble u1, GLdouble u2, GLint vn, GLdouble v1, GLdouble v2) ",
+     asFUNCTION(glMapGrid2d)},
     {"void glMapGrid2f (GLint un, GLfloat u1, GLfloat u2, GLint vn, GLfloat v1, GLfloat v2) ", asFUNCTION(glMapGrid2f)},
     {"void glMaterialf (GLenum face, GLenum pname, GLfloat param) ", asFUNCTION(glMaterialf)},
     {"void glMateriali (GLenum face, GLenum pname, GLint param) ", asFUNCTION(glMateriali)},
@@ -711,7 +720,8 @@ const COpenGLFunction kOpenGLFunctions[] = {
     {"void glNormal3f (GLfloat nx, GLfloat ny, GLfloat nz) ", asFUNCTION(glNormal3f)},
     {"void glNormal3i (GLint nx, GLint ny, GLint nz) ", asFUNCTION(glNormal3i)},
     {"void glNormal3s (GLshort nx, GLshort ny, GLshort nz) ", asFUNCTION(glNormal3s)},
-    {"void glOrtho (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) ", asFUNCTION(glOrtho)},
+    {"void glOrtho (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) ",
+     asFUNCTION(glOrtho)},
     {"void glPassThrough (GLfloat token) ", asFUNCTION(glPassThrough)},
     {"void glPixelStoref (GLenum pname, GLfloat param) ", asFUNCTION(glPixelStoref)},
     {"void glPixelStorei (GLenum pname, GLint param) ", asFUNCTION(glPixelStorei)},
@@ -880,6 +890,8 @@ void RegisterOpenGLFunctions(asIScriptEngine &engine) {
                                   asFUNCTION(MaterialivFromArray), asCALL_CDECL);
 }
 
-void AddOpenGLNamespaceBinding() { CASEngine::RegisterNamespaceBinding("OpenGL", RegisterOpenGLBinding); }
+void AddOpenGLNamespaceBinding() {
+    CASEngine::RegisterNamespaceBinding("OpenGL", RegisterOpenGLBinding);
+}
 
 } // namespace Wexel::AngelScriptEngine

@@ -15,7 +15,9 @@ CScriptSurface::CScriptSurface(Graphics::IDrawSurface *owned, CScriptBitmap &bit
     m_bitmap->AddRef();
 }
 
-CScriptSurface::~CScriptSurface() { End(); }
+CScriptSurface::~CScriptSurface() {
+    End();
+}
 
 Graphics::IDrawSurface *CScriptSurface::Live() const {
     if (!m_surface)

@@ -1,15 +1,13 @@
 #include "Wexel/SkinDrawing/Canvas/CanvasSkinExtension.h"
 
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Ownership/DestroyAdapter.h"
-#include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/SkinDrawing/Bindings/GraphicsBinding.h"
 #include "Wexel/SkinDrawing/Canvas/ScriptCanvasGraphics.h"
 #include "Wexel/SkinDrawing/ElementPushes.h"
+#include "Wexel/SkinDrawing/RenderScript.h"
 #include "Wexel/SkinDrawing/ScriptEngineAccess.h"
-#include "Wexel/SkinEngine/Model/AppScriptEngine.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
@@ -31,36 +29,22 @@ public:
     bool End(CSkinUIElementsHandler &handler);
 
 private:
-    void Log(CSkinUIElementsHandler &handler, int type, const char *text) { handler.GetLog().AddMessage(type, text, 0); }
-
     const std::string m_userDataFolder;
     CElementPushes m_pushes;
 };
 
 bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     m_pushes.Begin(handler);
-    CSkinModelFactory &factory = handler.GetModelFactory();
-    IAppScriptEngine *engine = factory.GetOrCreateScriptEngine();
-    if (!engine) {
-        Log(handler, Core::IMessageLog::kWarning, "No script engine available, cannot use script canvas.");
-        return true;
-    }
-    const char *script = attributes.GetValue("render_script");
-    if (!script || !*script) {
-        Log(handler, Core::IMessageLog::kError, "render_script attribute is empty");
-        return false;
-    }
-    factory.AddIdList(attributes.GetValue("requires"), factory.GetExposedNames());
-    AngelScriptEngine::AddGraphicsNamespaceBinding();
-    engine->RequestNamespace("Wx::Graphics");
-    AllowScriptFileFolders(*engine, handler.GetParser().GetCurrentFolder(), m_userDataFolder);
-    const char *id = attributes.GetValue("id");
-    Core::ICommand *command = engine->CreateScriptCommand(script, id && *id ? id : nullptr, nullptr, 0);
+    const CRenderScript script =
+        CreateRenderScript(handler, attributes,
+                           {"No script engine available, cannot use script canvas.", "Wx::Graphics",
+                            &AngelScriptEngine::AddGraphicsNamespaceBinding, false});
+    if (!script.command)
+        return script.answer;
+    AllowScriptFileFolders(*script.engine, handler.GetParser().GetCurrentFolder(), m_userDataFolder);
     ISkinModel &model = handler.GetSkinModel();
-    model.AddOwnedObject(CoreUtilities::MakeDestroyAdapter(command));
-
     handler.PushTextAttributes(attributes, false);
-    auto *graphics = new CScriptCanvasGraphics(command, attributes.IsValueEqual("mouse_sensitive", "true"));
+    auto *graphics = new CScriptCanvasGraphics(script.command, attributes.IsValueEqual("mouse_sensitive", "true"));
     graphics->SetScriptHandlesOpacity(attributes.IsValueEqual("script_handles_opacity", "true"));
     model.AddDisconnect(*graphics, false);
     auto *widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, true);
@@ -72,13 +56,8 @@ bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &at
     if (width != -1 && height != -1)
         graphics->SetSize(size);
 
-    const std::string invalidate = ExposedName(factory, attributes, "Invalidate");
-    if (!invalidate.empty()) {
-        auto *action = new DataModel::Objects::CAction(
-            new Core::TCommand<GUI::IWidgetBase>(widget, &GUI::IWidgetBase::InvalidateAll), true);
-        action->GetInfoRecord().SetName("Invalidate");
-        model.AddAction(invalidate.c_str(), action, factory.GetUsedNames(), 1);
-    }
+    AddInvalidateAction(handler, attributes,
+                        new Core::TCommand<GUI::IWidgetBase>(widget, &GUI::IWidgetBase::InvalidateAll));
     return result;
 }
 

@@ -1,7 +1,6 @@
 #include "Wexel/SkinDrawing/View3D/View3DSkinExtension.h"
 
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Ownership/DestroyAdapter.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/Controls/ParamViewerAttributes.h"
 #include "Wexel/DataModel/Controls/ParamViewerConfig.h"
@@ -14,10 +13,9 @@
 #include "Wexel/GUI/OpenGL/GUI3DObjectViewer.h"
 #include "Wexel/SkinDrawing/Bindings/OpenGLBinding.h"
 #include "Wexel/SkinDrawing/ElementPushes.h"
+#include "Wexel/SkinDrawing/RenderScript.h"
 #include "Wexel/SkinDrawing/View3D/3DGLScriptObject.h"
 #include "Wexel/SkinDrawing/View3D/3DObjectAttributes.h"
-#include "Wexel/SkinEngine/Model/AppScriptEngine.h"
-#include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 #include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
@@ -100,10 +98,9 @@ bool ExposeContextTexts(CSkinModelFactory &factory, CGUI3DObjectViewer &view, co
         if (name.empty())
             continue;
         auto *text = DataModel::CreateCaptureValueWrapper<Text>(
-            DataModel::Objects::CStringInfo(name.c_str(), "", ""),
-            static_cast<GUI::OpenGL::COpenGLWidgetBase *>(&view),
-            [getter = getter](GUI::OpenGL::COpenGLWidgetBase &owner) { return (owner.*getter)(); }, nullptr,
-            nullptr, nullptr);
+            DataModel::Objects::CStringInfo(name.c_str(), "", ""), static_cast<GUI::OpenGL::COpenGLWidgetBase *>(&view),
+            [getter = getter](GUI::OpenGL::COpenGLWidgetBase &owner) { return (owner.*getter)(); }, nullptr, nullptr,
+            nullptr);
         ISkinModel &model = factory.GetOwnModel();
         if (!model.AddConstStringWrapper(name.c_str(), text, factory.GetUsedNames(), 1)) {
             model.AddDisconnect(*text, false);
@@ -194,8 +191,7 @@ bool C3DElements::BeginView(CSkinUIElementsHandler &handler, const Attributes &a
     const float translation[3] = {attributes.GetFloatValue("transform.tx", 0),
                                   attributes.GetFloatValue("transform.ty", 0),
                                   attributes.GetFloatValue("transform.tz", -2)};
-    const float rotation[3] = {attributes.GetFloatValue("transform.rx", 0),
-                               attributes.GetFloatValue("transform.ry", 0),
+    const float rotation[3] = {attributes.GetFloatValue("transform.rx", 0), attributes.GetFloatValue("transform.ry", 0),
                                attributes.GetFloatValue("transform.rz", 0)};
     view->SetDefaultTranslationX(translation[0]);
     view->SetDefaultTranslationY(translation[1]);
@@ -271,9 +267,9 @@ bool C3DElements::BeginCurves(CSkinUIElementsHandler &handler, const Attributes 
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetFirstViewer(), attributes, "x_curve.");
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetSecondViewer(), attributes, "y_curve.");
     const uint32_t text = handler.GetCurrentTextColor();
-    const Containers::CAttributeColor color = attributes.GetColorValue(
-        "color", {static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
-                  static_cast<uint8_t>((text >> 16) & 0xFF)});
+    const Containers::CAttributeColor color =
+        attributes.GetColorValue("color", {static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
+                                           static_cast<uint8_t>((text >> 16) & 0xFF)});
     curves->SetColor(Graphics::CRGBColor(color.r, color.g, color.b));
     curves->SetPointsCount(attributes.GetIntValue("positions_count", 1024));
     using Curves = DataModel::GUIWidgets::C3DXYZCurves;
@@ -304,37 +300,17 @@ bool C3DElements::BeginGrid(CSkinUIElementsHandler &handler, const Attributes &a
 bool C3DElements::BeginScriptObject(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     if (!CheckContainer(handler))
         return false;
-    CSkinModelFactory &factory = handler.GetModelFactory();
-    IAppScriptEngine *engine = factory.GetOrCreateScriptEngine();
-    if (!engine) {
-        Log(handler, Core::IMessageLog::kWarning, "no script engine available, cannot use script.");
-        return true;
-    }
-    const char *script = attributes.GetValue("render_script");
-    if (!script || !*script) {
-        Log(handler, Core::IMessageLog::kError, "render_script attribute is empty");
-        return false;
-    }
-    factory.AddIdList(attributes.GetValue("requires"), factory.GetExposedNames());
-    AngelScriptEngine::AddOpenGLNamespaceBinding();
-    engine->RequestNamespace("OpenGL");
-    const char *id = attributes.GetValue("id");
-    CSkinParser &parser = handler.GetParser();
-    Core::ICommand *command = engine->CreateScriptCommand(script, id && *id ? id : nullptr,
-                                                          parser.GetCurrentFileName(),
-                                                          parser.GetCurrentLineNumber() - 1);
+    const CRenderScript script = CreateRenderScript(handler, attributes,
+                                                    {"no script engine available, cannot use script.", "OpenGL",
+                                                     &AngelScriptEngine::AddOpenGLNamespaceBinding, true});
+    if (!script.command)
+        return script.answer;
     ISkinModel &model = handler.GetSkinModel();
-    model.AddOwnedObject(CoreUtilities::MakeDestroyAdapter(command));
-    auto *object = new C3DGLScriptObject(command);
+    auto *object = new C3DGLScriptObject(script.command);
     const bool result = AddObject(handler, object, attributes);
     model.AddDisconnect(*object, false);
-    const std::string invalidate = ExposedName(factory, attributes, "Invalidate");
-    if (!invalidate.empty()) {
-        auto *action = new DataModel::Objects::CAction(
-            new Core::TCommand<C3DGLScriptObject>(object, &C3DGLScriptObject::RequestRedraw), true);
-        action->GetInfoRecord().SetName("Invalidate");
-        model.AddAction(invalidate.c_str(), action, factory.GetUsedNames(), 1);
-    }
+    AddInvalidateAction(handler, attributes,
+                        new Core::TCommand<C3DGLScriptObject>(object, &C3DGLScriptObject::RequestRedraw));
     return result;
 }
 
