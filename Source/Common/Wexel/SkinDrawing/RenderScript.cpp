@@ -4,8 +4,10 @@
 #include "Wexel/Core/Ownership/DestroyAdapter.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/SkinDrawing/PaintScriptCommand.h"
 #include "Wexel/SkinEngine/Model/AppScriptEngine.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
@@ -37,6 +39,8 @@ CRenderScript CreateRenderScript(CSkinUIElementsHandler &handler, const Containe
     made.command = made.engine->CreateScriptCommand(script, id && *id ? id : nullptr,
                                                     request.placeInDocument ? parser.GetCurrentFileName() : nullptr,
                                                     request.placeInDocument ? parser.GetCurrentLineNumber() - 1 : 0);
+    auto *scripts = dynamic_cast<AppEngineAngelScript::CASAppScriptEngine *>(made.engine);
+    made.command = new CPaintScriptCommand(made.command, scripts ? &scripts->GetEngine() : nullptr, handler.GetLog());
     handler.GetSkinModel().AddOwnedObject(CoreUtilities::MakeDestroyAdapter(made.command));
     return made;
 }

@@ -23,7 +23,8 @@ struct CRenderScriptRequest {
 };
 
 // The element's render script, made from "render_script" under its "id" with "requires" exposed
-// to the scripts, owned by the skin model; null when there is none, with the element's answer in
+// to the scripts, owned by the skin model, run with the skin's log for what goes wrong at paint time
+// (CPaintScriptCommand); null when there is none, with the element's answer in
 // answer (true without script engine: skipped with the warning; false, with the error, for an empty
 // script).
 struct CRenderScript {
