@@ -73,7 +73,13 @@ std::string BoxesShownWhile(const std::function<void()> &open) {
     GUITest::CDialogDriver driver(
         [&](GUITest::CDialogDriver &) {
             while (!done) {
-                if (HWND box = FindWindowA("#32770", nullptr)) {
+                // A box of this program's: the other test programs running beside it show theirs.
+                HWND box = nullptr;
+                DWORD process = 0;
+                while ((box = FindWindowExA(nullptr, box, "#32770", nullptr)) &&
+                       (GetWindowThreadProcessId(box, &process), process != GetCurrentProcessId())) {
+                }
+                if (box) {
                     boxes += GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box);
                     GUITest::CDialogDriver::Press(box, IDOK);
                 }
