@@ -15,4 +15,9 @@ inline int ScanCodeOf(const GUI::IKeyEvent &event) {
 // Whether the event is the release of the key of that scan code (-1: of no key).
 bool IsKeyUpOf(const GUI::IKeyEvent &event, int scanCode);
 
+// The keys that step or reset a knob or a pad: the characters "+", "-", "D" and "E" (either case),
+// the arrows and the page keys, and the release of the character key of that scan code, which
+// began a step.
+bool IsStepKey(const GUI::IKeyEvent &event, int capturingScanCode);
+
 } // namespace Wexel::DataModel::GUIWidgets

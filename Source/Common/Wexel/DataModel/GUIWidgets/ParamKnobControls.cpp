@@ -179,34 +179,8 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent &event) {
 }
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent &event) {
-    switch (event.GetKeyCode()) {
-    case GUI::KeyNone:
-        switch (event.GetCharacter()) {
-        case '+':
-        case '-':
-        case 'D':
-        case 'E':
-        case 'd':
-        case 'e':
-            return true;
-        default:
-            break;
-        }
-        break;
-    case GUI::KeyShift:
-    case GUI::KeyUp:
-    case GUI::KeyDown:
-    case GUI::KeyLeft:
-    case GUI::KeyRight:
-    case GUI::KeyPageUp:
-    case GUI::KeyPageDown:
-        return true;
-    default:
-        if (IsKeyUpOf(event, m_capturingScanCode))
-            return true;
-        break;
-    }
-    return CKeyboardTarget::AcceptsKey(event);
+    return event.GetKeyCode() == GUI::KeyShift || IsStepKey(event, m_capturingScanCode) ||
+           CKeyboardTarget::AcceptsKey(event);
 }
 
 } // namespace Wexel::DataModel::GUIWidgets

@@ -16,6 +16,7 @@
 #include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Wexel::DataModel::GUIWidgets {
@@ -85,12 +86,39 @@ const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> &PushedProperti
     return rows;
 }
 
-// The scale's properties, then "reverse" through the model factory, which also sets it. Every one
-// is tried.
-bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer, const Attributes &attributes) {
+// Rows with an axis' prefix before each suffix and each attribute their records read: the axes of
+// a pad publish "<id>.x_value" and "<id>.x_zoom" (up to "x_max_zoom"). The texts live with the rows.
+template <class Owner> class TAxisRows {
+public:
+    TAxisRows(const std::vector<AppEngine::TPropertyRow<Owner>> &rows, const std::string &prefix) : m_rows(rows) {
+        for (AppEngine::TPropertyRow<Owner> &row : m_rows) {
+            row.suffix = Keep(prefix + row.suffix);
+            if (row.record.minimumAttribute)
+                row.record.minimumAttribute = Keep(prefix + row.record.minimumAttribute);
+            if (row.record.maximumAttribute)
+                row.record.maximumAttribute = Keep(prefix + row.record.maximumAttribute);
+        }
+    }
+    const std::vector<AppEngine::TPropertyRow<Owner>> &Get() const { return m_rows; }
+
+private:
+    const char *Keep(std::string text) {
+        m_texts.push_back(std::make_unique<std::string>(std::move(text)));
+        return m_texts.back()->c_str();
+    }
+
+    std::vector<std::unique_ptr<std::string>> m_texts;
+    std::vector<AppEngine::TPropertyRow<Owner>> m_rows;
+};
+
+// The scale's properties, then "reverse" through the model factory, which also sets it, each
+// behind the axis' prefix. Every one is tried.
+bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer, const Attributes &attributes,
+                 const std::string &prefix) {
     AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
-    const bool result = AppEngine::ExposeProperties(factory, viewer, attributes, ScaleProperties(), false);
-    return factory.ApplyReverseAttribute(viewer, attributes, nullptr) && result;
+    const bool result = AppEngine::ExposeProperties(factory, viewer, attributes,
+                                                    TAxisRows<Viewer>(ScaleProperties(), prefix).Get(), false);
+    return factory.ApplyReverseAttribute(viewer, attributes, prefix.c_str()) && result;
 }
 
 } // namespace
@@ -129,18 +157,24 @@ bool ExposePushedState(CSkinUIElementsHandler &handler, CPushableWidgetState &st
     return AppEngine::ExposeProperties(handler.GetModelFactory(), state, attributes, PushedProperties(), false);
 }
 
-bool ExposeControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, CPushableWidgetState &state,
-                   const Attributes &attributes) {
-    bool result = ExposeScale(handler, control, attributes);
+bool ExposeAxis(CSkinUIElementsHandler &handler, Controls::CParamControl &control, const Attributes &attributes,
+                const char *prefix) {
+    bool result = ExposeScale(handler, control, attributes, prefix);
     result = AppEngine::ExposeProperties<Control>(handler.GetModelFactory(), control, attributes,
-                                                  {ControlValueProperty()}, false) &&
+                                                  TAxisRows<Control>({ControlValueProperty()}, prefix).Get(), false) &&
              result;
     handler.GetSkinUI().AddCaptureSource(&control);
+    return result;
+}
+
+bool ExposeControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, CPushableWidgetState &state,
+                   const Attributes &attributes) {
+    const bool result = ExposeAxis(handler, control, attributes, "");
     return ExposePushedState(handler, state, attributes) && result;
 }
 
 bool ExposeMeter(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
-    const bool result = ExposeScale(handler, viewer, attributes);
+    const bool result = ExposeScale(handler, viewer, attributes, "");
     return AppEngine::ExposeProperties<Viewer>(handler.GetModelFactory(), viewer, attributes, MeterProperties(),
                                                false) &&
            result;

@@ -49,9 +49,13 @@ private:
 // "<id>.pushed": whether a mouse gesture holds the widget down ("up;down"), read only.
 bool ExposePushedState(AppEngine::CSkinUIElementsHandler &handler, CPushableWidgetState &state,
                        const Containers::IConstNamedAttributes &attributes);
-// The scale's exposures ("<id>.positions_count", ".zoom", ".offset", ".reverse"), "<id>.value"
-// written and captured through the control, and the pushed state's; the control counts as one of
-// the skin's edit gestures.
+// The scale's exposures ("<id>.<prefix>positions_count", ".<prefix>zoom", ".<prefix>offset",
+// ".<prefix>reverse") and "<id>.<prefix>value", written and captured through the control, of one
+// axis of a pad ("x_", "y_", "x_zoom_" ...; "" for a widget of one parameter); the control counts
+// as one of the skin's edit gestures.
+bool ExposeAxis(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamControl &control,
+                const Containers::IConstNamedAttributes &attributes, const char *prefix);
+// The axis' exposures without a prefix, and the pushed state's.
 bool ExposeControl(AppEngine::CSkinUIElementsHandler &handler, Controls::CParamControl &control,
                    CPushableWidgetState &state, const Containers::IConstNamedAttributes &attributes);
 // The scale's exposures and "<id>.value" of a meter, read only.
