@@ -6,6 +6,7 @@
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -113,29 +114,64 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface &surface) {
         return;
     }
     const bool filled = m_graphStyle == kFilled;
-    double last = 0;
-    for (bool first = true; i < count && u < windowEnd; ++i, u += step, first = false) {
-        if (first && filled)
-            path.MoveTo(u, origin);
-        const double value = valueAt(u);
-        if (first && !filled)
-            path.MoveTo(u, value);
-        else
-            path.LineTo(u, value);
-        last = u;
-    }
+    m_samples.clear();
+    for (; i < count && u < windowEnd; ++i, u += step)
+        m_samples.push_back({u, valueAt(u)});
     // The samples ran out before the end of the axis: the curve goes on to the end.
-    if (u < windowEnd && u - step < extent - 1) {
-        path.LineTo(extent - 1, ValueAt(1.0) * (valueExtent - 1));
-        last = extent - 1;
-    }
+    if (!m_samples.empty() && u < windowEnd && u - step < extent - 1)
+        m_samples.push_back({extent - 1, ValueAt(1.0) * (valueExtent - 1)});
+    if (m_samples.empty())
+        return;
+    if (filled)
+        path.MoveTo(m_samples.front()[0], origin);
+    AddSimplifiedLine(path, filled);
     if (!filled) {
         surface.StrokePath();
         return;
     }
-    path.LineTo(last, origin);
+    path.LineTo(m_samples.back()[0], origin);
     path.Close();
     surface.FillPath();
+}
+
+void CCurveGraphics::AddSimplifiedLine(Graphics::IDrawPath &path, bool continued) {
+    // The drawing library's strokes slow down by orders of magnitude once the segments get shorter
+    // than the line is wide: samples that lie within a small fraction of a pixel of the segment
+    // that skips them are left out. A skipped run is bounded, so that the check stays linear.
+    constexpr double Tolerance = 0.05;
+    constexpr std::size_t MaxRun = 64;
+    const std::size_t count = m_samples.size();
+    std::size_t anchor = 0;
+    auto emit = [&](std::size_t index, bool first) {
+        if (first && !continued)
+            path.MoveTo(m_samples[index][0], m_samples[index][1]);
+        else
+            path.LineTo(m_samples[index][0], m_samples[index][1]);
+    };
+    // Whether every sample strictly between the anchor and the end lies within the tolerance of
+    // the segment joining them; values off the finite range are never skipped.
+    auto within = [&](std::size_t end) {
+        const double x0 = m_samples[anchor][0], y0 = m_samples[anchor][1];
+        const double dx = m_samples[end][0] - x0, dy = m_samples[end][1] - y0;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0) || !std::isfinite(length))
+            return false;
+        for (std::size_t k = anchor + 1; k < end; ++k) {
+            const double distance = std::fabs(dx * (m_samples[k][1] - y0) - dy * (m_samples[k][0] - x0)) / length;
+            if (!(distance <= Tolerance))
+                return false;
+        }
+        return true;
+    };
+    emit(0, true);
+    for (std::size_t end = 2; end < count; ++end) {
+        if (end - anchor <= MaxRun && within(end))
+            continue;
+        anchor = end - 1;
+        emit(anchor, false);
+    }
+    if (count > 1)
+        emit(count - 1, false);
 }
 
 bool CCurveGraphics::HitTest(const Core::C2DPoint &point) {

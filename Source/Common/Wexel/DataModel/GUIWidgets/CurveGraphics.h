@@ -5,8 +5,14 @@
 #include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
 
+#include <array>
+#include <vector>
+
 namespace Wexel::DataModel::Controls {
 class ICurveViewer;
+}
+namespace Wexel::Graphics {
+class IDrawPath;
 }
 
 namespace Wexel::DataModel::GUIWidgets {
@@ -65,6 +71,9 @@ private:
     void RedrawAll();
     // The curve's display value at a position of the x axis, placed as the graphs place it.
     double ValueAt(double position) const;
+    // The samples as a line of the path (continuing its current point, or from a move), leaving
+    // out those that lie on the segment that skips them.
+    void AddSimplifiedLine(Graphics::IDrawPath &path, bool continued);
 
     Controls::ICurveViewer &m_viewer;
     Graphics::CRGBColor m_color;
@@ -74,6 +83,8 @@ private:
     double m_opacity = 1.0;
     bool m_antiAlias = false;
     float m_lineWidth = 1.0f;
+    // The samples of the last paint (x, value), kept so that a paint allocates nothing.
+    std::vector<std::array<double, 2>> m_samples;
     Core::CEventProvider m_extraPixelsChanged;
     Core::TCommand<Core::CEventProvider> m_forward{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
     Core::TCommand<CCurveGraphics> m_redraw{this, &CCurveGraphics::RedrawAll};

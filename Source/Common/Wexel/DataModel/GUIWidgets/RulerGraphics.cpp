@@ -85,13 +85,19 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface &surface) {
     if (count <= 1)
         return;
     m_label.GetInfoRecord().CopyFrom(m_config.GetParamInfo());
-    // A label box as wide as its text and as high as the ruler, or the other way round.
-    m_labelDrawer.SetSize(size);
+    // Each label box is as wide as its text and as high as the ruler, or the other way round,
+    // measured on the surface drawn into: measuring on a surface of its own would make one per
+    // label.
     m_labelDrawer.SetAutoWidthAndHeight(false, false);
-    m_labelDrawer.SetAutoWidthAndHeight(!m_vertical, m_vertical != 0);
+    auto fitLabel = [&](double position) {
+        SetLabelValue(position);
+        m_labelText.Update();
+        const Core::C2DSize text = m_labelDrawer.MeasureText(&surface);
+        m_labelDrawer.SetSize(m_vertical ? Core::C2DSize(size.width, text.height)
+                                         : Core::C2DSize(text.width, size.height));
+    };
     const double step = 1 / (count - 1), origin = AxisOrigin(m_config);
-    SetLabelValue(origin);
-    m_labelText.Update();
+    fitLabel(origin);
     const double centring = m_vertical && m_centerLabels ? -(LabelSize().height / 2) : 0.0;
     auto drawLabel = [&](double position) {
         int32_t place = PlaceOf(position);
@@ -107,11 +113,11 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface &surface) {
     };
     drawLabel(origin);
     for (double t = origin + step * AxisFirstStep(origin, step, 1); t <= 1 + step / 2; t += step) {
-        SetLabelValue(t);
+        fitLabel(t);
         drawLabel(t);
     }
     for (double t = origin - step * AxisFirstStep(origin, step, -1); t >= -step / 2; t -= step) {
-        SetLabelValue(t);
+        fitLabel(t);
         drawLabel(t);
     }
 }
