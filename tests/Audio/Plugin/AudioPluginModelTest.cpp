@@ -12,6 +12,7 @@
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/Core/System/Sync/Event.h"
 #include "Wexel/Core/System/Threads/MessageLoopThread.h"
+#include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/DataModel/Objects/CaptureParam.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
@@ -100,6 +101,13 @@ void OnModelThread(ISkinModel &model, const std::function<void()> &work) {
 
 int ErrorsOf(const CAudioPluginModel &model) {
     return model.GetLoadLog().GetMessagesCount(Wexel::Core::IMessageLog::kError);
+}
+
+std::string MessagesOf(const CAudioPluginModel &model) {
+    std::string all;
+    for (int i = 0; i < model.GetLoadLog().GetEntryCount(); ++i)
+        all += model.GetLoadLog().GetEntry(i).text.GetCString() + std::string("\n");
+    return all;
 }
 
 } // namespace
@@ -325,6 +333,26 @@ TEST_F(PluginModel, TimersAndTriggersOfAModelRunOnTheLoopThread) {
         EXPECT_NE(shell.thread, std::this_thread::get_id());
     }
     Wexel::AppEngine::SetUrlShell(previous);
+}
+
+TEST_F(PluginModel, AModelFilesScriptsRunInAnEngineOfItsOwn) {
+    WriteFile(m_root + "\\data\\Model\\twice.as", "double Twice(double x) { return 2 * x; }");
+    m_paths->WriteModel(
+        "<SCRIPT src='twice.as'/><PARAM id='doubled' max='20' persistent='true' exposed='true'/>"
+        "<PARAM id='level' max='10' persistent='true' exposed='true' on_value_changed_script='doubled = Twice(this);'/>"
+        "<ACTION type='Script' id='clear' script='doubled = 0;' exposed='true'/>");
+    CInstance instance(*m_paths);
+    instance.Connect();
+    ISkinModel *model = instance.model.GetModel();
+    ASSERT_NE(model, nullptr) << MessagesOf(instance.model);
+    EXPECT_EQ(0, ErrorsOf(instance.model)) << MessagesOf(instance.model);
+    auto *level = ParamOf(model, "level"), *doubled = ParamOf(model, "doubled");
+    auto *clear = model->GetObjectsDictionary().GetAction("clear", false);
+    ASSERT_TRUE(level && doubled && clear);
+    OnModelThread(*model, [&] { level->SetValue(3); });
+    EXPECT_EQ(6, doubled->GetValue());
+    OnModelThread(*model, [&] { dynamic_cast<Wexel::Core::ICommand &>(*clear).Execute(); });
+    EXPECT_EQ(0, doubled->GetValue());
 }
 
 TEST_F(PluginModel, InstallsTheSystemsShellForUrlActionsUnlessTheProgramHasOne) {

@@ -12,6 +12,7 @@
 #include "Wexel/SkinEngine/Model/ModelFile.h"
 #include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include <boost/unordered_map.hpp>
 
@@ -239,7 +240,8 @@ AppEngine::ISkinModel *CAudioPluginModel::LoadSharedModel(const Core::CString &p
         } else {
             CoreUtilities::CMemMessageLog log;
             auto *holder = new CSharedModelHolder(new AppEngine::CSkinModel(TimerProvider(), m_loop, &log));
-            AppEngine::ParseModelFile(path.GetCString(), *holder->GetModel(), log);
+            AppEngine::ParseModelFile(path.GetCString(), *holder->GetModel(), log,
+                                      &AppEngineAngelScript::GetScriptEngineFactory());
             TimerProvider()->ResetCounters();
             AppendLog(log, m_loadLog);
             if (log.GetMessagesCount(Core::IMessageLog::kError) > 0) {

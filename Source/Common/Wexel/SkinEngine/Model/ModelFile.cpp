@@ -7,9 +7,11 @@
 
 namespace Wexel::AppEngine {
 
-bool ParseModelFile(const char *path, ISkinModel &model, Core::IMessageLog &log) {
+bool ParseModelFile(const char *path, ISkinModel &model, Core::IMessageLog &log, IAppScriptEngineFactory *scripts) {
     CSkinParser parser(log);
     auto factory = std::make_unique<CSkinModelFactory>(&log, &parser, &model, nullptr);
+    if (scripts)
+        factory->SetScriptEngineFactory(scripts);
     const bool parsed = factory->ParseModel(path, true);
     factory.reset();
     return parsed;

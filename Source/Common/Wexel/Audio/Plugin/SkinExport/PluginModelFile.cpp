@@ -6,6 +6,7 @@
 #include "Wexel/SkinEngine/Model/CollectionExport.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ bool LoadPluginModelFile(const char *path, AppEngine::ISkinModel &model, const I
     for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
         parser.SetVariable(names->GetValue(), values->GetValue());
     auto factory = std::make_unique<AppEngine::CSkinModelFactory>(&log, &parser, &model, nullptr);
+    // The file's scripts run in an engine of the model's own.
+    factory->SetScriptEngineFactory(&AppEngineAngelScript::GetScriptEngineFactory());
     if (!factory->PreParseModel(path))
         return false;
     AppEngine::ISkinModelExposure *usedNames = factory->GetUsedNames();
