@@ -1,4 +1,6 @@
+#include "Wexel/DataModel/GUIWidgets/CurveOverTimeColorMap.h"
 #include "Wexel/DataModel/GUIWidgets/CurveScales.h"
+#include "Wexel/DataModel/GUIWidgets/GUIGridAndRuler.h"
 #include "Wexel/DataModel/GUIWidgets/GUICurveViewer.h"
 #include "Wexel/DataModel/GUIWidgets/XYCurvesViewer.h"
 #include "Wexel/DataModel/Objects/CaptureCurve.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -321,6 +324,46 @@ TEST(CurveScales, FollowTheCurvesAxes) {
     CGraphPicture picture(C2DSize(400, 20), {&ruler});
     ruler.GetLabelText().GetValueChangedEventProvider().RemoveListener(record);
     EXPECT_EQ(11u, labels.size());
+}
+
+// The settings a skin exposes as writable objects tell their listeners of every change, whoever
+// makes it, and nothing when set to what they are.
+TEST(CurveGraph, ExposedSettingsTellTheirChanges) {
+    CLoggedCurve logged(Axis(Real, 0, 1, 0), Axis(Real, 0, 1, 0));
+    CGUICurveViewer graph(logged.Curve());
+    CXYCurvesViewer xy(logged.Curve(), logged.Curve());
+    const CParamInfo axis = Axis(Real, 0, 1, 0);
+    CGUIGrid grid(axis, axis);
+    Wexel::DataModel::GUIWidgets::CGUICurveOverTimeColorMap history(nullptr, logged.Curve());
+    struct SCase {
+        const char *name;
+        Wexel::Core::IEventProvider &event;
+        std::function<void()> change;
+    };
+    const SCase cases[] = {
+        {"curve anti-alias", graph.GetCurveGraphics().GetSettingsChangedEvent(),
+         [&] { graph.GetCurveGraphics().SetAntiAlias(!graph.GetCurveGraphics().IsAntiAlias()); }},
+        {"XY anti-alias", xy.GetCurvesGraphics().GetSettingsChangedEvent(),
+         [&] { xy.GetCurvesGraphics().SetAntiAlias(!xy.GetCurvesGraphics().IsAntiAlias()); }},
+        {"XY style", xy.GetCurvesGraphics().GetSettingsChangedEvent(),
+         [&] { xy.GetCurvesGraphics().SetGraphStyle(CXYCurvesGraphics::kCurve); }},
+        {"XY positions", xy.GetCurvesGraphics().GetSettingsChangedEvent(),
+         [&] { xy.GetCurvesGraphics().SetPositionsCount(17); }},
+        {"grid x subdivisions", grid.GetGridGraphics().GetSettingsChangedEvent(),
+         [&] { grid.GetGridGraphics().SetXSubdivCount(3); }},
+        {"grid y subdivisions", grid.GetGridGraphics().GetSettingsChangedEvent(),
+         [&] { grid.GetGridGraphics().SetYSubdivCount(2); }},
+        {"map paused", history.GetMapDrawer().GetSettingsChangedEvent(),
+         [&] { history.GetMapDrawer().SetPaused(!history.GetMapDrawer().IsPaused()); }},
+    };
+    for (const SCase &c : cases) {
+        WexelTest::CEventCounter counter(c.event);
+        c.change();
+        EXPECT_EQ(1, counter.Take()) << c.name;
+    }
+    WexelTest::CEventCounter counter(grid.GetGridGraphics().GetSettingsChangedEvent());
+    grid.GetGridGraphics().SetXSubdivCount(3);
+    EXPECT_EQ(0, counter.Take()) << "unchanged";
 }
 
 } // namespace CurveGraphTest

@@ -3,11 +3,13 @@
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
+#include "GUI/Support/DialogDriver.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace GraphElementsTest {
 
@@ -81,6 +83,26 @@ TEST_F(GraphElements, ColourMapsScalesAndTheirExposures) {
     EXPECT_TRUE(NearColor(CRGBColor(255, 0, 0), picture.At(104 + 10, 0)));
     EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(104 + 10, 79)));
     EXPECT_EQ(1, Value("history.paused")) << "paused from the start";
+}
+
+// A grid bound to no axis at all is the one that is warned about; one axis is enough.
+TEST_F(GraphElements, AGridWithoutAnyAxisIsWarnedAbout) {
+    Widget().SetShowReport(true);
+    std::string texts;
+    GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
+        if (HWND box = driver.WaitForDialog()) {
+            texts = GUITest::CDialogDriver::TextsOf(box);
+            driver.Press(box, IDOK);
+        }
+    });
+    EXPECT_TRUE(Open("grids", "<SKIN><ROW><GRID y_param_info_id='level.info' width='20' height='20'/>"
+                              "<GRID width='20' height='20'/></ROW><PARAM id='level' max='10'/></SKIN>"));
+    EXPECT_EQ("", driver.Finish());
+    Widget().SetShowReport(false);
+    const std::string warning = "GRID, not connected to any parameter information (x or y)";
+    const std::size_t first = texts.find(warning);
+    EXPECT_NE(std::string::npos, first) << texts;
+    EXPECT_EQ(std::string::npos, texts.find(warning, first + 1)) << texts;
 }
 
 } // namespace GraphElementsTest

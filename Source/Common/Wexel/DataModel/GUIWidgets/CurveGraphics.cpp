@@ -21,18 +21,12 @@ constexpr int MaxSamplesPerPixel = 16;
 
 CCurveGraphics::CCurveGraphics(Controls::ICurveViewer &viewer) : m_viewer(viewer) {
     m_viewer.GetZoomChangedEvent().AddListener(m_forward);
-    GetSizeChangedEvent().AddListener(m_forward);
     m_viewer.GetUpdateEvent().AddListener(m_redraw);
 }
 
 CCurveGraphics::~CCurveGraphics() {
     m_viewer.GetUpdateEvent().RemoveListener(m_redraw);
-    GetSizeChangedEvent().RemoveListener(m_forward);
     m_viewer.GetZoomChangedEvent().RemoveListener(m_forward);
-}
-
-void CCurveGraphics::RedrawAll() {
-    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
 }
 
 double CCurveGraphics::GetXExtraPixels() const {
@@ -41,11 +35,6 @@ double CCurveGraphics::GetXExtraPixels() const {
 
 double CCurveGraphics::GetYExtraPixels() const {
     return (m_viewer.GetYConfig().GetZoom() - 1) * Size().height;
-}
-
-bool CCurveGraphics::SetOpacity(double opacity) {
-    m_opacity = opacity;
-    return true;
 }
 
 double CCurveGraphics::ValueAt(double position) const {
@@ -75,7 +64,7 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface &surface) {
     if (!(count > 1 && horizontalStep > 0 && verticalStep > 0))
         return;
 
-    Graphics::SetSourceColor(surface, m_color, m_opacity);
+    Graphics::SetSourceColor(surface, m_color, Opacity());
     surface.GetSettings().SetLineWidth(m_lineWidth);
     surface.GetSettings().SetAntialias(m_antiAlias ? AntialiasBest : AntialiasNone);
     // Curve space: x along the curve's axis, values upwards, on the pixels' centres.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Events/EventProvider.h"
-#include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
+#include "Wexel/DataModel/GUIWidgets/LineGraphGraphics.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
 
 #include <array>
@@ -24,14 +22,14 @@ namespace Wexel::DataModel::GUIWidgets {
 // rightwards when vertical); bars and fills start at the Y axis' default value. A value of positive
 // infinity is drawn above the top, negative infinity and not-a-number below the bottom. The
 // binding is not owned and outlives the drawable. The curve graph draws with it.
-class CCurveGraphics : public Graphics::C2DGraphicsBase {
+class CCurveGraphics : public CLineGraphGraphics {
 public:
     enum EGraphStyle { kLine = 0, kBarGraph = 1, kFilled = 2 };
 
     explicit CCurveGraphics(Controls::ICurveViewer &viewer);
     ~CCurveGraphics() override;
 
-    // Each setter redraws the whole graph when the setting changes.
+    // Each setter redraws the whole graph and tells the settings' listeners when the setting changes.
     void SetColor(const Graphics::CRGBColor &color) { Change(m_color, color); }
     const Graphics::CRGBColor &GetColor() const { return m_color; }
     // Kept for the skin (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot); strokes are solid.
@@ -50,25 +48,13 @@ public:
     // How far a zoomed axis reaches beyond the drawable: (zoom - 1) x width, (zoom - 1) x height.
     double GetXExtraPixels() const;
     double GetYExtraPixels() const;
-    // When a zoom or the size changes.
-    Core::IEventProvider &GetExtraPixelsChangedEvent() { return m_extraPixelsChanged; }
 
     // I2DDrawer
     void Draw(Graphics::IDrawSurface &surface) override;
     // Within two rows of a line, or between a bar or fill and its origin row.
     bool HitTest(const Core::C2DPoint &point) override;
-    // Applies to the next drawing; no redraw of its own.
-    bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return true; }
 
 private:
-    template <class T> void Change(T &field, T value) {
-        if (field == value)
-            return;
-        field = value;
-        RedrawAll();
-    }
-    void RedrawAll();
     // The curve's display value at a position of the x axis, placed as the graphs place it.
     double ValueAt(double position) const;
     // The samples as a line of the path (continuing its current point, or from a move), leaving
@@ -80,14 +66,10 @@ private:
     int m_penStyle = 0;
     int m_graphStyle = kLine;
     float m_sampleRate = 1.0f;
-    double m_opacity = 1.0;
     bool m_antiAlias = false;
     float m_lineWidth = 1.0f;
     // The samples of the last paint (x, value), kept so that a paint allocates nothing.
     std::vector<std::array<double, 2>> m_samples;
-    Core::CEventProvider m_extraPixelsChanged;
-    Core::TCommand<Core::CEventProvider> m_forward{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
-    Core::TCommand<CCurveGraphics> m_redraw{this, &CCurveGraphics::RedrawAll};
 };
 
 } // namespace Wexel::DataModel::GUIWidgets

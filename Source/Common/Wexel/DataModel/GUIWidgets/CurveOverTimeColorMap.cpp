@@ -94,6 +94,7 @@ void CGUICurveOverTimeColorMapDrawer::SetPaused(bool paused) {
     m_running = !paused;
     if (m_running)
         ResetHistory();
+    m_settingsChanged.Notify();
 }
 
 double CGUICurveOverTimeColorMapDrawer::GetXExtraPixels() const {

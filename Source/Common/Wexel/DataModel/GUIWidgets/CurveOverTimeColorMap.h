@@ -44,7 +44,8 @@ public:
     int GetOrientation() const { return m_orientation; }
     void SetDuration(int milliseconds);
     int GetDuration() const { return m_duration; }
-    // Pausing keeps the picture; resuming starts the history again.
+    // Pausing keeps the picture; resuming starts the history again. Both are told to the settings'
+    // listeners.
     void SetPaused(bool paused);
     bool IsPaused() const { return !m_running; }
 

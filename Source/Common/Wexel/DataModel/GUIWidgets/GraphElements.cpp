@@ -18,8 +18,11 @@
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
+#include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -91,84 +94,38 @@ Graphics::CRGBColor TextColor(CSkinUIElementsHandler &handler) {
     return Graphics::CRGBColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
 }
 
-// The name of an exposure of the element ("<id>.<suffix>") when the skin refers to it, else empty.
-std::string ExposureName(CSkinUIElementsHandler &handler, const Attributes &attributes, const char *suffix) {
-    const char *id = attributes.GetValue("id");
-    if (!id || !*id)
-        return {};
-    const std::string name = std::string(id) + "." + suffix;
-    AppEngine::ISkinModelExposure *used = handler.GetModelFactory().GetUsedNames();
-    return !used || used->IsExposed(name.c_str()) ? name : std::string();
-}
-
-Objects::CParamInfo ExposureInfo(const std::string &name, int type, double maximum, double value, const char *texts) {
-    return Objects::CParamInfo(type, 0, maximum, value, name.c_str(), "", "",
-                               texts ? new Objects::CEnumToText(texts, 0) : nullptr);
-}
-
-// A refused registration (a name taken) leaves the wrapper owned by the model but off its
-// disconnect list: it is put there all the same, so that it lets go of its widget before either
-// dies.
-template <class Wrapper>
-bool RegisterReadOnly(CSkinUIElementsHandler &handler, const std::string &name, Wrapper *wrapper) {
-    AppEngine::ISkinModel &model = handler.GetModelFactory().GetOwnModel();
-    if (model.AddConstParamWrapper(name.c_str(), wrapper, handler.GetModelFactory().GetUsedNames(), 1))
-        return true;
-    model.AddDisconnect(*wrapper, false);
-    return false;
-}
-
-template <class Wrapper>
-bool RegisterWritable(CSkinUIElementsHandler &handler, const std::string &name, Wrapper *wrapper) {
-    AppEngine::ISkinModel &model = handler.GetModelFactory().GetOwnModel();
-    if (model.AddParamWrapper(name.c_str(), wrapper, handler.GetModelFactory().GetUsedNames(), 1))
-        return true;
-    model.AddDisconnect(*wrapper, false);
-    return false;
-}
+template <class Owner> using Rows = std::vector<AppEngine::TPropertyRow<Owner>>;
 
 // "<id>.x_extra_pixels" and "<id>.y_extra_pixels": how far a zoomed graph reaches beyond the
 // widget, read only, following the graph's extra-pixels event.
-template <class Owner>
-bool ExposeExtraPixels(CSkinUIElementsHandler &handler, Owner &owner, const Attributes &attributes) {
-    using Wrapper = TConstCaptureParamWrapper<Owner, double>;
-    bool result = true;
-    for (bool x : {true, false}) {
-        const std::string name = ExposureName(handler, attributes, x ? "x_extra_pixels" : "y_extra_pixels");
-        if (name.empty())
-            continue;
-        auto getter = x ? [](Owner &graph) { return graph.GetXExtraPixels(); }
-                        : [](Owner &graph) { return graph.GetYExtraPixels(); };
-        const double value = getter(owner);
-        result = RegisterReadOnly(handler, name,
-                                  CreateCaptureValueWrapper<Wrapper>(
-                                      ExposureInfo(name, ParamType::Integer, MaxExtraPixels, value, nullptr), &owner,
-                                      getter, &owner.GetExtraPixelsChangedEvent(), nullptr, nullptr)) &&
-                 result;
-    }
-    return result;
+template <class Owner> Rows<Owner> ExtraPixelsRows() {
+    const AppEngine::CPropertyRecord record{nullptr, ParamType::Integer, 0, MaxExtraPixels};
+    auto changed = [](Owner &owner) -> Core::IEventProvider * { return &owner.GetExtraPixelsChangedEvent(); };
+    return {AppEngine::ReadOnlyProperty<Owner, double>(
+                "x_extra_pixels", record, [](Owner &owner) { return owner.GetXExtraPixels(); }, changed),
+            AppEngine::ReadOnlyProperty<Owner, double>(
+                "y_extra_pixels", record, [](Owner &owner) { return owner.GetYExtraPixels(); }, changed)};
 }
 
-// A writable setting of the widget under "<id>.<suffix>", with value texts or none.
-template <class Owner, class T, class Getter, class Setter>
-bool ExposeSetting(CSkinUIElementsHandler &handler, Owner &owner, const Attributes &attributes, const char *suffix,
-                   int type, double maximum, const char *texts, Getter getter, Setter setter) {
-    const std::string name = ExposureName(handler, attributes, suffix);
-    if (name.empty())
-        return true;
-    using Wrapper = TCaptureParamWrapper<Owner, T>;
-    return RegisterWritable(
-        handler, name,
-        CreateCaptureValueWrapper<Wrapper>(ExposureInfo(name, type, maximum, static_cast<double>(getter(owner)), texts),
-                                           &owner, getter, setter, typename Wrapper::Gesture(),
-                                           typename Wrapper::Gesture(), nullptr, nullptr, nullptr));
+// A writable setting of the graph, followed through the graph's settings event.
+template <class Owner, class T>
+AppEngine::TPropertyRow<Owner> SettingRow(const char *suffix, const AppEngine::CPropertyRecord &record,
+                                          std::function<T(Owner &)> get, std::function<void(Owner &, T)> set) {
+    return AppEngine::WritableProperty<Owner, T>(suffix, record, get, set, [](Owner &owner) -> Core::IEventProvider * {
+        return &owner.GetSettingsChangedEvent();
+    });
 }
 
+template <class Owner> AppEngine::TPropertyRow<Owner> AntiAliasRow() {
+    return SettingRow<Owner, bool>(
+        "anti_alias", {nullptr, ParamType::Boolean, 0, 1, "Off;On"}, [](Owner &graph) { return graph.IsAntiAlias(); },
+        [](Owner &graph, bool on) { graph.SetAntiAlias(on); });
+}
+
+// The rows the skin refers to, in order, every one tried.
 template <class Owner>
-bool ExposeAntiAlias(CSkinUIElementsHandler &handler, Owner &owner, const Attributes &attributes) {
-    return ExposeSetting<Owner, bool>(
-        handler, owner, attributes, "anti_alias", ParamType::Boolean, 1, "Off;On",
-        [](Owner &graph) { return graph.IsAntiAlias(); }, [](Owner &graph, bool on) { graph.SetAntiAlias(on); });
+bool Expose(CSkinUIElementsHandler &handler, Owner &owner, const Attributes &attributes, Rows<Owner> rows) {
+    return AppEngine::ExposeProperties(handler.GetModelFactory(), owner, attributes, rows, false);
 }
 
 // The widget joins the current container as a passive widget: "width" and "height" where given,
@@ -187,9 +144,10 @@ bool BeginCurveGraph(CSkinUIElementsHandler &handler, const Attributes &attribut
     auto *graph = new CGUICurveViewer(PlaceholderCurve(handler));
     BindCurve(handler, graph->GetViewer(), attributes, "curve_id");
     ApplyCurveGraphElement(*graph, attributes, TextColor(handler));
-    bool result = AddGraph(handler, *graph, attributes);
-    result = ExposeExtraPixels(handler, graph->GetCurveGraphics(), attributes) && result;
-    return ExposeAntiAlias(handler, graph->GetCurveGraphics(), attributes) && result;
+    const bool result = AddGraph(handler, *graph, attributes);
+    Rows<CCurveGraphics> rows = ExtraPixelsRows<CCurveGraphics>();
+    rows.push_back(AntiAliasRow<CCurveGraphics>());
+    return Expose(handler, graph->GetCurveGraphics(), attributes, rows) && result;
 }
 
 bool BeginXYCurvesGraph(CSkinUIElementsHandler &handler, const Attributes &attributes) {
@@ -198,22 +156,19 @@ bool BeginXYCurvesGraph(CSkinUIElementsHandler &handler, const Attributes &attri
     BindCurve(handler, graph->GetXViewer(), attributes, "x_curve_id");
     BindCurve(handler, graph->GetYViewer(), attributes, "y_curve_id");
     ApplyXYCurvesGraphElement(*graph, attributes, TextColor(handler));
-    bool result = AddGraph(handler, *graph, attributes);
-    CXYCurvesGraphics &graphics = graph->GetCurvesGraphics();
-    result = ExposeExtraPixels(handler, graphics, attributes) && result;
-    result = ExposeAntiAlias(handler, graphics, attributes) && result;
-    result = ExposeSetting<CXYCurvesGraphics, int>(
-                 handler, graphics, attributes, "graph_style", ParamType::Integer, 1, "Dots;Curve",
-                 [](CXYCurvesGraphics &owner) { return static_cast<int>(owner.GetGraphStyle()); },
-                 [](CXYCurvesGraphics &owner, int style) {
-                     owner.SetGraphStyle(style == 1 ? CXYCurvesGraphics::kCurve : CXYCurvesGraphics::kDots);
-                 }) &&
-             result;
-    return ExposeSetting<CXYCurvesGraphics, int>(
-               handler, graphics, attributes, "positions_count", ParamType::Integer, MaxExtraPixels, nullptr,
-               [](CXYCurvesGraphics &owner) { return owner.GetPositionsCount(); },
-               [](CXYCurvesGraphics &owner, int count) { owner.SetPositionsCount(count); }) &&
-           result;
+    const bool result = AddGraph(handler, *graph, attributes);
+    using Graphics = CXYCurvesGraphics;
+    Rows<Graphics> rows = ExtraPixelsRows<Graphics>();
+    rows.push_back(AntiAliasRow<Graphics>());
+    rows.push_back(SettingRow<Graphics, int>(
+        "graph_style", {nullptr, ParamType::Integer, 0, 1, "Dots;Curve"},
+        [](Graphics &owner) { return static_cast<int>(owner.GetGraphStyle()); },
+        [](Graphics &owner, int style) { owner.SetGraphStyle(style == 1 ? Graphics::kCurve : Graphics::kDots); }));
+    rows.push_back(SettingRow<Graphics, int>(
+        "positions_count", {nullptr, ParamType::Integer, 0, MaxExtraPixels},
+        [](Graphics &owner) { return owner.GetPositionsCount(); },
+        [](Graphics &owner, int count) { owner.SetPositionsCount(count); }));
+    return Expose(handler, graph->GetCurvesGraphics(), attributes, rows) && result;
 }
 
 bool BeginSurfaceColorMap2DPlot(CSkinUIElementsHandler &handler, const Attributes &attributes) {
@@ -225,7 +180,7 @@ bool BeginSurfaceColorMap2DPlot(CSkinUIElementsHandler &handler, const Attribute
                  static_cast<Objects::IConstCaptureSurface &>(model.GetSurfaceNotFound()));
     ApplySurfaceColorMapElement(*map, attributes);
     const bool result = AddGraph(handler, *map, attributes);
-    return ExposeExtraPixels(handler, map->GetMapDrawer(), attributes) && result;
+    return Expose(handler, map->GetMapDrawer(), attributes, ExtraPixelsRows<CGUISurfaceColorMapDrawer>()) && result;
 }
 
 bool BeginCurveOverTimeColorMap(CSkinUIElementsHandler &handler, const Attributes &attributes) {
@@ -234,14 +189,13 @@ bool BeginCurveOverTimeColorMap(CSkinUIElementsHandler &handler, const Attribute
                                               PlaceholderCurve(handler));
     BindCurve(handler, map->GetViewer(), attributes, "curve_id");
     ApplyCurveOverTimeColorMapElement(*map, attributes);
-    bool result = AddGraph(handler, *map, attributes);
-    CGUICurveOverTimeColorMapDrawer &drawer = map->GetMapDrawer();
-    result = ExposeExtraPixels(handler, drawer, attributes) && result;
-    return ExposeSetting<CGUICurveOverTimeColorMapDrawer, bool>(
-               handler, drawer, attributes, "paused", ParamType::Boolean, 1, "running;paused",
-               [](CGUICurveOverTimeColorMapDrawer &owner) { return owner.IsPaused(); },
-               [](CGUICurveOverTimeColorMapDrawer &owner, bool paused) { owner.SetPaused(paused); }) &&
-           result;
+    const bool result = AddGraph(handler, *map, attributes);
+    using Drawer = CGUICurveOverTimeColorMapDrawer;
+    Rows<Drawer> rows = ExtraPixelsRows<Drawer>();
+    rows.push_back(SettingRow<Drawer, bool>(
+        "paused", {nullptr, ParamType::Boolean, 0, 1, "running;paused"}, [](Drawer &owner) { return owner.IsPaused(); },
+        [](Drawer &owner, bool paused) { owner.SetPaused(paused); }));
+    return Expose(handler, map->GetMapDrawer(), attributes, rows) && result;
 }
 
 bool BeginGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
@@ -270,18 +224,16 @@ bool BeginGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
                                         .c_str(),
                                     0);
     ApplyGridAttributes(graphics, attributes, TextColor(handler));
-    bool result = AddGraph(handler, *grid, attributes);
-    result = ExposeExtraPixels(handler, graphics, attributes) && result;
-    for (bool x : {true, false})
-        result = ExposeSetting<CGridGraphics, int>(
-                     handler, graphics, attributes, x ? "x_subdiv_count" : "y_subdiv_count", ParamType::Integer,
-                     MaxExtraPixels, nullptr,
-                     x ? [](CGridGraphics &owner) { return owner.GetXSubdivCount(); }
-                       : [](CGridGraphics &owner) { return owner.GetYSubdivCount(); },
-                     x ? [](CGridGraphics &owner, int count) { owner.SetXSubdivCount(count); }
-                       : [](CGridGraphics &owner, int count) { owner.SetYSubdivCount(count); }) &&
-                 result;
-    return result;
+    const bool result = AddGraph(handler, *grid, attributes);
+    const AppEngine::CPropertyRecord count{nullptr, ParamType::Integer, 0, MaxExtraPixels};
+    Rows<CGridGraphics> rows = ExtraPixelsRows<CGridGraphics>();
+    rows.push_back(SettingRow<CGridGraphics, int>(
+        "x_subdiv_count", count, [](CGridGraphics &owner) { return owner.GetXSubdivCount(); },
+        [](CGridGraphics &owner, int subdivisions) { owner.SetXSubdivCount(subdivisions); }));
+    rows.push_back(SettingRow<CGridGraphics, int>(
+        "y_subdiv_count", count, [](CGridGraphics &owner) { return owner.GetYSubdivCount(); },
+        [](CGridGraphics &owner, int subdivisions) { owner.SetYSubdivCount(subdivisions); }));
+    return Expose(handler, graphics, attributes, rows) && result;
 }
 
 bool BeginCurveGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
@@ -290,7 +242,7 @@ bool BeginCurveGrid(CSkinUIElementsHandler &handler, const Attributes &attribute
     BindCurve(handler, grid->GetViewer(), attributes, "curve_id");
     ApplyCurveGridElement(*grid, attributes, TextColor(handler));
     const bool result = AddGraph(handler, *grid, attributes);
-    return ExposeExtraPixels(handler, grid->GetGridGraphics(), attributes) && result;
+    return Expose(handler, grid->GetGridGraphics(), attributes, ExtraPixelsRows<CGridGraphics>()) && result;
 }
 
 bool BeginRuler(CSkinUIElementsHandler &handler, const Attributes &attributes) {

@@ -12,19 +12,13 @@ CGridGraphics::CGridGraphics(Controls::IParamViewerConfig &x, Controls::IParamVi
         config->GetChangedEvent().AddListener(m_redraw);
         config->GetZoomChangedEvent().AddListener(m_forward);
     }
-    GetSizeChangedEvent().AddListener(m_forward);
 }
 
 CGridGraphics::~CGridGraphics() {
-    GetSizeChangedEvent().RemoveListener(m_forward);
     for (Controls::IParamViewerConfig *config : {&m_x, &m_y}) {
         config->GetChangedEvent().RemoveListener(m_redraw);
         config->GetZoomChangedEvent().RemoveListener(m_forward);
     }
-}
-
-void CGridGraphics::RedrawAll() {
-    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
 }
 
 double CGridGraphics::GetXExtraPixels() const {
@@ -35,13 +29,8 @@ double CGridGraphics::GetYExtraPixels() const {
     return (m_y.GetZoom() - 1) * Size().height;
 }
 
-bool CGridGraphics::SetOpacity(double opacity) {
-    m_opacity = opacity;
-    return true;
-}
-
 void CGridGraphics::SelectColor(Graphics::IDrawSurface &surface, const Graphics::CRGBColor &color) {
-    Graphics::SetSourceColor(surface, color, m_opacity);
+    Graphics::SetSourceColor(surface, color, Opacity());
 }
 
 void CGridGraphics::Draw(Graphics::IDrawSurface &surface) {

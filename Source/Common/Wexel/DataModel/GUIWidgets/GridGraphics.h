@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Events/EventProvider.h"
-#include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
+#include "Wexel/DataModel/GUIWidgets/LineGraphGraphics.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
 
 namespace Wexel::DataModel::Controls {
@@ -17,12 +15,12 @@ namespace Wexel::DataModel::GUIWidgets {
 // whole pixels. Horizontal lines count from the bottom row. The grid and the curve grid draw with
 // it; the configurations are not owned. Pen styles are kept for the skin (0 solid, 1 dash, 2 dot,
 // 3 dash-dot, 4 dash-dot-dot); every line is drawn solid.
-class CGridGraphics : public Graphics::C2DGraphicsBase {
+class CGridGraphics : public CLineGraphGraphics {
 public:
     CGridGraphics(Controls::IParamViewerConfig &x, Controls::IParamViewerConfig &y);
     ~CGridGraphics() override;
 
-    // Each setter redraws the whole grid when the setting changes.
+    // Each setter redraws the whole grid and tells the settings' listeners when the setting changes.
     void SetShowXLines(bool show) { Change(m_showX, show); }
     void SetShowYLines(bool show) { Change(m_showY, show); }
     void SetColor(const Graphics::CRGBColor &color) { Change(m_color, color); }
@@ -39,24 +37,12 @@ public:
     // How far a zoomed axis reaches beyond the drawable: (zoom - 1) x width, (zoom - 1) x height.
     double GetXExtraPixels() const;
     double GetYExtraPixels() const;
-    // When either zoom or the size changes.
-    Core::IEventProvider &GetExtraPixelsChangedEvent() { return m_extraPixelsChanged; }
 
     // I2DDrawer
     void Draw(Graphics::IDrawSurface &surface) override;
     bool HitTest(const Core::C2DPoint &) override { return true; }
-    // Applies to the next drawing; no redraw of its own.
-    bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return true; }
 
 private:
-    template <class T> void Change(T &field, T value) {
-        if (field == value)
-            return;
-        field = value;
-        RedrawAll();
-    }
-    void RedrawAll();
     void DrawVerticalLines(Graphics::IDrawSurface &surface, double count, double origin);
     void DrawHorizontalLines(Graphics::IDrawSurface &surface, double count, double origin);
     void SelectColor(Graphics::IDrawSurface &surface, const Graphics::CRGBColor &color);
@@ -73,10 +59,6 @@ private:
     int m_subdivPenStyle = 0;
     int m_xSubdivCount = 0;
     int m_ySubdivCount = 0;
-    double m_opacity = 1.0;
-    Core::CEventProvider m_extraPixelsChanged;
-    Core::TCommand<Core::CEventProvider> m_forward{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
-    Core::TCommand<CGridGraphics> m_redraw{this, &CGridGraphics::RedrawAll};
 };
 
 } // namespace Wexel::DataModel::GUIWidgets

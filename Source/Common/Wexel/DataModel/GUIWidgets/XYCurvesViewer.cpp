@@ -20,19 +20,13 @@ CXYCurvesGraphics::CXYCurvesGraphics(Controls::ICurveViewer &x, Controls::ICurve
         viewer->GetZoomChangedEvent().AddListener(m_forward);
         viewer->GetUpdateEvent().AddListener(m_redraw);
     }
-    GetSizeChangedEvent().AddListener(m_forward);
 }
 
 CXYCurvesGraphics::~CXYCurvesGraphics() {
-    GetSizeChangedEvent().RemoveListener(m_forward);
     for (Controls::ICurveViewer *viewer : {&m_x, &m_y}) {
         viewer->GetZoomChangedEvent().RemoveListener(m_forward);
         viewer->GetUpdateEvent().RemoveListener(m_redraw);
     }
-}
-
-void CXYCurvesGraphics::RedrawAll() {
-    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
 }
 
 double CXYCurvesGraphics::GetXExtraPixels() const {
@@ -43,18 +37,13 @@ double CXYCurvesGraphics::GetYExtraPixels() const {
     return (m_y.GetYConfig().GetZoom() - 1) * Size().height;
 }
 
-bool CXYCurvesGraphics::SetOpacity(double opacity) {
-    m_opacity = opacity;
-    return true;
-}
-
 void CXYCurvesGraphics::Draw(Graphics::IDrawSurface &surface) {
     const int count = m_positionsCount < MaxXYPositions ? m_positionsCount : MaxXYPositions;
     if (count <= 1)
         return;
     const Core::C2DSize size = Size();
     surface.SaveState();
-    Graphics::SetSourceColor(surface, m_color, m_opacity);
+    Graphics::SetSourceColor(surface, m_color, Opacity());
     surface.GetSettings().SetAntialias(m_antiAlias ? XYAntialiasGood : XYAntialiasNone);
     m_points.resize(static_cast<size_t>(count) * 2);
     const double step = 1.0 / (count - 1);

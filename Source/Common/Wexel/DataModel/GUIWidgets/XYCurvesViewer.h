@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/DataModel/Controls/CurveViewer.h"
-#include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
+#include "Wexel/DataModel/GUIWidgets/LineGraphGraphics.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 
@@ -15,14 +13,14 @@ namespace Wexel::DataModel::GUIWidgets {
 // the X curve's value giving the horizontal coordinate of each point and the Y curve's value the
 // vertical one (upwards), drawn as dots or joined segment by segment. A value that is not finite is
 // placed as the curve graph places it. The bindings are not owned.
-class CXYCurvesGraphics : public Graphics::C2DGraphicsBase {
+class CXYCurvesGraphics : public CLineGraphGraphics {
 public:
     enum EGraphStyle { kDots = 0, kCurve = 1 };
 
     CXYCurvesGraphics(Controls::ICurveViewer &x, Controls::ICurveViewer &y);
     ~CXYCurvesGraphics() override;
 
-    // Each setter redraws the whole graph when the setting changes.
+    // Each setter redraws the whole graph and tells the settings' listeners when the setting changes.
     void SetColor(const Graphics::CRGBColor &color) { Change(m_color, color); }
     // Kept for the skin; lines are solid.
     void SetPenStyle(int style) { Change(m_penStyle, style); }
@@ -36,24 +34,12 @@ public:
     // (zoom of the X curve's value axis - 1) x width, (zoom of the Y curve's value axis - 1) x height.
     double GetXExtraPixels() const;
     double GetYExtraPixels() const;
-    Core::IEventProvider &GetExtraPixelsChangedEvent() { return m_extraPixelsChanged; }
 
     // I2DDrawer
     void Draw(Graphics::IDrawSurface &surface) override;
     bool HitTest(const Core::C2DPoint &) override { return true; }
-    // Applies to the next drawing; no redraw of its own.
-    bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return true; }
 
 private:
-    template <class T> void Change(T &field, T value) {
-        if (field == value)
-            return;
-        field = value;
-        RedrawAll();
-    }
-    void RedrawAll();
-
     Controls::ICurveViewer &m_x;
     Controls::ICurveViewer &m_y;
     Graphics::CRGBColor m_color;
@@ -61,12 +47,8 @@ private:
     EGraphStyle m_graphStyle = kDots;
     bool m_antiAlias = false;
     int m_positionsCount = 1024;
-    double m_opacity = 1.0;
     // The points of the last paint, kept so that a paint allocates nothing.
     std::vector<double> m_points;
-    Core::CEventProvider m_extraPixelsChanged;
-    Core::TCommand<Core::CEventProvider> m_forward{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
-    Core::TCommand<CXYCurvesGraphics> m_redraw{this, &CXYCurvesGraphics::RedrawAll};
 };
 
 // The XY curves graph of the skins (XY_CURVES_GRAPH): a parametric plot of two curves, a Lissajous
