@@ -1,6 +1,7 @@
 // A skin's scripts in a real skin widget: script actions run on the skin's objects, a script
 // that does not compile is in the load's report at its file and line, and a script that never
 // ends at load is aborted with a message while the host goes on.
+#include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 

@@ -96,6 +96,8 @@ public:
     // For custom actions while they are made and connected.
     Core::IMessageLog *GetMessageLog() const { return m_log; }
     ISkinModel &GetOwnModel() const { return *m_ownModel; }
+    // Where identifiers are looked up: the outer model when there is one, else the own.
+    ISkinModel &GetActiveModel() const { return ActiveModel(); }
     ISkinModelExposure *GetUsedNames() const { return m_usedNames; }
     // The names the scripts require ("requires" lists), which the model exposes to them.
     ISkinModelExposure *GetExposedNames() const { return m_exposedNames; }
@@ -141,6 +143,9 @@ public:
     // What the collections of this document build together; by default made at the first
     // collection, for CCollectionItemBudget::kDefaultItems items within the parser's limits.
     void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget);
+    std::shared_ptr<CCollectionItemBudget> GetCollectionItemBudget();
+    // The COLLECTION or FOREACH being read; null outside one, or when its start was refused.
+    CSkinCollectionBase *GetCurrentCollection() const;
 
     void AddPersistentId(const char *idOrPattern);
     // The lists take the commands over; they run in the build in the order they were added.

@@ -149,6 +149,20 @@ void CSkinModelFactory::SetCollectionItemBudget(std::shared_ptr<CCollectionItemB
     m_itemBudget = std::move(budget);
 }
 
+std::shared_ptr<CCollectionItemBudget> CSkinModelFactory::GetCollectionItemBudget() {
+    if (!m_itemBudget)
+        m_itemBudget =
+            std::make_shared<CCollectionItemBudget>(CCollectionItemBudget::kDefaultItems, m_parser->GetElementLimit(),
+                                                    m_parser->GetReadLimit(), m_parser->GetVariableLimit());
+    return m_itemBudget;
+}
+
+CSkinCollectionBase *CSkinModelFactory::GetCurrentCollection() const {
+    if (m_currentCollection)
+        return m_currentCollection;
+    return m_currentForEach;
+}
+
 bool CSkinModelFactory::SetCollectionItemFactory(ISkinCollectionItemFactory *factory) {
     return AttachItemFactory(m_currentCollection, factory);
 }
@@ -166,12 +180,8 @@ template <class Collection> bool CSkinModelFactory::EndRecordedCollection(Collec
     }
     const char *id = current ? current->GetId() : "";
     std::unique_ptr<Serialization::ISerializable> paths(m_parser->CreatePublicState(CSkinParser::kPublicFilePaths));
-    if (!m_itemBudget)
-        m_itemBudget =
-            std::make_shared<CCollectionItemBudget>(CCollectionItemBudget::kDefaultItems, m_parser->GetElementLimit(),
-                                                    m_parser->GetReadLimit(), m_parser->GetVariableLimit());
-    return AttachItemFactory(
-        current, new CSkinModelCollectionItemFactory(ActiveModel(), content.release(), *paths, id, m_itemBudget));
+    return AttachItemFactory(current, new CSkinModelCollectionItemFactory(ActiveModel(), content.release(), *paths, id,
+                                                                          GetCollectionItemBudget()));
 }
 
 bool CSkinModelFactory::EndCollection() {

@@ -14,6 +14,8 @@
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
 #include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
+#include "Wexel/SkinEngine/UI/CustomWidgetParser.h"
+#include "Wexel/SkinEngine/UI/SkinUICollectionItemFactory.h"
 
 namespace Wexel::AppEngine {
 
@@ -137,6 +139,8 @@ const std::vector<CSkinUIElementsHandler::CElement> &CSkinUIElementsHandler::Ele
         {"GRID_3D", nullptr, nullptr, {}},
         {"XY_CURVES_3D", nullptr, nullptr, {}},
         {"GL_OBJECT_3D", nullptr, nullptr, {}},
+        {"COLLECTION", &H::BeginCollection, &H::EndCollection, {}},
+        {"FOREACH", &H::BeginForEach, &H::EndForEach, {}},
         {"SYSTEM_PARAM_CHECKBOX", nullptr, nullptr, {}},
         {"SYSTEM_PARAM_DROPDOWN_LIST", nullptr, nullptr, {}},
         {"SYSTEM_ACTION_BUTTON", nullptr, nullptr, {}},
@@ -161,6 +165,10 @@ void CSkinUIElementsHandler::RegisterElementHandlers() {
         else
             m_parser.UnregisterElementEndHandler(element->GetName());
     }
+    for (const std::unique_ptr<CCustomWidgetParser> &custom : m_customWidgets) {
+        m_parser.AddStartHandler(custom->GetName(), custom.get(), &CCustomWidgetParser::OnElementStart);
+        m_parser.AddEndHandler(custom->GetName(), this, &CSkinUIElementsHandler::EndElement);
+    }
 }
 
 void CSkinUIElementsHandler::RegisterPreParseHandlers() {
@@ -170,6 +178,20 @@ void CSkinUIElementsHandler::RegisterPreParseHandlers() {
             m_parser.AddStartHandler(element.name, this, &CSkinUIElementsHandler::MarkUsedIds);
     for (const std::unique_ptr<CExtensionElement> &element : m_extensionElements)
         m_parser.AddStartHandler(element->GetName(), element.get(), &CExtensionElement::PreParse);
+    for (const std::unique_ptr<CCustomWidgetParser> &custom : m_customWidgets)
+        m_parser.AddStartHandler(custom->GetName(), custom.get(), &CCustomWidgetParser::PreParseElement);
+}
+
+bool CSkinUIElementsHandler::RegisterCustomWidget(const char *name, const ICustomWidgetFactory *factory, bool owned) {
+    if (owned)
+        return RegisterCustomWidget(name, std::shared_ptr<const ICustomWidgetFactory>(factory));
+    return RegisterCustomWidget(name, std::shared_ptr<const ICustomWidgetFactory>(factory, [](auto *) {}));
+}
+
+bool CSkinUIElementsHandler::RegisterCustomWidget(const char *name,
+                                                  std::shared_ptr<const ICustomWidgetFactory> factory) {
+    m_customWidgets.push_back(std::make_unique<CCustomWidgetParser>(*this, name, std::move(factory)));
+    return true;
 }
 
 void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {
@@ -202,6 +224,10 @@ void CSkinUIElementsHandler::Reset() {
     m_escapements.clear();
     m_textColors.clear();
     m_openLists.clear();
+    m_3DContainers.clear();
+    m_popupMenu = nullptr;
+    m_menuItems.clear();
+    m_collectionItemFactories.clear();
     m_postOpenCommands.clear();
     m_topLevelCells.clear();
     m_lastClosedContainer = CContainerEntry();
@@ -248,6 +274,11 @@ bool CSkinUIElementsHandler::EndSkin() {
     m_postOpenCommands.clear();
     for (auto &command : postOpen)
         result = command->Execute() && result;
+    // Items made from now on open their widgets themselves, as their containers are open.
+    for (CSkinUICollectionItemFactory *factory : m_collectionItemFactories)
+        if (factory->GetOpenList() && factory->GetOpenList()->IsOpen())
+            factory->SetOpenList(nullptr);
+    m_collectionItemFactories.clear();
     return result;
 }
 
@@ -259,6 +290,10 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetState() const {
     state.nativeParent = GetNativeParent();
     state.lightParent = GetLightParent();
     state.lastClosedContainer = m_lastClosedContainer;
+    state.container3D = GetCurrent3DContainer();
+    ISkinWidgetOpenList *openList = const_cast<CSkinUIElementsHandler *>(this)->GetCurrentOpenList();
+    if (!openList->IsOpen() && !m_modelOnly)
+        state.openList = openList;
     state.textColor = GetCurrentTextColor();
     state.font = GetCurrentFont();
     state.fontSizeMode = GetCurrentFontSizeMode();
@@ -277,6 +312,16 @@ void CSkinUIElementsHandler::SetState(const CHandlerState &state) {
     if (state.table)
         state.table->SetCurrentRow(state.currentRow);
     m_lastClosedContainer = state.lastClosedContainer;
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetFollowingState() const {
+    CHandlerState state = m_baseState;
+    if (state.layoutCell)
+        state.insertionPoint = state.layoutCell->GetInsertAfter();
+    if (state.table)
+        state.currentRow = state.table->GetCurrentRow();
+    state.lastClosedContainer = m_lastClosedContainer;
+    return state;
 }
 
 void CSkinUIElementsHandler::PopOpenList() {
@@ -330,6 +375,12 @@ void CSkinUIElementsHandler::PopContainer() {
     }
     m_lastClosedContainer = m_containers.back();
     m_containers.pop_back();
+}
+
+void CSkinUIElementsHandler::PushCurrentContainer() {
+    m_containers.push_back(m_containers.empty() ? CContainerEntry{m_baseState.window, m_baseState.nativeParent,
+                                                                  m_baseState.lightParent, m_baseState.openGL}
+                                                : m_containers.back());
 }
 
 bool CSkinUIElementsHandler::EndElement() {
@@ -450,6 +501,20 @@ GUI::IWidget *CSkinUIElementsHandler::GetNativeParent() const {
 
 GUI::ILightWidget *CSkinUIElementsHandler::GetLightParent() const {
     return m_containers.empty() ? m_baseState.lightParent : m_containers.back().lightParent;
+}
+
+void CSkinUIElementsHandler::Pop3DContainer() {
+    if (!m_3DContainers.empty())
+        m_3DContainers.pop_back();
+}
+
+GUI::OpenGL::I3DObject *CSkinUIElementsHandler::GetCurrent3DContainer() const {
+    return m_3DContainers.empty() ? m_baseState.container3D : m_3DContainers.back();
+}
+
+void CSkinUIElementsHandler::PopMenuItem() {
+    if (!m_menuItems.empty())
+        m_menuItems.pop_back();
 }
 
 ISkinWidgetOpenList *CSkinUIElementsHandler::GetCurrentOpenList() {

@@ -37,9 +37,14 @@ namespace Wexel::GUI {
 class CCursor;
 class CGenericWindow;
 class CResourcesManager;
+class IMenu;
 class IObject;
 class IWidgetBase;
 } // namespace Wexel::GUI
+
+namespace Wexel::GUI::OpenGL {
+class I3DObject;
+}
 
 namespace Wexel::Layout {
 class CGroupLayoutCell;
@@ -50,7 +55,10 @@ class ILayoutOptions;
 
 namespace Wexel::AppEngine {
 
+class CCustomWidgetParser;
 class CSkinParser;
+class CSkinUICollectionItemFactory;
+class ICustomWidgetFactory;
 
 // Turns the user-interface part of a skin document into windows, native widgets, light widgets and
 // layout cells. It registers a start handler (and usually an end handler) for every element name
@@ -62,6 +70,8 @@ class CSkinParser;
 class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
 public:
     using Attributes = Containers::IConstNamedAttributes;
+    // An item of a skin menu being read (MENU_ITEM), defined with the menu elements.
+    class CMenuItemConnect;
 
     // Where the next widget goes: the top-level window, the native widget native children go into,
     // and the light widget light children go into (null: they go into the native parent).
@@ -85,6 +95,8 @@ public:
         GUI::ILightWidget *lightParent = nullptr;
         bool openGL = false;
         CContainerEntry lastClosedContainer;
+        // The 3-D object new 3-D objects are added to (the root of a VIEW_3D or an object in it).
+        GUI::OpenGL::I3DObject *container3D = nullptr;
         ISkinWidgetOpenList *openList = nullptr;
         std::shared_ptr<Graphics::CSharedFont> font;
         // 0: sizes are cell heights; 1: character heights ("font_size_mode" "character").
@@ -117,6 +129,9 @@ public:
     bool EndSkin();
     CHandlerState GetState() const;
     void SetState(const CHandlerState &state);
+    // The state the next collection item starts from: this one's, with its cells going after the
+    // cells made since, and the container closed last.
+    CHandlerState GetFollowingState() const;
     void PushOpenList(ISkinWidgetOpenList *list) { m_openLists.push_back(list); }
     void PopOpenList();
     void SetEnableLayoutOnEnd(bool enable) { m_enableLayoutOnEnd = enable; }
@@ -127,6 +142,9 @@ public:
     void PushTextAttributes(const Attributes &attributes, bool resetFont);
     void PopElementState();
     void PopContainer();
+    // Pushes the current container again: an element that made nothing still gives its end
+    // something to pop.
+    void PushCurrentContainer();
     bool EndElement();
     bool EndLayout();
 
@@ -151,6 +169,25 @@ public:
     GUI::ILightWidget *GetLightParent() const;
     ISkinWidgetOpenList *GetCurrentOpenList();
     bool HasRootCell() const { return m_baseState.layoutCell != nullptr; }
+
+    // The 3-D objects being read: each 3-D element pushes the object later ones are added to.
+    void Push3DContainer(GUI::OpenGL::I3DObject *container) { m_3DContainers.push_back(container); }
+    void Pop3DContainer();
+    GUI::OpenGL::I3DObject *GetCurrent3DContainer() const;
+    // The menu of the POPUP_MENU being read (null outside one), and the menu items open inside it.
+    void SetCurrentPopupMenu(GUI::IMenu *menu) { m_popupMenu = menu; }
+    GUI::IMenu *GetCurrentPopupMenu() const { return m_popupMenu; }
+    void PushMenuItem(CMenuItemConnect *item) { m_menuItems.push_back(item); }
+    void PopMenuItem();
+    // Null when no item is open.
+    CMenuItemConnect *GetCurrentMenuItem() const { return m_menuItems.empty() ? nullptr : m_menuItems.back(); }
+
+    // Elements made by a factory supplied from outside the skin engine, registered from the next
+    // parse on; the name's element replaces a built-in or extension one. An owned factory is
+    // deleted with the handler. True.
+    bool RegisterCustomWidget(const char *name, const ICustomWidgetFactory *factory, bool owned);
+    bool RegisterCustomWidget(const char *name, std::shared_ptr<const ICustomWidgetFactory> factory);
+    const std::vector<std::unique_ptr<CCustomWidgetParser>> &GetCustomWidgets() const { return m_customWidgets; }
 
     // ISkinWidgetOpenList: the handler's own list of open commands.
     void AddOpenCommand(GUI::IChildCreate *widget, Core::ICommand *command) override;
@@ -231,7 +268,7 @@ public:
     void Bind(Target &target, void (Target::*connect)(Object &),
               Object *(IConstAppObjectsDictionary::*lookup)(const char *, bool) const, const char *id,
               Object &defaultObject) {
-        const IConstAppObjectsDictionary &dictionary = m_modelFactory.GetOwnModel().GetObjectsDictionary();
+        const IConstAppObjectsDictionary &dictionary = m_modelFactory.GetActiveModel().GetObjectsDictionary();
         m_modelFactory.AddLinkCommand(
             new TConnectByRefCommand<Target, Object>(dictionary, lookup, target, connect, id));
         m_skinUI.AddDisconnectCommand(new TConnectToCommand<Target, Object>(target, connect, defaultObject));
@@ -241,7 +278,7 @@ public:
     ISkinModel &GetSkinModel() { return m_modelFactory.GetOwnModel(); }
     // The skin model's objects, complete only once the model is built: bindings wait for it.
     const IConstAppObjectsDictionary &GetObjectsDictionary() {
-        return m_modelFactory.GetOwnModel().GetObjectsDictionary();
+        return m_modelFactory.GetActiveModel().GetObjectsDictionary();
     }
     ISkinUI &GetSkinUI() { return m_skinUI; }
     CSkinParser &GetParser() { return m_parser; }
@@ -303,6 +340,13 @@ private:
     // Windows.
     bool BeginWindow(const Attributes &attributes);
     bool EndWindow();
+    // Collections of widgets.
+    bool BeginCollection(const Attributes &attributes);
+    bool EndCollection();
+    bool BeginForEach(const Attributes &attributes);
+    bool EndForEach();
+    CSkinUICollectionItemFactory *CreateCollectionItemFactory();
+    bool EndRecordedCollection(bool (CSkinModelFactory::*attach)(ISkinCollectionItemFactory *));
 
     Core::IMessageLog &m_log;
     CSkinParser &m_parser;
@@ -317,6 +361,12 @@ private:
     std::deque<uint32_t> m_textColors;
     CContainerEntry m_lastClosedContainer;
     std::deque<ISkinWidgetOpenList *> m_openLists;
+    std::deque<GUI::OpenGL::I3DObject *> m_3DContainers;
+    GUI::IMenu *m_popupMenu = nullptr;
+    std::deque<CMenuItemConnect *> m_menuItems;
+    // The item factories of the collections attached during the parse; not owned.
+    std::vector<CSkinUICollectionItemFactory *> m_collectionItemFactories;
+    std::vector<std::unique_ptr<CCustomWidgetParser>> m_customWidgets;
     std::vector<std::pair<GUI::IChildCreate *, std::unique_ptr<Core::ICommand>>> m_openCommands;
     CSkinModelFactory m_modelFactory;
     bool m_enableLayoutOnEnd = true;
