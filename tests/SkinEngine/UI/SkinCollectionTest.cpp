@@ -143,6 +143,47 @@ TEST_F(SkinCollection, ItemWidgetsBindToTheEnclosingSkinsObjectsAndToTheirItemsO
     EXPECT_EQ(ParamOrNull("master"), m_probes[first]->connected);
 }
 
+// Items of a window not shown yet wait for it with the rest of its content; once it is open, a new
+// item opens its widgets at once.
+TEST_F(SkinCollection, ItemsInAWindowOpenWithItAndLaterOnesAtOnce) {
+    ASSERT_TRUE(Open("collection-window", "<SKIN><EXPOSED_OBJECTS object_ids='panel.visible'/>"
+                                          "<WINDOW id='panel' title='Bands' visible='false'><ROW>"
+                                          "<COLLECTION id='band' count='2' exposed='true'>"
+                                          "<IMAGE image='collection-green.png' system_widget='true'/></COLLECTION>"
+                                          "</ROW></WINDOW></SKIN>"));
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Bands"));
+    ParamOf("panel.visible").SetValue(1);
+    GUITest::PumpMessages();
+    const HWND window = FindWindowA(nullptr, "Bands");
+    ASSERT_NE(nullptr, window);
+    const int windowsOfTheContent = CountDescendants(window) - 2;
+    ParamOf("band.count").SetValue(3);
+    GUITest::PumpMessages();
+    EXPECT_EQ(windowsOfTheContent + 3, CountDescendants(window));
+    CWindowPicture picture(window, "SkinCollectionWindow");
+    EXPECT_EQ(Green, picture.At(25, 10));
+    ParamOf("band.count").SetValue(0);
+    EXPECT_EQ(windowsOfTheContent, CountDescendants(window));
+}
+
+// Counts multiply: two items of two each. The inner items follow their own counts.
+TEST_F(SkinCollection, NestedCollectionsBuildEachItemsItems) {
+    ASSERT_TRUE(Open("collection-nested", "<SKIN background_color='#ffffff'><COLUMN>"
+                                          "<COLLECTION id='row' count='2' exposed='true'><ROW>"
+                                          "<COLLECTION id='$item_id$.cell' count='2' exposed='true'>"
+                                          "<IMAGE image='collection-blue.png'/></COLLECTION>"
+                                          "<IMAGE image='collection-green.png'/></ROW></COLLECTION>"
+                                          "<IMAGE image='collection-red.png'/></COLUMN></SKIN>"));
+    ParamOf("row[1].cell.count").SetValue(3);
+    GUITest::PumpMessages();
+    CWindowPicture picture(SkinWindow(), "SkinCollectionNested");
+    EXPECT_EQ(Blue, picture.At(15, 10));
+    EXPECT_EQ(Green, picture.At(25, 10));
+    EXPECT_EQ(Blue, picture.At(25, 30));
+    EXPECT_EQ(Green, picture.At(35, 30));
+    EXPECT_EQ(Red, picture.At(20, 50));
+}
+
 TEST_F(SkinCollection, AnItemsErrorsAreReportedUnderItsName) {
     EXPECT_FALSE(OpenReported("collection-errors", "<SKIN><COLLECTION id='band' count='2'>"
                                                    "<PROBE param_id='nothing$item_id$'/></COLLECTION>"
