@@ -9,8 +9,6 @@
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-#include "GUI/Support/DialogDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,18 +104,8 @@ protected:
     const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {
         return Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
     }
-    // Opens the skin with its report shown, and reads and closes the box.
     bool OpenReported(const std::string &name, const std::string &skin) {
-        Widget().SetShowReport(true);
-        GUITest::CDialogDriver driver([this](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                m_texts = GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        const bool opened = Open(name, skin);
-        EXPECT_EQ("", driver.Finish());
-        return opened;
+        return CSkinFixture::OpenReported(name, skin, m_texts);
     }
 
     CBindingExtension m_extension;

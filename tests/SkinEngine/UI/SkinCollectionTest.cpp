@@ -8,8 +8,6 @@
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-#include "GUI/Support/DialogDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,21 +60,8 @@ protected:
         return param ? *param : Widget().GetSkinData().GetSkinModel().GetParamNotFound();
     }
     Param *ParamOrNull(const char *id) { return Objects().GetParam(id, false); }
-    bool OpenReported(const std::string &name, const std::string &skin) {
-        Widget().SetShowReport(true);
-        GUITest::CDialogDriver driver([this](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                m_texts = GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        const bool opened = Open(name, skin);
-        EXPECT_EQ("", driver.Finish());
-        return opened;
-    }
 
     std::vector<std::unique_ptr<CProbe>> m_probes;
-    std::string m_texts;
 };
 
 // Each item: a blue picture (light) and a green one in a window of its own, between two red ones.
@@ -185,14 +170,17 @@ TEST_F(SkinCollection, NestedCollectionsBuildEachItemsItems) {
 }
 
 TEST_F(SkinCollection, AnItemsErrorsAreReportedUnderItsName) {
-    EXPECT_FALSE(OpenReported("collection-errors", "<SKIN><COLLECTION id='band' count='2'>"
-                                                   "<PROBE param_id='nothing$item_id$'/></COLLECTION>"
-                                                   "<COLLECTION count='1'><IMAGE image='collection-red.png'/>"
-                                                   "</COLLECTION><COLLECTION id='empty' count='3'/></SKIN>"));
+    std::string texts;
+    EXPECT_FALSE(OpenReported("collection-errors",
+                              "<SKIN><COLLECTION id='band' count='2'>"
+                              "<PROBE param_id='nothing$item_id$'/></COLLECTION>"
+                              "<COLLECTION count='1'><IMAGE image='collection-red.png'/>"
+                              "</COLLECTION><COLLECTION id='empty' count='3'/></SKIN>",
+                              texts));
     // The prototype item, built before the others to check the content, is named without an index.
     for (const char *text : {"band[]: nothingband[]: Unknown identifier (object does not exist).",
                              "Cannot create collection, id field is empty."})
-        EXPECT_NE(std::string::npos, m_texts.find(text)) << text << "\n" << m_texts;
+        EXPECT_NE(std::string::npos, texts.find(text)) << text << "\n" << texts;
 }
 
 } // namespace SkinCollectionTest

@@ -9,8 +9,6 @@
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIFactory.h"
 
-#include "GUI/Support/DialogDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,18 +150,8 @@ protected:
                 found.push_back(dynamic_cast<CCustomWidgetWrapper *>(m_journal.notifiers[i]));
         return found;
     }
-    // Opens the skin with its report shown, and keeps the report's texts.
     bool OpenReported(const std::string &name, const std::string &skin) {
-        Widget().SetShowReport(true);
-        GUITest::CDialogDriver driver([this](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                m_texts = GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        const bool opened = Open(name, skin);
-        EXPECT_EQ("", driver.Finish());
-        return opened;
+        return CSkinFixture::OpenReported(name, skin, m_texts);
     }
 
     CJournal m_journal;

@@ -8,6 +8,7 @@
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 
+#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/WindowPictures.h"
 #include "Support/TestFileNames.h"
 
@@ -108,6 +109,19 @@ public:
     bool Open(const std::string &name, const std::string &skin) {
         const bool opened = m_widget->Open(Parent(), WriteFile(name + ".xml", skin).c_str(), true);
         GUITest::PumpMessages();
+        return opened;
+    }
+    // Opens the skin with its report shown, and gives the report's texts (the box is closed).
+    bool OpenReported(const std::string &name, const std::string &skin, std::string &texts) {
+        m_widget->SetShowReport(true);
+        GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                texts = GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        const bool opened = Open(name, skin);
+        EXPECT_EQ("", driver.Finish());
         return opened;
     }
     Wexel::GUI::IWidget &Parent() { return *Wexel::GUI::GetWidgetOfWindow(m_pane.Handle()); }

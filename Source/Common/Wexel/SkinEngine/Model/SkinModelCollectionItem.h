@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Wexel/Core/Containers/String.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/SkinEngine/Model/SkinCollection.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
@@ -10,15 +8,8 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
-
-namespace Wexel::Serialization {
-class ISerializable;
-}
 
 namespace Wexel::AppEngine {
-
-class IParsedTemplate;
 
 // What the collections of one document, and the collections inside their items, may build
 // together: nested collections multiply their counts. The items' parses share one parse's limits
@@ -75,41 +66,6 @@ private:
     std::shared_ptr<CCollectionItemBudget> m_budget;
     CSkinParser::SCounts m_taken;
     CSkinModel m_model;
-};
-
-// Builds the items of a collection of a MODEL part: each one a fresh parser (continuing from the
-// document's paths) and model factory that play the recorded content with the item's attributes.
-// The errors and warnings of an item's build go to the enclosing model's log, each preceded by the
-// item's name ("band[2]: "), and fail the item's result.
-class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory {
-public:
-    // Takes the content over; the public state (the document's paths) is copied. The collection's
-    // identifier names the items in messages.
-    CSkinModelCollectionItemFactory(ISkinModel &enclosing, IParsedTemplate *content,
-                                    const Serialization::ISerializable &publicState, const char *collectionId,
-                                    std::shared_ptr<CCollectionItemBudget> budget);
-    CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory &) = delete;
-    CSkinModelCollectionItemFactory &operator=(const CSkinModelCollectionItemFactory &) = delete;
-    ~CSkinModelCollectionItemFactory() override;
-
-    int GetCount() const override { return static_cast<int>(m_items.size()); }
-    void BeginUpdate(int delta) override;
-    bool CreateItem(int index, const Containers::IConstNamedAttributes &attributes) override;
-    bool CreatePrototype(int index, const Containers::IConstNamedAttributes &attributes) override;
-    void DeleteItem(int index) override;
-    ISkinCollectionItem *GetItem(int index) override;
-    void EndUpdate(int delta) override;
-
-private:
-    bool BuildItem(int index, const Containers::IConstNamedAttributes &attributes, bool prototype);
-    bool IsSlot(int index) const { return index >= 0 && index < GetCount(); }
-
-    ISkinModel &m_enclosing;
-    std::unique_ptr<IParsedTemplate> m_content;
-    Serialization::CMemDataObject m_fileState;
-    Core::CString m_collectionId;
-    std::shared_ptr<CCollectionItemBudget> m_budget;
-    std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
 };
 
 } // namespace Wexel::AppEngine

@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Model/ConnectCommand.h"
 #include "Wexel/SkinEngine/Model/SkinCollection.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Model/SkinCollectionItemFactory.h"
 #include "Wexel/SkinEngine/Model/SkinModelCollectionItem.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"

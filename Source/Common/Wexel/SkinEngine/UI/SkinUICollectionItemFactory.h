@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Wexel/Core/Containers/String.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
-#include "Wexel/SkinEngine/Model/SkinCollection.h"
+#include "Wexel/SkinEngine/Model/SkinCollectionItemFactory.h"
 #include "Wexel/SkinEngine/Model/SkinModelCollectionItem.h"
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
@@ -36,6 +35,7 @@ public:
     // the enclosing model, and takes its cells and light widgets out of their parents.
     void Disconnect() override;
     CGUISkinData &GetData() { return m_data; }
+    CSkinModel &GetModel() { return m_data.GetModel(); }
     // Where the item's open commands wait (null: they ran at the end of its build).
     void SetOpenList(ISkinWidgetOpenList *list) { m_openList = list; }
     void SetTaken(const CSkinParser::SCounts &taken) { m_taken = taken; }
@@ -50,10 +50,8 @@ private:
 
 // Builds the items of a COLLECTION or FOREACH of the user interface: each item plays the recorded
 // content through an elements handler of its own, as if it stood where the element stood. Item 0
-// starts from the state the element left; every later item goes after the one before it. The
-// errors and warnings of an item's build go to the enclosing model's log, each preceded by the
-// item's name ("band[2]: "), and fail the item's result.
-class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory {
+// starts from the state the element left; every later item goes after the one before it.
+class CSkinUICollectionItemFactory : public TSkinCollectionItemFactory<CSkinUICollectionItem> {
 public:
     using CHandlerState = CSkinUIElementsHandler::CHandlerState;
     // What an item's handler gets of the document's handler: its extensions and custom widgets.
@@ -68,38 +66,26 @@ public:
                                  const CHandlerState &state, const Serialization::ISerializable &publicState,
                                  const char *collectionId, std::shared_ptr<CCollectionItemBudget> budget,
                                  CRegistrations registrations);
-    CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory &) = delete;
-    CSkinUICollectionItemFactory &operator=(const CSkinUICollectionItemFactory &) = delete;
-    ~CSkinUICollectionItemFactory() override;
 
     // Where the items' open commands go while the container is not open yet; null: each item
     // opens its widgets at the end of its build.
     void SetOpenList(ISkinWidgetOpenList *list) { m_openList = list; }
     ISkinWidgetOpenList *GetOpenList() const { return m_openList; }
 
-    int GetCount() const override { return static_cast<int>(m_items.size()); }
     void BeginUpdate(int delta) override;
-    bool CreateItem(int index, const Containers::IConstNamedAttributes &attributes) override;
-    bool CreatePrototype(int index, const Containers::IConstNamedAttributes &attributes) override;
-    void DeleteItem(int index) override;
-    ISkinCollectionItem *GetItem(int index) override;
-    void EndUpdate(int delta) override;
+
+protected:
+    std::unique_ptr<CSkinUICollectionItem> MakeItem() override;
+    bool Build(CSkinUICollectionItem &item, CSkinParser &parser, CoreUtilities::CMemMessageLog &log,
+               const Containers::IConstNamedAttributes &attributes, int index, bool prototype) override;
 
 private:
-    bool BuildItem(int index, const Containers::IConstNamedAttributes &attributes, bool prototype);
-    bool IsSlot(int index) const { return index >= 0 && index < GetCount(); }
-
     ISkinUI &m_skinUI;
-    std::unique_ptr<IParsedTemplate> m_content;
     GUI::CResourcesManager *m_resources;
     // m_states[i]: where item i starts.
     std::vector<CHandlerState> m_states;
-    Serialization::CMemDataObject m_fileState;
-    Core::CString m_collectionId;
-    std::shared_ptr<CCollectionItemBudget> m_budget;
     CRegistrations m_registrations;
     ISkinWidgetOpenList *m_openList = nullptr;
-    std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
 };
 
 } // namespace Wexel::AppEngine
