@@ -21,6 +21,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -233,6 +235,57 @@ TEST_F(ControlElements, ElementsReadTheirOwnAttributes) {
                  MAKELPARAM(place.x + 5, place.y + 5));
     SendMessageA(action->GetHostObject()->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(place.x + 5, place.y + 5));
     EXPECT_EQ(1, m_save.runs) << "\"action\" wins over \"action_id\", run at the press";
+}
+
+// The edit box and the tooltip show the string they are bound to, with the look their attributes
+// give: the tooltip's colours and delays reach its window, made only when the skin opens, and
+// the edit box has the properties of every native widget.
+TEST_F(ControlElements, TheEditBoxAndTheTooltipShowTheirStringWithTheirAttributes) {
+    ASSERT_TRUE(Open("controls-texts", "<SKIN><STRING id='name' default='Init'/>"
+                                       "<EXPOSED_OBJECTS object_ids='box.visible'/><COLUMN>"
+                                       "<TEXT_EDIT_BOX id='box' string_id='name' width='64' height='22'"
+                                       " background_color='#FFE0A0'/>"
+                                       "<WIDGET width='20' height='20'><TOOLTIP string_id='name'"
+                                       " background_color='#102030' text_color='#A0B0C0' delay_ms='70000'"
+                                       " show_time_ms='250' font_weight='bold'/></WIDGET></COLUMN></SKIN>"));
+    HWND box = nullptr;
+    EnumChildWindows(
+        SkinWindow(),
+        [](HWND window, LPARAM found) {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (lstrcmpiA(name, "Edit") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND *>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    ASSERT_NE(nullptr, box);
+    char text[32] = {};
+    GetWindowTextA(box, text, sizeof text);
+    EXPECT_STREQ("Init", text);
+    RECT rectangle = {};
+    GetWindowRect(box, &rectangle);
+    EXPECT_EQ(64, rectangle.right - rectangle.left);
+    EXPECT_EQ(22, rectangle.bottom - rectangle.top);
+    Param("box.visible").SetValue(0);
+    GUITest::PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(box)) << "the box's \"visible\" property";
+
+    HWND tip = nullptr;
+    while ((tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(tip, &process);
+        if (process == GetCurrentProcessId() && SendMessageA(tip, TTM_GETTIPBKCOLOR, 0, 0) == RGB(0x10, 0x20, 0x30))
+            break;
+    }
+    ASSERT_NE(nullptr, tip) << "the tooltip's window has its background colour";
+    EXPECT_EQ(static_cast<LRESULT>(RGB(0xA0, 0xB0, 0xC0)), SendMessageA(tip, TTM_GETTIPTEXTCOLOR, 0, 0));
+    EXPECT_EQ(70000 & 0xFFFF, SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0)) << "the low 16 bits";
+    EXPECT_EQ(250, SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0));
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(tip, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(700, font.lfWeight) << "the system's tooltip font, made bold";
 }
 
 } // namespace ControlElementsTest

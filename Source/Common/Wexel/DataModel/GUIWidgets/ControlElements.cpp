@@ -233,30 +233,11 @@ bool BeginTextField(CSkinUIElementsHandler &handler, const Attributes &attribute
     return added && result;
 }
 
-// The edit boxes' look ("text_color", "background_color", "background_edit_color", "show_edges",
-// the font), "change_on_type" and the size (100 by 20 unless "width" and "height" say otherwise);
-// then the box joins the current container as a native widget.
-bool AddEditBox(CSkinUIElementsHandler &handler, GUI::Widgets::CTextEditBoxBase &box, const Attributes &attributes) {
-    const Graphics::CRGBColor text = RGBOf(handler.GetCurrentTextColor());
-    box.SetTextColor(text);
-    const Graphics::CRGBColor background =
-        ColorAttribute(attributes, "background_color", Graphics::CRGBColor(255, 255, 255));
-    box.SetBackgroundColor(background);
-    box.SetTextBackgroundColor(ColorAttribute(attributes, "background_edit_color", background));
-    box.SetBorder(!attributes.IsValueEqual("show_edges", "false"));
-    box.SetFont(*handler.GetCurrentFont());
-    box.SetChangeOnType(attributes.IsValueEqual("change_on_type", "true"));
-    const Core::C2DSize size(std::max(attributes.GetIntValue("width", 100), 0),
-                             std::max(attributes.GetIntValue("height", 20), 0));
-    box.SetSize(size);
-    return handler.AddWidget(&box, attributes, size, false, false, true);
-}
-
 bool BeginTextEditBox(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     handler.PushTextAttributes(attributes, false);
     auto *box = new CGUISysStringEditBox(ModelOf(handler).GetStringNotFound());
     BindString(handler, box->GetStringControl(), attributes);
-    const bool result = AddEditBox(handler, *box, attributes);
+    const bool result = handler.ApplyTextEditBoxAttributes(*box, attributes);
     handler.GetSkinUI().AddCaptureSource(&box->GetStringControl());
     return result;
 }
@@ -267,7 +248,7 @@ bool BeginParamTextEditBox(CSkinUIElementsHandler &handler, const Attributes &at
     handler.Bind(*box, &CGUISysParamTextEditBox::Connect, &IConstAppObjectsDictionary::GetParam,
                  attributes.GetValue("param_id"), ModelOf(handler).GetParamNotFound());
     bool result = handler.GetModelFactory().ApplyValueFormat(box->GetTextControl().GetConverter(), attributes);
-    result = AddEditBox(handler, *box, attributes) && result;
+    result = handler.ApplyTextEditBoxAttributes(*box, attributes) && result;
     handler.GetSkinUI().AddCaptureSource(&box->GetTextControl());
     return result;
 }
@@ -299,18 +280,10 @@ bool BeginImageGroupBox(CSkinUIElementsHandler &handler, const Attributes &attri
     return result;
 }
 
-// The tooltips' look ("background_color", "text_color", the font), timing ("delay_ms",
-// "show_time_ms", "show_on_click"); the tooltip is one of the skin's widgets and opens over the
-// enclosing widget when that one opens.
+// A tooltip is one of the skin's widgets and opens over the enclosing widget when that one opens.
 void AddTooltip(CSkinUIElementsHandler &handler, GUI::Widgets::CTooltipBase &tooltip, const Attributes &attributes) {
     handler.GetSkinUI().AddWidget(&tooltip);
-    if (attributes.GetValue("background_color"))
-        tooltip.SetBackgroundColor(ColorAttribute(attributes, "background_color", Graphics::CRGBColor()));
-    if (attributes.GetValue("text_color"))
-        tooltip.SetTextColor(ColorAttribute(attributes, "text_color", Graphics::CRGBColor()));
-    tooltip.SetInitialDelay(attributes.GetIntValue("delay_ms", -1));
-    tooltip.SetShowTime(attributes.GetIntValue("show_time_ms", -1));
-    tooltip.SetShowOnClick(attributes.IsValueEqual("show_on_click", "true"));
+    handler.ApplyTooltipAttributes(tooltip, attributes);
     handler.QueueOpenWidget(&tooltip);
 }
 

@@ -49,6 +49,7 @@ public:
     void SetTextBackgroundColor(const Graphics::CRGBColor &color);
     // The colour of the rest of the box.
     void SetBackgroundColor(const Graphics::CRGBColor &color);
+    const Graphics::CRGBColor &GetBackgroundColor() const { return m_backgroundColor; }
     void SetFont(const Graphics::IFont &font);
     // Null when none was set and the box uses no other font; stays owned by the box.
     Graphics::IFont *GetFont();

@@ -54,6 +54,7 @@ bool CTooltipBase::CreateNative(IWidget &parent) {
         return false;
     if (m_fontSet)
         SendMessageA(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHandle()), 0);
+    SendSettings();
     m_toolWindow = parent.GetHandle();
     TOOLINFOA tool = {};
     tool.cbSize = sizeof tool;
@@ -100,21 +101,37 @@ void CTooltipBase::OnDestroy(const IEvent &event) {
 }
 
 void CTooltipBase::SetBackgroundColor(const Graphics::CRGBColor &color) {
-    SendMessageA(m_handle, TTM_SETTIPBKCOLOR, ToColorRef(color), 0);
+    m_backgroundColor = static_cast<long>(ToColorRef(color));
+    SendSettings();
 }
 
 void CTooltipBase::SetTextColor(const Graphics::CRGBColor &color) {
-    SendMessageA(m_handle, TTM_SETTIPTEXTCOLOR, ToColorRef(color), 0);
+    m_textColor = static_cast<long>(ToColorRef(color));
+    SendSettings();
 }
 
 void CTooltipBase::SetInitialDelay(int ms) {
-    const LPARAM delay = static_cast<LPARAM>(static_cast<unsigned int>(ms) & 0xFFFF);
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_INITIAL, delay);
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_RESHOW, delay);
+    m_initialDelay = ms;
+    SendSettings();
 }
 
 void CTooltipBase::SetShowTime(int ms) {
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_AUTOPOP, static_cast<LPARAM>(static_cast<unsigned int>(ms) & 0xFFFF));
+    m_showTime = ms;
+    SendSettings();
+}
+
+void CTooltipBase::SendSettings() {
+    if (!m_handle)
+        return;
+    if (m_backgroundColor >= 0)
+        SendMessageA(m_handle, TTM_SETTIPBKCOLOR, static_cast<WPARAM>(m_backgroundColor), 0);
+    if (m_textColor >= 0)
+        SendMessageA(m_handle, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(m_textColor), 0);
+    const LPARAM delay = static_cast<LPARAM>(static_cast<unsigned int>(m_initialDelay) & 0xFFFF);
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_INITIAL, delay);
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_RESHOW, delay);
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
+                 static_cast<LPARAM>(static_cast<unsigned int>(m_showTime) & 0xFFFF));
 }
 
 void CTooltipBase::SetFont(const Graphics::IFont &font) {

@@ -34,7 +34,8 @@ public:
     // IWidgetEventsTarget
     void OnDestroy(const IEvent &event) override;
 
-    // The colours and delays are sent to the window: set them after creation.
+    // The colours and delays are kept for every window the tooltip makes, and sent to the window
+    // there is.
     void SetBackgroundColor(const Graphics::CRGBColor &color);
     void SetTextColor(const Graphics::CRGBColor &color);
     // The delay before the tip shows, and before it shows again over another tool; the low 16 bits
@@ -55,6 +56,7 @@ public:
 private:
     bool CreateNative(IWidget &parent);
     void SendToolMessage(unsigned int message, const char *text);
+    void SendSettings();
     void Activate(bool active);
     void RelayMouseMove();
     void OnToolEvent(const IEvent &event);
@@ -69,6 +71,11 @@ private:
     bool m_showOnClick = false;
     CControlFont m_font;
     bool m_fontSet = false;
+    // What the skin set, -1 for the system's.
+    long m_backgroundColor = -1;
+    long m_textColor = -1;
+    int m_initialDelay = -1;
+    int m_showTime = -1;
     IWidgetBase *m_tool = nullptr;
     ILightWidget *m_lightTool = nullptr;
     Core::TCommand<CTooltipBase> m_valueListener{this, &CTooltipBase::UpdateText};

@@ -46,6 +46,11 @@ namespace Wexel::GUI::OpenGL {
 class I3DObject;
 }
 
+namespace Wexel::GUI::Widgets {
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Wexel::GUI::Widgets
+
 namespace Wexel::Layout {
 class CGroupLayoutCell;
 class CTableLayoutCell;
@@ -229,6 +234,17 @@ public:
     void ApplyFontAttributes(Graphics::CSharedFont &font, int &sizeMode, const Attributes &attributes);
     // The current font, text colour and escapement, the fit mode and the text options.
     bool ApplyTextAttributes(Graphics::CTextDrawer &drawer, const Attributes &attributes);
+    // An edit box's look (the current text colour and font, "background_color",
+    // "background_edit_color", "show_edges"), "change_on_type" and the native widget attributes;
+    // then the box joins the current container, "width" by "height" (100 by 20 unless given).
+    // False when the attributes or the addition failed.
+    bool ApplyTextEditBoxAttributes(GUI::Widgets::CTextEditBoxBase &box, const Attributes &attributes);
+    // A tooltip's colours ("background_color", "text_color"; the system's by default), delays
+    // ("delay_ms", "show_time_ms"), "show_on_click" and font: the system's tooltip font with the
+    // element's font attributes.
+    void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase &tooltip, const Attributes &attributes);
+    // The font the system gives tooltips, read once per handler.
+    const Graphics::IFontDescription &GetTooltipFontDescription();
 
     // The picture of the attribute the name parts make ({"image", "_hover"}: "image_hover", or the
     // file of "image" with "_hover" before its extension), given its alpha by a grey mask file
@@ -374,6 +390,7 @@ private:
     CHandlerState m_baseState;
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
     std::vector<Layout::ILayoutCell *> m_topLevelCells;
+    std::unique_ptr<Graphics::CSharedFont> m_tooltipFont;
     std::unique_ptr<Graphics::CDIBBitmap> m_measuringBitmap;
     std::unique_ptr<Graphics::IDrawSurface> m_measuringSurface;
     std::vector<std::shared_ptr<const CSkinUIExtension>> m_extensions;
