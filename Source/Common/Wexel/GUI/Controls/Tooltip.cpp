@@ -102,36 +102,34 @@ void CTooltipBase::OnDestroy(const IEvent &event) {
 
 void CTooltipBase::SetBackgroundColor(const Graphics::CRGBColor &color) {
     m_backgroundColor = static_cast<long>(ToColorRef(color));
-    SendSettings();
+    SendMessageA(m_handle, TTM_SETTIPBKCOLOR, static_cast<WPARAM>(m_backgroundColor), 0);
 }
 
 void CTooltipBase::SetTextColor(const Graphics::CRGBColor &color) {
     m_textColor = static_cast<long>(ToColorRef(color));
-    SendSettings();
+    SendMessageA(m_handle, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(m_textColor), 0);
 }
 
 void CTooltipBase::SetInitialDelay(int ms) {
     m_initialDelay = ms;
-    SendSettings();
+    const LPARAM delay = static_cast<LPARAM>(static_cast<unsigned int>(ms) & 0xFFFF);
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_INITIAL, delay);
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_RESHOW, delay);
 }
 
 void CTooltipBase::SetShowTime(int ms) {
     m_showTime = ms;
-    SendSettings();
+    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_AUTOPOP, static_cast<LPARAM>(static_cast<unsigned int>(ms) & 0xFFFF));
 }
 
+// What was set before the window existed.
 void CTooltipBase::SendSettings() {
-    if (!m_handle)
-        return;
     if (m_backgroundColor >= 0)
         SendMessageA(m_handle, TTM_SETTIPBKCOLOR, static_cast<WPARAM>(m_backgroundColor), 0);
     if (m_textColor >= 0)
         SendMessageA(m_handle, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(m_textColor), 0);
-    const LPARAM delay = static_cast<LPARAM>(static_cast<unsigned int>(m_initialDelay) & 0xFFFF);
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_INITIAL, delay);
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_RESHOW, delay);
-    SendMessageA(m_handle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
-                 static_cast<LPARAM>(static_cast<unsigned int>(m_showTime) & 0xFFFF));
+    SetInitialDelay(m_initialDelay);
+    SetShowTime(m_showTime);
 }
 
 void CTooltipBase::SetFont(const Graphics::IFont &font) {
