@@ -1,5 +1,6 @@
 #include "Wexel/DataModel/GUIWidgets/PadElements.h"
 
+#include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/Controls/ParamViewerAttributes.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamJoystick.h"
 #include "Wexel/DataModel/GUIWidgets/GUIXYPads.h"
