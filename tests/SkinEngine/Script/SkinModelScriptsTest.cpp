@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace SkinModelScriptsTest {
 
 using SkinTest::CModelDocument;
@@ -90,6 +93,26 @@ TEST_F(SkinModelScripts, CollectionItemsAreScriptGlobals) {
     RunAction("fill");
     EXPECT_EQ(4, Value("bands[3].freq"));
     EXPECT_EQ(9, Value("bands[5].freq")) << Messages();
+}
+
+// A skin builds its model twice, at the end of MODEL and at the end of SKIN: the script globals
+// keep reaching their objects (they pointed into released memory, which a new block usually took
+// over at the same address, so that the scripts ran on freed proxies by chance).
+TEST_F(SkinModelScripts, AModelBuiltAgainKeepsItsScriptGlobals) {
+    m_folder.Write("skin\\main.as", "void Boost(double by) { level += by; }\n");
+    ASSERT_TRUE(Load("<PARAM id='level' max='10' exposed='true'/><SCRIPT src='main.as'/>"
+                     "<ACTION type='Script' id='boost' script='Boost(2); this.runs++;'/>"
+                     "<PARAM id='boost.runs' max='10' exposed='true'/>"))
+        << Messages();
+    // Allocations between the builds keep the released memory from going to the new block.
+    std::vector<std::unique_ptr<char[]>> taken;
+    for (int i = 0; i < 64; ++i)
+        taken.emplace_back(new char[256]);
+    ASSERT_TRUE(m_document.Factory().BuildModel()) << Messages();
+    RunAction("boost");
+    RunAction("boost");
+    EXPECT_EQ(4, Value("level")) << Messages();
+    EXPECT_EQ(2, Value("boost.runs")) << Messages();
 }
 
 } // namespace SkinModelScriptsTest

@@ -156,10 +156,13 @@ CASObjectModel::CDeclared CASObjectModel::DeclareNode(const CNode &node) {
 }
 
 bool CASObjectModel::BindObjects(const Runtime::IConstDynamicObjectsDictionary &dictionary) {
+    // A global cannot be registered again: a new block would leave the globals in the released one.
+    if (m_block) {
+        m_topLevelTypes.clear();
+        return true;
+    }
     m_bound = &dictionary;
     const std::unique_ptr<CNode> root = BuildTree(dictionary);
-    if (m_block)
-        m_block->Release();
     m_block = CASProxyBlock::Create(m_layoutSize);
     MaterializeNode(*root, *m_block, 0, true);
     m_topLevelTypes.clear();
