@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace CurrentDrawSurfaceTest {
 
 using namespace Wexel::Graphics;
@@ -20,6 +23,35 @@ TEST(CurrentDrawSurface, NestedDrawsGiveTheOuterSurfaceBack) {
     EXPECT_EQ(outer, GetCurrentDrawSurface());
     SetCurrentDrawSurface(beforeOuter);
     EXPECT_EQ(nullptr, GetCurrentDrawSurface());
+}
+
+// Two editors drawing on two GUI threads: each thread sees only the surface it made current, while
+// the other's is current too.
+TEST(CurrentDrawSurface, EachThreadHasItsOwnCurrentSurface) {
+    int firstStorage = 0, secondStorage = 0;
+    IDrawSurface *first = reinterpret_cast<IDrawSurface *>(&firstStorage);
+    IDrawSurface *second = reinterpret_cast<IDrawSurface *>(&secondStorage);
+    std::atomic<int> step{0};
+    IDrawSurface *seenBySecond = first;
+    IDrawSurface *previousOfSecond = first;
+
+    SetCurrentDrawSurface(first);
+    std::thread other([&] {
+        seenBySecond = GetCurrentDrawSurface();
+        previousOfSecond = SetCurrentDrawSurface(second);
+        step = 1;
+        while (step != 2)
+            std::this_thread::yield();
+        SetCurrentDrawSurface(nullptr);
+    });
+    while (step != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(first, GetCurrentDrawSurface());
+    step = 2;
+    other.join();
+    EXPECT_EQ(nullptr, seenBySecond);
+    EXPECT_EQ(nullptr, previousOfSecond);
+    EXPECT_EQ(first, SetCurrentDrawSurface(nullptr));
 }
 
 } // namespace CurrentDrawSurfaceTest

@@ -2,6 +2,7 @@
 
 #include "PluginsFilters/Quarvex/Quarvex.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/Plugin/PackageInfo.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
 #include "Wexel/Audio/Plugin/PluginSettings.h"
@@ -46,7 +47,7 @@ Wexel::Audio::DSP::IFilter *CreatePluginDSP() {
 }
 
 Wexel::Audio::Plugin::IPluginGUI *CreatePluginGUI() {
-    return nullptr;
+    return new (std::nothrow) Wexel::Audio::Plugin::CAudioPluginSkinGUI();
 }
 
 const Wexel::Audio::DSP::IConstFilterProductInfo &GetPluginProductInfo() {

@@ -25,7 +25,8 @@ namespace PluginsFilters {
 // The effect's chain (two channels, or one in the mono build); the caller owns it. Null when it
 // cannot be allocated.
 Wexel::Audio::DSP::IFilter *CreatePluginDSP();
-// The editor of an instance; the caller owns it. Null while the product has no editor.
+// The editor of an instance, which shows the plug-in's skin; the caller owns it. Null when it
+// cannot be allocated.
 Wexel::Audio::Plugin::IPluginGUI *CreatePluginGUI();
 // Process-wide descriptions: "Vorlin's Quarvex" (or "Vorlin's Quarvex (Mono)") by "Vorlin Audio",
 // and the package "Vorlin's Quarvex" in both builds.

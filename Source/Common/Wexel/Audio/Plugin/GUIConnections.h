@@ -95,6 +95,9 @@ public:
 // settings.
 class CGUIConnections : public virtual IPluginGUIConnections {
 public:
+    // Every entry as the other table gives it, or every entry null and the default settings.
+    void CopyFrom(const IPluginGUIConnections *other);
+
     const DSP::IConstFilterProductInfo *GetProductInfo() const override { return productInfo; }
     const IPackageInfo *GetPackageInfo() const override { return packageInfo; }
     const DSP::IProcessInfo *GetProcessInfo() const override { return processInfo; }

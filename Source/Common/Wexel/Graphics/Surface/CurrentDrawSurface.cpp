@@ -3,7 +3,7 @@
 namespace Wexel::Graphics {
 namespace {
 
-IDrawSurface *currentDrawSurface = nullptr;
+thread_local IDrawSurface *currentDrawSurface = nullptr;
 
 } // namespace
 
@@ -13,6 +13,8 @@ IDrawSurface *SetCurrentDrawSurface(IDrawSurface *surface) {
     return previous;
 }
 
-IDrawSurface *GetCurrentDrawSurface() { return currentDrawSurface; }
+IDrawSurface *GetCurrentDrawSurface() {
+    return currentDrawSurface;
+}
 
 } // namespace Wexel::Graphics

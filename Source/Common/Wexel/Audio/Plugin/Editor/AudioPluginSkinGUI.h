@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Wexel/Audio/Plugin/CustomPluginGUI.h"
+#include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Core/Containers/String.h"
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/System/Threads/TimerCommandAdapter.h"
+#include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/GUI/Widgets/IsolationWidget.h"
+#include "Wexel/SkinEngine/UI/GUISkinWidget.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Wexel::Audio::Plugin {
+
+// The plug-in's editor: one per plug-in instance, made with it long before any window exists. It
+// shows the plug-in through a skin run by a skin widget, inside a container window that a host's
+// page (or a hosting editor) places in its own window. It chooses the skin (the preset's own, or
+// the global skin kept in the global settings, with the factory default skin as the last
+// resort), offers the skin its actions and values, and keeps which skin is used and the skin's own
+// persistent values in the plug-in's state ("GUI").
+//
+// Connect, Open, Close, the state calls and BeginStateChange / EndStateChange take the editor's
+// lock. Work on the skin runs on the GUI thread: a state read or a state change that comes from
+// another thread while the editor is open is posted to it.
+class CAudioPluginSkinGUI : public virtual ICustomPluginGUI {
+public:
+    CAudioPluginSkinGUI();
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI &) = delete;
+    CAudioPluginSkinGUI &operator=(const CAudioPluginSkinGUI &) = delete;
+    ~CAudioPluginSkinGUI() override;
+
+    // IPluginGUI
+    void Connect(IPluginGUIConnections *connections) override;
+    bool Open(void *parentWindow) override;
+    void Close() override;
+    void Show(bool show) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+    void GetSize(int &width, int &height) const override;
+    const char *GetTitle() const override { return ""; }
+    Core::IEventProvider &GetStatusEvent() override { return m_statusEvent; }
+    Core::IEventProvider &GetSizeChangedEvent() override { return m_sizeChangedEvent; }
+    Core::IEventProvider &GetChangedEvent() override { return m_modifiedEvent; }
+    void BeginStateChange() override;
+    void EndStateChange() override;
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
+
+    // ICustomPluginGUI
+    bool RegisterCustomActionFactory(const char *name, AppEngine::ICustomActionFactory *factory, bool owned) override;
+    void SetSkinVariable(const char *name, const char *value) override;
+
+    // The preset's own skin: loaded now with the fallbacks; false when even the factory default
+    // skin failed.
+    bool LoadSkinFile(const char *path);
+    // The preset's own skin, loaded at the next Open (for editors of hosted plug-ins).
+    void SetPresetSkinFile(const char *path);
+    // Back to the global skin (reloaded when it is another file).
+    void UseGlobalSkin();
+    void SetChangedSincePresetLoaded(bool changed);
+    // The maker's web address ("https://..."), which "Check for Updates" opens; none by default.
+    void SetMakerWebAddress(const char *address) { m_makerWebAddress = address; }
+
+    bool UsesGlobalSkin() const { return m_useGlobalSkin; }
+    const char *GetSkinFilePath() const { return m_skinFilePath.GetCString(); }
+    bool IsChangedSincePresetLoaded() const { return m_changedSincePresetLoaded; }
+    const char *GetPresetName() const { return m_presetName.GetCString(); }
+    AppEngine::CGUISkinWidget &GetSkinWidget() { return m_skinWidget; }
+    GUI::CIsolationWidget &GetContainer() { return m_container; }
+
+    // The skin's loading, one file (OpenSkin) or with its fallbacks (LoadSkin).
+    bool OpenSkin();
+    bool LoadSkin();
+
+private:
+    struct CPendingState;
+
+    // The skin GUI state ("version", "useDefault", "skinFile", "changedSincePresetLoaded", "skin").
+    void SerializeState(Serialization::IWriteDataStream &stream) const;
+    bool ReadState(const Serialization::IReadDataStream &stream);
+    void DeSerializeState(const Serialization::IReadDataStream &stream);
+    void ApplyPendingState(void *state);
+
+    // The paths of the global settings and the plug-in's folders; each is left unchanged when the
+    // plug-in does not have what it needs.
+    void LoadGlobalSkinPath(Core::CString &path) const;
+    void LoadFactoryDefaultSkinPath(Core::CString &path) const;
+    void StoreGlobalSkin(const char *path);
+    bool ChooseSkinFile();
+    void ShowMessage(const char *text, bool error);
+    void RecordUndoStep();
+
+    void ExportToSkinModel(const AppEngine::ISkinModelExposure &used);
+    void DestroyWindows();
+    void ClearControlSetupCommands();
+    void MakeActions();
+    void OnSkinResized();
+    void ResizeContainer();
+    void OnSkinModelChanged();
+    void OnSkinEdited();
+    void RefreshPreset();
+    void FreezeSkinUpdates();
+    void UnfreezeSkinUpdates();
+    HWND__ *GetMessageOwner();
+
+    // The editor's commands.
+    void ShowMainMenu();
+    void ShowPresetsMenu();
+    void ShowAbout();
+    void LoadPresetFromFile();
+    void StepToNextPreset();
+    void StepToPreviousPreset();
+    void SaveCurrentPreset();
+    void SavePresetAs();
+    void SavePresetAsUserDefault();
+    void ClearUserDefaultPreset();
+    void OpenUserManual();
+    void OpenUpdatesWebPage();
+    void ResetMIDISettingsToGlobal();
+    void OpenLegalInformation();
+    void Undo();
+    void Redo();
+    void OnUndoStateChanged();
+    void OnRedoStateChanged();
+    void RunModelHandlers();
+
+    Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::RunModelHandlers};
+    bool m_useGlobalSkin = true;
+    Core::CString m_presetName;
+    Core::CString m_skinFilePath;
+    Core::CString m_dataFolder;
+    Core::TCommand<CAudioPluginSkinGUI> m_skinResizedHandler{this, &CAudioPluginSkinGUI::OnSkinResized};
+    Core::TCommand<CAudioPluginSkinGUI> m_resizeContainerCommand{this, &CAudioPluginSkinGUI::ResizeContainer};
+    Core::CEventProvider m_sizeChangedEvent;
+    Core::CEventProvider m_modifiedEvent;
+    Core::CEventProvider m_statusEvent;
+    Core::TCommand<CAudioPluginSkinGUI> m_skinModelChangedHandler{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_skinEditedHandler{this, &CAudioPluginSkinGUI::OnSkinEdited};
+    bool m_resizePending = false;
+    bool m_listeningToResize = false;
+    AppEngine::CGUISkinWidget m_skinWidget;
+    GUI::CIsolationWidget m_container;
+    CGUIConnections m_connections;
+
+    // The actions, by the names skins know them under (see ExportToSkinModel).
+    std::unique_ptr<DataModel::Objects::CAction> m_mainMenuAction, m_presetsMenuAction, m_loadPresetAction,
+        m_nextPresetAction, m_previousPresetAction, m_aboutAction, m_saveAction, m_saveAsAction, m_saveAsDefaultAction,
+        m_clearDefaultAction, m_manualAction, m_updatesAction, m_resetMIDIAction, m_legalAction, m_undoAction,
+        m_redoAction;
+    Core::TCommand<CAudioPluginSkinGUI> m_undoStateHandler{this, &CAudioPluginSkinGUI::OnUndoStateChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_redoStateHandler{this, &CAudioPluginSkinGUI::OnRedoStateChanged};
+
+    mutable std::recursive_mutex m_lock;
+    std::vector<std::unique_ptr<DataModel::Objects::CAction>> m_controlSetupCommands;
+    System::CTimerCommandAdapter m_presetRefreshAdapter;
+    Core::CEventProvider m_presetNameChangedEvent;
+    Core::CString m_currentPresetPath;
+    bool m_changedSincePresetLoaded = false;
+    Core::CEventProvider m_changedSincePresetLoadedEvent;
+    Core::CString m_makerWebAddress;
+};
+
+} // namespace Wexel::Audio::Plugin
