@@ -16,17 +16,18 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ResourcesManagerTest {
 
 using namespace Wexel::Graphics;
+using GraphicsTest::CGDIObjectsLevel;
+using GraphicsTest::CTempFile;
 using Wexel::Core::C2DPoint;
 using Wexel::Core::C2DSize;
 using Wexel::GUI::CCursor;
 using Wexel::GUI::CResourcesManager;
-using GraphicsTest::CGDIObjectsLevel;
-using GraphicsTest::CTempFile;
 
 // A 4 x 2 picture: opaque white on the left half, transparent black on the right.
 std::vector<uint8_t> HalfTransparentPNG() {
@@ -160,13 +161,13 @@ TEST_F(GraphicResources, UncachedLoadsFallBackToThePlainPicture) {
 // A monochrome 32 x 32 cursor file.
 std::vector<uint8_t> CursorFile() {
     std::vector<uint8_t> file(6 + 16 + 40 + 8 + 128 + 128, 0);
-    file[2] = 2, file[4] = 1;                          // cursor directory, one entry
-    file[6] = 32, file[7] = 32;                        // 32 x 32
-    file[10] = 1, file[12] = 1;                        // hot spot (1, 1)
-    file[14] = uint8_t(40 + 8 + 256), file[15] = 1;    // bytes of the image
-    file[18] = 22;                                     // the image's offset
-    file[22] = 40, file[26] = 32, file[30] = 64;       // header, width, height of both masks
-    file[34] = 1, file[36] = 1;                        // planes, bits per pixel
+    file[2] = 2, file[4] = 1;                                     // cursor directory, one entry
+    file[6] = 32, file[7] = 32;                                   // 32 x 32
+    file[10] = 1, file[12] = 1;                                   // hot spot (1, 1)
+    file[14] = uint8_t(40 + 8 + 256), file[15] = 1;               // bytes of the image
+    file[18] = 22;                                                // the image's offset
+    file[22] = 40, file[26] = 32, file[30] = 64;                  // header, width, height of both masks
+    file[34] = 1, file[36] = 1;                                   // planes, bits per pixel
     file[70 - 8 + 4] = file[70 - 8 + 5] = file[70 - 8 + 6] = 255; // palette: black, white
     return file;
 }
@@ -218,6 +219,38 @@ TEST(ResourcesManagerInstance, IsOneForTheProcessWithTheDefaultFont) {
     CFontDescription stock;
     FillDescriptionFromFont(Wexel::GUI::GetDefaultGUIFontHandle(), stock);
     EXPECT_TRUE(EqualFontDescriptions(stock, Wexel::GUI::GetDefaultFontDescription()));
+}
+
+// Two editors on two GUI threads load the same picture: each thread gets its own copy from a cache
+// of its own, so that the shares of one bitmap, counted without a lock, are never taken on two
+// threads at once.
+TEST_F(GraphicResources, EachThreadHasAnImageCacheOfItsOwn) {
+    CTempFile file("threads.png", HalfTransparentPNG());
+    CResourcesManager resources;
+    CGraphicResourcesManager &mine = resources.GetGraphicResources();
+    EXPECT_EQ(&mine, &resources.GetGraphicResources());
+    std::unique_ptr<ISharedBitmap> own(mine.GetBitmap(file.Path()));
+    CGraphicResourcesManager *theirs = nullptr;
+    HBITMAP theirBitmap = nullptr;
+    std::thread other([&] {
+        theirs = &resources.GetGraphicResources();
+        {
+            std::unique_ptr<ISharedBitmap> bitmap(theirs->GetBitmap(file.Path()));
+            theirBitmap = bitmap ? bitmap->GetHandle() : nullptr;
+        }
+        resources.Purge(false);
+    });
+    other.join();
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(&mine, theirs);
+    EXPECT_NE(nullptr, theirBitmap);
+    EXPECT_NE(own->GetHandle(), theirBitmap);
+    // The other thread's purge left this thread's cache alone.
+    EXPECT_EQ(1, mine.GetBitmapEntryCount());
+    EXPECT_EQ(0, theirs->GetBitmapEntryCount());
+    own.reset();
+    resources.Purge(true);
+    EXPECT_EQ(0, mine.GetBitmapEntryCount());
 }
 
 } // namespace ResourcesManagerTest

@@ -12,9 +12,18 @@ CResourcesManager::~CResourcesManager() {
     Purge(true);
 }
 
+Graphics::CGraphicResourcesManager &CResourcesManager::GetGraphicResources() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_ptr<Graphics::CGraphicResourcesManager> &cache = m_images[GetCurrentThreadId()];
+    if (!cache)
+        cache = std::make_unique<Graphics::CGraphicResourcesManager>();
+    return *cache;
+}
+
 CCursor *CResourcesManager::GetCursor(const char *fileName) {
     if (!fileName || !*fileName)
         return nullptr;
+    std::lock_guard<std::mutex> guard(m_lock);
     const Core::CString key(fileName);
     auto found = m_cursors.find(key);
     if (found != m_cursors.end())
@@ -26,8 +35,19 @@ CCursor *CResourcesManager::GetCursor(const char *fileName) {
 }
 
 void CResourcesManager::Purge(bool all) {
-    m_images.Purge(all);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (all) {
+        for (auto &cache : m_images)
+            cache.second->Purge(true);
+    } else if (auto own = m_images.find(GetCurrentThreadId()); own != m_images.end()) {
+        own->second->Purge(false);
+    }
     m_cursors.clear();
+}
+
+int CResourcesManager::GetCursorEntryCount() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return static_cast<int>(m_cursors.size());
 }
 
 CResourcesManager &GetResourcesManager() {
