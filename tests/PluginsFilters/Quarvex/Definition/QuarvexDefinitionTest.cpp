@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/Plugin/PackageInfo.h"
 #include "Wexel/Audio/Plugin/PluginSettings.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
@@ -79,7 +80,7 @@ TEST(QuarvexDefinition, SettingsAndRefreshRate) {
     EXPECT_EQ(50.0, GetOutputRefreshRate());
 }
 
-TEST(QuarvexDefinition, CreatesTheChainForTheBuildsChannels) {
+TEST(QuarvexDefinition, CreatesTheChainForTheBuildsChannelsAndTheSkinEditor) {
     std::unique_ptr<Wexel::Audio::DSP::IFilter> dsp(CreatePluginDSP());
     ASSERT_NE(nullptr, dsp);
     Wexel::Audio::DSP::CFilterSetup setup;
@@ -90,7 +91,8 @@ TEST(QuarvexDefinition, CreatesTheChainForTheBuildsChannels) {
     // The main channels and their side-chain channels in, the main channels out.
     EXPECT_EQ(kMono ? 2 : 4, layout->GetInputs().GetCount());
     EXPECT_EQ(kMono ? 1 : 2, layout->GetOutputs().GetCount());
-    EXPECT_EQ(nullptr, CreatePluginGUI());
+    std::unique_ptr<Wexel::Audio::Plugin::IPluginGUI> gui(CreatePluginGUI());
+    EXPECT_NE(nullptr, dynamic_cast<Wexel::Audio::Plugin::CAudioPluginSkinGUI *>(gui.get()));
 }
 
 } // namespace
