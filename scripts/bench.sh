@@ -130,6 +130,10 @@ cat <<'EOF_ROWS'
                               per sibling for both
     curve graph repaint       a 400x200 curve graph with its grid and rulers repainted (GraphBench)
     curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick with its repaint (GraphBench)
+    editor open               the stereo DLL's property page in the host's window, from its activation
+                              to its first complete paint of the factory skin (QuarvexHost editor)
+    editor thread             the share of a core the editor's GUI thread uses while the page is open
+                              and audio streams through the plug-in at the pace of real time
 EOF_ROWS
 report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
@@ -228,4 +232,18 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     BUILD=$CROSS
     source "$HERE/wine-session.sh"
     wine_quiet "$CROSS/tools/GraphBench.exe"
+)
+# The stereo DLL's editor on its property page in a window of the host, as a DirectX host shows it:
+# the median of 15 openings, each from the page's activation to the end of its first complete paint
+# of the factory skin (wall time under Wine); then, with a 5 s signal streaming through the plug-in
+# at the pace of real time, the processor time of the editor's GUI thread over 10 s, as a share of
+# one core, at the plug-in's default refresh rate.
+(
+    BUILD=$CROSS
+    source "$HERE/wine-session.sh"
+    "$BENCH" generate "$WORK/editor-in.wav" --seconds 5 >/dev/null
+    wine_quiet "$CROSS/tools/QuarvexHost.exe" editor "$STEREO_CLSID" --opens 15 --seconds 10 \
+        --input "$(winpath "$WORK/editor-in.wav")" |
+        sed -n 's/^\(editor open: median [0-9.]* ms\).*/\1 (target: under 150 ms)/p;
+                s/^\(editor thread while streaming: [0-9.]* % of a core\).*/\1 (target: under 5 %)/p'
 )

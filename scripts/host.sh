@@ -33,6 +33,25 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
     "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
     "$WINESERVER" -w
 fi
+# The editor needs a display: without one (a machine without a desktop, or the tests' own runs
+# outside their session), a virtual one of its own for this run, which ends with it.
+if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+    for _ in $(seq 300); do
+        [ -s "$displayfile" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    n=$(head -n1 "$displayfile")
+    if [ -z "$n" ]; then
+        echo "host.sh: the editor needs a display, and a virtual one (Xvfb) did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=:$n
+fi
 # No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
 # and no Windows line ends in what it prints.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"

@@ -72,6 +72,8 @@ const char *HostUsage() {
            "       bash scripts/host.sh create <plugin> [--count N]\n"
            "       bash scripts/host.sh validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
            "                                     [--limiter NAME] [--skip CHECK,...]\n"
+           "       bash scripts/host.sh editor <plugin> [--capture FILE.png] [--seconds N] [--input FILE.wav]\n"
+           "                                   [--opens N]\n"
            "       bash scripts/host.sh help\n"
            "       bash scripts/host.sh --tool NAME [arguments]\n"
            "\n"
@@ -97,6 +99,13 @@ const char *HostUsage() {
            "         refused.\n"
            "create   creates and releases the plug-in N times (default 20, --count N) and prints how long\n"
            "         the first creation took (it loads the DLL) and the median and fastest of the others.\n"
+           "editor   opens the plug-in's editor (its property page) in a window, as a DirectX host does, and\n"
+           "         keeps it open until the window is closed. --input FILE.wav streams the file through the\n"
+           "         plug-in meanwhile, again and again at the pace of real time, so that its meters move;\n"
+           "         --capture FILE.png writes the editor's picture and closes it (after 2 s, or --seconds N);\n"
+           "         --seconds N closes it after N seconds; --opens N opens it N times. It prints the median\n"
+           "         time from the page's activation to its first complete paint and the share of a core the\n"
+           "         editor's thread used while it was open.\n"
            "\n"
            "options of process:\n"
            "  --param NAME_OR_INDEX=VALUE   sets a parameter before processing. VALUE is a normalised\n"
@@ -157,7 +166,12 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         }
         const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes" ||
                                     argument == "--headroom" || argument == "--limiter" || argument == "--skip";
-        const std::string owner = validateOption ? "validate" : argument == "--count" ? "create" : "process";
+        const bool editorOption =
+            argument == "--capture" || argument == "--seconds" || argument == "--opens" || argument == "--input";
+        const std::string owner = validateOption          ? "validate"
+                                  : editorOption          ? "editor"
+                                  : argument == "--count" ? "create"
+                                                          : "process";
         if (name != owner) {
             *error = "option " + argument + " is only for " + owner;
             return false;
@@ -229,6 +243,30 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
                 *error = "--timeout needs a positive number of seconds, not \"" + value + "\"";
                 return false;
             }
+        } else if (argument == "--capture") {
+            if (value.empty()) {
+                *error = "--capture needs the name of a PNG file";
+                return false;
+            }
+            capture = value;
+        } else if (argument == "--seconds") {
+            if (!ParseNumber(value, &editorSeconds) || editorSeconds < 0 || editorSeconds > 86400) {
+                *error = "--seconds needs a number of seconds from 0 to 86400, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--opens") {
+            double count = 0;
+            if (!ParseNumber(value, &count) || count < 1 || count > 1000 || count != std::floor(count)) {
+                *error = "--opens needs a whole number from 1 to 1000, not \"" + value + "\"";
+                return false;
+            }
+            opens = static_cast<int>(count);
+        } else if (argument == "--input") {
+            if (value.empty()) {
+                *error = "--input needs the name of a WAVE file";
+                return false;
+            }
+            input = value;
         } else if (argument == "--preset") {
             preset = value;
         } else if (argument == "--load-state") {
@@ -240,8 +278,8 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             return false;
         }
     }
-    const bool known =
-        name == "list" || name == "presets" || name == "create" || name == "validate" || name == "process";
+    const bool known = name == "list" || name == "presets" || name == "create" || name == "validate" ||
+                       name == "process" || name == "editor";
     if (!known) {
         *error = "unknown command \"" + name + "\"";
         return false;
@@ -256,6 +294,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
               : name == "presets"  ? TCommand::kPresets
               : name == "create"   ? TCommand::kCreate
               : name == "validate" ? TCommand::kValidate
+              : name == "editor"   ? TCommand::kEditor
                                    : TCommand::kProcess;
     if (listAll) {
         return true;

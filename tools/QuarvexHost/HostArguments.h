@@ -23,7 +23,7 @@ struct SEnvelopeSetting {
 
 // The host's command line.
 struct SHostArguments {
-    enum class TCommand { kHelp, kList, kPresets, kProcess, kCreate, kValidate };
+    enum class TCommand { kHelp, kList, kPresets, kProcess, kCreate, kValidate, kEditor };
 
     TCommand command = TCommand::kHelp;
     // Empty for list without a plug-in: the registered plug-ins are listed.
@@ -51,6 +51,12 @@ struct SHostArguments {
     double headroomDecibels = 0;
     std::string limiter;
     std::vector<std::string> skippedChecks;
+    // editor: the picture written at the end (empty: none), how long the editor stays open (negative:
+    // until its window is closed, or 2 s with a picture to take), and how often it is opened (the
+    // median time is printed). The input, when given, streams through the plug-in meanwhile.
+    std::string capture;
+    double editorSeconds = -1;
+    int opens = 1;
 
     // False, with the reason in error, for a command line that does not fit the usage.
     bool Parse(const std::vector<std::string> &arguments, std::string *error);

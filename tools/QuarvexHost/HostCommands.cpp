@@ -1,6 +1,7 @@
 #include "QuarvexHost/HostCommands.h"
 
 #include "QuarvexHost/AudioFormat.h"
+#include "QuarvexHost/EditorCommand.h"
 #include "QuarvexHost/EffectDescriptions.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
@@ -621,6 +622,8 @@ int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::o
         return Create(parsed, out, errors);
     case SHostArguments::TCommand::kValidate:
         return Validate(parsed, out, errors);
+    case SHostArguments::TCommand::kEditor:
+        return RunEditor(parsed, out, errors);
     case SHostArguments::TCommand::kHelp:
         break;
     }

@@ -3,6 +3,8 @@
 #include "Wexel/Audio/Plugin/AudioPluginDataPath.h"
 #include "Wexel/Audio/Plugin/AudioPluginModel.h"
 #include "Wexel/Audio/Plugin/Editor/EditorSkinElements.h"
+#include "Wexel/Audio/Plugin/MIDICCMessageTimerProxy.h"
+#include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Audio/Plugin/PresetsManager.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Serialization/HistoryManager.h"
@@ -112,6 +114,7 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
     m_undoAction.reset();
     m_redoAction.reset();
     ClearControlSetupCommands();
+    m_lastMIDIMessageProxy.reset();
     if (Core::ICommand *tick = m_connections.GetEditorTickCommand())
         m_container.GetTimerProvider().RemoveTimer(tick, false);
 
@@ -138,6 +141,9 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
             OnUndoStateChanged();
             OnRedoStateChanged();
         }
+        if (IMIDIController *midi = m_connections.GetMIDIController())
+            m_lastMIDIMessageProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(midi->GetLastMessage(),
+                                                                                     m_skinWidget.GetTimerProvider());
         if (IPresetsManager *presets = m_connections.GetPresetsManager()) {
             presets->GetPresetsChangedEvent().AddListener(m_presetRefreshAdapter);
             RefreshPreset();
@@ -309,7 +315,17 @@ bool CAudioPluginSkinGUI::RegisterCustomActionFactory(const char *name, AppEngin
 }
 
 void CAudioPluginSkinGUI::SetSkinVariable(const char *name, const char *value) {
-    m_skinWidget.SetVariable(name, value);
+    m_skinVariables.SetValue(name, value);
+}
+
+void CAudioPluginSkinGUI::ClearMIDIInputDefault() {
+    if (Core::TIValue<bool> *inputs = m_connections.GetDefaultInputCCSwitch())
+        inputs->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::ClearMIDIOutputDefault() {
+    if (Core::TIValue<bool> *outputs = m_connections.GetDefaultOutputCCSwitch())
+        outputs->SetValue(false);
 }
 
 void CAudioPluginSkinGUI::OnUndoStateChanged() {

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/CustomPluginGUI.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace Wexel::Audio::Plugin {
+
+class CConstMIDICCMessageTimerProxy;
 
 // The plug-in's editor: one per plug-in instance, made with it long before any window exists. It
 // shows the plug-in through a skin run by a skin widget, inside a container window that a host's
@@ -93,7 +96,12 @@ private:
     void ShowMessage(const char *text, bool error);
     void RecordUndoStep();
 
-    void ExportToSkinModel(const AppEngine::ISkinModelExposure &used);
+    void ExportToSkinModel(AppEngine::ISkinModelExposure &used);
+    void ExportControlSetupCommands(AppEngine::ISkinModelExposure &used, bool outputs);
+    void ExportPresetValues(AppEngine::ISkinModel &model, AppEngine::ISkinModelExposure &used);
+    void DefineSkinConstants();
+    void ClearMIDIInputDefault();
+    void ClearMIDIOutputDefault();
     void DestroyWindows();
     void ClearControlSetupCommands();
     void MakeActions();
@@ -161,6 +169,13 @@ private:
     bool m_changedSincePresetLoaded = false;
     Core::CEventProvider m_changedSincePresetLoadedEvent;
     Core::CString m_makerWebAddress;
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> m_lastMIDIMessageProxy;
+    Core::TCommand<CAudioPluginSkinGUI> m_clearMIDIInputDefaultCommand{this,
+                                                                       &CAudioPluginSkinGUI::ClearMIDIInputDefault};
+    Core::TCommand<CAudioPluginSkinGUI> m_clearMIDIOutputDefaultCommand{this,
+                                                                        &CAudioPluginSkinGUI::ClearMIDIOutputDefault};
+    // Variables of every skin the editor loads, beside the plug-in's constants (which they override).
+    Containers::CNamedAttributes m_skinVariables;
 };
 
 } // namespace Wexel::Audio::Plugin

@@ -1,5 +1,13 @@
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 
+#include "Wexel/Audio/Plugin/AudioPluginModel.h"
+#include "Wexel/Audio/Plugin/Editor/ControlSetupCommand.h"
+#include "Wexel/Audio/Plugin/MIDICCMessageTimerProxy.h"
+#include "Wexel/Audio/Plugin/MIDIController.h"
+#include "Wexel/Audio/Plugin/SkinExport/PluginConstants.h"
+#include "Wexel/Audio/Plugin/SkinExport/PluginObjectsExport.h"
+#include "Wexel/Core/Containers/Iterator.h"
+
 #include "Wexel/DataModel/ConstCaptureValueWrapper.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/StringInfo.h"
@@ -26,6 +34,7 @@ bool CAudioPluginSkinGUI::OpenSkin() {
     ClearControlSetupCommands();
     if (m_skinFilePath.IsEmpty())
         return false;
+    DefineSkinConstants();
     AppEngine::ISkinModelExposure *used = m_skinWidget.PreParse(m_skinFilePath.GetCString());
     if (!used)
         return false;
@@ -33,7 +42,17 @@ bool CAudioPluginSkinGUI::OpenSkin() {
     return m_skinWidget.Open(m_container, m_skinFilePath.GetCString(), true);
 }
 
-void CAudioPluginSkinGUI::ExportToSkinModel(const AppEngine::ISkinModelExposure &used) {
+// The plug-in's constants and the editor's variables, which the skin reads while it is parsed.
+void CAudioPluginSkinGUI::DefineSkinConstants() {
+    Containers::CNamedAttributes constants;
+    Plugin::DefineSkinConstants(m_connections, m_skinVariables, constants);
+    std::unique_ptr<Containers::IConstValueIterator<const char *>> names(constants.CreateNamesIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char *>> values(constants.CreateValuesIterator());
+    for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        m_skinWidget.SetVariable(names->GetValue(), values->GetValue());
+}
+
+void CAudioPluginSkinGUI::ExportToSkinModel(AppEngine::ISkinModelExposure &used) {
     AppEngine::ISkinModel &model = m_skinWidget.GetSkinData().GetSkinModel();
     const bool presets = m_connections.GetPresetsManager() != nullptr;
     const struct {
@@ -61,8 +80,45 @@ void CAudioPluginSkinGUI::ExportToSkinModel(const AppEngine::ISkinModelExposure 
             model.AddConstAction(entry.name, entry.action, &used, 0);
     }
 
-    if (!m_connections.GetMIDIController())
-        return;
+    if (m_connections.GetMIDIController() && m_lastMIDIMessageProxy) {
+        ExportControlSetupCommands(used, false);
+        ExportControlSetupCommands(used, true);
+        ExportPresetValues(model, used);
+    }
+
+    CEditorSkinExports exports;
+    if (IAudioPluginModel *pluginModel = m_connections.GetModel())
+        exports.collections = {pluginModel->GetModel(), pluginModel->GetSharedModel(), pluginModel->GetGlobalModel()};
+    CPluginExportListeners listeners;
+    listeners.onInputChanged = &m_modelChangedCommand;
+    listeners.onStateChanged = &m_modelChangedCommand;
+    listeners.onMIDIInputChanged = &m_clearMIDIInputDefaultCommand;
+    listeners.onMIDIOutputChanged = &m_clearMIDIOutputDefaultCommand;
+    Plugin::ExportToSkinModel(model, m_connections, &used, exports, listeners);
+}
+
+// One control-setup command per parameter of a side that has a MIDI setting, "Show_dsp.input<i>_ControlSetup"
+// or "Show_dsp.output<i>_ControlSetup", each only when the skin uses it.
+void CAudioPluginSkinGUI::ExportControlSetupCommands(AppEngine::ISkinModelExposure &used, bool outputs) {
+    IMIDIController &midi = *m_connections.GetMIDIController();
+    Containers::IVector<IMIDICCSetting> &settings = outputs ? midi.GetOutputSettings() : midi.GetInputSettings();
+    Core::TIValue<bool> *defaults =
+        outputs ? m_connections.GetDefaultOutputCCSwitch() : m_connections.GetDefaultInputCCSwitch();
+    AppEngine::ISkinModel &model = m_skinWidget.GetSkinData().GetSkinModel();
+    const int count = settings.GetCount();
+    for (int i = 0; i < count; ++i) {
+        Core::CString name;
+        name.Format("Show_dsp.%s%d_ControlSetup", outputs ? "output" : "input", i);
+        if (!used.IsExposed(name.GetCString()))
+            continue;
+        auto *command = new CControlSetupCommand(m_skinWidget, settings.GetAt(i), *m_lastMIDIMessageProxy,
+                                                 m_skinWidget.GetSkinData(), m_modelChangedCommand, defaults, outputs);
+        m_controlSetupCommands.push_back(std::make_unique<DataModel::Objects::CAction>(command, true));
+        model.AddConstAction(name.GetCString(), m_controlSetupCommands.back().get(), &used, 0);
+    }
+}
+
+void CAudioPluginSkinGUI::ExportPresetValues(AppEngine::ISkinModel &model, AppEngine::ISkinModelExposure &used) {
     if (used.IsExposed("current_preset.name")) {
         auto *name = new PresetNameValue(
             this, [](CAudioPluginSkinGUI &editor) { return editor.GetPresetName(); }, &m_presetNameChangedEvent,

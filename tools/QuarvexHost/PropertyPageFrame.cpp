@@ -1,0 +1,252 @@
+#include "QuarvexHost/PropertyPageFrame.h"
+
+#include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/UserFiles.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <vector>
+
+namespace QuarvexHost {
+
+namespace {
+
+constexpr const char *FrameClass = "QuarvexHost.EditorFrame";
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterFrameClass() {
+    static const bool registered = [] {
+        WNDCLASSA frameClass{};
+        frameClass.lpfnWndProc = &FrameProc;
+        frameClass.hInstance = GetModuleHandleA(nullptr);
+        frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        frameClass.lpszClassName = FrameClass;
+        return RegisterClassA(&frameClass) != 0;
+    }();
+    (void)registered;
+}
+
+cairo_status_t AppendBytes(void *closure, const unsigned char *data, unsigned int length) {
+    auto *bytes = static_cast<std::vector<uint8_t> *>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+// The host's side of the page: it counts the times the page says it is dirty.
+class CPropertyPageFrame::CSite final : public IPropertyPageSite {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **result) override {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IPropertyPageSite)) {
+            *result = static_cast<IPropertyPageSite *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *result = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&m_references);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD flags) override {
+        if (flags & PROPPAGESTATUS_DIRTY)
+            ++dirty;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetLocaleID(LCID *locale) override {
+        *locale = LOCALE_USER_DEFAULT;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPageContainer(IUnknown **container) override {
+        *container = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG *) override { return S_FALSE; }
+
+    int dirty = 0;
+
+private:
+    LONG m_references = 1;
+};
+
+CPropertyPageFrame::~CPropertyPageFrame() {
+    Release();
+    if (m_object) {
+        m_object->Release();
+        m_object = nullptr;
+    }
+    if (m_site) {
+        m_site->Release();
+        m_site = nullptr;
+    }
+    if (m_window && IsWindow(m_window))
+        DestroyWindow(m_window);
+}
+
+bool CPropertyPageFrame::Open(IBaseFilter *filter, const std::string &title, std::string *error) {
+    ISpecifyPropertyPages *pages = nullptr;
+    HRESULT result = filter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(&pages));
+    if (FAILED(result)) {
+        *error = "the plug-in has no property page: " + DescribeResult(result);
+        return false;
+    }
+    CAUUID ids{};
+    result = pages->GetPages(&ids);
+    pages->Release();
+    if (FAILED(result) || ids.cElems == 0) {
+        if (SUCCEEDED(result))
+            CoTaskMemFree(ids.pElems);
+        *error = "the plug-in names no property page: " + DescribeResult(FAILED(result) ? result : E_NOINTERFACE);
+        return false;
+    }
+    result = CoCreateInstance(ids.pElems[0], nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                              reinterpret_cast<void **>(&m_page));
+    CoTaskMemFree(ids.pElems);
+    if (FAILED(result)) {
+        m_page = nullptr;
+        *error = "the plug-in's property page cannot be created: " + DescribeResult(result);
+        return false;
+    }
+    filter->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&m_object));
+    m_site = new CSite();
+    m_page->SetPageSite(m_site);
+    IUnknown *objects[] = {m_object};
+    PROPPAGEINFO info{};
+    info.cb = sizeof info;
+    if (FAILED(result = m_page->SetObjects(1, objects)) || FAILED(result = m_page->GetPageInfo(&info))) {
+        *error = "the plug-in's property page refuses the plug-in: " + DescribeResult(result);
+        return false;
+    }
+    m_size = info.size;
+    CoTaskMemFree(info.pszTitle);
+    CoTaskMemFree(info.pszDocString);
+    CoTaskMemFree(info.pszHelpFile);
+    RegisterFrameClass();
+    RECT outer = {0, 0, m_size.cx > 0 ? m_size.cx : 320, m_size.cy > 0 ? m_size.cy : 200};
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    AdjustWindowRect(&outer, style, FALSE);
+    const std::wstring wideTitle = FromUtf8(title);
+    m_window =
+        CreateWindowExW(0, L"QuarvexHost.EditorFrame", wideTitle.c_str(), style, 40, 40, outer.right - outer.left,
+                        outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!m_window) {
+        *error = "no window for the editor: " + LastErrorText();
+        return false;
+    }
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    return Activate(error);
+}
+
+bool CPropertyPageFrame::Activate(std::string *error) {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    HRESULT result = m_page->Activate(m_window, &client, FALSE);
+    if (SUCCEEDED(result))
+        result = m_page->Show(SW_SHOWNORMAL);
+    if (FAILED(result)) {
+        *error = "the plug-in's property page does not open: " + DescribeResult(result);
+        return false;
+    }
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return true;
+}
+
+bool CPropertyPageFrame::Reopen(std::string *error) {
+    if (!m_page || !m_window) {
+        *error = "the editor is not open";
+        return false;
+    }
+    return Activate(error);
+}
+
+void CPropertyPageFrame::Deactivate() {
+    if (m_page)
+        m_page->Deactivate();
+}
+
+void CPropertyPageFrame::Release() {
+    if (!m_page)
+        return;
+    m_page->Deactivate();
+    m_page->SetObjects(0, nullptr);
+    m_page->SetPageSite(nullptr);
+    m_page->Release();
+    m_page = nullptr;
+}
+
+bool CPropertyPageFrame::Pump(double seconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds > 0 ? seconds * 1000 : 0);
+    while (m_window && IsWindow(m_window)) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (seconds >= 0 && GetTickCount64() >= end)
+            return IsWindow(m_window) != FALSE;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
+bool CPropertyPageFrame::Capture(const std::string &path, std::string *error) const {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) {
+        *error = "the editor's window has no area to capture";
+        return false;
+    }
+    RedrawWindow(m_window, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HDC screen = GetDC(m_window);
+    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    auto *pixels = static_cast<uint8_t *>(bits);
+    for (int i = 0; pixels && i < width * height; ++i)
+        pixels[i * 4 + 3] = 255;
+    std::vector<uint8_t> png;
+    cairo_surface_t *surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &AppendBytes, &png);
+    cairo_surface_destroy(surface);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    ReleaseDC(m_window, screen);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        *error = std::string("cannot encode the editor's picture: ") + cairo_status_to_string(status);
+        return false;
+    }
+    CPendingFile file;
+    return file.Open(path, error) && file.Write(png, error) && file.Commit(error);
+}
+
+int CPropertyPageFrame::DirtyCount() const {
+    return m_site ? m_site->dirty : 0;
+}
+
+} // namespace QuarvexHost
