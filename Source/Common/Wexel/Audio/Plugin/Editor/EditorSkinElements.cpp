@@ -2,6 +2,7 @@
 
 #include "Wexel/DataModel/GUIWidgets/ControlElements.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElements.h"
+#include "Wexel/DataModel/GUIWidgets/PadElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
@@ -13,6 +14,7 @@ std::shared_ptr<const AppEngine::CSkinUIExtension> MakeEditorSkinExtension() {
     DataModel::GUIWidgets::AddParamControlElements(*extension);
     DataModel::GUIWidgets::AddControlElements(*extension);
     DataModel::GUIWidgets::AddGraphElements(*extension);
+    DataModel::GUIWidgets::AddPadElements(*extension);
     return extension;
 }
 
