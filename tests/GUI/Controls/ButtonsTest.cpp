@@ -19,6 +19,7 @@ namespace ButtonsTest {
 
 using GUITest::CLambdaCommand;
 using GUITest::CTestWindow;
+using GUITest::FocusWindow;
 using GUITest::PumpMessages;
 using Wexel::Core::C2DPoint;
 using Wexel::Core::C2DSize;
@@ -170,11 +171,11 @@ TEST_F(Buttons, TheDefaultLookFollowsTheFocus) {
     Create(first);
     Create(second, C2DPoint(100, 10));
     first.SetFocus(true);
-    PumpMessages();
+    ASSERT_TRUE(FocusWindow(first.GetHandle()));
     EXPECT_EQ(BS_DEFPUSHBUTTON, StyleOf(first) & 0xF);
     EXPECT_EQ(BS_PUSHBUTTON, StyleOf(second) & 0xF);
     second.SetFocus(true);
-    PumpMessages();
+    ASSERT_TRUE(FocusWindow(second.GetHandle()));
     EXPECT_EQ(BS_PUSHBUTTON, StyleOf(first) & 0xF);
     EXPECT_EQ(BS_DEFPUSHBUTTON, StyleOf(second) & 0xF);
 }

@@ -88,6 +88,22 @@ inline bool PumpUntil(const std::function<bool()> &condition, int limit = 5000) 
     return true;
 }
 
+// Gives the window the keyboard focus and pumps until it has it: another program's window on the
+// same display (a test program running beside this one) can take the activation in between, so its
+// top-level window is brought to the front again on each try. Returns whether the focus came.
+inline bool FocusWindow(HWND window, int limit = 5000) {
+    const DWORD start = GetTickCount();
+    while (GetFocus() != window) {
+        if (GetTickCount() - start > static_cast<DWORD>(limit))
+            return false;
+        SetForegroundWindow(GetAncestor(window, GA_ROOT));
+        SetFocus(window);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpMessages();
+    }
+    return true;
+}
+
 // The plainest concrete widget: binds a window made elsewhere. Counts the live objects of its kind.
 class CTestWidget : public Wexel::GUI::CWidgetBase {
 public:
