@@ -138,6 +138,33 @@ TEST(MTRefCountCaptureObjectFactory, AnOwnedValueBecomesTheCurrentValueItself) {
     EXPECT_EQ(text, texts.GetCurrentItem()->GetValue());
 }
 
+// Handing over the object the current item already holds once made a second owner of it: the
+// purge deleted it under the current item, and the factory deleted it again at its end. A run
+// without the fix would free it twice: the factory is then left alive.
+TEST(MTRefCountCaptureObjectFactory, TheHeldObjectHandedOverAgainStaysTheCurrentValue) {
+    const int aliveBefore = CNumberValue::alive;
+    auto *factory = new CCustomFactory;
+    auto *value = new CNumberValue(7);
+    factory->SetOwnedValue(value);
+    auto *current = factory->GetCurrentItem();
+    bool kept = false;
+    {
+        CCaptureEventCounter events(*factory);
+        factory->SetOwnedValue(value);
+        factory->PurgeRetired();
+        kept = CNumberValue::alive == aliveBefore + 1;
+        EXPECT_TRUE(kept) << "the held object was deleted under the current item";
+        EXPECT_EQ(current, factory->GetCurrentItem());
+        EXPECT_EQ(0, factory->GetRetiredCount());
+        EXPECT_EQ(0, events.changes);
+    }
+    if (!kept)
+        return;
+    EXPECT_EQ(value, &factory->GetCurrentItem()->GetValue());
+    delete factory;
+    EXPECT_EQ(aliveBefore, CNumberValue::alive);
+}
+
 TEST(MTRefCountCaptureObjectFactory, ARetiredItemLivesUntilItsLastOtherHolderLetsGo) {
     const int aliveBefore = CNumberValue::alive;
     CCustomFactory factory;

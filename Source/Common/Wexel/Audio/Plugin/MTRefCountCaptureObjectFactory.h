@@ -40,7 +40,8 @@ public:
     }
 
     // Sets a value and takes the object itself: an array-new text or a heap object (a null object
-    // is ignored). When it is no change, the object is retired at once and destroyed by the purge.
+    // is ignored). When it is no change, the object is retired at once and destroyed by the purge;
+    // the very object the current item holds, handed over again, stays where it is.
     virtual void SetOwnedValue(Copy value) {
         if constexpr (!std::is_pointer<T>::value) {
             if (!value)
@@ -93,7 +94,10 @@ private:
         bool changed = false;
         {
             Core::CAutoLock guard(*this);
-            changed = !m_current || !typename Kind::Equals()(Kind::AddressOf(m_current->GetValue()), candidate);
+            const Object *held = m_current ? Kind::AddressOf(m_current->GetValue()) : nullptr;
+            if (owned && held == owned)
+                return;
+            changed = !m_current || !typename Kind::Equals()(held, candidate);
         }
         if (changed) {
             Item *item = owned ? Kind::MakeAdoptingItem(owned) : Kind::MakeCloningItem(AsValue(candidate));
