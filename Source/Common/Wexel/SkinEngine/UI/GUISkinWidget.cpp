@@ -30,17 +30,6 @@ private:
 
 } // namespace
 
-void CGUISkinWidget::CSkinWidgetMouseTarget::LeftClick(const GUI::IMouseEvent &event) {
-    if (event.IsModifierDown(GUI::ModifierControl))
-        RightClick(event);
-}
-
-void CGUISkinWidget::CSkinWidgetMouseTarget::RightClick(const GUI::IMouseEvent &) {
-    // The action is the model's, reached through its const interface: running it is what it is for.
-    if (action)
-        const_cast<DataModel::Objects::IConstAction *>(action)->Execute();
-}
-
 // The members are built in declaration order: the timers over the native widget's GUI timers, the
 // batching invoker over the widget's invoker and those timers, then the skin data over both and
 // the log, then the parser and the handlers over the log and this widget.

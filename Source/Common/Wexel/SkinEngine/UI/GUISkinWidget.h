@@ -9,12 +9,12 @@
 #include "Wexel/Core/System/Threads/ThreadedTimer.h"
 #include "Wexel/Core/System/Threads/TimerSerializer.h"
 #include "Wexel/DataModel/AppEngine/ModelState.h"
-#include "Wexel/GUI/Input/MouseTarget.h"
 #include "Wexel/GUI/Widgets/CustomWidget.h"
 #include "Wexel/GUI/Widgets/WidgetEventsTarget.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
 #include "Wexel/SkinEngine/UI/SkinUIFactory.h"
+#include "Wexel/SkinEngine/UI/SkinWidgetMouseTarget.h"
 #include "Wexel/SkinEngine/UI/SwitchableTimerProvider.h"
 
 #include <memory>
@@ -104,16 +104,6 @@ public:
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
 private:
-    // Left clicks do nothing, a Control-click is a right click, and a right click runs the skin's
-    // right-click action.
-    class CSkinWidgetMouseTarget : public GUI::CMouseTarget {
-    public:
-        explicit CSkinWidgetMouseTarget(GUI::IMouseTarget *next) : CMouseTarget(next) {}
-        void LeftClick(const GUI::IMouseEvent &event) override;
-        void RightClick(const GUI::IMouseEvent &event) override;
-        const DataModel::Objects::IConstAction *action = nullptr;
-    };
-
     bool Load();
     void Unload();
     void StoreModelState() const;

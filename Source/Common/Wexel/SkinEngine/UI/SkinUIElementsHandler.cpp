@@ -93,8 +93,8 @@ const std::vector<CSkinUIElementsHandler::CElement> &CSkinUIElementsHandler::Ele
         {"WINDOW", &H::BeginWindow, &H::EndWindow, {}},
         {"WIDGET", &H::BeginWidget, &H::EndElement, {}},
         {"CANVAS", nullptr, nullptr, {}},
-        {"WEXML_WINDOW", nullptr, nullptr, {}},
-        {"WEXML_WIDGET", nullptr, nullptr, {}},
+        {"WEXML_WINDOW", &H::BeginWexmlWindow, &H::EndWindow, {}},
+        {"WEXML_WIDGET", &H::BeginWexmlWidget, &H::EndElement, {}},
         {"TEXT", &H::BeginText, &H::EndElement, {"string_id"}},
         {"TEXT_FIELD", nullptr, nullptr, {}},
         {"TEXT_EDIT_BOX", nullptr, nullptr, {}},
@@ -176,6 +176,8 @@ void CSkinUIElementsHandler::RegisterPreParseHandlers() {
     for (const CElement &element : ElementTable())
         if (!element.usedIds.empty())
             m_parser.AddStartHandler(element.name, this, &CSkinUIElementsHandler::MarkUsedIds);
+    m_parser.AddStartHandler("WEXML_WIDGET", this, &CSkinUIElementsHandler::PreParseWexmlWidget);
+    m_parser.AddStartHandler("WEXML_WINDOW", this, &CSkinUIElementsHandler::PreParseWexmlWindow);
     for (const std::unique_ptr<CExtensionElement> &element : m_extensionElements)
         m_parser.AddStartHandler(element->GetName(), element.get(), &CExtensionElement::PreParse);
     for (const std::unique_ptr<CCustomWidgetParser> &custom : m_customWidgets)

@@ -61,6 +61,7 @@ class ILayoutOptions;
 namespace Wexel::AppEngine {
 
 class CCustomWidgetParser;
+class CGUISubSkinLightWidget;
 class CSkinParser;
 class CSkinUICollectionItemFactory;
 class ICustomWidgetFactory;
@@ -363,6 +364,14 @@ private:
     bool EndForEach();
     CSkinUICollectionItemFactory *CreateCollectionItemFactory();
     bool EndRecordedCollection(bool (CSkinModelFactory::*attach)(ISkinCollectionItemFactory *));
+    // Sub-skins: the element's container with the sub-skin that loads into it once the skin is
+    // open, and the pre-parse of the sub-skin's source.
+    bool BeginWexmlWidget(const Attributes &attributes);
+    bool PreParseWexmlWidget(const Attributes &attributes);
+    CGUISubSkinLightWidget *CreateSubSkin(const Attributes &attributes);
+    // A window whose content is a sub-skin.
+    bool BeginWexmlWindow(const Attributes &attributes);
+    bool PreParseWexmlWindow(const Attributes &attributes);
 
     Core::IMessageLog &m_log;
     CSkinParser &m_parser;

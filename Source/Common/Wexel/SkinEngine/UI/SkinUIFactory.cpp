@@ -247,7 +247,9 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
     const bool autoWidth = width == -1 && freeSize;
     const bool autoHeight = height == -1 && freeSize;
 
-    CSkinUIElementsHandler::CHandlerState state;
+    // A skin inside a skin starts where its parent put it.
+    CSkinUIElementsHandler::CHandlerState state =
+        rootLight ? m_handler.GetState() : CSkinUIElementsHandler::CHandlerState();
     state.lightMode = !attributes.IsValueEqual("light_mode", "false");
     m_handler.SetState(state);
     if (state.lightMode && !attributes.IsValueEqual("system_widget", "true") && !rootLight) {
@@ -269,9 +271,12 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
         if (rootNative) {
             result = m_handler.ApplyNativeWidgetAttributes(*rootNative, attributes) && result;
             result = m_handler.AddWidget(rootNative, attributes, defaultSize, autoWidth, autoHeight, true) && result;
-        } else if (rootLight)
-            result = m_handler.AddLightWidget(rootLight, attributes, defaultSize, autoWidth, autoHeight, true, true) &&
+        } else if (rootLight) {
+            // The light widget of a skin inside a skin is its parent skin's: its own records
+            // would delete it at every reload.
+            result = m_handler.AddLightWidget(rootLight, attributes, defaultSize, autoWidth, autoHeight, true, false) &&
                      result;
+        }
     }
     if (!m_handler.HasRootCell()) {
         CSkinUIElementsHandler::CHandlerState root = state;

@@ -51,6 +51,21 @@ Containers::CNamedAttributes ContentAttributes(const Containers::IConstNamedAttr
     return content;
 }
 
+// The window of WINDOW and WEXML_WINDOW, with its content made by the element's own step.
+template <class Content>
+bool AddSkinWindow(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes,
+                   Content content) {
+    handler.PushTextAttributes(attributes, true);
+    auto *window = new GUI::CGenericWindow();
+    window->SetHideOnClose(true);
+    handler.ApplyWindowStyleAttributes(*window, attributes);
+    const bool added = handler.AddWindow(window, attributes);
+    const bool built = content(ContentAttributes(attributes));
+    if (auto *controller = dynamic_cast<CWindowController *>(handler.GetCurrentOpenList()))
+        controller->SetContent(handler.GetNativeParent());
+    return added && built;
+}
+
 } // namespace
 
 void CSkinUIElementsHandler::QueueOpenWindow(GUI::IWindow *window) {
@@ -122,15 +137,16 @@ bool CSkinUIElementsHandler::ApplyWindowAttributes(GUI::IWindow &window, const A
 }
 
 bool CSkinUIElementsHandler::BeginWindow(const Attributes &attributes) {
-    PushTextAttributes(attributes, true);
-    auto *window = new GUI::CGenericWindow();
-    window->SetHideOnClose(true);
-    ApplyWindowStyleAttributes(*window, attributes);
-    const bool added = AddWindow(window, attributes);
-    const bool built = BeginWidget(ContentAttributes(attributes));
-    if (auto *controller = dynamic_cast<CWindowController *>(GetCurrentOpenList()))
-        controller->SetContent(GetNativeParent());
-    return added && built;
+    return AddSkinWindow(*this, attributes, [this](const Attributes &content) { return BeginWidget(content); });
+}
+
+// A WINDOW whose content is a sub-skin; a sub-skin that fails still leaves the window.
+bool CSkinUIElementsHandler::BeginWexmlWindow(const Attributes &attributes) {
+    return AddSkinWindow(*this, attributes, [this](const Attributes &content) { return BeginWexmlWidget(content); });
+}
+
+bool CSkinUIElementsHandler::PreParseWexmlWindow(const Attributes &attributes) {
+    return PreParseWexmlWidget(ContentAttributes(attributes));
 }
 
 // The content's entries, then the window's.
