@@ -7,8 +7,8 @@
 #include "Wexel/DataModel/GUIWidgets/ParamScratchPad.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 
-#include "DataModel/GUIWidgets/Support/BuiltWidgets.h"
 #include "GUI/Support/DialogDriver.h"
+#include "SkinEngine/UI/RecordingExtension.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 #include "Support/GestureLog.h"
 
@@ -51,17 +51,17 @@ class PadElements : public ::testing::Test, public CSkinFixture {
 protected:
     PadElements() : CSkinFixture(400, 140) {
         WritePicture("thumb.png", C2DSize(20, 20), CRGBColor(40, 160, 200));
-        Widget().AddExtension(BuiltWidgets::RecordingBuiltWidgets(*MakePadsSkinExtension(), m_built));
+        Widget().AddExtension(RecordingExtension(*MakePadsSkinExtension(), m_built));
     }
 
     void OpenSkin() {
         ASSERT_TRUE(Open("pads", Skin));
         m_host = GetWindow(SkinWindow(), GW_CHILD);
         ASSERT_NE(nullptr, m_host);
-        m_pad = BuiltWidgets::FindBuilt<CParamScratchPad>(m_built);
-        m_xy = BuiltWidgets::FindBuilt<CGUIParamMouseCoordinates>(m_built);
-        m_zoom = BuiltWidgets::FindBuilt<CGUIXYZoomSelector>(m_built);
-        m_stick = BuiltWidgets::FindBuilt<CGUIImageParamJoystick>(m_built);
+        m_pad = FindBuilt<CParamScratchPad>(m_built);
+        m_xy = FindBuilt<CGUIParamMouseCoordinates>(m_built);
+        m_zoom = FindBuilt<CGUIXYZoomSelector>(m_built);
+        m_stick = FindBuilt<CGUIImageParamJoystick>(m_built);
         ASSERT_TRUE(m_pad && m_xy && m_zoom && m_stick);
     }
 

@@ -67,14 +67,6 @@ const char *const Skin =
     "<IMAGE_PARAM_LINEAR_METER id='bar' param_id='knob.value' image='bar.png' image_selected='bar-lit.png'/>"
     "</ROW></SKIN>";
 
-// The widget of the type among those the elements built.
-template <class Widget> Widget *FindWidget(const std::vector<ILightWidget *> &built) {
-    for (ILightWidget *widget : built)
-        if (auto *found = dynamic_cast<Widget *>(widget))
-            return found;
-    return nullptr;
-}
-
 class ParamControlElements : public ::testing::Test, public CSkinFixture {
 protected:
     ParamControlElements() : CSkinFixture(420, 140) {
@@ -90,10 +82,10 @@ protected:
         ASSERT_TRUE(Open("param-controls", Skin));
         m_host = GetWindow(SkinWindow(), GW_CHILD);
         ASSERT_NE(nullptr, m_host);
-        m_knob = FindWidget<CGUIImageParamKnob>(m_built);
-        m_slider = FindWidget<CSkinLinearParamSlider>(m_built);
-        m_meter = FindWidget<CGUIImageParamMeter>(m_built);
-        m_bar = FindWidget<CGUIImageParamLinearMeter>(m_built);
+        m_knob = FindBuilt<CGUIImageParamKnob>(m_built);
+        m_slider = FindBuilt<CSkinLinearParamSlider>(m_built);
+        m_meter = FindBuilt<CGUIImageParamMeter>(m_built);
+        m_bar = FindBuilt<CGUIImageParamLinearMeter>(m_built);
         ASSERT_TRUE(m_knob && m_slider && m_meter && m_bar);
     }
 

@@ -2,6 +2,7 @@
 // An extension's elements, each noting the widget it built (the container it leaves for the
 // element's content), for tests that look for the widgets a skin made.
 
+#include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
@@ -25,6 +26,14 @@ RecordingExtension(const Wexel::AppEngine::CSkinUIExtension &elements, std::vect
             },
             element.usedIds, element.end);
     return extension;
+}
+
+// The first widget of the type among those built.
+template <class Widget> Widget *FindBuilt(const std::vector<Wexel::GUI::ILightWidget *> &built) {
+    for (Wexel::GUI::ILightWidget *widget : built)
+        if (auto *found = dynamic_cast<Widget *>(widget))
+            return found;
+    return nullptr;
 }
 
 } // namespace SkinUITest
