@@ -1,0 +1,510 @@
+// The editor of both plug-in DLLs on their property page, as a DirectX host shows it: the factory
+// skin with no message box, a knob of it dragged through window messages, the page opened and
+// closed again and again while audio streams through the filter (the audio unchanged by it), and
+// two instances' editors on two threads at once.
+#include "Platform/DXiHost/MediaParams.h"
+#include "QuarvexHost/GraphRunner.h"
+
+#include "GUI/Support/WindowPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ocidl.h>
+#include <psapi.h>
+#include <strmif.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace QuarvexDXEditorTest {
+
+namespace {
+
+using QuarvexHost::SAudioFormat;
+
+struct SEditorBuild {
+    const char *dll;
+    const char *filter;
+    const char *page;
+    int channels;
+    const char *picture;
+};
+
+void PrintTo(const SEditorBuild &build, std::ostream *out) {
+    *out << build.picture;
+}
+
+const SEditorBuild kEditorBuilds[] = {
+    {QUARVEX_DX_STEREO, "{BB462EB7-4D89-4866-A4F8-A0340435C754}", "{742F9057-545E-4FA6-B685-9B5F797D73B1}", 2,
+     "EditorPage"},
+    {QUARVEX_DX_MONO, "{D5529495-C8C9-45E8-9712-41D583138775}", "{2AE80BE6-6228-48D4-BDF2-CEAE64AD882E}", 1,
+     "EditorPageMono"},
+};
+
+// An object of the DLL made through its own class object, as COM would make it once registered.
+template <class T> T *NewObjectOf(const char *dll, const char *classId, REFIID id) {
+    std::string path = std::string("Z:") + dll;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module)
+        return nullptr;
+    using TGetClassObject = HRESULT(__stdcall *)(REFCLSID, REFIID, void **);
+    auto getClassObject =
+        reinterpret_cast<TGetClassObject>(reinterpret_cast<void *>(GetProcAddress(module, "DllGetClassObject")));
+    CLSID clsid = GUID_NULL;
+    const std::string text = classId;
+    CLSIDFromString(std::wstring(text.begin(), text.end()).c_str(), &clsid);
+    IClassFactory *factory = nullptr;
+    if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
+        return nullptr;
+    T *object = nullptr;
+    factory->CreateInstance(nullptr, id, reinterpret_cast<void **>(&object));
+    factory->Release();
+    return object;
+}
+
+// The factory skin installed beside the DLL, as text.
+std::string FactorySkinText(const char *dll) {
+    std::string path = std::string("Z:") + dll;
+    path = path.substr(0, path.size() - 4) + " data/Skins/default.xml";
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The size of the factory skin's page.
+SIZE FactorySkinSize(const std::string &skin) {
+    std::smatch match;
+    if (!std::regex_search(skin, match, std::regex("<LAYER_STACK width='(\\d+)' height='(\\d+)'")))
+        return SIZE{0, 0};
+    return SIZE{std::stol(match[1]), std::stol(match[2])};
+}
+
+// The middle of the factory skin's knob of a parameter, in the page's pixels.
+POINT FactoryKnobMiddle(const std::string &skin, const std::string &paramId) {
+    std::smatch match;
+    if (!std::regex_search(skin, match,
+                           std::regex("<IMAGE_PARAM_KNOB h_position='(\\d+)' v_position='(\\d+)' param_id='" + paramId +
+                                      "' image='[^']*-(small|medium|medium-bipolar|large)\\.png'")))
+        return POINT{-1, -1};
+    const int half = match[3] == "small" ? 18 : match[3] == "large" ? 30 : 22;
+    return POINT{std::stol(match[1]) + half, std::stol(match[2]) + half};
+}
+
+// The innermost visible window at a point of a window's client area; the point becomes that
+// window's.
+HWND InnermostWindowAt(HWND window, POINT *point) {
+    for (;;) {
+        HWND child = ChildWindowFromPointEx(window, *point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == window)
+            return window;
+        MapWindowPoints(window, child, point, 1);
+        window = child;
+    }
+}
+
+// The host's parameter callback: the kinds of calls it got for each parameter, in order.
+class CRecordingUICallback : public IMediaParamsUICallback {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Note("begin", indices, count);
+    }
+    HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Note("value", indices, count);
+    }
+    HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD *indices, DWORD count, MP_DATA *) override {
+        return Note("end", indices, count);
+    }
+
+    // The kinds of the calls for the parameter, repeated value calls as one.
+    std::vector<std::string> For(DWORD index) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<std::string> kinds;
+        for (const auto &call : m_calls)
+            if (call.second == index && (kinds.empty() || kinds.back() != call.first))
+                kinds.push_back(call.first);
+        return kinds;
+    }
+
+private:
+    HRESULT Note(const char *kind, DWORD *indices, DWORD count) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (DWORD i = 0; i < count; ++i)
+            m_calls.emplace_back(kind, indices[i]);
+        return S_OK;
+    }
+    std::mutex m_lock;
+    std::vector<std::pair<std::string, DWORD>> m_calls;
+};
+
+// Watches the process's windows while it lives: a message box or dialog that comes up is noted
+// and closed, so that a test that should show none fails instead of waiting for a user.
+class CNoDialogWatch {
+public:
+    CNoDialogWatch() : m_thread([this] { Watch(); }) {}
+    ~CNoDialogWatch() { Stop(); }
+    // Every dialog seen: its title and texts.
+    std::vector<std::string> Stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+
+private:
+    void Watch() {
+        while (!m_stop) {
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(window, &process);
+                    char name[32] = {};
+                    GetClassNameA(window, name, sizeof name);
+                    if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::strcmp(name, "#32770") == 0)
+                        reinterpret_cast<CNoDialogWatch *>(data)->Close(window);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(this));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    void Close(HWND dialog) {
+        char title[256] = {};
+        GetWindowTextA(dialog, title, sizeof title);
+        std::string texts = title;
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM data) -> BOOL {
+                char text[512] = {};
+                GetWindowTextA(child, text, sizeof text);
+                *reinterpret_cast<std::string *>(data) += std::string(" | ") + text;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        if (m_seen.empty() || m_seen.back() != texts)
+            m_seen.push_back(texts);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<std::string> m_seen;
+    std::thread m_thread;
+};
+
+// The host's side of a property page: no container, no accelerators.
+class CPageSite : public IPropertyPageSite {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **result) override {
+        *result = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetLocaleID(LCID *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPageContainer(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG *) override { return S_FALSE; }
+};
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A host's window with the plug-in's page in it, on the calling thread.
+class CHostedPage {
+public:
+    CHostedPage(const SEditorBuild &build, IBaseFilter *filter) {
+        static const bool registered = [] {
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = &HostWindowProc;
+            windowClass.hInstance = GetModuleHandleA(nullptr);
+            windowClass.lpszClassName = "QuarvexDXEditorTest.Host";
+            return RegisterClassA(&windowClass) != 0;
+        }();
+        (void)registered;
+        page = NewObjectOf<IPropertyPage>(build.dll, build.page, IID_IPropertyPage);
+        if (!page)
+            return;
+        page->SetPageSite(&m_site);
+        IUnknown *objects[] = {filter};
+        page->SetObjects(1, objects);
+        info.cb = sizeof info;
+        page->GetPageInfo(&info);
+        // The host sizes its window to the page.
+        RECT frame = {0, 0, info.size.cx, info.size.cy};
+        AdjustWindowRectEx(&frame, kHostStyle, FALSE, 0);
+        window = CreateWindowExA(0, "QuarvexDXEditorTest.Host", "host", kHostStyle, 20, 20, frame.right - frame.left,
+                                 frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    }
+    ~CHostedPage() {
+        if (page) {
+            page->Deactivate();
+            page->SetObjects(0, nullptr);
+            page->SetPageSite(nullptr);
+            page->Release();
+        }
+        CoTaskMemFree(info.pszTitle);
+        if (window)
+            DestroyWindow(window);
+    }
+    CHostedPage(const CHostedPage &) = delete;
+    CHostedPage &operator=(const CHostedPage &) = delete;
+
+    bool Activate() {
+        RECT client{};
+        GetClientRect(window, &client);
+        return page->Activate(window, &client, FALSE) == S_OK && page->Show(SW_SHOWNORMAL) == S_OK;
+    }
+    void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    // Handles the messages that come within the time (the editor's timers among them).
+    void PumpFor(DWORD milliseconds) {
+        const DWORD end = GetTickCount() + milliseconds;
+        do {
+            Pump();
+            Sleep(5);
+        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+    }
+
+    IPropertyPage *page = nullptr;
+    PROPPAGEINFO info{};
+    HWND window = nullptr;
+
+private:
+    static constexpr DWORD kHostStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    CPageSite m_site;
+};
+
+// A distorting signal of the build's channels, 32-bit float at 44.1 kHz.
+std::vector<uint8_t> EditorTestSignal(int channels, int frames) {
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i) * channels + c] =
+                static_cast<float>(0.9 * std::sin(6.283185307179586 * (220.0 + 55.0 * c) * i / 44100.0));
+    std::vector<uint8_t> bytes(samples.size() * sizeof(float));
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return bytes;
+}
+
+size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters), sizeof counters);
+    return counters.PrivateUsage;
+}
+
+DWORD HandleCount() {
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return count;
+}
+
+class QuarvexDXEditor : public ::testing::TestWithParam<SEditorBuild> {
+protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    void TearDown() override { CoUninitialize(); }
+
+    IBaseFilter *NewFilter() { return NewObjectOf<IBaseFilter>(GetParam().dll, GetParam().filter, IID_IBaseFilter); }
+    SAudioFormat FloatFormat() const {
+        SAudioFormat format;
+        format.channels = GetParam().channels;
+        format.sampleRate = 44100;
+        format.bitsPerSample = 32;
+        format.isFloat = true;
+        return format;
+    }
+};
+
+} // namespace
+
+TEST_P(QuarvexDXEditor, ThePageShowsTheFactorySkinWithoutAMessage) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    CNoDialogWatch watch;
+    {
+        CHostedPage host(GetParam(), filter);
+        ASSERT_NE(nullptr, host.page);
+        const SIZE skin = FactorySkinSize(FactorySkinText(GetParam().dll));
+        EXPECT_GT(skin.cx, 200);
+        EXPECT_EQ(skin.cx, host.info.size.cx);
+        EXPECT_EQ(skin.cy, host.info.size.cy);
+        ASSERT_TRUE(host.Activate());
+        host.Pump();
+        HWND container = GetWindow(host.window, GW_CHILD);
+        ASSERT_NE(nullptr, container);
+        RECT client{};
+        GetClientRect(container, &client);
+        EXPECT_EQ(host.info.size.cx, client.right);
+        EXPECT_EQ(host.info.size.cy, client.bottom);
+        EXPECT_TRUE(IsWindowVisible(container));
+        GUITest::CWindowPicture picture(container, GetParam().picture);
+    }
+    EXPECT_EQ(std::vector<std::string>(), watch.Stop());
+    filter->Release();
+}
+
+// A drag upwards on the factory skin's input gain knob, as the mouse sends it: the effect's
+// parameter rises, and the host hears one gesture of it.
+TEST_P(QuarvexDXEditor, ADragOnAKnobMovesItsParameterAsOneGestureThatTheHostSees) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    IMediaParams *params = nullptr;
+    IMediaParamsSetUICallback *setCallback = nullptr;
+    filter->QueryInterface(__uuidof(IMediaParams), reinterpret_cast<void **>(&params));
+    filter->QueryInterface(IID_IMediaParamsSetUICallback, reinterpret_cast<void **>(&setCallback));
+    ASSERT_TRUE(params && setCallback);
+    CRecordingUICallback hostCallback;
+    ASSERT_EQ(S_OK, setCallback->SetUICallback(&hostCallback));
+    const DWORD inputGain = 1;
+    MP_DATA before = -1;
+    ASSERT_EQ(S_OK, params->GetParam(inputGain, &before));
+    POINT at = FactoryKnobMiddle(FactorySkinText(GetParam().dll), "dsp.input1");
+    ASSERT_GE(at.x, 0) << "the factory skin has a knob of the input gain";
+    CNoDialogWatch watch;
+    {
+        CHostedPage host(GetParam(), filter);
+        ASSERT_NE(nullptr, host.page);
+        ASSERT_TRUE(host.Activate());
+        host.PumpFor(100);
+        HWND knob = InnermostWindowAt(GetWindow(host.window, GW_CHILD), &at);
+        ASSERT_NE(nullptr, knob);
+        SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        for (int dy = 5; dy <= 60; dy += 5)
+            SendMessageA(knob, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y - dy));
+        SendMessageA(knob, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y - 60));
+        host.PumpFor(200);
+        MP_DATA after = -1;
+        EXPECT_EQ(S_OK, params->GetParam(inputGain, &after));
+        EXPECT_GT(after, before + 0.05f) << "the drag upwards raised the parameter";
+        EXPECT_EQ((std::vector<std::string>{"begin", "value", "end"}), hostCallback.For(inputGain));
+    }
+    EXPECT_EQ(std::vector<std::string>(), watch.Stop());
+    setCallback->SetUICallback(nullptr);
+    setCallback->Release();
+    params->Release();
+    filter->Release();
+}
+
+// The page opened and closed 200 times while the effect plays: nothing hangs, the handles and the
+// memory come back to their level, and what comes out is what comes out with no editor at all.
+TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsItIs) {
+    const SAudioFormat format = FloatFormat();
+    const std::vector<uint8_t> input = EditorTestSignal(format.channels, 44100 * 8);
+    auto play = [&](IBaseFilter *filter) {
+        QuarvexHost::SGraphOutput output;
+        std::string error;
+        EXPECT_TRUE(QuarvexHost::CGraphRunner(1024, 120).Run(filter, format, input, &output, &error)) << error;
+        return output.samples;
+    };
+    IBaseFilter *reference = NewFilter();
+    ASSERT_NE(nullptr, reference);
+    const std::vector<uint8_t> expected = play(reference);
+    reference->Release();
+
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    CNoDialogWatch watch;
+    std::vector<uint8_t> streamed;
+    {
+        CHostedPage host(GetParam(), filter);
+        ASSERT_NE(nullptr, host.page);
+        auto stream = std::async(std::launch::async, [&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            auto samples = play(filter);
+            CoUninitialize();
+            return samples;
+        });
+        size_t memoryAfterWarmUp = 0;
+        DWORD handlesAfterWarmUp = 0;
+        for (int k = 0; k < 200; ++k) {
+            ASSERT_TRUE(host.Activate()) << k;
+            host.Pump();
+            ASSERT_EQ(S_OK, host.page->Deactivate()) << k;
+            host.Pump();
+            if (k == 19) {
+                memoryAfterWarmUp = PrivateBytes();
+                handlesAfterWarmUp = HandleCount();
+            }
+        }
+        EXPECT_LE(HandleCount(), handlesAfterWarmUp + 10);
+        EXPECT_LE(PrivateBytes(), memoryAfterWarmUp + 16 * 1024 * 1024);
+        ASSERT_EQ(std::future_status::ready, stream.wait_for(std::chrono::seconds(120)));
+        streamed = stream.get();
+    }
+    EXPECT_EQ(std::vector<std::string>(), watch.Stop());
+    filter->Release();
+    ASSERT_EQ(expected.size(), streamed.size());
+    EXPECT_TRUE(expected == streamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXEditor, ::testing::ValuesIn(kEditorBuilds));
+
+// Two instances, each with its editor on a GUI thread of its own, opened and closed at the same
+// time: each thread draws its own skin (its own current draw surface and image cache).
+TEST(QuarvexDXEditors, TwoInstancesOpenTheirEditorsOnTwoThreadsAtOnce) {
+    CNoDialogWatch watch;
+    std::atomic<int> ready{0};
+    auto editorThread = [&](const SEditorBuild &build) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        int opened = 0;
+        {
+            IBaseFilter *filter = NewObjectOf<IBaseFilter>(build.dll, build.filter, IID_IBaseFilter);
+            if (filter) {
+                CHostedPage host(build, filter);
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                for (int k = 0; host.page && k < 25; ++k) {
+                    if (!host.Activate())
+                        break;
+                    host.Pump();
+                    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    host.page->Deactivate();
+                    host.Pump();
+                    ++opened;
+                }
+            } else {
+                ++ready;
+            }
+            if (filter)
+                filter->Release();
+        }
+        CoUninitialize();
+        return opened;
+    };
+    auto first = std::async(std::launch::async, editorThread, kEditorBuilds[0]);
+    auto second = std::async(std::launch::async, editorThread, kEditorBuilds[1]);
+    ASSERT_EQ(std::future_status::ready, first.wait_for(std::chrono::seconds(180)));
+    ASSERT_EQ(std::future_status::ready, second.wait_for(std::chrono::seconds(180)));
+    EXPECT_EQ(25, first.get());
+    EXPECT_EQ(25, second.get());
+    EXPECT_EQ(std::vector<std::string>(), watch.Stop());
+}
+
+} // namespace QuarvexDXEditorTest
