@@ -1,14 +1,21 @@
 #include "Wexel/Audio/PluginHost/AudioPluginPropertyValue.h"
 
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/DocumentModulePath.h"
 #include "Wexel/Audio/PluginHost/PluginStoredPath.h"
 #include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
+#include "Wexel/DataModel/DSP/ProcessInfo.h"
+
+#include <algorithm>
 
 namespace Wexel::Audio::PluginHost {
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other)
-    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_ioMap(other.m_ioMap) {
+    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_config(other.m_config), m_ioMap(other.m_ioMap),
+      m_loadRefusal(other.m_loadRefusal) {
     if (m_plugin)
         m_plugin->AddRef();
 }
@@ -28,9 +35,49 @@ void *CAudioPluginPropertyValue::GetInterface(const char *interfaceId) {
         return this;
     if (CoreUtilities::StrEqual(interfaceId, IAudioPluginPropertyValue::InterfaceID))
         return static_cast<IAudioPluginPropertyValue *>(this);
+    if (CoreUtilities::StrEqual(interfaceId, DSP::IAudioInit::InterfaceID))
+        return static_cast<DSP::IAudioInit *>(this);
     if (CoreUtilities::StrEqual(interfaceId, AudioPluginInterfaceID))
         return GetAudioPlugin();
     return nullptr;
+}
+
+void CAudioPluginPropertyValue::SetIOMap(const DSP::CProcessorIOMap &map) {
+    if (map == m_ioMap)
+        return;
+    m_ioMap = map;
+    PreparePlugin(false);
+}
+
+void CAudioPluginPropertyValue::Init(const DSP::AudioInitConfig &config) {
+    if (config == m_config)
+        return;
+    m_config = config;
+    PreparePlugin(false);
+}
+
+void CAudioPluginPropertyValue::PreparePlugin(bool rebuild) {
+    Plugin::IAudioPlugin *plugin = GetAudioPlugin();
+    if (!plugin || !(m_config.sampleRate > 0.0))
+        return;
+    Plugin::IAudioProcessor &processor = plugin->GetAudioProcessor();
+    DSP::CFilterSetup setup;
+    setup.resetInputValues = rebuild;
+    setup.maxBlockSize = m_config.maxBlockSize > 0 ? m_config.maxBlockSize : -1;
+    setup.maxChangeOrder = 2;
+    setup.inputChannels = m_ioMap.GetInputsCount() >= 0 ? m_ioMap.GetInputsCount() : m_config.connectedInputs;
+    setup.outputChannels = m_ioMap.GetOutputsCount() >= 0 ? m_ioMap.GetOutputsCount() : m_config.connectedOutputs;
+    if (const DSP::IProcessInfo *info = processor.GetProcessInfo()) {
+        setup.inputChannels = std::min<int32_t>(setup.inputChannels, info->GetInputs().GetCount());
+        setup.outputChannels = std::min<int32_t>(setup.outputChannels, info->GetOutputs().GetCount());
+        setup.ioConfigurationIndex = DSP::CProcessInfo::FindIOConfiguration(
+            *info, setup.inputChannels, setup.outputChannels, m_config.inputBuses, m_config.outputBuses);
+    }
+    processor.Prepare(m_config.sampleRate, setup);
+}
+
+bool CAudioPluginPropertyValue::MayLoadFromDocument(const Core::CString &modulePath) {
+    return IsDocumentModuleAllowed(modulePath.GetCString(), GetPluginsFolder().GetCString(), m_loadRefusal);
 }
 
 Plugin::IAudioPlugin *CAudioPluginPropertyValue::GetAudioPlugin() const {
@@ -41,6 +88,7 @@ void CAudioPluginPropertyValue::SetAudioPlugin(Plugin::IAudioPlugin *plugin) {
     if (m_plugin)
         m_plugin->Release();
     m_plugin = plugin ? new CPluginHolder(plugin) : nullptr;
+    PreparePlugin(true);
 }
 
 bool CAudioPluginPropertyValue::SerializeTo(Serialization::IWriteDataStream &stream) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Audio/DSP/AudioInit.h"
 #include "Wexel/Audio/DSP/ProcessorIOMap.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Ownership/OwnedPtr.h"
@@ -14,7 +15,8 @@ namespace Wexel::Audio::PluginHost {
 
 // The value of a custom property that owns a hosted plug-in and describes how to find it again,
 // so that the plug-in and its state travel with the hosting plug-in's state and presets.
-class IAudioPluginPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue {
+class IAudioPluginPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue,
+                                  public virtual DSP::IAudioInit {
 public:
     static constexpr const char *InterfaceID = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
 
@@ -28,7 +30,8 @@ public:
 };
 
 // What every kind of hosted plug-in value shares: the plug-in, held through a reference-counted
-// holder that copies of the value share, its I/O map, and the stored form ("ioMap", "type", "path", "pluginID",
+// holder that copies of the value share, the audio set-up it is prepared for, its I/O map, the
+// rule for modules named by documents, and the stored form ("ioMap", "type", "path", "pluginID",
 // "savedState", the plug-in's state under "plugin" and its identifier, "pluginName"). A kind adds
 // its module path, identifier and saved state and how it loads.
 class CAudioPluginPropertyValue : public IAudioPluginPropertyValue {
@@ -47,7 +50,16 @@ public:
     bool IsEqual(const DataModel::Objects::IDynamicPropertyValue &) const override { return false; }
     Plugin::IAudioPlugin *GetAudioPlugin() const override;
     const DSP::CProcessorIOMap &GetIOMap() const override { return m_ioMap; }
-    void SetIOMap(const DSP::CProcessorIOMap &map) override { m_ioMap = map; }
+    // Prepares the plug-in again when the map changes.
+    void SetIOMap(const DSP::CProcessorIOMap &map) override;
+    // Prepares the plug-in when any field changes (never while the sample rate is 0 or below).
+    void Init(const DSP::AudioInitConfig &config) override;
+    const DSP::AudioInitConfig &GetAudioInitConfig() const { return m_config; }
+
+    // Why the module that the last read named was not loaded: it lies outside the plug-ins
+    // folder, or on a network path, and only the user may choose such a module. Empty when the
+    // read loaded it or tried to.
+    const Core::CString &GetLoadRefusal() const { return m_loadRefusal; }
 
     // The stored form, in its order; always true.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
@@ -68,8 +80,15 @@ protected:
     virtual const Serialization::ISerializable *GetSavedState() const = 0;
     virtual Serialization::IDeSerialize *GetSavedStateTarget() = 0;
 
-    // Adopts the plug-in (null: none), releasing the one held so far.
+    // Adopts the plug-in (null: none), releasing the one held so far, and prepares it for the
+    // audio set-up when the sample rate is known.
     void SetAudioPlugin(Plugin::IAudioPlugin *plugin);
+    // Prepares the held plug-in for the set-up, its channel counts from the I/O map when it sets
+    // them.
+    void PreparePlugin(bool rebuild);
+    // Whether a module that a stored form names may be loaded by the read; records the refusal.
+    bool MayLoadFromDocument(const Core::CString &modulePath);
+    void ClearLoadRefusal() { m_loadRefusal.Clear(); }
     // Reads "ioMap": a missing one on a full stream gives the default map. False when a stored map
     // was refused; the map is then left as it was.
     bool ReadStoredIOMap(const Serialization::IReadDataStream &stream);
@@ -82,7 +101,9 @@ private:
     using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;
 
     CPluginHolder *m_plugin = nullptr;
+    DSP::AudioInitConfig m_config;
     DSP::CProcessorIOMap m_ioMap;
+    Core::CString m_loadRefusal;
 };
 
 } // namespace Wexel::Audio::PluginHost

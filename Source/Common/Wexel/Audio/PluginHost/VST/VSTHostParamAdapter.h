@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/VST2/Effect.h"
+#include "Wexel/Core/Containers/Vector.h"
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/System/Sync/MTEventProvider.h"
 #include "Wexel/DataModel/CaptureObject.h"

@@ -33,7 +33,7 @@ bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Co
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
     : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
-      IDynamicPropertyValue(other), CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
+      IDynamicPropertyValue(other), IAudioInit(other), CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
       m_classId(other.m_classId),
       m_savedState(other.m_savedState ? std::make_unique<CVST3StateData>(*other.m_savedState) : nullptr) {}
 
@@ -80,6 +80,7 @@ Core::CString CVST3PluginPropertyValue::GetStateKey() const {
 }
 
 bool CVST3PluginPropertyValue::LoadPlugin(const char *modulePath, const Steinberg::FUID &classId) {
+    ClearLoadRefusal();
     CVST3PluginAdapter *adapter = CreateVST3PluginAdapter(modulePath, classId);
     if (classId != m_classId) {
         if (adapter)
@@ -94,6 +95,7 @@ bool CVST3PluginPropertyValue::ReloadPlugin(const char *modulePath) {
     CVST3PluginAdapter *adapter = CreateVST3PluginAdapter(modulePath, m_classId);
     if (!adapter)
         return false;
+    ClearLoadRefusal();
     Install(adapter, Core::CString(modulePath), m_classId);
     return true;
 }
@@ -124,7 +126,9 @@ void CVST3PluginPropertyValue::Install(CVST3PluginAdapter *adapter, const Core::
 
 bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
     const bool differential = stream.IsDifferential();
+    const DSP::CProcessorIOMap previousMap = GetIOMap();
     const bool mapRead = ReadStoredIOMap(stream);
+    bool loaded = false;
     Core::CString type;
     ReadText(stream, "type", type);
 
@@ -138,12 +142,17 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
         const Core::CString path =
             pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVST3Folder().GetCString(), "vst3")
                      : m_path;
-        // The stored form names a module without loading it: a plug-in of another module or class
-        // is let go, its state kept for a load that the caller asks for.
+        // A document loads only a module inside the VST3 folder; any other module is let go with
+        // its state kept, until the user chooses it (LoadPlugin, ReloadPlugin).
         if (path != m_path || classId != m_classId) {
-            if (classId != m_classId)
-                m_name.Clear();
-            Install(nullptr, path, classId);
+            if (MayLoadFromDocument(path)) {
+                LoadPlugin(path.GetCString(), classId);
+                loaded = true;
+            } else {
+                if (classId != m_classId)
+                    m_name.Clear();
+                Install(nullptr, path, classId);
+            }
         }
     }
 
@@ -152,6 +161,8 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
         m_name = text;
     else if (!differential)
         m_name.Clear();
+    if (!loaded && !(previousMap == GetIOMap()))
+        PreparePlugin(false);
     return (mapRead && pathRead && idRead && stateRead) || differential;
 }
 

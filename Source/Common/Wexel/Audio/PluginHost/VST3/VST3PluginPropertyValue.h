@@ -13,8 +13,8 @@ class CVST3PluginAdapter;
 // The hosted plug-in value of a VST3 class: the module's path, the class identifier and the name,
 // with the plug-in's state kept while the class cannot be loaded. A stored value names its module
 // by the path relative to the common VST3 folder and its class as 32 upper-case hexadecimal digits.
-// Reading a stored value only restores that description: modules are loaded by LoadPlugin and
-// ReloadPlugin, which the caller asks for.
+// Reading a stored value loads the module only when it lies inside the VST3 folder; any other
+// module waits, with the plug-in's state kept, for LoadPlugin or ReloadPlugin on the user's choice.
 class CVST3PluginPropertyValue final : public PluginHost::CAudioPluginPropertyValue {
 public:
     static constexpr const char *ClassID = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
@@ -40,7 +40,8 @@ public:
     bool ReloadPlugin(const char *modulePath);
 
     // True when "path", "pluginID" and "savedState" were read and every state read succeeded, or
-    // on a differential stream. A changed module or class releases the plug-in and keeps its state.
+    // on a differential stream. A changed module or class loads it when the module lies inside the
+    // VST3 folder; otherwise the plug-in is released with its state kept (GetLoadRefusal says why).
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
     const Core::CString &GetModulePath() const override { return m_path; }

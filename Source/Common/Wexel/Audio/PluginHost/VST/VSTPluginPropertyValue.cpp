@@ -1,0 +1,200 @@
+#include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
+
+#include "Wexel/Audio/PluginHost/PluginStoredPath.h"
+#include "Wexel/Audio/PluginHost/VST/VSTModule.h"
+#include "Wexel/Audio/PluginHost/VST/VSTPluginAdapter.h"
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/Containers/StringUtilities.h"
+#include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/Core/Runtime/StaticFactory.h"
+#include "Wexel/Core/Runtime/SystemFolders.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/DataModel/CaptureObject.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace Wexel::Audio::VSTHost {
+
+namespace {
+
+bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text) {
+    char *read = nullptr;
+    if (!stream.ReadString(name, &read))
+        return false;
+    text = read ? read : "";
+    delete[] read;
+    return true;
+}
+
+int32_t UniqueID(CVSTPluginAdapter &adapter) {
+    return adapter.GetEffect().uniqueID;
+}
+
+} // namespace
+
+CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue &other)
+    : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
+      IDynamicPropertyValue(other), IAudioInit(other), IPreferencesConnect(other), CAudioPluginPropertyValue(other),
+      m_path(other.m_path), m_name(other.m_name), m_pluginId(other.m_pluginId), m_preference(other.m_preference),
+      m_savedState(other.m_savedState ? std::make_unique<CVSTStateData>(*other.m_savedState) : nullptr) {}
+
+CVSTPluginPropertyValue::~CVSTPluginPropertyValue() = default;
+
+const void *CVSTPluginPropertyValue::GetInterface(const char *interfaceId) const {
+    return const_cast<CVSTPluginPropertyValue *>(this)->GetInterface(interfaceId);
+}
+
+void *CVSTPluginPropertyValue::GetInterface(const char *interfaceId) {
+    if (CoreUtilities::StrEqual(interfaceId, ClassID))
+        return this;
+    if (CoreUtilities::StrEqual(interfaceId, Plugin::IPreferencesConnect::InterfaceID))
+        return static_cast<Plugin::IPreferencesConnect *>(this);
+    return CAudioPluginPropertyValue::GetInterface(interfaceId);
+}
+
+void CVSTPluginPropertyValue::GetPluginName(Core::CString &name) const {
+    if (const Plugin::IAudioPlugin *plugin = GetAudioPlugin())
+        name = plugin->GetProductInfo().GetProductName();
+    else if (!m_name.IsEmpty())
+        name = m_name;
+    else
+        name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
+}
+
+void CVSTPluginPropertyValue::Connect(Runtime::INamedObjectsFactory &preferences) {
+    std::lock_guard<std::mutex> lock(m_preferenceLock);
+    if (m_preference)
+        return;
+    const char *interfaceId = Runtime::TTypeInfo<DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
+    void *found = preferences.GetNamedObject("vst_plugins_path", interfaceId, nullptr);
+    if (!found)
+        found = preferences.GetNamedObject("vst_plugins_path_x64", interfaceId, nullptr);
+    m_preference = static_cast<const DataModel::Objects::ICaptureString *>(found);
+}
+
+void CVSTPluginPropertyValue::Disconnect() {
+    std::lock_guard<std::mutex> lock(m_preferenceLock);
+    m_preference = nullptr;
+}
+
+Core::CString CVSTPluginPropertyValue::GetVSTPluginsFolder() const {
+    Core::CString folder;
+    {
+        std::lock_guard<std::mutex> lock(m_preferenceLock);
+        if (m_preference) {
+            const char *text = m_preference->GetValue();
+            folder = text ? text : "";
+        }
+    }
+    if (folder.IsEmpty())
+        folder = Core::GetSystemFolders().GetProgramFilesFolder();
+    CoreUtilities::NormalizePath(folder);
+    return folder;
+}
+
+void CVSTPluginPropertyValue::WritePluginID(Serialization::IWriteDataStream &stream) const {
+    stream.WriteInt("pluginID", m_pluginId);
+}
+
+Core::CString CVSTPluginPropertyValue::GetStateKey() const {
+    char key[32];
+    std::snprintf(key, sizeof key, "plugin%" PRIu32, static_cast<uint32_t>(m_pluginId));
+    return Core::CString(key);
+}
+
+bool CVSTPluginPropertyValue::LoadPlugin(const char *modulePath, int32_t pluginId) {
+    ClearLoadRefusal();
+    CVSTPluginAdapter *adapter = CreateVSTPluginAdapter(modulePath, pluginId);
+    int32_t identifier = pluginId;
+    if (adapter) {
+        identifier = UniqueID(*adapter);
+        if (identifier != m_pluginId)
+            m_savedState.reset();
+    }
+    if (identifier != m_pluginId)
+        m_name.Clear();
+    Install(adapter, Core::CString(modulePath), identifier);
+    return GetAudioPlugin() != nullptr;
+}
+
+bool CVSTPluginPropertyValue::ReloadPlugin(const char *modulePath) {
+    CVSTPluginAdapter *adapter = CreateVSTPluginAdapter(modulePath, m_pluginId);
+    if (!adapter)
+        return false;
+    if (UniqueID(*adapter) != m_pluginId) {
+        delete adapter;
+        return false;
+    }
+    ClearLoadRefusal();
+    Install(adapter, Core::CString(modulePath), m_pluginId);
+    return true;
+}
+
+void CVSTPluginPropertyValue::Install(CVSTPluginAdapter *adapter, const Core::CString &path, int32_t pluginId) {
+    if (!adapter) {
+        if (!m_savedState)
+            m_savedState = std::make_unique<CVSTStateData>();
+        Plugin::IAudioPlugin *held = GetAudioPlugin();
+        if (held && pluginId == m_pluginId) {
+            Serialization::CMemDataObject state;
+            held->SerializeTo(state);
+            m_savedState->DeSerializeFrom(state);
+        }
+    }
+    m_path = path;
+    m_pluginId = adapter ? UniqueID(*adapter) : pluginId;
+    SetAudioPlugin(adapter);
+    if (!adapter)
+        return;
+    m_name = adapter->GetProductInfo().GetProductName();
+    if (m_savedState) {
+        adapter->DeSerializeFrom(m_savedState->GetData());
+        m_savedState.reset();
+    }
+}
+
+bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
+    const bool differential = stream.IsDifferential();
+    const DSP::CProcessorIOMap previousMap = GetIOMap();
+    const bool mapRead = ReadStoredIOMap(stream);
+    Core::CString text;
+    ReadText(stream, "type", text);
+
+    int32_t pluginId = differential ? m_pluginId : 0;
+    const bool idRead = stream.ReadInt("pluginID", &pluginId);
+    const bool pathRead = ReadText(stream, "path", text);
+    bool loaded = false;
+    if (pathRead || idRead) {
+        const Core::CString path =
+            pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVSTPluginsFolder().GetCString(), "dll")
+                     : m_path;
+        if (path != m_path || pluginId != m_pluginId) {
+            if (MayLoadFromDocument(path)) {
+                LoadPlugin(path.GetCString(), pluginId);
+                loaded = true;
+            } else {
+                if (pluginId != m_pluginId)
+                    m_name.Clear();
+                Install(nullptr, path, pluginId);
+            }
+        }
+    }
+
+    const bool stateRead = ReadStoredState(stream);
+    if (ReadText(stream, "pluginName", text))
+        m_name = text;
+    else if (!differential)
+        m_name.Clear();
+    if (!loaded && !(previousMap == GetIOMap()))
+        PreparePlugin(false);
+    return (mapRead && pathRead && stateRead) || differential;
+}
+
+} // namespace Wexel::Audio::VSTHost
+
+template struct Wexel::Runtime::TStaticFactory<Wexel::Audio::VSTHost::CVSTPluginPropertyValue,
+                                               Wexel::Audio::PluginHost::IAudioPluginPropertyValue>;
+template struct Wexel::Runtime::TStaticFactory<Wexel::Audio::VSTHost::CVSTPluginPropertyValue,
+                                               Wexel::DataModel::Objects::IDynamicPropertyValue>;

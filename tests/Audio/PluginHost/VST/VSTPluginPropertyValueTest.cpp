@@ -1,0 +1,307 @@
+#include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
+
+#include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
+#include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/Core/Runtime/ObjectsFactory.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/DataModel/Objects/CaptureString.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VSTPluginPropertyValueTest {
+
+using Wexel::Audio::PluginHost::IAudioPluginPropertyValue;
+using Wexel::Audio::VSTHost::CVSTPluginPropertyValue;
+using Wexel::DataModel::Objects::IDynamicPropertyValue;
+using Wexel::Serialization::CMemDataObject;
+
+const std::string GainKey = "plugin" + std::to_string(VST2Test::UniqueId);
+
+// The folder the tests run in, where the test plug-in's DLL lies, and its parent.
+std::string CurrentFolder() {
+    char buffer[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, buffer);
+    return buffer;
+}
+std::string ParentFolder() {
+    const std::string folder = CurrentFolder();
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+std::string LastComponent(const std::string &folder) {
+    return folder.substr(folder.find_last_of('\\') + 1);
+}
+std::string ModulePath() {
+    return CurrentFolder() + "\\" + VST2TestSupport::PluginPath;
+}
+
+// The user's preferences as far as the value reads them: the VST plug-ins folder.
+class CPreferences final : public Wexel::Runtime::INamedObjectsFactory {
+public:
+    explicit CPreferences(const std::string &folder, const char *name = "vst_plugins_path")
+        : m_folder(folder.c_str()), m_name(name) {}
+    void *GetNamedObject(const char *name, const char *interfaceId, Wexel::System::IThreadInvoker *) override {
+        const char *stringId =
+            Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
+        if (m_name != name || std::string(stringId) != interfaceId)
+            return nullptr;
+        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(&m_folder);
+    }
+
+private:
+    Wexel::DataModel::Objects::CCaptureString m_folder;
+    std::string m_name;
+};
+
+std::string Text(const Wexel::Serialization::IReadDataStream &stream, const char *name) {
+    char *text = nullptr;
+    if (!stream.ReadString(name, &text))
+        return "missing";
+    const std::string read = text;
+    delete[] text;
+    return read;
+}
+
+std::string Name(const CVSTPluginPropertyValue &value) {
+    Wexel::Core::CString name;
+    value.GetPluginName(name);
+    return name.GetCString();
+}
+
+// The names of the top-level items written, in order.
+class CNamesRecorder final : public Wexel::Serialization::IWriteDataStream {
+public:
+    bool WriteObject(const char *name, const Wexel::Serialization::ISerialize &) override { return Add(name); }
+    bool WriteBinary(const char *name, const void *, std::size_t) override { return Add(name); }
+    bool WriteString(const char *name, const char *) override { return Add(name); }
+    bool WriteDouble(const char *name, const double &) override { return Add(name); }
+    bool WriteFloat(const char *name, const float &) override { return Add(name); }
+    bool WriteInt64(const char *name, const std::int64_t &) override { return Add(name); }
+    bool WriteInt(const char *name, const std::int32_t &) override { return Add(name); }
+    bool WriteBool(const char *name, const bool &) override { return Add(name); }
+    const Wexel::Containers::IConstNamedAttributes *GetAttributes() const override { return nullptr; }
+
+    std::vector<std::string> names;
+
+private:
+    bool Add(const char *name) {
+        names.emplace_back(name);
+        return true;
+    }
+};
+
+class VSTPluginPropertyValueTest : public testing::Test {
+protected:
+    // Loaded by the user's choice, its first parameter at 0.25 and bypassed.
+    std::unique_ptr<CVSTPluginPropertyValue> LoadedValue() {
+        auto value = std::make_unique<CVSTPluginPropertyValue>();
+        value->Connect(m_preferences);
+        EXPECT_TRUE(value->LoadPlugin(ModulePath().c_str(), 0));
+        if (Wexel::Audio::Plugin::IAudioPlugin *plugin = value->GetAudioPlugin()) {
+            plugin->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.25);
+            plugin->GetAudioProcessor().SetBypass(true);
+        }
+        return value;
+    }
+    // The plug-ins the module opened since the log was cleared.
+    size_t Opened() { return m_driver.Requests(0).size(); }
+
+    VST2TestSupport::CDriver m_driver;
+    // The plug-ins folder is the parent of the tests' folder, so that stored paths have a folder.
+    CPreferences m_preferences{ParentFolder()};
+};
+
+TEST_F(VSTPluginPropertyValueTest, TheStoredFormNamesTheModuleRelativeToThePluginsFolder) {
+    auto value = LoadedValue();
+    CNamesRecorder names;
+    ASSERT_TRUE(value->SerializeTo(names));
+    const std::vector<std::string> expected = {"ioMap", "type", "path", "pluginID", "savedState", GainKey, "pluginName"};
+    EXPECT_EQ(expected, names.names);
+    CMemDataObject stored;
+    ASSERT_TRUE(value->SerializeTo(stored));
+    EXPECT_EQ("vst", Text(stored, "type"));
+    EXPECT_EQ(LastComponent(CurrentFolder()) + "/VST2TestPlugin", Text(stored, "path"));
+    int32_t id = 0;
+    EXPECT_TRUE(stored.ReadInt("pluginID", &id));
+    EXPECT_EQ(VST2Test::UniqueId, id);
+    bool saved = false;
+    EXPECT_TRUE(stored.ReadBool("savedState", &saved));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ("Wexel Test Gain", Text(stored, "pluginName"));
+
+    // Without the preference the folder is the program files folder: the path stays absolute.
+    CPreferences other(ParentFolder(), "another_path");
+    CVSTPluginPropertyValue unconnected;
+    unconnected.Connect(other);
+    ASSERT_TRUE(unconnected.LoadPlugin(ModulePath().c_str(), 0));
+    CMemDataObject absolute;
+    ASSERT_TRUE(unconnected.SerializeTo(absolute));
+    std::string expectedPath = CurrentFolder() + "/VST2TestPlugin";
+    for (char &c : expectedPath)
+        c = c == '\\' ? '/' : c;
+    EXPECT_EQ(expectedPath, Text(absolute, "path"));
+}
+
+TEST_F(VSTPluginPropertyValueTest, ANewInstanceLoadsAModuleOfThePluginsFolderWithItsState) {
+    CMemDataObject stored;
+    ASSERT_TRUE(LoadedValue()->SerializeTo(stored));
+    std::unique_ptr<IDynamicPropertyValue> created(
+        Wexel::Runtime::CreateObjectAs<IDynamicPropertyValue>(CVSTPluginPropertyValue::ClassID));
+    ASSERT_NE(nullptr, created);
+    auto *value = static_cast<CVSTPluginPropertyValue *>(created->GetInterface(CVSTPluginPropertyValue::ClassID));
+    ASSERT_NE(nullptr, value);
+    value->Connect(m_preferences);
+    m_driver.ClearLog();
+    ASSERT_TRUE(value->DeSerializeFrom(stored));
+    EXPECT_EQ(1u, Opened());
+    ASSERT_NE(nullptr, value->GetAudioPlugin());
+    EXPECT_TRUE(value->GetLoadRefusal().IsEmpty());
+    EXPECT_EQ(nullptr, value->GetSavedState());
+    auto &processor = value->GetAudioPlugin()->GetAudioProcessor();
+    EXPECT_NEAR(0.25, processor.GetParameters().GetAt(0).GetValue(), 1e-6);
+    EXPECT_TRUE(processor.IsBypassed());
+
+    // Reading the same module and plug-in again keeps the plug-in and sets its state.
+    processor.GetParameters().GetAt(0).SetValue(0.75);
+    m_driver.ClearLog();
+    ASSERT_TRUE(value->DeSerializeFrom(stored));
+    EXPECT_EQ(0u, Opened());
+    EXPECT_NEAR(0.25, processor.GetParameters().GetAt(0).GetValue(), 1e-6);
+}
+
+// A document (a saved state, a preset, the clipboard) names any module it likes: only one inside
+// the plug-ins folder loads; the others keep their state for the user's choice and say why.
+TEST_F(VSTPluginPropertyValueTest, ModulesOutsideThePluginsFolderAreNotLoadedFromADocument) {
+    CMemDataObject values;
+    ASSERT_TRUE(LoadedValue()->GetAudioPlugin()->SerializeTo(values));
+    Wexel::Audio::VSTHost::CVSTStateData state;
+    ASSERT_TRUE(state.DeSerializeFrom(values));
+    const std::string here = CurrentFolder();
+    const struct {
+        const char *what;
+        std::string folder;
+        std::string path;
+    } cases[] = {
+        {"absolute, another folder", here + "\\Plugins", here + "\\VST2TestPlugin"},
+        {"relative, climbing out", here + "\\Plugins", "../VST2TestPlugin"},
+        {"absolute, climbing out", here + "\\Plugins", here + "\\Plugins\\..\\VST2TestPlugin"},
+        {"network path", here, "//localhost/share/VST2TestPlugin"},
+        {"device path", here, "\\\\?\\" + here + "\\VST2TestPlugin"},
+    };
+    for (const auto &c : cases) {
+        CMemDataObject stored;
+        stored.WriteString("type", "vst");
+        stored.WriteString("path", c.path.c_str());
+        stored.WriteInt("pluginID", VST2Test::UniqueId);
+        stored.WriteBool("savedState", true);
+        stored.WriteObject(GainKey.c_str(), state);
+        stored.WriteString("pluginName", "Wexel Test Gain");
+        CPreferences preferences(c.folder);
+        CVSTPluginPropertyValue value;
+        value.Connect(preferences);
+        m_driver.ClearLog();
+        EXPECT_TRUE(value.DeSerializeFrom(stored)) << c.what;
+        EXPECT_EQ(0u, Opened()) << c.what;
+        EXPECT_EQ(nullptr, value.GetAudioPlugin()) << c.what;
+        EXPECT_NE(nullptr, value.GetSavedState()) << c.what;
+        EXPECT_NE(-1, value.GetLoadRefusal().Find("was not loaded")) << c.what;
+        EXPECT_EQ("Wexel Test Gain", Name(value)) << c.what;
+
+        // The user's own choice loads it, with the kept state.
+        ASSERT_TRUE(value.LoadPlugin(ModulePath().c_str(), 0)) << c.what;
+        EXPECT_TRUE(value.GetLoadRefusal().IsEmpty()) << c.what;
+        EXPECT_TRUE(value.GetAudioPlugin()->GetAudioProcessor().IsBypassed()) << c.what;
+    }
+}
+
+TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged) {
+    CMemDataObject values;
+    values.WriteInt("version", 2);
+    values.WriteBool("bypassed", false);
+    values.WriteInt("uniqueID", -1);
+    values.WriteBinary("chunk", "opaque", 6);
+    values.WriteInt("programNumber", 0);
+    values.WriteString("programName", "Init");
+    Wexel::Audio::VSTHost::CVSTStateData state;
+    ASSERT_TRUE(state.DeSerializeFrom(values));
+    CMemDataObject stored;
+    stored.WriteString("type", "vst");
+    stored.WriteString("path", "Vendor/Missing");
+    stored.WriteInt("pluginID", -1);
+    stored.WriteBool("savedState", true);
+    stored.WriteObject("plugin4294967295", state);
+    stored.WriteString("pluginName", "Missing Delay");
+    CVSTPluginPropertyValue value;
+    value.Connect(m_preferences);
+    ASSERT_TRUE(value.DeSerializeFrom(stored));
+    EXPECT_EQ(nullptr, value.GetAudioPlugin());
+    EXPECT_TRUE(value.GetLoadRefusal().IsEmpty()) << "inside the folder: tried, and missing";
+    EXPECT_EQ((ParentFolder() + "\\Vendor\\Missing.dll"), value.GetModulePath().GetCString());
+
+    CNamesRecorder names;
+    ASSERT_TRUE(value.SerializeTo(names));
+    const std::vector<std::string> expected = {"ioMap",      "type",          "path",      "pluginID",
+                                               "savedState", "plugin4294967295", "pluginName"};
+    EXPECT_EQ(expected, names.names);
+    CMemDataObject again;
+    ASSERT_TRUE(value.SerializeTo(again));
+    EXPECT_EQ("Vendor/Missing", Text(again, "path"));
+    EXPECT_EQ("Missing Delay", Text(again, "pluginName"));
+    Wexel::Audio::VSTHost::CVSTStateData kept;
+    ASSERT_TRUE(again.ReadObject("plugin4294967295", kept));
+    void *data = nullptr;
+    std::size_t size = 0;
+    ASSERT_TRUE(kept.GetData().ReadBinary("chunk", &data, &size));
+    EXPECT_EQ("opaque", std::string(static_cast<char *>(data), size));
+    delete[] static_cast<char *>(data);
+
+    // A full read without "savedState" is a failed read, the rest applied.
+    CMemDataObject incomplete;
+    incomplete.WriteString("path", "Vendor/Other");
+    incomplete.WriteInt("pluginID", 7);
+    CVSTPluginPropertyValue other;
+    EXPECT_FALSE(other.DeSerializeFrom(incomplete));
+    EXPECT_EQ(7, other.GetPluginID());
+}
+
+TEST_F(VSTPluginPropertyValueTest, ClonesShareThePluginAndAnswerTheirInterfaces) {
+    auto value = LoadedValue();
+    std::unique_ptr<IDynamicPropertyValue> clone(value->Clone());
+    auto *copy = static_cast<CVSTPluginPropertyValue *>(clone->GetInterface(CVSTPluginPropertyValue::ClassID));
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(value->GetAudioPlugin(), copy->GetAudioPlugin());
+    EXPECT_FALSE(value->IsEqual(*clone));
+    EXPECT_NE(nullptr, value->GetInterface(IAudioPluginPropertyValue::InterfaceID));
+    EXPECT_NE(nullptr, value->GetInterface(Wexel::Audio::DSP::IAudioInit::InterfaceID));
+    EXPECT_NE(nullptr, value->GetInterface(Wexel::Audio::Plugin::IPreferencesConnect::InterfaceID));
+    EXPECT_EQ(value->GetAudioPlugin(),
+              value->GetInterface(Wexel::Audio::PluginHost::CAudioPluginPropertyValue::AudioPluginInterfaceID));
+    value.reset();
+    ASSERT_NE(nullptr, copy->GetAudioPlugin());
+    EXPECT_EQ("Wexel Test Gain", Name(*copy));
+}
+
+TEST_F(VSTPluginPropertyValueTest, TheAudioSetUpPreparesThePluginOnlyWhenItChanges) {
+    auto value = LoadedValue();
+    m_driver.ClearLog();
+    Wexel::Audio::DSP::AudioInitConfig config;
+    value->Init(config);
+    EXPECT_TRUE(m_driver.Requests(10).empty()) << "no sample rate: not prepared";
+    config.sampleRate = 48000.0;
+    config.maxBlockSize = 256;
+    value->Init(config);
+    ASSERT_EQ(1u, m_driver.Requests(10).size());
+    EXPECT_FLOAT_EQ(48000.0f, m_driver.Requests(10)[0].opt);
+    value->Init(config);
+    EXPECT_EQ(1u, m_driver.Requests(10).size());
+    config.outputBuses = 1;
+    value->Init(config);
+    EXPECT_EQ(2u, m_driver.Requests(10).size());
+}
+
+} // namespace VSTPluginPropertyValueTest
