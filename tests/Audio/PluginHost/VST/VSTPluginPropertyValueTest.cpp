@@ -120,7 +120,8 @@ TEST_F(VSTPluginPropertyValueTest, TheStoredFormNamesTheModuleRelativeToThePlugi
     auto value = LoadedValue();
     CNamesRecorder names;
     ASSERT_TRUE(value->SerializeTo(names));
-    const std::vector<std::string> expected = {"ioMap", "type", "path", "pluginID", "savedState", GainKey, "pluginName"};
+    const std::vector<std::string> expected = {"ioMap",      "type",  "path",      "pluginID",
+                                               "savedState", GainKey, "pluginName"};
     EXPECT_EQ(expected, names.names);
     CMemDataObject stored;
     ASSERT_TRUE(value->SerializeTo(stored));
@@ -245,8 +246,8 @@ TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged
 
     CNamesRecorder names;
     ASSERT_TRUE(value.SerializeTo(names));
-    const std::vector<std::string> expected = {"ioMap",      "type",          "path",      "pluginID",
-                                               "savedState", "plugin4294967295", "pluginName"};
+    const std::vector<std::string> expected = {
+        "ioMap", "type", "path", "pluginID", "savedState", "plugin4294967295", "pluginName"};
     EXPECT_EQ(expected, names.names);
     CMemDataObject again;
     ASSERT_TRUE(value.SerializeTo(again));

@@ -1,0 +1,575 @@
+// The load-plugin action's context menu and its commands: loading a VST 2 or VST3 module into the
+// slot (with the choice of a shell's plug-in), relocating a missing one, removing it, its preset
+// files, the clipboard, bypass and undo tracking.
+#include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/Plugin/Preset.h"
+#include "Wexel/Audio/Plugin/PreferencesConnect.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionParts.h"
+#include "Wexel/Audio/PluginHost/AudioPluginPropertyValue.h"
+#include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
+#include "Wexel/Audio/PluginHost/VST/VSTModule.h"
+#include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/Containers/StringUtilities.h"
+#include "Wexel/Core/Runtime/ObjectsFactory.h"
+#include "Wexel/Core/Runtime/SystemFolders.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/System/Clipboard/Clipboard.h"
+#include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
+#include "Wexel/Core/System/Files/FileLoader.h"
+#include "Wexel/Core/System/Files/FileSaver.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/DataModel/GUIWidgets/GUISysStringFineEditDialog.h"
+#include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
+#include "Wexel/GUI/Dialogs/DropDownDialog.h"
+#include "Wexel/GUI/Dialogs/FileDialog.h"
+#include "Wexel/GUI/Dialogs/MessageBox.h"
+#include "Wexel/GUI/Menus/Menu.h"
+#include "Wexel/GUI/Native/HandleFunctions.h"
+#include "Wexel/GUI/Widgets/WidgetInterfaces.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Wexel::Audio::PluginHost {
+
+namespace {
+
+using DataModel::Objects::IDynamicPropertyValue;
+
+const char *const kBits = "64-bit ";
+const char *const kPluginNameFormat = "_VorlinsAudio_-[PluginName]-{A4DF3AE3-ED5B-4804-9290-FDBC9350A708}";
+const char *const kParamsMapType = "PluginParamsMap";
+
+// A menu item over a command of the action, named and enabled as the menu needs.
+class CMenuCommand final : public Core::ICommand {
+public:
+    explicit CMenuCommand(std::function<void()> run) : m_run(std::move(run)) {}
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+DataModel::Objects::CAction *MakeItem(const char *name, std::function<void()> run, bool enabled = true) {
+    auto *action = new DataModel::Objects::CAction(new CMenuCommand(std::move(run)), true);
+    action->GetInfoRecord().SetName(name);
+    action->Enable(enabled);
+    return action;
+}
+
+// The parameter indices copied with a plug-in: "itemCount", then "item0"... as integers.
+class CIndexList final : public Serialization::ISerializable {
+public:
+    // More than any plug-in has parameters: a longer stored list is refused.
+    static constexpr int MaxCount = 65536;
+
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override {
+        bool ok = stream.WriteInt("itemCount", static_cast<int32_t>(indices.size()));
+        for (size_t i = 0; i < indices.size(); ++i)
+            ok = stream.WriteInt(("item" + std::to_string(i)).c_str(), indices[i]) && ok;
+        return ok;
+    }
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override {
+        int32_t count = 0;
+        if (!stream.ReadInt("itemCount", &count) || count < 0 || count > MaxCount)
+            return false;
+        std::vector<int> read(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            if (!stream.ReadInt(("item" + std::to_string(i)).c_str(), &read[static_cast<size_t>(i)]))
+                return false;
+        indices = std::move(read);
+        return true;
+    }
+
+    std::vector<int> indices;
+};
+
+// The path the dialog chose, or empty when it was cancelled.
+Core::CString RunFileDialog(GUI::Dialogs::CFileDialog &dialog, GUI::IWidget *owner) {
+    char *chosen = nullptr;
+    Core::CString path;
+    if (dialog.Display(owner, chosen) && chosen)
+        path = chosen;
+    delete[] chosen;
+    return path;
+}
+
+Core::CString Quoted(const Core::CString &text) {
+    Core::CString quoted("\"");
+    quoted.Append(text);
+    quoted.Append("\"");
+    return quoted;
+}
+
+} // namespace
+
+int CLoadAudioPluginAction::ShowMessage(const char *text, const char *title, unsigned int type) {
+    if (m_objects.message) {
+        m_objects.message->SetValue(text);
+    }
+    return GUI::ShowTemplateMessageBox(GetOwnerWindow(), text, title, type | MB_OK | GUI::MessageBoxNoResourceStrings);
+}
+
+void CLoadAudioPluginAction::Execute() {
+    if (!m_objects.pluginProperty || !m_objects.sampleRate)
+        return;
+    IAudioPluginPropertyValue *value = GetPropertyValue();
+    const bool hasValue = value != nullptr;
+    const bool loaded = m_plugin != nullptr;
+    const bool shown = IsEditorShown();
+    Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
+    const bool canPaste = clipboard.CanPasteAs(IAudioPluginPropertyValue::InterfaceID, nullptr);
+    const bool canPasteMap = canPaste && clipboard.CanPaste(nullptr, kParamsMapType);
+
+    GUI::CPopupMenu menu;
+    DataModel::Objects::CAction *bypassItem = nullptr;
+    int bypassPosition = -1;
+    const auto add = [&](GUI::IMenu &target, DataModel::Objects::CAction *item) {
+        const int position = target.AddCommandItem(item, true, nullptr);
+        target.EnableItem(position, item->IsEnabled());
+        return position;
+    };
+    if (hasValue) {
+        add(menu, MakeItem(hasValue && !loaded ? "More Info"
+                           : shown             ? "Hide Editor"
+                                               : "Show Editor",
+                           [this] { ToggleEditor(); }));
+        if (!loaded && (value->GetInterface(VSTHost::CVSTPluginPropertyValue::ClassID) ||
+                        value->GetInterface(VST3Host::CVST3PluginPropertyValue::ClassID)))
+            add(menu, MakeItem("Relocate...", [this] { RelocatePlugin(); }));
+        bypassItem = MakeItem("Bypass", [this] { ToggleBypass(); });
+        bypassPosition = add(menu, bypassItem);
+    }
+    if (loaded) {
+        auto *presets = new GUI::CMenu("Presets");
+        System::IFileLoader *loader = m_plugin->GetPresetFileLoader();
+        System::IFileSaver *saver = m_plugin->GetPresetFileSaver();
+        if (loader)
+            add(*presets, MakeItem("Load Preset...", [this] { LoadPresetFile(); }));
+        if (saver)
+            add(*presets, MakeItem("Save Preset As...", [this] { SavePresetFile(); }));
+        auto &list = m_plugin->GetPresets();
+        if ((loader || saver) && list.GetCount() > 0)
+            presets->AddSeparator();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            Plugin::IPreset *preset = &list.GetAt(i);
+            add(*presets, MakeItem(preset->GetName(), [preset] { preset->Apply(); }));
+        }
+        const int position = menu.AddSubMenu(presets, true);
+        menu.EnableItem(position, list.GetCount() > 0 || loader || saver);
+        add(menu, MakeItem("Cut", [this] { CutPlugin(); }));
+        add(menu, MakeItem("Copy", [this] { CopyPlugin(); }));
+        add(menu, MakeItem("Center Editor", [this] { CenterEditor(); }));
+    }
+    if (hasValue)
+        menu.AddSeparator();
+    add(menu, MakeItem("Load VST...", [this] { LoadVSTPlugin(); }));
+    add(menu, MakeItem("Load VST3...", [this] { LoadVST3Plugin(); }));
+    add(menu, MakeItem(
+                  "Paste", [this] { PastePlugin(); }, canPaste));
+    if (m_objects.mappingProperty)
+        add(menu, MakeItem(
+                      "Paste with Map", [this] { PastePluginWithMap(); }, canPasteMap));
+    if (hasValue)
+        menu.CheckItem(add(menu, MakeItem("No Plug-in", [this] { RemovePlugin(); })), false);
+    menu.AddSeparator();
+    if (loaded) {
+        if (m_extension && m_slotIndex != -1)
+            m_extension->AddMenus(*this, menu);
+        add(menu, MakeItem("Audio I/O...", [this] { EditAudioIO(); }));
+        menu.AddSeparator();
+        if (bypassItem)
+            menu.CheckItem(bypassPosition, m_plugin->GetAudioProcessor().IsBypassed());
+        if (m_objects.customName && m_objects.name)
+            add(menu, MakeItem("Rename...", [this] { RenamePlugin(); }));
+    }
+    menu.CheckItem(add(menu, MakeItem("Track Undo", [this] { ToggleTrackUndo(); })), m_trackUndo);
+    if (m_objects.widget)
+        menu.Popup(m_objects.widget, GUI::GetMouseCursorPosition());
+}
+
+void CLoadAudioPluginAction::ToggleBypass() {
+    if (!m_plugin)
+        return;
+    const bool bypassed = !m_plugin->GetAudioProcessor().IsBypassed();
+    m_plugin->GetAudioProcessor().SetBypass(bypassed);
+    if (m_objects.bypass)
+        m_objects.bypass->SetValue(bypassed ? 1.0 : 0.0);
+}
+
+void CLoadAudioPluginAction::ToggleTrackUndo() {
+    m_trackUndo = !m_trackUndo;
+    if (m_objects.trackUndo)
+        SetCaptured(*m_objects.trackUndo, m_trackUndo ? 1.0 : 0.0);
+}
+
+void CLoadAudioPluginAction::PrepareValue(IDynamicPropertyValue &value) const {
+    if (m_preferences)
+        if (auto *preferences = static_cast<Plugin::IPreferencesConnect *>(
+                value.GetInterface(Plugin::IPreferencesConnect::InterfaceID)))
+            preferences->Connect(*m_preferences);
+    if (auto *init = static_cast<DSP::IAudioInit *>(value.GetInterface(DSP::IAudioInit::InterfaceID)))
+        init->Init(GetAudioInitConfig());
+}
+
+void CLoadAudioPluginAction::SetPropertyValue(const IDynamicPropertyValue &value, bool captured) {
+    if (!m_objects.pluginProperty)
+        return;
+    if (captured)
+        m_objects.pluginProperty->Capture();
+    m_objects.pluginProperty->SetValue(value);
+    if (captured)
+        m_objects.pluginProperty->Release();
+}
+
+void CLoadAudioPluginAction::ClearSlotMapping() {
+    if (m_extension && m_objects.mappingProperty && m_slotIndex != -1)
+        m_extension->ClearSlotMapping(*this);
+}
+
+void CLoadAudioPluginAction::SetCustomName(const char *name) {
+    if (m_objects.customName)
+        m_objects.customName->SetValue(name);
+}
+
+void CLoadAudioPluginAction::InstallLoadedValue(const IDynamicPropertyValue &value) {
+    if (m_objects.pluginProperty && value.IsEqual(m_objects.pluginProperty->GetValue()))
+        return;
+    ClearSlotMapping();
+    SetCustomName("");
+    SetPropertyValue(value, true);
+    if (!m_editorWindow || !m_editorWindow->IsCreated())
+        ShowEditorAndReport(true, true);
+}
+
+void CLoadAudioPluginAction::LoadVSTPlugin() {
+    Core::CString description("VST Plug-In (64-bit)");
+    GUI::Dialogs::CFileOpenDialog dialog;
+    dialog.SetTitle("Open VST Plug-In (64-bit)");
+    dialog.SetFileMustExist(true);
+    const char *folder = m_objects.vstPath ? m_objects.vstPath->GetValue() : nullptr;
+    dialog.SetInitialDirectory(folder ? folder : Core::GetSystemFolders().GetProgramFilesFolder().GetCString());
+    dialog.AddFilter(description.GetCString(), "*.dll");
+    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+    if (path.IsEmpty())
+        return;
+    const std::vector<VSTHost::CVSTModulePlugin> plugins = VSTHost::GetVSTModulePlugins(path.GetCString());
+    int32_t identifier = 0;
+    if (plugins.size() > 1 && m_objects.widget) {
+        GUI::Dialogs::CDropDownDialog choice;
+        choice.SetTitle("VST Plug-In Shell - Select");
+        choice.SetPrompt("Please select the plug-in to insert:");
+        for (const VSTHost::CVSTModulePlugin &plugin : plugins)
+            choice.AddItem(plugin.name.c_str());
+        choice.SetOwner(GetOwnerWindow());
+        int selection = -1;
+        if (!choice.Run(selection) || selection < 0 || selection >= static_cast<int>(plugins.size()))
+            return;
+        identifier = plugins[static_cast<size_t>(selection)].identifier;
+    }
+    VSTHost::CVSTPluginPropertyValue value;
+    PrepareValue(value);
+    if (value.LoadPlugin(path.GetCString(), identifier)) {
+        InstallLoadedValue(value);
+        return;
+    }
+    if (!m_objects.widget)
+        return;
+    Core::CString name;
+    value.GetPluginName(name);
+    Core::CString text("Could not load ");
+    text.Append(Quoted(name));
+    text.Append("\n\nPlease check that this is a compatible ");
+    text.Append(kBits);
+    text.Append("VST plug-in.");
+    ShowMessage(text.GetCString(), "Error Loading the Plug-In", MB_ICONERROR);
+}
+
+void CLoadAudioPluginAction::LoadVST3Plugin() {
+    GUI::Dialogs::CFileOpenDialog dialog;
+    dialog.SetTitle("Open VST3 Plug-In (64-bit)");
+    dialog.SetFileMustExist(true);
+    dialog.SetInitialDirectory(VST3Host::CVST3PluginPropertyValue::GetVST3Folder().GetCString());
+    dialog.AddFilter("VST3 Plug-In (64-bit)", "*.vst3");
+    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+    if (path.IsEmpty())
+        return;
+    const std::vector<VST3Host::CVST3ModuleClass> classes = VST3Host::GetVST3ModuleClasses(path.GetCString());
+    Steinberg::FUID classId;
+    if (classes.size() > 1 && m_objects.widget) {
+        GUI::Dialogs::CDropDownDialog choice;
+        choice.SetTitle("VST3 Plug-In Shell - Select");
+        choice.SetPrompt("Please select the plug-in to insert:");
+        for (const VST3Host::CVST3ModuleClass &entry : classes)
+            choice.AddItem(entry.name.GetCString());
+        choice.SetOwner(GetOwnerWindow());
+        int selection = -1;
+        if (!choice.Run(selection) || selection < 0 || selection >= static_cast<int>(classes.size()))
+            return;
+        classId = classes[static_cast<size_t>(selection)].classId;
+    } else if (!classes.empty()) {
+        classId = classes.front().classId;
+    }
+    VST3Host::CVST3PluginPropertyValue value;
+    PrepareValue(value);
+    if (value.LoadPlugin(path.GetCString(), classId)) {
+        InstallLoadedValue(value);
+        return;
+    }
+    if (!m_objects.widget)
+        return;
+    Core::CString name;
+    value.GetPluginName(name);
+    Core::CString text("Could not load ");
+    text.Append(Quoted(name));
+    text.Append("\n\nPlease check that this is a compatible ");
+    text.Append(kBits);
+    text.Append("VST3 plug-in.");
+    ShowMessage(text.GetCString(), "Error Loading the Plug-In", MB_ICONERROR);
+}
+
+template <class Value>
+void CLoadAudioPluginAction::Relocate(Value &value, const char *description, const char *pattern,
+                                      const Core::CString &folder) {
+    Core::CString name;
+    value.GetPluginName(name);
+    name.Append(" (64-bit)");
+    Core::CString title("Locate ");
+    title.Append(name);
+    for (;;) {
+        GUI::Dialogs::CFileOpenDialog dialog;
+        dialog.SetTitle(title.GetCString());
+        dialog.SetFileMustExist(true);
+        dialog.SetInitialDirectory(folder.GetCString());
+        dialog.AddFilter(description, pattern);
+        const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+        if (path.IsEmpty())
+            return;
+        if (value.ReloadPlugin(path.GetCString())) {
+            SetPropertyValue(value, true);
+            return;
+        }
+        Core::CString text("Could not reload ");
+        text.Append(Quoted(name));
+        text.Append(" from this file.\n\nPlease select a compatible plug-in.");
+        ShowMessage(text.GetCString(), "Error Relocating the Plug-In", MB_ICONERROR);
+    }
+}
+
+void CLoadAudioPluginAction::RelocatePlugin() {
+    IAudioPluginPropertyValue *value = GetPropertyValue();
+    if (!value || m_plugin)
+        return;
+    if (auto *vst = static_cast<VSTHost::CVSTPluginPropertyValue *>(
+            value->GetInterface(VSTHost::CVSTPluginPropertyValue::ClassID))) {
+        VSTHost::CVSTPluginPropertyValue copy(*vst);
+        const char *folder = m_objects.vstPath ? m_objects.vstPath->GetValue() : nullptr;
+        Relocate(copy, "VST Plug-In (64-bit)", "*.dll",
+                 Core::CString(folder ? folder : Core::GetSystemFolders().GetProgramFilesFolder().GetCString()));
+    } else if (auto *vst3 = static_cast<VST3Host::CVST3PluginPropertyValue *>(
+                   value->GetInterface(VST3Host::CVST3PluginPropertyValue::ClassID))) {
+        VST3Host::CVST3PluginPropertyValue copy(*vst3);
+        Relocate(copy, "VST3 Plug-In (64-bit)", "*.vst3", VST3Host::CVST3PluginPropertyValue::GetVST3Folder());
+    }
+}
+
+void CLoadAudioPluginAction::RemovePlugin() {
+    if (!m_objects.pluginProperty)
+        return;
+    ClearSlotMapping();
+    SetCustomName("");
+    SetPropertyValue(DataModel::Objects::CEmptyDynamicPropertyValue(), true);
+}
+
+void CLoadAudioPluginAction::RenamePlugin() {
+    if (!m_objects.customName || !m_objects.widget)
+        return;
+    m_renameDialog.reset();
+    m_renameDialog = std::make_unique<DataModel::GUIWidgets::CGUISysStringFineEditDialog>(*m_objects.customName);
+    if (!m_renameDialog->Create(GetOwnerWindow()))
+        return;
+    m_renameDialog->Show(false);
+    m_renameDialog->BringToFront();
+    m_renameDialog->Show(true);
+    m_renameDialog->RunModal(false);
+}
+
+void CLoadAudioPluginAction::ReportLoadError() {
+    IAudioPluginPropertyValue *value = GetPropertyValue();
+    if (m_plugin || !value || !m_objects.widget)
+        return;
+    Core::CString name;
+    value->GetPluginName(name);
+    Core::CString title("Error Loading ");
+    title.Append(name);
+    Core::CString text("Could not load the following plug-in:\n");
+    if (auto *vst = static_cast<VSTHost::CVSTPluginPropertyValue *>(
+            value->GetInterface(VSTHost::CVSTPluginPropertyValue::ClassID))) {
+        text.Append(vst->GetModulePath());
+        text.Append("\n\nPlease check that your VST plug-in is properly installed and ");
+        text.Append(kBits);
+        text.Append("compatible.\n\nYou may also want to verify your vst plug-ins directory in the preferences.");
+    } else if (value->GetInterface(CAudioPluginPropertyValue::ClassID)) {
+        text.Append(name);
+        text.Append("\n\nPlease check that your plug-in is properly installed and ");
+        text.Append(kBits);
+        text.Append("compatible.\n");
+    } else {
+        return;
+    }
+    // A module that the document named outside the plug-in folders was not even tried: say so.
+    if (auto *base = static_cast<CAudioPluginPropertyValue *>(value->GetInterface(CAudioPluginPropertyValue::ClassID)))
+        if (!base->GetLoadRefusal().IsEmpty()) {
+            text.Append("\n\n");
+            text.Append(base->GetLoadRefusal());
+        }
+    ShowMessage(text.GetCString(), title.GetCString(), MB_ICONINFORMATION);
+}
+
+void CLoadAudioPluginAction::LoadPresetFile() {
+    System::IFileLoader *loader = m_plugin ? m_plugin->GetPresetFileLoader() : nullptr;
+    if (!loader)
+        return;
+    GUI::Dialogs::CFileOpenDialog dialog;
+    dialog.SetTitle("Open Preset File");
+    dialog.SetFileMustExist(true);
+    if (!m_lastPresetPath.IsEmpty() && System::FileExists(m_lastPresetPath.GetCString()))
+        dialog.SetFileName(m_lastPresetPath.GetCString());
+    else
+        dialog.SetInitialDirectory(loader->GetDefaultFolder());
+    if (const char *filter = loader->GetFileFilter())
+        dialog.AddFilter(filter, filter);
+    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+    if (path.IsEmpty())
+        return;
+    loader->Load(path.GetCString());
+    m_lastPresetPath = path;
+}
+
+void CLoadAudioPluginAction::SavePresetFile() {
+    System::IFileSaver *saver = m_plugin ? m_plugin->GetPresetFileSaver() : nullptr;
+    if (!saver)
+        return;
+    GUI::Dialogs::CFileSaveDialog dialog;
+    dialog.SetTitle("Save Preset File");
+    const char *filter = saver->GetFileFilter();
+    if (filter && *filter) {
+        Core::CString extension(filter);
+        const int separator = extension.FindChar(';');
+        if (separator >= 0)
+            extension.Truncate(separator);
+        extension.Replace("*.", "");
+        dialog.SetDefaultExtension(extension.GetCString());
+    }
+    if (!m_lastPresetPath.IsEmpty() && System::FileExists(m_lastPresetPath.GetCString()))
+        dialog.SetFileName(m_lastPresetPath.GetCString());
+    else
+        dialog.SetInitialDirectory(saver->GetDefaultFolder());
+    if (filter)
+        dialog.AddFilter(filter, filter);
+    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+    if (path.IsEmpty())
+        return;
+    saver->Save(path.GetCString());
+    m_lastPresetPath = path;
+}
+
+void CLoadAudioPluginAction::CopyPlugin() {
+    IAudioPluginPropertyValue *value = GetPropertyValue();
+    if (!value)
+        return;
+    Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
+    clipboard.Clear();
+    clipboard.CopyTyped(*value, IAudioPluginPropertyValue::InterfaceID, nullptr);
+    if (m_objects.customName)
+        if (const char *custom = m_objects.customName->GetValue())
+            System::CClipboard::GetInstance()->SetData(custom, static_cast<int>(std::strlen(custom) + 1),
+                                                       kPluginNameFormat);
+    if (m_extension && m_objects.mappingProperty && m_slotIndex != -1) {
+        CIndexList list;
+        list.indices = m_extension->GetSlotMapping(*this);
+        if (!list.indices.empty())
+            clipboard.Copy(list, nullptr, kParamsMapType);
+    }
+}
+
+void CLoadAudioPluginAction::CutPlugin() {
+    CopyPlugin();
+    RemovePlugin();
+}
+
+void CLoadAudioPluginAction::PastePlugin() {
+    if (!m_objects.pluginProperty)
+        return;
+    Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
+    std::unique_ptr<IAudioPluginPropertyValue> value(
+        static_cast<IAudioPluginPropertyValue *>(clipboard.PasteNew(IAudioPluginPropertyValue::InterfaceID, nullptr)));
+    if (!value)
+        return;
+    PrepareValue(*value);
+    if (!clipboard.Paste(*value, IAudioPluginPropertyValue::InterfaceID, nullptr))
+        return;
+    ClearSlotMapping();
+    if (m_objects.customName) {
+        std::unique_ptr<Core::IConstBuffer> name(System::CClipboard::GetInstance()->GetData(kPluginNameFormat));
+        if (name && name->GetSize() > 0) {
+            std::string text(static_cast<const char *>(name->GetData()), static_cast<size_t>(name->GetSize()));
+            SetCustomName(text.c_str());
+        } else {
+            SetCustomName("");
+        }
+    }
+    SetPropertyValue(*value, false);
+    if (!m_editorWindow || !m_editorWindow->IsCreated())
+        ShowEditorAndReport(true, true);
+}
+
+void CLoadAudioPluginAction::PastePluginWithMap() {
+    PastePlugin();
+    if (!m_extension || !m_objects.mappingProperty || m_slotIndex == -1)
+        return;
+    Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
+    CIndexList list;
+    if (!clipboard.Paste(list, nullptr, kParamsMapType))
+        return;
+    if (!m_extension->MapParameters(*this, list.indices) && m_objects.widget)
+        ShowMessage("Could not map all parameters: all controls are already assigned.", "Incomplete Parameter Mapping",
+                    MB_ICONERROR);
+}
+
+void CLoadAudioPluginAction::EditAudioIO() {
+    IAudioPluginPropertyValue *value = GetPropertyValue();
+    if (!value || !m_extension)
+        return;
+    DSP::CProcessorIOMap map(value->GetIOMap());
+    const auto rounded = [](const CConstParam *param) { return param ? static_cast<int>(param->GetValue() + 0.5) : 0; };
+    const int channels = std::max(rounded(m_objects.connectedInputs), rounded(m_objects.connectedOutputs));
+    if (!m_extension->EditIOMap(*this, *value, channels, map) || map == value->GetIOMap())
+        return;
+    Serialization::CMemDataObject stored;
+    if (!value->SerializeTo(stored))
+        return;
+    std::unique_ptr<IDynamicPropertyValue> copy(Runtime::CreateObjectAs<IDynamicPropertyValue>(value->GetTypeID()));
+    if (!copy)
+        return;
+    PrepareValue(*copy);
+    if (!copy->DeSerializeFrom(stored))
+        return;
+    if (auto *hosted =
+            static_cast<IAudioPluginPropertyValue *>(copy->GetInterface(IAudioPluginPropertyValue::InterfaceID))) {
+        hosted->SetIOMap(map);
+        SetPropertyValue(*copy, true);
+    }
+}
+
+} // namespace Wexel::Audio::PluginHost

@@ -1,0 +1,38 @@
+#include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionFactory.h"
+
+#include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+
+namespace Wexel::Audio::PluginHost {
+
+namespace {
+
+// A factory that owns the editor command it hands its actions.
+class CEditorLoadPluginActionFactory final : public CLoadAudioPluginActionFactory {
+public:
+    CEditorLoadPluginActionFactory(Plugin::CAudioPluginSkinGUI &editor, Runtime::INamedObjectsFactory *preferences,
+                                   ILoadPluginSlotExtension *extension)
+        : CLoadAudioPluginActionFactory(&editor.GetSkinWidget().GetSkinData(), &m_changed, preferences, extension),
+          m_editor(editor) {}
+
+private:
+    void MarkChanged() { m_editor.SetChangedSincePresetLoaded(true); }
+
+    Plugin::CAudioPluginSkinGUI &m_editor;
+    Core::TCommand<CEditorLoadPluginActionFactory> m_changed{this, &CEditorLoadPluginActionFactory::MarkChanged};
+};
+
+} // namespace
+
+AppEngine::ICustomAction *
+CLoadAudioPluginActionFactory::Create(const Containers::IConstNamedAttributes &attributes) const {
+    return new CLoadAudioPluginAction(attributes, m_skinCapture, m_stateChanged, m_preferences, m_extension);
+}
+
+void RegisterLoadAudioPluginAction(Plugin::CAudioPluginSkinGUI &editor, Runtime::INamedObjectsFactory *preferences,
+                                   ILoadPluginSlotExtension *extension) {
+    editor.RegisterCustomActionFactory(CLoadAudioPluginActionFactory::TypeName,
+                                       new CEditorLoadPluginActionFactory(editor, preferences, extension), true);
+}
+
+} // namespace Wexel::Audio::PluginHost

@@ -1,0 +1,168 @@
+// A skin with one plug-in slot served by the load-plugin action, open in a skin widget on the test
+// display: the action made by the skin is kept, with the skin's objects it reached, the edit
+// gestures of the skin it opened and the editor state changes it reported.
+#pragma once
+
+#include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionFactory.h"
+#include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
+#include "Wexel/Core/Events/Capture.h"
+#include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/DataModel/Objects/CaptureString.h"
+#include "Wexel/SkinEngine/Model/SkinModelFactory.h"
+
+#include "SkinEngine/UI/SkinUITestSupport.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace LoadPluginActionTest {
+
+using Wexel::Audio::PluginHost::CLoadAudioPluginAction;
+using Wexel::Audio::PluginHost::CLoadAudioPluginActionFactory;
+
+// The folder the tests run in, where the test plug-ins lie.
+inline std::string CurrentFolder() {
+    char buffer[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, buffer);
+    return buffer;
+}
+inline std::string VST2Module() {
+    return CurrentFolder() + "\\VST2TestPlugin.dll";
+}
+inline std::string VST3Bundle() {
+    return CurrentFolder() + "\\WexelTestVST3.vst3";
+}
+
+// The preferences' VST plug-ins folder: the tests' folder.
+class CPreferences final : public Wexel::Runtime::INamedObjectsFactory {
+public:
+    void *GetNamedObject(const char *name, const char *interfaceId, Wexel::System::IThreadInvoker *) override {
+        const char *stringId =
+            Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
+        if (std::string("vst_plugins_path") != name || std::string(stringId) != interfaceId)
+            return nullptr;
+        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(&folder);
+    }
+    Wexel::DataModel::Objects::CCaptureString folder{CurrentFolder().c_str()};
+};
+
+// The skin's edit gestures, counted.
+class CSkinCapture final : public Wexel::Core::CCapture {
+public:
+    void Capture() override {
+        ++captures;
+        log->push_back("capture");
+        CCapture::Capture();
+    }
+    void Release() override {
+        log->push_back("release");
+        CCapture::Release();
+    }
+    int captures = 0;
+    std::vector<std::string> *log = nullptr;
+};
+
+class CStateChanged final : public Wexel::Core::ICommand {
+public:
+    void Execute() override { log->push_back("state changed"); }
+    std::vector<std::string> *log = nullptr;
+};
+
+// Keeps every action the skin makes.
+class CRecordingFactory final : public CLoadAudioPluginActionFactory {
+public:
+    CRecordingFactory(Wexel::Core::ICapture *capture, Wexel::Core::ICommand *changed,
+                      Wexel::Runtime::INamedObjectsFactory *preferences, std::vector<CLoadAudioPluginAction *> &made)
+        : CLoadAudioPluginActionFactory(capture, changed, preferences), m_made(made) {}
+    Wexel::AppEngine::ICustomAction *Create(const Wexel::Containers::IConstNamedAttributes &attributes) const override {
+        auto *action = dynamic_cast<CLoadAudioPluginAction *>(CLoadAudioPluginActionFactory::Create(attributes));
+        m_made.push_back(action);
+        return action;
+    }
+
+private:
+    std::vector<CLoadAudioPluginAction *> &m_made;
+};
+
+// The skin's objects of one slot; the ACTION names every one of them unless the test gives its
+// own attributes.
+inline std::string SlotObjects() {
+    return "<PARAM id='dsp.sample_rate' min='0' max='384000' default='44100'/>"
+           "<PARAM id='dsp.max_block_size' min='0' max='65536' default='512'/>"
+           "<PARAM id='dsp.connected_inputs_count' min='-1' max='64' default='2'/>"
+           "<PARAM id='dsp.connected_outputs_count' min='-1' max='64' default='2'/>"
+           "<PARAM id='dsp.input_busses_count' min='0' max='16' default='1'/>"
+           "<PARAM id='dsp.output_busses_count' min='0' max='16' default='1'/>"
+           "<PROPERTY id='dsp.input_property0'/>"
+           "<STRING id='name'/><STRING id='custom'/><STRING id='message'/><STRING id='vst_path'/>"
+           "<PARAM id='error' min='0' max='1'/><PARAM id='loaded' min='0' max='1'/>"
+           "<PARAM id='bypass' min='0' max='1'/><PARAM id='show' min='0' max='1'/>"
+           "<PARAM id='x' min='-100000' max='10000000' default='9999999'/>"
+           "<PARAM id='y' min='-100000' max='10000000' default='9999999'/>"
+           "<PARAM id='undo' min='0' max='1' default='1'/>";
+}
+inline std::string FullAction() {
+    return "<ACTION id='slot' type='load_plugin_action' plugin_property_id='dsp.input_property0' "
+           "plugin_name_string_id='name' plugin_custom_name_string_id='custom' plugin_error_param_id='error' "
+           "plugin_bypass_param_id='bypass' plugin_show_editor_param_id='show' "
+           "plugin_editor_h_position_param_id='x' plugin_editor_v_position_param_id='y' "
+           "plugin_loaded_param_id='loaded' track_plugin_undo_param_id='undo' vst_path_string_id='vst_path' "
+           "message_string_id='message' display_prefix='Test: '/>";
+}
+
+class CSlotFixture : public SkinUITest::CSkinFixture {
+public:
+    CSlotFixture() : CSkinFixture(320, 200) {
+        m_capture.log = &log;
+        m_changed.log = &log;
+        m_widget->GetFactory().GetHandler().GetModelFactory().RegisterCustomActionFactory(
+            CLoadAudioPluginActionFactory::TypeName,
+            new CRecordingFactory(&m_capture, &m_changed, &m_preferences, m_made), true);
+    }
+    ~CSlotFixture() { Close(); }
+
+    bool OpenSlot(const std::string &content = SlotObjects() + FullAction()) {
+        return Open("slot", "<SKIN width='320' height='200'><EXPOSED_OBJECTS object_ids='*'/>" + content + "</SKIN>");
+    }
+    void Close() {
+        if (m_widget && m_widget->IsCreated())
+            m_widget->Destroy();
+        GUITest::PumpMessages();
+    }
+    // The last action made (the full parse's).
+    CLoadAudioPluginAction &Action() { return *m_made.back(); }
+    const CLoadAudioPluginAction::CObjects &Objects() { return Action().GetObjects(); }
+    double Value(CLoadAudioPluginAction::CParam *param) { return param ? param->GetValue() : -1.0; }
+    std::string Text(CLoadAudioPluginAction::CString *text) {
+        const char *value = text ? text->GetValue() : nullptr;
+        return value ? value : "(null)";
+    }
+    // Sets the slot's value, as a state, a paste or a load does.
+    void SetSlot(const Wexel::DataModel::Objects::IDynamicPropertyValue &value) {
+        Objects().pluginProperty->SetValue(value);
+    }
+    // A VST 2 value loaded with the test plug-in, ready for the skin's audio set-up.
+    std::unique_ptr<Wexel::Audio::VSTHost::CVSTPluginPropertyValue> LoadedVST2() {
+        auto value = std::make_unique<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>();
+        value->Connect(m_preferences);
+        EXPECT_TRUE(value->LoadPlugin(VST2Module().c_str(), 0));
+        return value;
+    }
+
+    std::vector<std::string> log;
+    CPreferences m_preferences;
+
+private:
+    CSkinCapture m_capture;
+    CStateChanged m_changed;
+    std::vector<CLoadAudioPluginAction *> m_made;
+};
+
+} // namespace LoadPluginActionTest

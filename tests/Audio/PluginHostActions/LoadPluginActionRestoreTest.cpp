@@ -1,0 +1,145 @@
+// A plug-in slot restored by a new instance from a stored state that names the test VST 2 DLL or
+// the test VST3 module in the plug-ins folder: the plug-in loads with its state, audio passes
+// through it, and its editor opens from the slot's menu command.
+#include "Audio/PluginHostActions/LoadPluginActionFixture.h"
+
+#include "Audio/DSP/Support/TestStreams.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
+#include "Wexel/Core/Runtime/ObjectsFactory.h"
+#include "Wexel/Core/Runtime/SystemFolders.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+
+#include "GUI/Support/WindowPictures.h"
+
+namespace LoadPluginActionTest {
+
+using Wexel::DataModel::Objects::IDynamicPropertyValue;
+using Wexel::Serialization::CMemDataObject;
+
+// The program files folder of the tests: the common VST3 folder holds a copy of the test module.
+class CTestFolders final : public Wexel::Core::ISystemFolders {
+public:
+    explicit CTestFolders(std::string root) : m_root(std::move(root)) {}
+    Wexel::Core::CString GetProgramFilesFolder() const override { return m_root.c_str(); }
+    Wexel::Core::CString GetProgramFiles32Folder() const override { return m_root.c_str(); }
+    Wexel::Core::CString GetProgramFiles64Folder() const override { return m_root.c_str(); }
+    Wexel::Core::CString GetUserDocumentsFolder() const override { return m_root.c_str(); }
+
+private:
+    std::string m_root;
+};
+
+class LoadPluginActionRestoreTest : public CSlotFixture, public testing::Test {
+protected:
+    // The stored form of the value, read by a value the object factory makes, as a new instance
+    // of the hosting plug-in reads its state.
+    std::unique_ptr<IDynamicPropertyValue> Restore(const IDynamicPropertyValue &value) {
+        CMemDataObject stored;
+        EXPECT_TRUE(dynamic_cast<const Wexel::Serialization::ISerialize &>(value).SerializeTo(stored));
+        std::unique_ptr<IDynamicPropertyValue> restored(
+            Wexel::Runtime::CreateObjectAs<IDynamicPropertyValue>(value.GetTypeID()));
+        EXPECT_NE(nullptr, restored);
+        if (auto *preferences = static_cast<Wexel::Audio::Plugin::IPreferencesConnect *>(
+                restored->GetInterface(Wexel::Audio::Plugin::IPreferencesConnect::InterfaceID)))
+            preferences->Connect(m_preferences);
+        EXPECT_TRUE(dynamic_cast<Wexel::Serialization::IDeSerialize &>(*restored).DeSerializeFrom(stored));
+        return restored;
+    }
+    // One block through the slot's plug-in, prepared for the skin's audio set-up.
+    std::vector<float> Through(const std::vector<float> &input) {
+        auto *init = static_cast<Wexel::Audio::DSP::IAudioInit *>(
+            const_cast<IDynamicPropertyValue &>(Objects().pluginProperty->GetValue())
+                .GetInterface(Wexel::Audio::DSP::IAudioInit::InterfaceID));
+        EXPECT_NE(nullptr, init);
+        if (init)
+            init->Init(Action().GetAudioInitConfig());
+        auto &processor = Action().GetPlugin()->GetAudioProcessor();
+        auto in = DSPTest::MakeStreams({input, input});
+        auto out = DSPTest::MakeStreams({std::vector<float>(input.size()), std::vector<float>(input.size())});
+        Wexel::Audio::DSP::CProcessContext context;
+        context.inputs = &in;
+        context.outputs = &out;
+        context.samplesCount = static_cast<int32_t>(input.size());
+        processor.Process(context);
+        return DSPTest::Read(out[0]);
+    }
+    // Opens the editor as the menu's "Show Editor" does and saves its picture.
+    void OpenEditor(const std::string &picture) {
+        Action().ToggleEditor();
+        GUITest::PumpMessages();
+        ASSERT_NE(nullptr, Action().GetEditorWindow());
+        HWND window = Action().GetEditorWindow()->GetHandle();
+        ASSERT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(1.0, Value(Objects().showEditor));
+        char title[128] = {};
+        GetWindowTextA(window, title, sizeof title);
+        EXPECT_EQ("Test: Wexel Test Gain", std::string(title));
+        EXPECT_EQ(GetAncestor(SkinWindow(), GA_ROOT), GetWindow(window, GW_OWNER));
+        GUITest::CWindowPicture shot(window, picture);
+        Action().ToggleEditor();
+        GUITest::PumpMessages();
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(0.0, Value(Objects().showEditor));
+    }
+};
+
+TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST2PluginRestoresItInANewInstance) {
+    ASSERT_TRUE(OpenSlot());
+    auto loaded = LoadedVST2();
+    loaded->GetAudioPlugin()->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.25);
+    auto restored = Restore(*loaded);
+    loaded.reset();
+    SetSlot(*restored);
+    restored.reset();
+    ASSERT_TRUE(Action().IsPluginLoaded());
+    EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
+    const std::vector<float> input = {0.5f, -0.25f, 1.0f, 0.0f, -1.0f, 0.125f, 0.75f, -0.5f};
+    const std::vector<float> output = Through(input);
+    for (size_t k = 0; k < input.size(); ++k)
+        EXPECT_FLOAT_EQ(input[k] * 0.5f, output[k]) << k;
+    OpenEditor("PluginHostActions-VST2Editor");
+}
+
+TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST3ModuleRestoresItInANewInstance) {
+    // The common VST3 folder of a program files folder of the test's own, with the test module.
+    const std::string root = SkinUITest::SkinPath("ProgramFiles");
+    const std::string contents = root + "\\Common Files\\VST3\\WexelTestVST3.vst3\\Contents\\x86_64-win";
+    for (size_t at = contents.find('\\', 3); at != std::string::npos; at = contents.find('\\', at + 1))
+        CreateDirectoryA(contents.substr(0, at).c_str(), nullptr);
+    CreateDirectoryA(contents.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA((VST3Bundle() + "\\Contents\\x86_64-win\\WexelTestVST3.vst3").c_str(),
+                          (contents + "\\WexelTestVST3.vst3").c_str(), FALSE));
+    CTestFolders folders(root);
+    const Wexel::Core::ISystemFolders *previous = &Wexel::Core::GetSystemFolders();
+    Wexel::Core::SetSystemFolders(&folders);
+    {
+        ASSERT_TRUE(OpenSlot());
+        Wexel::Audio::VST3Host::CVST3PluginPropertyValue loaded;
+        const Steinberg::FUID gain(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
+        ASSERT_TRUE(loaded.LoadPlugin((root + "\\Common Files\\VST3\\WexelTestVST3.vst3").c_str(), gain));
+        CMemDataObject stored;
+        ASSERT_TRUE(loaded.SerializeTo(stored));
+        char *path = nullptr;
+        ASSERT_TRUE(stored.ReadString("path", &path));
+        EXPECT_STREQ("WexelTestVST3", path);
+        delete[] path;
+        auto restored = Restore(loaded);
+        SetSlot(*restored);
+        restored.reset();
+        ASSERT_TRUE(Action().IsPluginLoaded());
+        EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
+        const std::vector<float> input = {0.5f, -0.25f, 1.0f, 0.0f, -1.0f, 0.125f, 0.75f, -0.5f};
+        const std::vector<float> output = Through(input);
+        ASSERT_NE(0.0f, output[0]);
+        const float gainFactor = output[0] / input[0];
+        for (size_t k = 0; k < input.size(); ++k)
+            EXPECT_FLOAT_EQ(input[k] * gainFactor, output[k]) << k;
+        OpenEditor("PluginHostActions-VST3Editor");
+        Close();
+    }
+    Wexel::Core::SetSystemFolders(previous);
+}
+
+} // namespace LoadPluginActionTest
