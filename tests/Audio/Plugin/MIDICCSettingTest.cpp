@@ -177,17 +177,21 @@ TEST(MIDICCSetting, UnknownCurveReadsAsLinearAndUnknownTypeKeepsTheType) {
     EXPECT_EQ(2.0, setting.GetMax());
 }
 
-TEST(MIDICCSetting, DifferentialReadKeepsWhatIsMissingButTheCurve) {
+// The curve is kept like every other missing value; a whole stream without one reads "Linear".
+TEST(MIDICCSetting, DifferentialReadKeepsWhatIsMissingCurveIncluded) {
     CMIDICCSetting setting;
     MakeDistinct(setting, 5);
+    ASSERT_NE(6, setting.GetCurve());
     CMIDICCSetting expected(setting);
     expected.SetChannel(11);
-    expected.SetCurve(6);
     CEventCounter changes(setting.GetChangedEvent());
     EXPECT_FALSE(Read(
         setting, [](IWriteDataStream &s) { return s.WriteInt("channel", 11); }, true));
     EXPECT_EQ(expected, setting);
     EXPECT_EQ(1, changes.Take());
+
+    EXPECT_FALSE(Read(setting, [](IWriteDataStream &s) { return s.WriteInt("channel", 11); }));
+    EXPECT_EQ(6, setting.GetCurve());
 }
 
 TEST(MIDICCSetting, CopyingValuesChangesOnlyTheSettingsBothVectorsHold) {

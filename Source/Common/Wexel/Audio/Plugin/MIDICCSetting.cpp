@@ -21,12 +21,14 @@ template <int N> int FindName(const char *const (&names)[N], const char *name) {
     return -1;
 }
 
-// Reads a text value and looks it up; -1 when absent or unknown.
+constexpr int AbsentName = -2;
+
+// Reads a text value and looks it up; AbsentName when the stream has none, -1 when it is unknown.
 template <int N>
 int ReadName(const Serialization::IReadDataStream &stream, const char *key, const char *const (&names)[N]) {
     char *text = nullptr;
     if (!stream.ReadString(key, &text))
-        return -1;
+        return AbsentName;
     std::unique_ptr<char[]> owned(text);
     return FindName(names, owned.get());
 }
@@ -137,8 +139,12 @@ bool CMIDICCSetting::DeSerializeFrom(const Serialization::IReadDataStream &strea
         m_automationEnabled = m_defaultAutomationEnabled;
     }
 
+    // A differential stream without a curve keeps the one held, as it keeps every other value.
     const int curve = ReadName(stream, "curve", CurveNames);
-    m_curve = curve >= 0 ? curve : kLinearCurve;
+    if (curve >= 0)
+        m_curve = curve;
+    else if (curve != AbsentName || !differential)
+        m_curve = kLinearCurve;
     ok = curve >= 0 && ok;
 
     ok = stream.ReadDouble("min", &m_min) && ok;

@@ -78,8 +78,8 @@ public:
     // "channel", "version" (3), "number", "midiEnabled", "automationEnabled", "curve" and "type" by
     // name, "min", "max"; false when the curve or type is outside its table (that value is left out).
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
-    // Reads the three format versions; a missing or unknown curve name reads as "Linear", an
-    // unknown type name keeps the type. True only when every value was read; notifies once when
+    // Reads the three format versions; an unknown curve name, or a missing one outside a
+    // differential stream, reads as "Linear"; an unknown type name keeps the type. True only when every value was read; notifies once when
     // anything changed.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
