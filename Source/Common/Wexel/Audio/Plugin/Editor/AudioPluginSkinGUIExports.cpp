@@ -105,14 +105,23 @@ void CAudioPluginSkinGUI::ExportControlSetupCommands(AppEngine::ISkinModelExposu
     Core::TIValue<bool> *defaults =
         outputs ? m_connections.GetDefaultOutputCCSwitch() : m_connections.GetDefaultInputCCSwitch();
     AppEngine::ISkinModel &model = m_skinWidget.GetSkinData().GetSkinModel();
+    static const DataModel::Objects::CParamInfo unknownParam(DataModel::Objects::ParamType::Real, 0, 1, 0, nullptr,
+                                                             nullptr, nullptr);
     const int count = settings.GetCount();
     for (int i = 0; i < count; ++i) {
         Core::CString name;
         name.Format("Show_dsp.%s%d_ControlSetup", outputs ? "output" : "input", i);
         if (!used.IsExposed(name.GetCString()))
             continue;
-        auto *command = new CControlSetupCommand(m_skinWidget, settings.GetAt(i), *m_lastMIDIMessageProxy,
-                                                 m_skinWidget.GetSkinData(), m_modelChangedCommand, defaults, outputs);
+        const DataModel::Objects::IConstParamInfo *info = &unknownParam;
+        if (CInputParams *inputs = m_connections.GetInputParams(); !outputs && inputs && i < inputs->GetCount())
+            info = &inputs->GetAt(i).GetInfo();
+        if (COutputParams *outputParams = m_connections.GetOutputParams();
+            outputs && outputParams && i < outputParams->GetCount())
+            info = &outputParams->GetAt(i).GetInfo();
+        auto *command = new CControlSetupCommand(m_skinWidget, settings.GetAt(i), *m_lastMIDIMessageProxy, *info,
+                                                 m_skinWidget.GetSkinData(), m_modelChangedCommand, defaults,
+                                                 nullptr, outputs);
         m_controlSetupCommands.push_back(std::make_unique<DataModel::Objects::CAction>(command, true));
         model.AddConstAction(name.GetCString(), m_controlSetupCommands.back().get(), &used, 0);
     }

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/Plugin/Editor/ControlSetupCommand.h"
 
+#include "Wexel/Audio/Plugin/Editor/ControlSetupDialog.h"
 #include "Wexel/Audio/Plugin/MIDICCSetting.h"
 #include "Wexel/Audio/Plugin/MIDILearner.h"
 #include "Wexel/Core/Events/Capture.h"
@@ -16,17 +17,22 @@ enum EControlSetupItem { LearnItem, UnlearnItem, AutomationItem, ControlSettings
 } // namespace
 
 CControlSetupCommand::CControlSetupCommand(GUI::IObject &parent, IMIDICCSetting &setting,
-                                           const IConstMIDICCMessage &lastMessage, Core::ICapture &skinCapture,
-                                           Core::ICommand &modelChanged, Core::TIValue<bool> *defaults, bool isOutput)
-    : m_parent(parent), m_setting(setting), m_lastMessage(lastMessage), m_skinCapture(skinCapture),
-      m_modelChanged(modelChanged), m_defaults(defaults), m_isOutput(isOutput) {
+                                           const IConstMIDICCMessage &lastMessage,
+                                           const DataModel::Objects::IConstParamInfo &info, Core::ICapture &skinCapture,
+                                           Core::ICommand &modelChanged, Core::TIValue<bool> *defaults,
+                                           Core::ICommand *allControls, bool isOutput)
+    : m_parent(parent), m_setting(setting), m_lastMessage(lastMessage), m_info(info), m_skinCapture(skinCapture),
+      m_modelChanged(modelChanged), m_defaults(defaults), m_allControls(allControls), m_isOutput(isOutput) {
     m_setting.GetChangedEvent().AddListener(m_modelChanged);
     if (m_defaults)
         m_defaults->GetValueChangedEventProvider().AddListener(m_modelChanged);
 }
 
 CControlSetupCommand::~CControlSetupCommand() {
+    if (m_dialog)
+        m_dialog->GetChangedEvent().RemoveListener(m_dialogChanged);
     m_learner.reset();
+    m_dialog.reset();
     m_setting.GetChangedEvent().RemoveListener(m_modelChanged);
     if (m_defaults)
         m_defaults->GetValueChangedEventProvider().RemoveListener(m_modelChanged);
@@ -38,15 +44,14 @@ void CControlSetupCommand::Execute() {
     menu.AddItem("MIDI Learn", nullptr);
     menu.AddItem("MIDI Unlearn", nullptr);
     menu.AddItem("Enable Automation", nullptr);
-    // The parameter's own setup dialog and the settings dialog are not part of this editor yet.
     menu.AddItem("Control Settings...", nullptr);
     menu.AddItem("All Controls Settings...", nullptr);
     menu.CheckItem(LearnItem, IsLearning());
     menu.CheckItem(AutomationItem, m_setting.IsAutomationEnabled());
     menu.EnableItem(AutomationItem, m_isOutput);
-    menu.EnableItem(ControlSettingsItem, false);
-    menu.EnableItem(AllControlsItem, false);
-    switch (menu.Popup(&m_parent, GUI::GetMouseCursorPosition())) {
+    menu.EnableItem(AllControlsItem, m_allControls != nullptr);
+    const Core::C2DPoint cursor = GUI::GetMouseCursorPosition();
+    switch (menu.Popup(&m_parent, cursor)) {
     case LearnItem:
         ToggleLearn();
         break;
@@ -55,6 +60,13 @@ void CControlSetupCommand::Execute() {
         break;
     case AutomationItem:
         ToggleAutomation();
+        break;
+    case ControlSettingsItem:
+        ShowControlSettings(cursor.x, cursor.y);
+        break;
+    case AllControlsItem:
+        if (m_allControls)
+            m_allControls->Execute();
         break;
     default:
         break;
@@ -81,6 +93,29 @@ void CControlSetupCommand::Unlearn() {
 void CControlSetupCommand::ToggleAutomation() {
     LeaveDefaults();
     m_setting.SetAutomationEnabled(!m_setting.IsAutomationEnabled());
+}
+
+void CControlSetupCommand::ShowControlSettings(int x, int y) {
+    if (!m_dialog) {
+        m_dialog = std::make_unique<CGUIControlSetupDialog>(m_setting, m_lastMessage, m_info, m_skinCapture, m_isOutput);
+        m_dialog->GetChangedEvent().AddListener(m_dialogChanged);
+    }
+    if (!m_dialog->IsCreated()) {
+        m_dialog->Show(false);
+        if (!m_dialog->Create(m_parent.GetOwnerHandle()))
+            return;
+    }
+    m_dialog->BringToFront();
+    m_dialog->SetPosition(Core::C2DPoint(x, y));
+    m_dialog->Show(true);
+}
+
+void CControlSetupCommand::OnDialogChanged() {
+    if (!m_defaults)
+        return;
+    m_skinCapture.Capture();
+    m_defaults->SetValue(false);
+    m_skinCapture.Release();
 }
 
 void CControlSetupCommand::LeaveDefaults() {
