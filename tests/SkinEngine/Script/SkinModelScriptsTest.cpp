@@ -95,9 +95,9 @@ TEST_F(SkinModelScripts, CollectionItemsAreScriptGlobals) {
     EXPECT_EQ(9, Value("bands[5].freq")) << Messages();
 }
 
-// A skin builds its model twice, at the end of MODEL and at the end of SKIN: the script globals
-// keep reaching their objects (they pointed into released memory, which a new block usually took
-// over at the same address, so that the scripts ran on freed proxies by chance).
+// A model built a second time: the script globals keep reaching their objects (they pointed into
+// released memory, which a new block usually took over at the same address, so that the scripts
+// ran on freed proxies by chance).
 TEST_F(SkinModelScripts, AModelBuiltAgainKeepsItsScriptGlobals) {
     m_folder.Write("skin\\main.as", "void Boost(double by) { level += by; }\n");
     ASSERT_TRUE(Load("<PARAM id='level' max='10' exposed='true'/><SCRIPT src='main.as'/>"

@@ -55,6 +55,21 @@ TEST_F(SkinScripts, ScriptActionsRunOnTheSkinsObjects) {
     EXPECT_EQ(2, Objects().GetParam("boost.runs", false)->GetValue());
 }
 
+// The model is built once, at the end of the skin: objects made after MODEL (a model element
+// outside it, a widget's property) are script globals like those inside it.
+TEST_F(SkinScripts, ObjectsMadeAfterTheModelElementAreScriptGlobals) {
+    ASSERT_TRUE(Open("scripts-late", "<SKIN><MODEL><ACTION type='Script' id='move' exposed='true'"
+                                     " requires='late;box.h_offset' script='late += 3; box.h_offset = late;'/>"
+                                     "</MODEL><PARAM id='late' max='10'/>"
+                                     "<ROW id='box'><TEXT text='x'/></ROW></SKIN>"));
+    auto *action = Objects().GetAction("move", false);
+    ASSERT_NE(action, nullptr);
+    dynamic_cast<Wexel::Core::ICommand &>(*action).Execute();
+    dynamic_cast<Wexel::Core::ICommand &>(*action).Execute();
+    EXPECT_EQ(6, Objects().GetParam("late", false)->GetValue());
+    EXPECT_EQ(6, Objects().GetParam("box.h_offset", false)->GetValue());
+}
+
 TEST_F(SkinScripts, ASyntaxErrorIsInTheLoadReportAtItsLine) {
     const std::string script = WriteFile("scripts-broken.as", "void Ok() {}\n\nvoid Broken() { int = 1; }\n");
     EXPECT_FALSE(OpenReported("scripts-broken", "<SKIN><MODEL><SCRIPT src='scripts-broken.as'/></MODEL></SKIN>"));

@@ -60,8 +60,9 @@ class ISkinModelExposure;
 // it registers one handler per model element on the parser and reads the document in two passes.
 // The pre-parse pass only collects the identifiers the document refers to (the model's used
 // names); the full pass creates objects, each only when its identifier is used, and queues the
-// connections to other objects by identifier. At the end of MODEL (or of a skin's user interface)
-// the build connects them and enables the model.
+// connections to other objects by identifier. At the end of MODEL (in a skin, once at the end of
+// SKIN, so that the interface's objects join the build) the build connects them and enables the
+// model.
 //
 // Built for a part of another skin, or for a collection's item, the factory has an outer model:
 // the objects it creates then live in its own model, but identifiers are looked up, marked used

@@ -39,7 +39,7 @@ public:
     // Constructs the proxies of the dictionary (the same entries as declared) in a new block and
     // registers the globals; the dictionary is kept for the refreshes of collections. Once bound, a
     // model stays bound to its first block until Reset: the engine's globals keep the addresses they
-    // were registered at (a skin builds its model at the end of MODEL and again at the end of SKIN).
+    // were registered at (a model built again, by a caller that builds twice, adds no globals).
     bool BindObjects(const Runtime::IConstDynamicObjectsDictionary &dictionary);
     // Disconnects every proxy (scripts that still hold one meet "Dead object access"), releases the
     // block and forgets the dictionary and the declarations.

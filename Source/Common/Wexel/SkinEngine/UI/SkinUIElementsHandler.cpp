@@ -150,6 +150,9 @@ const std::vector<CSkinUIElementsHandler::CElement> &CSkinUIElementsHandler::Ele
 
 void CSkinUIElementsHandler::RegisterElementHandlers() {
     m_modelFactory.RegisterModelHandlers();
+    // A skin builds its model once, at its end: what the interface adds after MODEL (objects,
+    // widget properties, bindings) joins the same build, script globals included.
+    m_parser.UnregisterElementEndHandler("MODEL");
     for (const CElement &element : ElementTable()) {
         if (element.start)
             m_parser.AddStartHandler(element.name, this, element.start);
