@@ -1,10 +1,16 @@
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
+#include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
+#include "Wexel/Graphics/Images/ImageGraphics.h"
+#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
+#include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace GUISkinWidgetTest {
@@ -97,6 +103,74 @@ TEST_F(GUISkinWidget, TheWindowsOpacityAndLoadStateAreExposedWhenUsed) {
 
     ASSERT_TRUE(Open("no-window", "<SKIN/>"));
     EXPECT_EQ(nullptr, objects.GetParam("window.loaded", false)) << "made only for a skin that uses it";
+}
+
+// A grey mask of the picture's size, black (transparent) on the left or on the right half.
+void WriteHalfMask(const std::string &name, bool clearLeft) {
+    Wexel::Graphics::CDIBBitmap mask(C2DSize(20, 10), 32);
+    auto *pixels = static_cast<uint8_t *>(mask.GetBits());
+    for (int i = 0; i < 20 * 10; ++i)
+        for (int channel = 0; channel < 4; ++channel)
+            pixels[i * 4 + channel] = channel == 3 || (i % 20 >= 10) == clearLeft ? 255 : 0;
+    Wexel::Graphics::SaveBitmapAsPNG(mask, SkinPath(name).c_str());
+}
+
+// STATE_IMAGE: the picture of "image" in the state "state" ("_hover"...), as a widget's state
+// pictures are loaded, drawn as IMAGE draws its picture.
+std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> StateImageExtension() {
+    auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
+    extension->AddElement("STATE_IMAGE", [](Wexel::AppEngine::CSkinUIElementsHandler &handler,
+                                            const Wexel::AppEngine::CSkinUIExtension::Attributes &attributes) {
+        handler.PushTextAttributes(attributes, false);
+        auto *widget = new Wexel::GUI::LightWidgets::CBitmapLightWidget();
+        std::unique_ptr<Wexel::Graphics::ISharedBitmap> bitmap;
+        std::unique_ptr<Wexel::Graphics::ISharedBitmap> mouseMask;
+        const bool alpha =
+            handler.LoadElementImage(attributes, {"image", attributes.GetValue("state")}, bitmap, mouseMask);
+        if (bitmap && alpha)
+            widget->GetImageGraphics().SetAlphaImage(*bitmap, mouseMask.get(), 255);
+        else if (bitmap)
+            widget->GetImageGraphics().SetImage(*bitmap, mouseMask.get());
+        const C2DSize size = widget->GetImageGraphics().GetImageSize();
+        widget->GetImageGraphics().SetSize(size);
+        return handler.AddLightWidget(widget, attributes, size, false, false, true, true);
+    });
+    return extension;
+}
+
+// A state's picture takes its own mask file, else the mask of the shorter name it stands on: a
+// hover picture that falls back to the normal one keeps the normal one's mask.
+TEST_F(GUISkinWidget, AStatesPictureFindsItsMaskAsItsOwnOrItsShorterNames) {
+    WritePicture("a.png", C2DSize(20, 10), Red);
+    WriteHalfMask("a_mask.png", true);
+    WritePicture("b.png", C2DSize(20, 10), Red);
+    WritePicture("b_hover.png", C2DSize(20, 10), Green);
+    WriteHalfMask("b_hover_mask.png", false);
+    WriteHalfMask("b_mask.png", true);
+    WritePicture("c.png", C2DSize(20, 10), Red);
+    WritePicture("c_hover.png", C2DSize(20, 10), Green);
+    WriteHalfMask("c_mask.png", true);
+    const struct {
+        const char *image;
+        CRGBColor left, right;
+    } cases[] = {
+        {"<STATE_IMAGE image='a.png'/>", White, Red},
+        {"<STATE_IMAGE image='a.png' state='_hover'/>", White, Red},
+        {"<STATE_IMAGE image='a.png' state='_hover' ignore_mask_file='true'/>", Red, Red},
+        {"<STATE_IMAGE image='a.png' state='_hover' image_hover_mask='b_hover_mask.png'/>", Red, White},
+        {"<STATE_IMAGE image='b.png' state='_hover'/>", Green, White},
+        {"<STATE_IMAGE image='b.png' state='_pushed'/>", White, Red},
+        {"<STATE_IMAGE image='c.png' state='_hover'/>", White, Green},
+    };
+    Widget().AddExtension(StateImageExtension());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(Open("state-masks", std::string("<SKIN background_color='#FFFFFF'>") + c.image + "</SKIN>"));
+        CWindowPicture picture(SkinWindow(), "SkinStateImageMask");
+        EXPECT_TRUE(NearColor(c.left, picture.At(4, 5)));
+        EXPECT_TRUE(NearColor(c.right, picture.At(15, 5)));
+        Widget().Destroy();
+    }
 }
 
 // A grey mask file beside the picture gives it its alpha (black: transparent, white: opaque),

@@ -6,12 +6,9 @@
 #include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Wexel/DataModel/Objects/EnumToText.h"
 #include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
-#include "Wexel/Graphics/Resources/GraphicResourcesManager.h"
-#include "Wexel/Graphics/Resources/ResourcesManager.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
-#include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIPropertyTable.h"
 
@@ -124,32 +121,14 @@ bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer
 } // namespace
 
 CSkinElementImages::CSkinElementImages(CSkinUIElementsHandler &handler, const Attributes &attributes)
-    : m_parser(handler.GetParser()),
-      m_cache((handler.GetResources() ? *handler.GetResources() : GUI::GetResourcesManager()).GetGraphicResources()),
-      m_attributes(attributes), m_skipMask(attributes.IsValueEqual("ignore_mask_files", "true") ||
-                                           attributes.IsValueEqual("ignore_mask_file", "true")),
-      m_skipMouseMask(attributes.IsValueEqual("ignore_mask_files", "true") ||
-                      attributes.IsValueEqual("ignore_mouse_mask_file", "true")) {}
+    : m_handler(handler), m_attributes(attributes) {}
 
 IElementImageSource::CImage CSkinElementImages::Load(const char *name, const char *stateSuffix) {
     std::vector<const char *> parts{name};
     if (stateSuffix)
         parts.push_back(stateSuffix);
     CImage image;
-    const std::unique_ptr<char[]> path(m_parser.FindFirstAttribute(m_attributes, parts));
-    if (!path)
-        return image;
-    std::unique_ptr<char[]> maskPath;
-    if (!m_skipMask)
-        maskPath.reset(m_parser.GetPartsFilePath(m_attributes, parts, {"_mask"}));
-    image.bitmap.reset(m_cache.GetMaskedBitmap(path.get(), maskPath ? maskPath.get() : "", &image.alpha));
-    if (!image.bitmap || m_skipMouseMask)
-        return image;
-    const std::unique_ptr<char[]> mousePath(m_parser.GetPartsFilePath(m_attributes, parts, {"_mouse", "_mask"}));
-    if (mousePath)
-        image.mask.reset(m_cache.GetMouseMask(mousePath.get()));
-    else if (image.alpha)
-        image.mask.reset(maskPath ? m_cache.GetMouseMask(maskPath.get()) : m_cache.GetAlphaMouseMask(path.get()));
+    image.alpha = m_handler.LoadElementImage(m_attributes, parts, image.bitmap, image.mask);
     return image;
 }
 

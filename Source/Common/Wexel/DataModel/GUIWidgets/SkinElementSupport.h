@@ -3,14 +3,10 @@
 #include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
 
 namespace Wexel::AppEngine {
-class CSkinParser;
 class CSkinUIElementsHandler;
-} // namespace Wexel::AppEngine
+}
 namespace Wexel::Containers {
 class IConstNamedAttributes;
-}
-namespace Wexel::Graphics {
-class CGraphicResourcesManager;
 }
 namespace Wexel::GUI {
 class CLightWidget;
@@ -28,10 +24,8 @@ namespace Wexel::DataModel::GUIWidgets {
 
 class CPushableWidgetState;
 
-// The pictures of one element as the skin's files give them: the attribute of the name and state
-// suffix, or the nearest shorter one (its file with the missing suffixes inserted, when that file
-// exists); its mask file ("_mask") and its mouse mask file ("_mouse_mask"), unless the element
-// ignores them. A picture with alpha and no mouse mask file is hit where it is opaque.
+// The pictures of one element's states as the skin's files give them, with their mask files
+// (CSkinUIElementsHandler::LoadElementImage over the name and the state's suffix).
 class CSkinElementImages : public IElementImageSource {
 public:
     CSkinElementImages(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
@@ -39,11 +33,8 @@ public:
     CImage Load(const char *name, const char *stateSuffix) override;
 
 private:
-    const AppEngine::CSkinParser &m_parser;
-    Graphics::CGraphicResourcesManager &m_cache;
+    AppEngine::CSkinUIElementsHandler &m_handler;
     const Containers::IConstNamedAttributes &m_attributes;
-    const bool m_skipMask;
-    const bool m_skipMouseMask;
 };
 
 // "<id>.pushed": whether a mouse gesture holds the widget down ("up;down"), read only.

@@ -19,14 +19,13 @@ bool CSkinUIElementsHandler::LoadElementImage(const Attributes &attributes, cons
     const std::unique_ptr<char[]> imagePath(m_parser.FindFirstAttribute(attributes, parts));
     if (!imagePath)
         return false;
-    std::vector<const char *> maskParts = parts;
-    maskParts.push_back("_mask");
-    // A mask is its own attribute, or a file beside the picture's: never the picture itself.
+    // The mask files of a state's picture: its own, else those of the shorter names (a hover
+    // picture that falls back to the normal one keeps the normal one's mask); a suffix always goes
+    // in, so a picture is never its own mask.
     const std::unique_ptr<char[]> maskPath(ignoreMask ? nullptr
-                                                      : m_parser.FindExistingFileFromParts(attributes, maskParts));
-    maskParts.insert(maskParts.end() - 1, "_mouse");
+                                                      : m_parser.GetPartsFilePath(attributes, parts, {"_mask"}));
     const std::unique_ptr<char[]> mouseMaskPath(
-        ignoreMouseMask ? nullptr : m_parser.FindExistingFileFromParts(attributes, maskParts));
+        ignoreMouseMask ? nullptr : m_parser.GetPartsFilePath(attributes, parts, {"_mouse", "_mask"}));
     Graphics::CGraphicResourcesManager &cache =
         (m_resources ? *m_resources : GUI::GetResourcesManager()).GetGraphicResources();
     bool hasAlpha = false;

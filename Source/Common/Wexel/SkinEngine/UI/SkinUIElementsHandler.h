@@ -249,10 +249,12 @@ public:
 
     // The picture of the attribute the name parts make ({"image", "_hover"}: "image_hover", or the
     // file of "image" with "_hover" before its extension), given its alpha by a grey mask file
-    // (the parts and "_mask") unless "ignore_mask_file(s)" is "true", and the mouse mask: the mouse
-    // mask file's (the parts, "_mouse" and "_mask") unless "ignore_mouse_mask_file" or
-    // "ignore_mask_files" is "true", else where a picture with alpha is opaque enough, else none.
-    // Answers whether the picture has alpha; the image is null when none was found.
+    // (the parts and "_mask", else the shorter parts' mask: "image_mask", the file of "image" with
+    // "_mask") unless "ignore_mask_file(s)" is "true", and the mouse mask: the mouse mask file's
+    // (the parts, "_mouse" and "_mask", found the same way, then the grey mask file) unless
+    // "ignore_mouse_mask_file" or "ignore_mask_files" is "true", else where a picture with alpha is
+    // opaque enough, else none. Answers whether the picture has alpha; the image is null when none
+    // was found. Every widget's pictures come through here (their states are the name parts).
     bool LoadElementImage(const Attributes &attributes, const std::vector<const char *> &parts,
                           std::unique_ptr<Graphics::ISharedBitmap> &image,
                           std::unique_ptr<Graphics::ISharedBitmap> &mouseMask);
