@@ -3,7 +3,6 @@
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-#include "GUI/Support/DialogDriver.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,20 +84,42 @@ TEST_F(GraphElements, ColourMapsScalesAndTheirExposures) {
     EXPECT_EQ(1, Value("history.paused")) << "paused from the start";
 }
 
+// Whether any pixel of the rectangle is darker than light grey: a label's ink.
+bool HasInk(CWindowPicture &picture, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const CRGBColor pixel = picture.At(x, y);
+            if (pixel.r < 160 && pixel.g < 160 && pixel.b < 160)
+                return true;
+        }
+    return false;
+}
+
+// A ruler's labels are texts like any other: "fit_text" shortens a label that is wider than a
+// vertical ruler, which otherwise overflows it. Right-aligned, an overflowing label reaches the
+// ruler's left edge; its first digits alone, or they and dots, stay clear of it.
+TEST_F(GraphElements, ARulersLabelsAreFittedToItsWidth) {
+    const char *const ruler = "<RULER param_info_id='level.info' orientation='vertical' width='24' height='80'"
+                              " positions_count='3'";
+    ASSERT_TRUE(Open("ruler-fit", std::string("<SKIN background_color='#FFFFFF' text_color='#000000'>"
+                                              "<ROW spacing='20' margin='10'>") +
+                                      ruler + "/>" + ruler + " fit_text='truncate'/>" + ruler +
+                                      " fit_text='ellipsis'/></ROW><PARAM id='level' max='100000'/></SKIN>"));
+    CWindowPicture picture(SkinWindow(), "SkinRulerFit");
+    EXPECT_TRUE(HasInk(picture, 10, 0, 2, 80)) << "an unfitted label runs over the ruler's left edge";
+    EXPECT_FALSE(HasInk(picture, 54, 0, 2, 80)) << "truncated";
+    EXPECT_TRUE(HasInk(picture, 54, 0, 24, 80)) << "truncated";
+    EXPECT_FALSE(HasInk(picture, 98, 0, 2, 80)) << "ended by dots";
+    EXPECT_TRUE(HasInk(picture, 98, 0, 24, 80)) << "ended by dots";
+}
+
 // A grid bound to no axis at all is the one that is warned about; one axis is enough.
 TEST_F(GraphElements, AGridWithoutAnyAxisIsWarnedAbout) {
-    Widget().SetShowReport(true);
     std::string texts;
-    GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
-        if (HWND box = driver.WaitForDialog()) {
-            texts = GUITest::CDialogDriver::TextsOf(box);
-            driver.Press(box, IDOK);
-        }
-    });
-    EXPECT_TRUE(Open("grids", "<SKIN><ROW><GRID y_param_info_id='level.info' width='20' height='20'/>"
-                              "<GRID width='20' height='20'/></ROW><PARAM id='level' max='10'/></SKIN>"));
-    EXPECT_EQ("", driver.Finish());
-    Widget().SetShowReport(false);
+    EXPECT_TRUE(OpenReported("grids",
+                             "<SKIN><ROW><GRID y_param_info_id='level.info' width='20' height='20'/>"
+                             "<GRID width='20' height='20'/></ROW><PARAM id='level' max='10'/></SKIN>",
+                             texts));
     const std::string warning = "GRID, not connected to any parameter information (x or y)";
     const std::size_t first = texts.find(warning);
     EXPECT_NE(std::string::npos, first) << texts;

@@ -251,6 +251,9 @@ bool BeginRuler(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     BindParamInfo(handler, ruler->GetConfig(), attributes, "param_info_id");
     CGUIRulerGraphics &graphics = ruler->GetRulerGraphics();
     bool result = handler.GetModelFactory().ApplyValueFormat(graphics.GetLabelText().GetConverter(), attributes);
+    // The labels' fit, line and alignment options as any text's; the ruler's own alignments and
+    // colour then go over them.
+    result = handler.ApplyTextAttributes(graphics.GetLabelDrawer(), attributes) && result;
     ApplyRulerElement(*ruler, attributes, TextColor(handler));
     graphics.SetFont(*handler.GetCurrentFont());
     graphics.FitHeightToText();
