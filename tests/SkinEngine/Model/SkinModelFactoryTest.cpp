@@ -104,6 +104,18 @@ TEST(ModelBuild, APrePassLeavesOutWhatNothingUses) {
     ASSERT_TRUE(everything.Load(content, false));
     for (const char *id : {"unused", "both", "shown", "kept", "source", "target", "text"})
         EXPECT_TRUE(everything.Has(id)) << id;
+
+    // A pre-parse of its own tells its caller what the document uses (a model file's loader
+    // exports only those of the plug-in's objects); the document's own objects are then all made,
+    // for the skins that come later to find.
+    CModelDocument separate;
+    const std::string document = std::string("<MODEL>") + content + "</MODEL>";
+    ASSERT_TRUE(separate.Factory().PreParseModelText(document.c_str()));
+    EXPECT_TRUE(separate.Factory().IsUsedIdentifier("source"));
+    EXPECT_FALSE(separate.Factory().IsUsedIdentifier("unused"));
+    ASSERT_TRUE(separate.Factory().ParseModelText(document.c_str(), true));
+    for (const char *id : {"unused", "both", "shown", "kept", "source", "target", "text"})
+        EXPECT_TRUE(separate.Has(id)) << id;
 }
 
 TEST(ModelBuild, ALinkWithoutItsTargetIsReportedByBothPasses) {
