@@ -14,7 +14,7 @@
 #include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 
-#include <windows.h>
+#include "../Support/BenchWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,23 +28,8 @@ using namespace Wexel;
 
 constexpr int Width = 400, Height = 200, Ruler = 40, Frames = 201;
 
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-double Milliseconds(const LARGE_INTEGER &from, const LARGE_INTEGER &to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
+using BenchWindow::Milliseconds;
+using BenchWindow::Pump;
 
 // The transfer curve of a preset-like setting, at a drive that moves with the frame.
 PluginsFilters::CTransferFunction TransferCurve(double drive) {
@@ -52,26 +37,6 @@ PluginsFilters::CTransferFunction TransferCurve(double drive) {
     curve.GetResponseCurve().GetPositive().Set(0.2, 0.6, 0.7, 0.9, 0.5, drive, 1.0);
     curve.GetResponseCurve().GetNegative().Set(0.3, 0.5, 0.8, 0.85, 0.5, drive, 1.0);
     return curve;
-}
-
-// The median of the frames' times, each running change() and then the window's repaint.
-double MedianRepaint(HWND host, const std::function<void(int)> &change, bool invalidateAll) {
-    std::vector<double> times;
-    for (int i = 0; i < Frames; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        change(i);
-        if (invalidateAll)
-            InvalidateRect(host, nullptr, FALSE);
-        UpdateWindow(host);
-        GdiFlush();
-        QueryPerformanceCounter(&end);
-        if (i > 0)
-            times.push_back(Milliseconds(start, end));
-        Pump();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // The median of the frames' times, each running change() and then drawing the widgets' drawables,
@@ -142,8 +107,8 @@ CFigures CurveGraphRepaint(HWND frame) {
     UpdateWindow(frame);
     CFigures figures;
     figures.drawing = MedianDrawing(*root, [&](int i) { curve.SetValue(i % 2 ? hard : soft); });
-    figures.repaint = MedianRepaint(
-        host.GetHandle(), [&](int i) { curve.SetValue(i % 2 ? hard : soft); }, true);
+    figures.repaint = BenchWindow::MedianRepaint(
+        host.GetHandle(), Frames, [&](int i) { curve.SetValue(i % 2 ? hard : soft); }, true);
     return figures;
 }
 
@@ -174,8 +139,8 @@ CFigures CurveOverTimeTick(HWND frame) {
     }
     std::sort(ticks.begin(), ticks.end());
     figures.drawing = ticks[ticks.size() / 2];
-    figures.repaint = MedianRepaint(
-        host.GetHandle(),
+    figures.repaint = BenchWindow::MedianRepaint(
+        host.GetHandle(), Frames,
         [&](int i) {
             curve.SetValue(i % 2 ? hard : soft);
             map->GetMapDrawer().TickAt(50.0 * (i + 1 + Frames));
@@ -187,16 +152,7 @@ CFigures CurveOverTimeTick(HWND frame) {
 } // namespace
 
 int main() {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = FrameProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = "GraphBench";
-    RegisterClassExA(&windowClass);
-    HWND frame =
-        CreateWindowExA(0, "GraphBench", "graphs", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                        Width + Ruler + 40, Height + Ruler + 60, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND frame = BenchWindow::CreateFrame("GraphBench", "graphs", Width + Ruler + 40, Height + Ruler + 60);
     if (!frame) {
         std::fprintf(stderr, "GraphBench: no window\n");
         return 1;

@@ -10,14 +10,12 @@
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-#include <windows.h>
+#include "../Support/BenchWindow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -60,20 +58,6 @@ std::string MakeSkin(const std::string &strip) {
     return skin + "</COLUMN></SKIN>";
 }
 
-double Milliseconds(const LARGE_INTEGER &from, const LARGE_INTEGER &to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 } // namespace
 
 int main() {
@@ -81,15 +65,7 @@ int main() {
     WriteStrip(strip);
     std::ofstream(path, std::ios::binary) << MakeSkin(strip);
 
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "WidgetBench";
-    RegisterClassExA(&windowClass);
-    HWND frame =
-        CreateWindowExA(0, "WidgetBench", "knobs", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                        Columns * Side + 40, Rows * Side + 60, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND frame = BenchWindow::CreateFrame("WidgetBench", "knobs", Columns * Side + 40, Rows * Side + 60);
     if (!frame) {
         std::fprintf(stderr, "WidgetBench: no window\n");
         return 1;
@@ -109,25 +85,14 @@ int main() {
             std::fprintf(stderr, "WidgetBench: the skin did not load\n");
             result = 1;
         } else {
-            Pump();
+            BenchWindow::Pump();
             UpdateWindow(frame);
-            std::vector<double> times;
-            for (int i = 0; i < Moves; ++i) {
-                LARGE_INTEGER start, end;
-                QueryPerformanceCounter(&start);
-                moved->SetValue(double(i % Frames) / (Frames - 1));
-                UpdateWindow(host);
-                GdiFlush();
-                QueryPerformanceCounter(&end);
-                if (i > 0)
-                    times.push_back(Milliseconds(start, end));
-                Pump();
-            }
-            std::sort(times.begin(), times.end());
-            std::printf("knob repaint, 50 knobs: median %.3f ms (target: under 1 ms)\n", times[times.size() / 2]);
+            const double median = BenchWindow::MedianRepaint(
+                host, Moves, [&](int i) { moved->SetValue(double(i % Frames) / (Frames - 1)); }, false);
+            std::printf("knob repaint, 50 knobs: median %.3f ms (target: under 1 ms)\n", median);
         }
     }
     DestroyWindow(frame);
-    Pump();
+    BenchWindow::Pump();
     return result;
 }

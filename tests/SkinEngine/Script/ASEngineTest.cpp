@@ -4,6 +4,7 @@
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
+#include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -200,13 +201,6 @@ TEST_F(ScriptEngine, ALoopAtLoadIsAbortedToo) {
                                           &m_log));
     EXPECT_FALSE(m_engine.Build(&m_log));
     EXPECT_TRUE(m_log.Contains("E: Error: script aborted: it ran longer than 200 ms in load.as(1:")) << Messages();
-}
-
-std::string Repeated(const std::string &text, int count) {
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
 }
 
 // Texts whose compilation would descend deeper than the host's stack allows: refused before the

@@ -3,6 +3,8 @@
 // inside comments and strings.
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
 
+#include "Support/RepeatedText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +14,6 @@ namespace ScriptNestingTest {
 using Wexel::AngelScriptEngine::EScriptNesting;
 using Wexel::AngelScriptEngine::kMaxScriptNesting;
 using Wexel::AngelScriptEngine::MeasureScriptNesting;
-
-std::string Repeated(const std::string &text, int count) {
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
-}
 
 TEST(ScriptNesting, DepthsAreCountedAsTheCompilerNests) {
     const int limit = kMaxScriptNesting;

@@ -111,7 +111,8 @@ public:
         GUITest::PumpMessages();
         return opened;
     }
-    // Opens the skin with its report shown, and gives the report's texts (the box is closed).
+    // Opens the skin with its report shown, and gives the report's texts (the box is closed; the
+    // next loads report nothing again).
     bool OpenReported(const std::string &name, const std::string &skin, std::string &texts) {
         m_widget->SetShowReport(true);
         GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
@@ -122,6 +123,7 @@ public:
         });
         const bool opened = Open(name, skin);
         EXPECT_EQ("", driver.Finish());
+        m_widget->SetShowReport(false);
         return opened;
     }
     Wexel::GUI::IWidget &Parent() { return *Wexel::GUI::GetWidgetOfWindow(m_pane.Handle()); }

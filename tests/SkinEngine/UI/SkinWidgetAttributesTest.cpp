@@ -48,17 +48,8 @@ protected:
     }
     // Opens the skin with its warnings shown, and reads and closes the report box.
     std::string OpenWarned(const std::string &name, const std::string &skin) {
-        Widget().SetShowReport(true);
         std::string texts;
-        GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                texts = GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        Open(name, skin);
-        EXPECT_EQ("", driver.Finish());
-        Widget().SetShowReport(false);
+        OpenReported(name, skin, texts);
         return texts;
     }
 };

@@ -25,51 +25,9 @@ int32_t PositionsAlong(double positions, int extent) {
 
 } // namespace
 
-CGUICurveOverTimeColorMapDrawer::CGUICurveOverTimeColorMapDrawer(Controls::ICurveViewer &viewer) : m_viewer(viewer) {
-    m_gradient.SetLowColor(m_low.r, m_low.g, m_low.b);
-    m_gradient.SetHighColor(m_high.r, m_high.g, m_high.b);
-    GetSizeChangedEvent().AddListener(m_relay);
-    m_viewer.GetZoomChangedEvent().AddListener(m_relay);
+CGUICurveOverTimeColorMapDrawer::CGUICurveOverTimeColorMapDrawer(Controls::ICurveViewer &viewer)
+    : CColorMapDrawerBase(viewer.GetXConfig(), viewer.GetYConfig(), viewer.GetZoomChangedEvent()), m_viewer(viewer) {
     ResetHistory();
-}
-
-CGUICurveOverTimeColorMapDrawer::~CGUICurveOverTimeColorMapDrawer() {
-    m_viewer.GetZoomChangedEvent().RemoveListener(m_relay);
-    GetSizeChangedEvent().RemoveListener(m_relay);
-}
-
-void CGUICurveOverTimeColorMapDrawer::RedrawAll() {
-    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
-}
-
-void CGUICurveOverTimeColorMapDrawer::SetLowColor(const Graphics::CRGBColor &color) {
-    if (color == m_low)
-        return;
-    m_low = color;
-    m_gradient.SetLowColor(color.r, color.g, color.b);
-    m_settingsChanged.Notify();
-}
-
-void CGUICurveOverTimeColorMapDrawer::SetHighColor(const Graphics::CRGBColor &color) {
-    if (color == m_high)
-        return;
-    m_high = color;
-    m_gradient.SetHighColor(color.r, color.g, color.b);
-    m_settingsChanged.Notify();
-}
-
-void CGUICurveOverTimeColorMapDrawer::SetAntiAlias(bool antiAlias) {
-    if (antiAlias == m_antiAlias)
-        return;
-    m_antiAlias = antiAlias;
-    m_settingsChanged.Notify();
-}
-
-void CGUICurveOverTimeColorMapDrawer::SetSampleRate(float rate) {
-    if (rate == m_sampleRate)
-        return;
-    m_sampleRate = rate;
-    m_settingsChanged.Notify();
 }
 
 void CGUICurveOverTimeColorMapDrawer::SetOrientation(int orientation) {
@@ -94,20 +52,7 @@ void CGUICurveOverTimeColorMapDrawer::SetPaused(bool paused) {
     m_running = !paused;
     if (m_running)
         ResetHistory();
-    m_settingsChanged.Notify();
-}
-
-double CGUICurveOverTimeColorMapDrawer::GetXExtraPixels() const {
-    return (m_viewer.GetXConfig().GetZoom() - 1) * Size().width;
-}
-
-double CGUICurveOverTimeColorMapDrawer::GetYExtraPixels() const {
-    return (m_viewer.GetYConfig().GetZoom() - 1) * Size().height;
-}
-
-bool CGUICurveOverTimeColorMapDrawer::SetOpacity(double opacity) {
-    m_opacity = opacity;
-    return true;
+    NotifySettingsChanged();
 }
 
 void CGUICurveOverTimeColorMapDrawer::ResetHistory() {

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/System/Threads/PreciseCPUWatch.h"
 #include "Wexel/DataModel/Controls/CurveViewer.h"
-#include "Wexel/DataModel/Controls/HSVColorGradient.h"
+#include "Wexel/DataModel/GUIWidgets/ColorMapDrawerBase.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
-#include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
-#include "Wexel/Graphics/Surface/RGBColor.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 
 #include <array>
@@ -27,18 +23,11 @@ namespace Wexel::DataModel::GUIWidgets {
 // skips are blended from the previous and the new samples. The newest line is drawn at the right
 // edge (at the bottom when vertical). A value that is not a number shows in the low colour. The
 // viewer is not owned.
-class CGUICurveOverTimeColorMapDrawer : public Graphics::C2DGraphicsBase {
+class CGUICurveOverTimeColorMapDrawer : public CColorMapDrawerBase {
 public:
     explicit CGUICurveOverTimeColorMapDrawer(Controls::ICurveViewer &viewer);
-    ~CGUICurveOverTimeColorMapDrawer() override;
 
-    // The colours, the anti-alias flag and the sample rate show at the next tick or redraw.
-    void SetLowColor(const Graphics::CRGBColor &color);
-    void SetHighColor(const Graphics::CRGBColor &color);
-    void SetAntiAlias(bool antiAlias);
-    bool IsAntiAlias() const { return m_antiAlias; }
-    void SetSampleRate(float rate);
-    float GetSampleRate() const { return m_sampleRate; }
+    // The colours, the anti-alias flag and the sample rate (of the base) show from the next tick on.
     // Both start the history again.
     void SetOrientation(int orientation);
     int GetOrientation() const { return m_orientation; }
@@ -48,11 +37,6 @@ public:
     // listeners.
     void SetPaused(bool paused);
     bool IsPaused() const { return !m_running; }
-
-    double GetXExtraPixels() const;
-    double GetYExtraPixels() const;
-    Core::IEventProvider &GetSettingsChangedEvent() { return m_settingsChanged; }
-    Core::IEventProvider &GetExtraPixelsChangedEvent() { return m_extraPixelsChanged; }
 
     // A tick of the refresh timer, at the time the stopwatch measured since the history began.
     void OnTimer();
@@ -67,13 +51,8 @@ public:
 
     // I2DDrawer
     void Draw(Graphics::IDrawSurface &surface) override;
-    bool HitTest(const Core::C2DPoint &) override { return true; }
-    // Applies to the next drawing.
-    bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return false; }
 
 private:
-    void RedrawAll();
     void UpdateBitmapSize();
     void AddLines(double elapsedMilliseconds);
     void WriteLine(int line, int samples, uint32_t *pixels, int stride, const uint8_t *colors);
@@ -81,12 +60,6 @@ private:
     int SamplesCount() const { return m_orientation == 0 ? m_sampling.height : m_sampling.width; }
 
     Controls::ICurveViewer &m_viewer;
-    Graphics::CRGBColor m_low{0, 0, 0};
-    Graphics::CRGBColor m_high{255, 255, 255};
-    float m_sampleRate = 1.0f;
-    bool m_antiAlias = false;
-    double m_opacity = 1.0;
-    Controls::CHSVColorGradient m_gradient;
     int m_orientation = 0;
     int m_duration = 5000;
     bool m_running = true;
@@ -101,9 +74,6 @@ private:
     std::vector<std::array<double, 2>> m_pairs;
     // One line's colours, kept so that a tick allocates nothing.
     std::vector<uint8_t> m_lineColors;
-    Core::CEventProvider m_settingsChanged;
-    Core::CEventProvider m_extraPixelsChanged;
-    Core::TCommand<Core::CEventProvider> m_relay{&m_extraPixelsChanged, &Core::CEventProvider::Notify};
 };
 
 // The curve-over-time colour map of the skins (CURVE_OVER_TIME_COLOR_MAP), ticking every 50 ms on

@@ -65,10 +65,8 @@ void CTextControlGraphics::SetSize(const Core::C2DSize &size) {
 }
 
 CGUIParamTextControl::CGUIParamTextControl(Objects::ICaptureParam &param, bool transparent)
-    : m_control(param), m_viewer(param), m_state(*this), m_graphics(m_viewer, m_state),
-      m_mouse(&CLightWidget::GetMouseHandler(), *this, m_control, m_state),
-      m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control) {
-    SetAutoFocus(true);
+    : CParamEditWidget(param), m_viewer(param), m_graphics(m_viewer, m_state),
+      m_mouse(&CLightWidget::GetMouseHandler(), *this, m_control, m_state) {
     SetFocusOnClick(true);
     ConnectGraphics();
     Graphics::CTextDrawer &drawer = m_graphics.GetTextDrawer();
@@ -79,11 +77,6 @@ CGUIParamTextControl::CGUIParamTextControl(Objects::ICaptureParam &param, bool t
 
 CGUIParamTextControl::~CGUIParamTextControl() {
     DisconnectGraphics();
-}
-
-void CGUIParamTextControl::SetPixelRange(int pixels) {
-    m_mouse.SetPixelRange(pixels);
-    m_keyboard.SetPixelRange(pixels);
 }
 
 } // namespace Wexel::DataModel::GUIWidgets

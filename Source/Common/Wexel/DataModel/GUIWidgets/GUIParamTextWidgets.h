@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/DataModel/Controls/ParamControl.h"
 #include "Wexel/DataModel/Controls/ParamTextViewer.h"
-#include "Wexel/DataModel/GUIWidgets/ParamKnobControls.h"
-#include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
+#include "Wexel/DataModel/GUIWidgets/ParamEditWidget.h"
 #include "Wexel/Graphics/Drawable/2DGraphicsBase.h"
 #include "Wexel/Graphics/Drawers/TextDrawer.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
@@ -61,33 +59,26 @@ private:
 // A parameter's text edited like a knob (PARAM_TEXT_CONTROL): drag, wheel, right button, double
 // click and keys as on the knob, the text's colour following the visual state. A transparent
 // control paints no background. The parameter is not owned.
-class CGUIParamTextControl : public GUI::CLightWidget {
+class CGUIParamTextControl : public CParamEditWidget {
 public:
+    // The pixel range is 60 until set.
     CGUIParamTextControl(Objects::ICaptureParam &param, bool transparent);
     ~CGUIParamTextControl() override;
 
-    // The drag's and the keys' pixels for the whole range (60 by default).
-    void SetPixelRange(int pixels);
     void SetOrientation(bool horizontal) { m_mouse.SetHorizontal(horizontal); }
 
-    Controls::CParamControl &GetParamControl() { return m_control; }
     Controls::CParamTextViewer &GetTextViewer() { return m_viewer; }
-    CPushableWidgetState &GetPushableState() { return m_state; }
     CTextControlGraphics &GetTextGraphics() { return m_graphics; }
     CParamKnobMouseControl &GetMouseControl() { return m_mouse; }
-    CParamKnobKeyboardControl &GetKeyboardControl() { return m_keyboard; }
 
     Graphics::I2DGraphics &GetGraphics() override { return m_graphics; }
-    GUI::IKeyboardTarget &GetKeyboardHandler() override { return m_keyboard; }
-    GUI::IMouseTarget &GetMouseHandler() override { return m_mouse; }
 
 private:
-    Controls::CParamControl m_control;
+    CParamKnobMouseControl &KnobMouse() override { return m_mouse; }
+
     Controls::CParamTextViewer m_viewer;
-    CPushableWidgetState m_state;
     CTextControlGraphics m_graphics;
     CParamKnobMouseControl m_mouse;
-    CParamKnobKeyboardControl m_keyboard;
 };
 
 } // namespace Wexel::DataModel::GUIWidgets

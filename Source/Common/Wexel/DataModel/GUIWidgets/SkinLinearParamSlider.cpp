@@ -37,11 +37,9 @@ void CParamSliderMouseTarget::LeftDown(const GUI::IMouseEvent &event) {
 }
 
 CSkinLinearParamSlider::CSkinLinearParamSlider(Objects::ICaptureParam &param)
-    : m_control(param), m_state(*this), m_graphics(m_control, GetStateValue()),
+    : CParamEditWidget(param), m_graphics(m_control, GetStateValue()),
       m_mouse(&CLightWidget::GetMouseHandler(), *this, m_control, m_state, m_graphics),
-      m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control),
       m_pixelRangeCommand(this, &CSkinLinearParamSlider::UpdatePixelRange) {
-    SetAutoFocus(true);
     ConnectGraphics();
     m_graphics.GetTrackDrawer().GetSizeChangedEvent().AddListener(m_pixelRangeCommand);
 }
@@ -54,11 +52,6 @@ CSkinLinearParamSlider::~CSkinLinearParamSlider() {
 void CSkinLinearParamSlider::SetOrientation(bool horizontal) {
     m_graphics.GetTrackDrawer().SetHorizontal(horizontal);
     m_mouse.SetHorizontal(horizontal);
-}
-
-void CSkinLinearParamSlider::SetPixelRange(int pixels) {
-    m_mouse.SetPixelRange(pixels);
-    m_keyboard.SetPixelRange(pixels);
 }
 
 void CSkinLinearParamSlider::UpdatePixelRange() {

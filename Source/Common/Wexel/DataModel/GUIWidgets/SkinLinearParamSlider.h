@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Wexel/DataModel/Controls/ParamControl.h"
 #include "Wexel/DataModel/GUIWidgets/GUISkinParamLinearMeterGraphics.h"
-#include "Wexel/DataModel/GUIWidgets/ParamKnobControls.h"
-#include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
-#include "Wexel/GUI/LightWidgets/LightWidget.h"
+#include "Wexel/DataModel/GUIWidgets/ParamEditWidget.h"
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -36,33 +33,26 @@ private:
 // The slider of the skins (IMAGE_PARAM_SLIDER): a thumb picture that follows the pointer along a
 // track picture, horizontal or vertical, editing a parameter with the knob's gestures; its pixel
 // range is the track's usable length. The parameter is not owned.
-class CSkinLinearParamSlider : public GUI::CLightWidget {
+// A pixel range set lasts until the track's size changes.
+class CSkinLinearParamSlider : public CParamEditWidget {
 public:
     explicit CSkinLinearParamSlider(Objects::ICaptureParam &param);
     ~CSkinLinearParamSlider() override;
 
     void SetOrientation(bool horizontal);
-    // Lasts until the track's size changes.
-    void SetPixelRange(int pixels);
     // The track's length between its margins becomes the pixel range.
     virtual void UpdatePixelRange();
 
-    Controls::CParamControl &GetParamControl() { return m_control; }
-    CPushableWidgetState &GetPushableState() { return m_state; }
     CSkinParamLinearSliderGraphics &GetSliderGraphics() { return m_graphics; }
     CParamSliderMouseTarget &GetMouseControl() { return m_mouse; }
-    CParamKnobKeyboardControl &GetKeyboardControl() { return m_keyboard; }
 
     Graphics::I2DGraphics &GetGraphics() override { return m_graphics; }
-    GUI::IKeyboardTarget &GetKeyboardHandler() override { return m_keyboard; }
-    GUI::IMouseTarget &GetMouseHandler() override { return m_mouse; }
 
 private:
-    Controls::CParamControl m_control;
-    CPushableWidgetState m_state;
+    CParamKnobMouseControl &KnobMouse() override { return m_mouse; }
+
     CSkinParamLinearSliderGraphics m_graphics;
     CParamSliderMouseTarget m_mouse;
-    CParamKnobKeyboardControl m_keyboard;
     Core::TCommand<CSkinLinearParamSlider> m_pixelRangeCommand;
 };
 

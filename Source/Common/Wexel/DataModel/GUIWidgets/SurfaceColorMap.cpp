@@ -23,52 +23,13 @@ int32_t SamplesAlong(const Controls::IParamViewerConfig &config, int extent, flo
 
 } // namespace
 
-CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer &viewer) : m_viewer(viewer) {
-    m_gradient.SetLowColor(m_low.r, m_low.g, m_low.b);
-    m_gradient.SetHighColor(m_high.r, m_high.g, m_high.b);
-    GetSizeChangedEvent().AddListener(m_relay);
-    m_viewer.GetZoomChangedEvent().AddListener(m_relay);
+CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer &viewer)
+    : CColorMapDrawerBase(viewer.GetXConfig(), viewer.GetYConfig(), viewer.GetZoomChangedEvent()), m_viewer(viewer) {
     m_viewer.GetUpdateEvent().AddListener(m_redraw);
 }
 
 CGUISurfaceColorMapDrawer::~CGUISurfaceColorMapDrawer() {
     m_viewer.GetUpdateEvent().RemoveListener(m_redraw);
-    m_viewer.GetZoomChangedEvent().RemoveListener(m_relay);
-    GetSizeChangedEvent().RemoveListener(m_relay);
-}
-
-void CGUISurfaceColorMapDrawer::RedrawAll() {
-    RequestRedraw(Core::C2DRectangle(Core::C2DPoint(), Size()));
-}
-
-void CGUISurfaceColorMapDrawer::SetLowColor(const Graphics::CRGBColor &color) {
-    if (color == m_low)
-        return;
-    m_low = color;
-    m_gradient.SetLowColor(color.r, color.g, color.b);
-    m_settingsChanged.Notify();
-}
-
-void CGUISurfaceColorMapDrawer::SetHighColor(const Graphics::CRGBColor &color) {
-    if (color == m_high)
-        return;
-    m_high = color;
-    m_gradient.SetHighColor(color.r, color.g, color.b);
-    m_settingsChanged.Notify();
-}
-
-void CGUISurfaceColorMapDrawer::SetAntiAlias(bool antiAlias) {
-    if (antiAlias == m_antiAlias)
-        return;
-    m_antiAlias = antiAlias;
-    m_settingsChanged.Notify();
-}
-
-void CGUISurfaceColorMapDrawer::SetSampleRate(float rate) {
-    if (rate == m_sampleRate)
-        return;
-    m_sampleRate = rate;
-    m_settingsChanged.Notify();
 }
 
 void CGUISurfaceColorMapDrawer::SetOrientation(int orientation) {
@@ -76,19 +37,6 @@ void CGUISurfaceColorMapDrawer::SetOrientation(int orientation) {
         return;
     m_orientation = orientation;
     RedrawAll();
-}
-
-double CGUISurfaceColorMapDrawer::GetXExtraPixels() const {
-    return (m_viewer.GetXConfig().GetZoom() - 1) * Size().width;
-}
-
-double CGUISurfaceColorMapDrawer::GetYExtraPixels() const {
-    return (m_viewer.GetYConfig().GetZoom() - 1) * Size().height;
-}
-
-bool CGUISurfaceColorMapDrawer::SetOpacity(double opacity) {
-    m_opacity = opacity;
-    return true;
 }
 
 void CGUISurfaceColorMapDrawer::Sample() {
