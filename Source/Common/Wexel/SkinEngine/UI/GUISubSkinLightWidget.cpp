@@ -19,7 +19,7 @@ constexpr int WholeParserState = CSkinParser::kPublicFilePaths | CSkinParser::kP
                                  CSkinParser::kPublicTemplates | CSkinParser::kPublicDefinitions;
 const char *const MarkupName = "innerWEXML";
 
-Core::CString NormalizedPath(const char *path) {
+Core::CString DocumentPath(const char *path) {
     Core::CString normalized(path);
     CoreUtilities::NormalizeDocumentPath(normalized);
     return normalized;
@@ -156,7 +156,7 @@ bool CGUISubSkinLightWidget::PreParse(const char *text, int type, Core::IMessage
     CSkinParser parser(log);
     const std::unique_ptr<CSkinUIFactory> loader = MakeLoader(parser, log);
     return type == kMarkupSource ? loader->PreParseString(text)
-                                 : loader->PreParseFile(NormalizedPath(text).GetCString());
+                                 : loader->PreParseFile(DocumentPath(text).GetCString());
 }
 
 bool CGUISubSkinLightWidget::LoadSource(const char *text, int type, const CModelState *state, bool &report) {
@@ -208,7 +208,7 @@ bool CGUISubSkinLightWidget::Load(const CModelState *state) {
     bool result = true;
     if (*GetSource()) {
         const bool markup = m_sourceType == kMarkupSource;
-        const Core::CString text = markup ? m_sources[kMarkupSource] : NormalizedPath(GetSource());
+        const Core::CString text = markup ? m_sources[kMarkupSource] : DocumentPath(GetSource());
         const char *name = markup ? MarkupName : text.GetCString();
         // Gestures inside the sub-skin are gestures of the parent skin.
         m_parentSkinUI.AddCaptureSource(&m_skinData);
@@ -218,7 +218,7 @@ bool CGUISubSkinLightWidget::Load(const CModelState *state) {
             ReportLoad(!result, name);
         m_log.Clear();
         if (!result && !markup && !m_defaultSource.IsEmpty()) {
-            const Core::CString fallback = NormalizedPath(m_defaultSource.GetCString());
+            const Core::CString fallback = DocumentPath(m_defaultSource.GetCString());
             Unload();
             m_parentSkinUI.AddCaptureSource(&m_skinData);
             bool fallbackReport = true;
@@ -246,8 +246,8 @@ void CGUISubSkinLightWidget::SetSource(const char *text, int type, const CModelS
     const char *current = m_sources[type].GetCString();
     const bool same =
         type == m_sourceType &&
-        (type == kFileSource ? CoreUtilities::GetDocumentPathIdentity(NormalizedPath(text ? text : "").GetCString()) ==
-                                   CoreUtilities::GetDocumentPathIdentity(NormalizedPath(current).GetCString())
+        (type == kFileSource ? CoreUtilities::GetDocumentPathIdentity(DocumentPath(text ? text : "").GetCString()) ==
+                                   CoreUtilities::GetDocumentPathIdentity(DocumentPath(current).GetCString())
                              : Core::CString(text ? text : "") == current);
     if (same) {
         if (state)

@@ -2,6 +2,7 @@
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/GUI/Layout/GroupLayoutCell.h"
 #include "Wexel/GUI/Layout/LayoutCell.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"

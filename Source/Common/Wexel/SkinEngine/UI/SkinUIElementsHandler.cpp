@@ -130,10 +130,13 @@ const std::vector<CSkinUIElementsHandler::CElement> &CSkinUIElementsHandler::Ele
         {"SURFACE_COLORMAP_2DPLOT", nullptr, nullptr, {}},
         {"IMAGE_ACTION_BUTTON", nullptr, nullptr, {}},
         {"INVISIBLE_ACTION_BUTTON", nullptr, nullptr, {}},
-        {"POPUP_MENU", nullptr, nullptr, {}},
-        {"MENU_ITEM", nullptr, nullptr, {}},
-        {"MENU_SEPARATOR", nullptr, nullptr, {}},
-        {"FILE_SELECT_MENU", nullptr, nullptr, {}},
+        {"POPUP_MENU", &H::BeginPopupMenu, &H::EndPopupMenu, {}},
+        {"MENU_ITEM", &H::BeginMenuItem, &H::EndMenuItem, {"action_id", "checked_param_id"}},
+        {"MENU_SEPARATOR", &H::BeginMenuSeparator, nullptr, {}},
+        {"FILE_SELECT_MENU",
+         &H::BeginFileSelectMenu,
+         nullptr,
+         {"checked_param_id", "file_path_string_id", "file_name_string_id", "root_path_index_param_id"}},
         {"VIEW_3D", nullptr, nullptr, {}},
         {"COLOR_SURFACE_3D", nullptr, nullptr, {}},
         {"GRID_3D", nullptr, nullptr, {}},
@@ -231,6 +234,7 @@ void CSkinUIElementsHandler::Reset() {
     m_openLists.clear();
     m_3DContainers.clear();
     m_popupMenu = nullptr;
+    m_refusedPopupMenus = 0;
     m_menuItems.clear();
     m_collectionItemFactories.clear();
     m_postOpenCommands.clear();

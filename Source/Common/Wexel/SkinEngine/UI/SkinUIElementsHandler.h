@@ -62,6 +62,7 @@ namespace Wexel::AppEngine {
 
 class CCustomWidgetParser;
 class CGUISubSkinLightWidget;
+class CPopupMenuWidget;
 class CSkinParser;
 class CSkinUICollectionItemFactory;
 class ICustomWidgetFactory;
@@ -374,6 +375,17 @@ private:
     // A window whose content is a sub-skin.
     bool BeginWexmlWindow(const Attributes &attributes);
     bool PreParseWexmlWindow(const Attributes &attributes);
+    // Menus: POPUP_MENU, its items and separators, and the file menus of FILE_SELECT_MENU.
+    bool BeginPopupMenu(const Attributes &attributes);
+    bool EndPopupMenu();
+    bool BeginMenuItem(const Attributes &attributes);
+    bool EndMenuItem();
+    bool BeginMenuSeparator(const Attributes &attributes);
+    bool BeginFileSelectMenu(const Attributes &attributes);
+    // The item of the next menu element, queued for the build; null (reported) outside a menu.
+    CMenuItemConnect *NewMenuItem();
+    CPopupMenuWidget *AddPopupMenuWidget(const Attributes &attributes, bool &result);
+    bool ExposeItemSelected(GUI::IMenu &menu, const Attributes &attributes);
 
     Core::IMessageLog &m_log;
     CSkinParser &m_parser;
@@ -390,6 +402,8 @@ private:
     std::deque<ISkinWidgetOpenList *> m_openLists;
     std::deque<GUI::OpenGL::I3DObject *> m_3DContainers;
     GUI::IMenu *m_popupMenu = nullptr;
+    // POPUP_MENU elements refused inside another: their ends leave the open one.
+    int m_refusedPopupMenus = 0;
     std::deque<CMenuItemConnect *> m_menuItems;
     // The item factories of the collections attached during the parse; not owned.
     std::vector<CSkinUICollectionItemFactory *> m_collectionItemFactories;
