@@ -11,7 +11,7 @@
 #include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
 
 #include "GUI/Support/DialogDriver.h"
-#include "SkinEngine/Support/ModelTestSupport.h"
+#include "SkinEngine/UI/CustomActionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,44 +21,6 @@
 #include <vector>
 
 namespace SkinCustomActionsTest {
-
-using SkinTest::CModelDocument;
-
-// Notes every call as "verb|file|parameters".
-class CRecordingShell : public Wexel::AppEngine::ISkinShell {
-public:
-    void Execute(const char *verb, const char *file, const char *parameters) override {
-        calls.push_back(std::string(verb) + "|" + file + "|" + (parameters ? parameters : "(none)"));
-    }
-    std::vector<std::string> calls;
-};
-
-// A model with the built-in actions, whose OpenUrl and OpenDirectory go to the recording shell.
-class CActionModel {
-public:
-    CActionModel() { Wexel::AppEngine::RegisterBuiltInCustomActions(m_document.Factory(), m_shell); }
-    // Every object of the content is used, so every action is made.
-    bool Load(const std::string &content) {
-        return m_document.Load("<EXPOSED_OBJECTS object_ids='*'/>" + content, true);
-    }
-    void Run(const char *id) {
-        auto *action = m_document.Objects().GetAction(id, false);
-        ASSERT_NE(nullptr, action) << id;
-        action->Execute();
-    }
-    void SetText(const char *id, const char *text) { m_document.Objects().GetString(id, false)->SetValue(text); }
-    std::string Text(const char *id) {
-        const char *text = m_document.Objects().GetString(id, false)->GetValue();
-        return text ? text : "";
-    }
-    double Value(const char *id) { return m_document.Param(id).GetValue(); }
-    std::vector<std::string> &Calls() { return m_shell.calls; }
-    CModelDocument &Document() { return m_document; }
-
-private:
-    CRecordingShell m_shell;
-    CModelDocument m_document;
-};
 
 // Links and presets restore strings, so their text is user input: only web and mail addresses
 // reach the shell, as one quoted parameter of an application the element itself names.
@@ -243,30 +205,6 @@ TEST(SkinMessageBoxAction, ThePressedButtonsIndexGoesToTheResultAndItsActionRuns
         EXPECT_EQ(c.icon, icon) << c.attributes;
     }
 }
-
-// A folder of the test's own under the temporary folder, removed afterwards.
-class CTestFolders {
-public:
-    CTestFolders() {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        char longTemp[MAX_PATH] = {};
-        GetLongPathNameA(temp, longTemp, MAX_PATH);
-        m_base = std::string(longTemp) + "WexelFileActions" + std::to_string(GetCurrentProcessId());
-        Wexel::System::CreateFolder(m_base.c_str());
-    }
-    ~CTestFolders() { Wexel::System::DeleteFolderTree(m_base.c_str()); }
-    std::string File(const std::string &name) {
-        const std::string path = m_base + "\\" + name;
-        Wexel::System::CreateFolder(path.substr(0, path.rfind('\\')).c_str());
-        CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        return path;
-    }
-    const std::string &Base() const { return m_base; }
-
-private:
-    std::string m_base;
-};
 
 // A chosen file under a root is stored relative to the first root that holds it, with its index;
 // one outside every root stays absolute with -1; a cancel only sets the result to 0.

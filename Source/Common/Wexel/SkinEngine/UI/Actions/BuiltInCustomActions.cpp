@@ -3,6 +3,7 @@
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 #include "Wexel/SkinEngine/UI/Actions/FileDialogActions.h"
 #include "Wexel/SkinEngine/UI/Actions/MessageBoxAction.h"
+#include "Wexel/SkinEngine/UI/Actions/ObjectActions.h"
 #include "Wexel/SkinEngine/UI/Actions/OpenActions.h"
 
 namespace Wexel::AppEngine {
@@ -15,6 +16,12 @@ void RegisterBuiltInCustomActions(CSkinModelFactory &factory, ISkinShell &shell)
     factory.RegisterCustomActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory(), true);
     factory.RegisterCustomActionFactory("OpenUrl", new COpenURLActionFactory(shell), true);
     factory.RegisterCustomActionFactory("OpenDirectory", new COpenDirectoryActionFactory(shell), true);
+    factory.RegisterCustomActionFactory("LoadObject", new CLoadObjectActionFactory(), true);
+    factory.RegisterCustomActionFactory("SaveObject", new CSaveObjectActionFactory(), true);
+    factory.RegisterCustomActionFactory("DisplayObjectLoadDialog", new CLaunchObjectLoadDialogActionFactory(), true);
+    factory.RegisterCustomActionFactory("DisplayObjectSaveDialog", new CLaunchObjectSaveDialogActionFactory(), true);
+    factory.RegisterCustomActionFactory("CopyObject", new CObjectCopyActionFactory(), true);
+    factory.RegisterCustomActionFactory("PasteObject", new CObjectPasteActionFactory(), true);
 }
 
 } // namespace Wexel::AppEngine

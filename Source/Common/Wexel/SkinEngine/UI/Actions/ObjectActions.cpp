@@ -1,0 +1,350 @@
+#include "Wexel/SkinEngine/UI/Actions/ObjectActions.h"
+
+#include "Wexel/Core/Containers/NamedAttributes.h"
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/Runtime/DynamicObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
+#include "Wexel/Core/Serialization/Serializable.h"
+#include "Wexel/Core/System/Clipboard/Clipboard.h"
+#include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/Core/System/Threads/TimerProvider.h"
+#include "Wexel/DataModel/AppEngine/ModelObjectValue.h"
+#include "Wexel/GUI/Dialogs/FileDialog.h"
+#include "Wexel/GUI/Dialogs/MessageBox.h"
+#include "Wexel/SkinEngine/UI/Actions/FileDialogActions.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace Wexel::AppEngine {
+
+namespace {
+
+const char *const ContentName = "content";
+const char *const ApplicativeTypeName = "applicative_type";
+const char *const DataTypeName = "data_type";
+
+void ShowError(const char *text, const char *title) {
+    GUI::ShowTemplateMessageBox(nullptr, text, title, MB_OK | MB_ICONERROR | GUI::MessageBoxNoResourceStrings);
+}
+
+std::string ValueOf(const ReadableString *string) {
+    const char *value = string ? string->GetValue() : nullptr;
+    return value ? value : "";
+}
+
+// The stream's text under the name; false when absent.
+bool ReadText(const Serialization::IReadDataStream &stream, const char *name, std::string &text) {
+    char *read = nullptr;
+    if (!stream.ReadString(name, &read))
+        return false;
+    Core::CString owned;
+    owned.Attach(read);
+    text = owned.GetCString() ? owned.GetCString() : "";
+    return true;
+}
+
+// The object's value under "content", both ways, for the object clipboard.
+class CModelObjectSerializer : public Serialization::ISerialize {
+public:
+    explicit CModelObjectSerializer(const Runtime::IDynamicObject &object) : m_object(object) {}
+    bool SerializeTo(Serialization::IWriteDataStream &stream) const override {
+        return WriteObjectValue(stream, ContentName, m_object);
+    }
+
+private:
+    const Runtime::IDynamicObject &m_object;
+};
+
+class CModelObjectDeserializer : public Serialization::IDeSerialize {
+public:
+    explicit CModelObjectDeserializer(Runtime::IDynamicObject &object) : m_object(object) {}
+    bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override {
+        return DeSerializeDynamicObject(stream, ContentName, m_object);
+    }
+
+private:
+    Runtime::IDynamicObject &m_object;
+};
+
+// Puts the model to sleep while the object is read when it is awake, and wakes it afterwards.
+class CAsleep {
+public:
+    explicit CAsleep(WritableParam *alive) : m_alive(alive && alive->GetValue() != 0 ? alive : nullptr) {
+        if (m_alive)
+            m_alive->SetValue(0);
+    }
+    CAsleep(const CAsleep &) = delete;
+    CAsleep &operator=(const CAsleep &) = delete;
+    ~CAsleep() {
+        if (m_alive)
+            m_alive->SetValue(1);
+    }
+
+private:
+    WritableParam *m_alive;
+};
+
+Serialization::CObjectClipboard ObjectClipboard() {
+    return Serialization::CObjectClipboard(System::CClipboard::GetInstance());
+}
+
+// What a dialog action hands its load or save action: the object and the applicative type.
+Containers::CNamedAttributes EmbeddedAttributes(const Containers::IConstNamedAttributes &attributes) {
+    Containers::CNamedAttributes embedded;
+    for (const char *name : {"object_id", "applicative_type"})
+        if (const char *value = attributes.GetValue(name))
+            embedded.SetValue(name, value);
+    return embedded;
+}
+
+const char *QualifierOf(const std::string &applicativeType) {
+    return applicativeType.empty() ? nullptr : applicativeType.c_str();
+}
+
+} // namespace
+
+std::string ObjectClipboardKey(const std::string &dataType) {
+    return "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}" + dataType;
+}
+
+CObjectActionBase::CObjectActionBase(const Containers::IConstNamedAttributes &attributes)
+    : m_applicativeType(AttributeText(attributes, "applicative_type")),
+      m_objectId(AttributeText(attributes, "object_id")) {}
+
+bool CObjectActionBase::ConnectObject(IAppModelConnect &model) {
+    if (Runtime::IDynamicObject *alive = model.FindObject("alive"))
+        m_alive = Runtime::GetInterface<WritableParam>(*alive);
+    if (m_objectId.empty())
+        return true;
+    m_object = model.FindObject(m_objectId.c_str());
+    if (!m_object && m_log)
+        m_log->AddMessage(Core::IMessageLog::kError,
+                          (m_objectId + ": Unknown identifier (object does not exist).").c_str(), 0);
+    return m_object != nullptr;
+}
+
+void CObjectActionBase::Disconnect() {
+    m_object = nullptr;
+    m_alive = nullptr;
+}
+
+std::string CObjectActionBase::GetDataType() const {
+    const char *type = m_object ? GetObjectTypeID(*m_object) : nullptr;
+    return type ? type : "";
+}
+
+bool CObjectActionBase::ReadObject(const Serialization::IReadDataStream &stream) {
+    const CAsleep asleep(m_alive);
+    return DeSerializeDynamicObject(stream, ContentName, *m_object);
+}
+
+CLoadObjectAction::CLoadObjectAction(const Containers::IConstNamedAttributes &attributes)
+    : CObjectActionBase(attributes), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
+      m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
+      m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
+      m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
+
+bool CLoadObjectAction::Connect(IAppModelConnect &model) {
+    bool result = ConnectObject(model);
+    result = Resolve(model, m_filePathStringId, "object", m_filePathString) && result;
+    return Resolve(model, m_rootPathIndexParamId, "parameter", m_rootPathIndexParam) && result;
+}
+
+void CLoadObjectAction::Disconnect() {
+    CObjectActionBase::Disconnect();
+    m_filePathString = nullptr;
+    m_rootPathIndexParam = nullptr;
+}
+
+bool CLoadObjectAction::Load() {
+    std::string path = NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
+    if (m_rootPathIndexParam)
+        ResolveRelativeToRootPaths(path, m_rootPaths, true, static_cast<int>(m_rootPathIndexParam->GetValue()));
+    Serialization::CXmlDataObject file("Export", 0);
+    bool loaded = file.LoadFromFile(path.c_str());
+    if (loaded && !m_object)
+        return false;
+    if (loaded) {
+        std::string text;
+        if (!m_applicativeType.empty() && ReadText(file, ApplicativeTypeName, text) && text != m_applicativeType)
+            loaded = false;
+        const std::string dataType = GetDataType();
+        if (loaded && !dataType.empty() && ReadText(file, DataTypeName, text) && text != dataType)
+            loaded = false;
+        loaded = loaded && ReadObject(file);
+    }
+    if (!loaded)
+        ShowError("Could not load data from file.", "Load File Error");
+    return loaded;
+}
+
+CSaveObjectAction::CSaveObjectAction(const Containers::IConstNamedAttributes &attributes)
+    : CObjectActionBase(attributes), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
+      m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
+      m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
+      m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
+
+bool CSaveObjectAction::Connect(IAppModelConnect &model) {
+    bool result = ConnectObject(model);
+    result = Resolve(model, m_filePathStringId, "object", m_filePathString) && result;
+    return Resolve(model, m_rootPathIndexParamId, "parameter", m_rootPathIndexParam) && result;
+}
+
+void CSaveObjectAction::Disconnect() {
+    CObjectActionBase::Disconnect();
+    m_filePathString = nullptr;
+    m_rootPathIndexParam = nullptr;
+}
+
+bool CSaveObjectAction::Save() {
+    if (!m_object)
+        return false;
+    std::string path = NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
+    const int roots = static_cast<int>(m_rootPaths.size());
+    if (!CoreUtilities::IsAbsolutePath(path.c_str()) && roots > 0) {
+        const int index = m_rootPathIndexParam ? static_cast<int>(m_rootPathIndexParam->GetValue()) : -1;
+        path = JoinRoot(m_rootPaths[index >= 0 && index < roots ? index : 0], path);
+    }
+    Serialization::CXmlDataObject file("Export", 0);
+    const bool saved = file.WriteString(ApplicativeTypeName, m_applicativeType.c_str()) &&
+                       file.WriteString(DataTypeName, GetDataType().c_str()) &&
+                       WriteObjectValue(file, ContentName, *m_object) && file.SaveToFile(path.c_str());
+    // A save that fails says so, as a load does: the user would think the file written.
+    if (!saved)
+        ShowError("Could not save data to file.", "Save File Error");
+    return saved;
+}
+
+template <class Embedded>
+TObjectFileDialogAction<Embedded>::TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes,
+                                                           bool openMode)
+    : m_openMode(openMode), m_openBundles(!attributes.IsValueEqual("open_bundles", "false")),
+      m_title(AttributeText(attributes, "title")), m_defaultPath(NormalizedPath(attributes.GetValue("default_path"))),
+      m_resultParamId(AttributeText(attributes, "result_param_id")), m_action(EmbeddedAttributes(attributes)),
+      m_fileTypes(attributes.GetValue("file_types") ? AttributeText(attributes, "file_types") : "*") {}
+
+template <class Embedded> Core::IMessageLog *TObjectFileDialogAction<Embedded>::SetMessageLog(Core::IMessageLog *log) {
+    m_action.SetMessageLog(log);
+    return CBaseCustomAction::SetMessageLog(log);
+}
+
+template <class Embedded> bool TObjectFileDialogAction<Embedded>::Connect(IAppModelConnect &model) {
+    if (!m_openMode)
+        m_defaultExtension = DefaultExtensionOf(m_fileTypes);
+    const bool result = m_action.Connect(model);
+    return Resolve(model, m_resultParamId, "writable parameter", m_resultParam) && result;
+}
+
+template <class Embedded> void TObjectFileDialogAction<Embedded>::Disconnect() {
+    m_action.Disconnect();
+    m_resultParam = nullptr;
+}
+
+template <class Embedded> void TObjectFileDialogAction<Embedded>::Execute() {
+    std::unique_ptr<GUI::Dialogs::CFileDialog> dialog;
+    if (m_openMode) {
+        dialog = std::make_unique<GUI::Dialogs::CFileOpenDialog>();
+    } else {
+        auto save = std::make_unique<GUI::Dialogs::CFileSaveDialog>();
+        if (!m_defaultExtension.empty())
+            save->SetDefaultExtension(m_defaultExtension.c_str());
+        dialog = std::move(save);
+    }
+    if (!m_defaultPath.empty()) {
+        System::CreateFolder(m_defaultPath.c_str());
+        dialog->SetInitialDirectory(m_defaultPath.c_str());
+    }
+    dialog->SetTitle(m_title.empty() ? nullptr : m_title.c_str());
+    dialog->AddFilter(m_fileTypes.c_str(), m_fileTypes.c_str());
+    dialog->SetFileMustExist(m_openMode);
+    char *chosen = nullptr;
+    const bool ok = dialog->Display(nullptr, chosen);
+    const std::unique_ptr<char[]> owned(chosen);
+    bool done = false;
+    if (ok && chosen) {
+        m_action.SetFilePath(chosen);
+        // The result is what became of the file, not only that one was chosen.
+        if constexpr (std::is_same_v<Embedded, CLoadObjectAction>)
+            done = m_action.Load();
+        else
+            done = m_action.Save();
+    }
+    if (m_resultParam)
+        m_resultParam->SetValue(done ? 1 : 0);
+}
+
+template class TObjectFileDialogAction<CLoadObjectAction>;
+template class TObjectFileDialogAction<CSaveObjectAction>;
+
+void CObjectCopyAction::Execute() {
+    if (!m_object)
+        return;
+    Serialization::CObjectClipboard clipboard = ObjectClipboard();
+    clipboard.Clear();
+    clipboard.Copy(CModelObjectSerializer(*m_object), ObjectClipboardKey(GetDataType()).c_str(),
+                   QualifierOf(m_applicativeType));
+}
+
+CObjectPasteAction::CObjectPasteAction(const Containers::IConstNamedAttributes &attributes)
+    : CObjectActionBase(attributes), m_enabledParamId(AttributeText(attributes, "id") + ".enabled"),
+      m_refresh(this, &CObjectPasteAction::Refresh) {}
+
+CObjectPasteAction::~CObjectPasteAction() {
+    Disconnect();
+}
+
+bool CObjectPasteAction::Connect(IAppModelConnect &model) {
+    const bool result = ConnectObject(model) && m_alive;
+    m_timers = model.GetTimerProvider();
+    if (Runtime::IDynamicObject *enabled = model.FindObject(m_enabledParamId.c_str()))
+        m_enabledParam = Runtime::GetInterface<WritableParam>(*enabled);
+    if (m_enabledParam && m_timers) {
+        m_timers->AddTimer(500, &m_refresh);
+        Refresh();
+    }
+    return result;
+}
+
+void CObjectPasteAction::Disconnect() {
+    if (m_enabledParam && m_timers)
+        m_timers->RemoveTimer(&m_refresh, false);
+    m_enabledParam = nullptr;
+    m_timers = nullptr;
+    CObjectActionBase::Disconnect();
+}
+
+void CObjectPasteAction::Refresh() {
+    if (!m_enabledParam)
+        return;
+    const int64_t change = System::CClipboard::GetInstance()->GetSequenceNumber();
+    if (change == m_lastClipboardChange)
+        return;
+    m_lastClipboardChange = change;
+    const bool captured = m_enabledParam->IsCaptured();
+    m_enabledParam->Capture();
+    m_enabledParam->SetValue(
+        ObjectClipboard().CanPaste(ObjectClipboardKey(GetDataType()).c_str(), QualifierOf(m_applicativeType)) ? 1 : 0);
+    if (!captured)
+        m_enabledParam->Release();
+}
+
+void CObjectPasteAction::Execute() {
+    if (!m_object)
+        return;
+    bool pasted;
+    {
+        const CAsleep asleep(m_alive);
+        CModelObjectDeserializer reader(*m_object);
+        pasted =
+            ObjectClipboard().Paste(reader, ObjectClipboardKey(GetDataType()).c_str(), QualifierOf(m_applicativeType));
+    }
+    if (!pasted)
+        ShowError("Could not paste data from clipboard.", "Paste Error");
+}
+
+} // namespace Wexel::AppEngine

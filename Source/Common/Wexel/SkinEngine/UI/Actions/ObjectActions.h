@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Wexel/Core/Events/Command.h"
+#include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
+
+namespace Wexel::Runtime {
+class IDynamicObject;
+}
+namespace Wexel::Serialization {
+class IReadDataStream;
+}
+namespace Wexel::System {
+class ITimerProvider;
+}
+
+namespace Wexel::AppEngine {
+
+// The actions that move one skin object's value (a parameter, string, curve, surface, custom
+// property or objects group, "object_id") between the model and an object file or the clipboard.
+// Files and clipboard entries carry the object's data type and the action's "applicative_type", and
+// only matching data is taken. Reading puts the model to sleep around the change ("alive").
+
+// The base of the load, save, copy and paste actions: the object, its data type, and "alive".
+class CObjectActionBase : public CBaseCustomAction {
+public:
+    explicit CObjectActionBase(const Containers::IConstNamedAttributes &attributes);
+    void Disconnect() override;
+
+protected:
+    // The object, reported when missing; "alive" is looked up quietly.
+    bool ConnectObject(IAppModelConnect &model);
+    // The data type of the object's kind; empty for none.
+    std::string GetDataType() const;
+    // Reads the object's value from the stream's "content" with the model asleep.
+    bool ReadObject(const Serialization::IReadDataStream &stream);
+
+    std::string m_applicativeType;
+    std::string m_objectId;
+    Runtime::IDynamicObject *m_object = nullptr;
+    WritableParam *m_alive = nullptr;
+};
+
+// "LoadObject": reads the object from the object file at "file_path", or at the path
+// "file_path_string_id" holds (found under the roots of "root_path", preferring the one
+// "root_path_index_param_id" names, when that is given). A file that does not load, or whose data
+// or applicative type differs, leaves the object as it was and says "Could not load data from file."
+class CLoadObjectAction : public CObjectActionBase {
+public:
+    explicit CLoadObjectAction(const Containers::IConstNamedAttributes &attributes);
+    bool Connect(IAppModelConnect &model) override;
+    void Disconnect() override;
+    void Execute() override { Load(); }
+    // True when the object was read.
+    bool Load();
+    void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
+
+private:
+    std::string m_filePath;
+    std::string m_rootPathIndexParamId;
+    RootPaths m_rootPaths;
+    std::string m_filePathStringId;
+    ReadableString *m_filePathString = nullptr;
+    ReadableParam *m_rootPathIndexParam = nullptr;
+};
+
+// "SaveObject": writes the object file ("Export": "applicative_type", "data_type", "content") at the
+// path; a relative one goes under the root "root_path_index_param_id" names, else the first. A
+// file that cannot be written says "Could not save data to file."
+class CSaveObjectAction : public CObjectActionBase {
+public:
+    explicit CSaveObjectAction(const Containers::IConstNamedAttributes &attributes);
+    bool Connect(IAppModelConnect &model) override;
+    void Disconnect() override;
+    void Execute() override { Save(); }
+    // True when the file was written.
+    bool Save();
+    void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
+
+private:
+    std::string m_filePath;
+    RootPaths m_rootPaths;
+    std::string m_rootPathIndexParamId;
+    std::string m_filePathStringId;
+    ReadableString *m_filePathString = nullptr;
+    ReadableParam *m_rootPathIndexParam = nullptr;
+};
+
+// "DisplayObjectLoadDialog" and "DisplayObjectSaveDialog": ask for the file ("file_types", "title",
+// "default_path", made when missing), then load or save it; "result_param_id" gets 1 when the file
+// was read or written, 0 when the dialog was cancelled or the file failed.
+template <class Embedded> class TObjectFileDialogAction : public CBaseCustomAction {
+public:
+    TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode);
+    bool Connect(IAppModelConnect &model) override;
+    void Disconnect() override;
+    void Execute() override;
+    Core::IMessageLog *SetMessageLog(Core::IMessageLog *log) override;
+    const std::string &GetDefaultExtension() const { return m_defaultExtension; }
+
+private:
+    bool m_openMode;
+    bool m_openBundles;
+    std::string m_title;
+    std::string m_defaultPath;
+    std::string m_resultParamId;
+    Embedded m_action;
+    std::string m_defaultExtension;
+    std::string m_fileTypes;
+    WritableParam *m_resultParam = nullptr;
+};
+
+class CLaunchObjectLoadDialogAction : public TObjectFileDialogAction<CLoadObjectAction> {
+public:
+    explicit CLaunchObjectLoadDialogAction(const Containers::IConstNamedAttributes &attributes)
+        : TObjectFileDialogAction(attributes, true) {}
+};
+
+class CLaunchObjectSaveDialogAction : public TObjectFileDialogAction<CSaveObjectAction> {
+public:
+    explicit CLaunchObjectSaveDialogAction(const Containers::IConstNamedAttributes &attributes)
+        : TObjectFileDialogAction(attributes, false) {}
+};
+
+// "CopyObject": the object's value onto the clipboard, in place of what was there.
+class CObjectCopyAction : public CObjectActionBase {
+public:
+    explicit CObjectCopyAction(const Containers::IConstNamedAttributes &attributes) : CObjectActionBase(attributes) {}
+    bool Connect(IAppModelConnect &model) override { return ConnectObject(model); }
+    void Execute() override;
+};
+
+// "PasteObject": reads the object from the clipboard's first matching entry ("Could not paste data
+// from clipboard." when there is none). The action's "<id>.enabled" follows the clipboard: 1 while it
+// holds a matching entry, checked every 500 ms while connected.
+class CObjectPasteAction : public CObjectActionBase {
+public:
+    explicit CObjectPasteAction(const Containers::IConstNamedAttributes &attributes);
+    ~CObjectPasteAction() override;
+    bool Connect(IAppModelConnect &model) override;
+    void Disconnect() override;
+    void Execute() override;
+
+private:
+    void Refresh();
+
+    std::string m_enabledParamId;
+    WritableParam *m_enabledParam = nullptr;
+    System::ITimerProvider *m_timers = nullptr;
+    int64_t m_lastClipboardChange = -1;
+    Core::TCommand<CObjectPasteAction> m_refresh;
+};
+
+// The clipboard entry name of an object of the data type: "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}"
+// followed by the data type.
+std::string ObjectClipboardKey(const std::string &dataType);
+
+using CLoadObjectActionFactory = TCustomActionFactory<CLoadObjectAction>;
+using CSaveObjectActionFactory = TCustomActionFactory<CSaveObjectAction>;
+using CLaunchObjectLoadDialogActionFactory = TCustomActionFactory<CLaunchObjectLoadDialogAction>;
+using CLaunchObjectSaveDialogActionFactory = TCustomActionFactory<CLaunchObjectSaveDialogAction>;
+using CObjectCopyActionFactory = TCustomActionFactory<CObjectCopyAction>;
+using CObjectPasteActionFactory = TCustomActionFactory<CObjectPasteAction>;
+
+} // namespace Wexel::AppEngine
