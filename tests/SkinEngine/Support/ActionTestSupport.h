@@ -14,6 +14,8 @@
 #include "Wexel/SkinEngine/Model/CustomAction.h"
 #include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
 
+#include "Support/QueueingInvoker.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -210,39 +212,6 @@ public:
     std::vector<CTimer> timers;
 };
 
-// A model's thread, whose posted commands run when the test says so.
-class CQueueingInvoker : public Wexel::System::IThreadInvoker {
-public:
-    CQueueingInvoker() = default;
-    CQueueingInvoker(const CQueueingInvoker &) = delete;
-    CQueueingInvoker &operator=(const CQueueingInvoker &) = delete;
-    ~CQueueingInvoker() override {
-        for (auto &entry : queue)
-            if (entry.second)
-                delete entry.first;
-    }
-    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
-        command->Execute();
-        if (owned)
-            delete command;
-        return true;
-    }
-    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
-        queue.emplace_back(command, owned);
-        return true;
-    }
-    bool IsInvokerThread() const override { return true; }
-    void RunQueued() {
-        std::vector<std::pair<Wexel::Core::ICommand *, bool>> current;
-        current.swap(queue);
-        for (auto &entry : current) {
-            entry.first->Execute();
-            if (entry.second)
-                delete entry.first;
-        }
-    }
-
-    std::vector<std::pair<Wexel::Core::ICommand *, bool>> queue;
-};
+using WexelTest::CQueueingInvoker;
 
 } // namespace ActionTest

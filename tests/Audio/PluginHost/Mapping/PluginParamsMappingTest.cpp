@@ -4,6 +4,7 @@
 #include "Wexel/Audio/PluginHost/Mapping/PluginParamsMapping.h"
 
 #include "Support/GestureLog.h"
+#include "Support/QueueingInvoker.h"
 #include "Wexel/Audio/PluginHost/Mapping/ParamsMappingTable.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 #include "Wexel/DataModel/Objects/CaptureCustomProperty.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,39 +27,6 @@ using Wexel::Audio::PluginHost::CParamsMappingTargets;
 using Wexel::Audio::PluginHost::CPluginParamsMapping;
 using Wexel::Audio::PluginHost::IParamsMappingPrompts;
 using Pairs = std::vector<std::pair<int, int>>;
-
-// The GUI thread's queue, run when the test says.
-class CQueueInvoker : public Wexel::System::IThreadInvoker {
-public:
-    ~CQueueInvoker() override {
-        for (auto &queued : m_queue)
-            if (queued.second)
-                delete queued.first;
-    }
-    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
-        command->Execute();
-        if (owned)
-            delete command;
-        return true;
-    }
-    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
-        m_queue.emplace_back(command, owned);
-        return true;
-    }
-    bool IsInvokerThread() const override { return true; }
-    void RunAll() {
-        while (!m_queue.empty()) {
-            auto queued = m_queue.front();
-            m_queue.pop_front();
-            queued.first->Execute();
-            if (queued.second)
-                delete queued.first;
-        }
-    }
-
-private:
-    std::deque<std::pair<Wexel::Core::ICommand *, bool>> m_queue;
-};
 
 class CParams : public Wexel::Containers::IVector<ICaptureParam> {
 public:
@@ -160,15 +127,19 @@ protected:
     std::vector<double> Indicators() {
         return {indicators.GetAt(0).GetValue(), indicators.GetAt(1).GetValue(), indicators.GetAt(2).GetValue()};
     }
+    void RunGUIThread() {
+        while (!invoker.queue.empty())
+            invoker.RunQueued();
+    }
     // Moves a hosted parameter as its editor does, then lets the GUI thread run.
     void Move(int p, double value) {
         hosted.GetAt(p).Capture();
         hosted.GetAt(p).SetValue(value);
         hosted.GetAt(p).Release();
-        invoker.RunAll();
+        RunGUIThread();
     }
 
-    CQueueInvoker invoker;
+    WexelTest::CQueueingInvoker invoker;
     CParams hosted;
     CParams controls;
     CParams indicators;
@@ -253,7 +224,7 @@ TEST_F(PluginParamsMapping, AMappedControlFollowsItsParameterUnlessTheUserHoldsI
 
     hosted.GetAt(2).SetValue(0.25);
     EXPECT_EQ(0.0, control.GetValue()) << "handled on the GUI thread, not the event's";
-    invoker.RunAll();
+    RunGUIThread();
     EXPECT_EQ(0.25, control.GetValue());
 
     control.Capture();
@@ -273,7 +244,7 @@ TEST_F(PluginParamsMapping, AParameterCapturedWhenMappedHoldsTheControlUntilItIs
     ConnectWithPlugin();
     EXPECT_TRUE(controls.GetAt(0).IsCaptured());
     hosted.GetAt(0).Release();
-    invoker.RunAll();
+    RunGUIThread();
     EXPECT_FALSE(controls.GetAt(0).IsCaptured());
 }
 
@@ -344,7 +315,7 @@ TEST_F(PluginParamsMapping, HandlersQueuedBeforeThePluginLeavesNeverRun) {
     hosted.GetAt(1).SetValue(0.9);
     hosted.GetAt(2).SetValue(0.9);
     mapping.SetPluginParameters(nullptr);
-    invoker.RunAll();
+    RunGUIThread();
     EXPECT_EQ(0.0, controls.GetAt(0).GetValue());
     EXPECT_EQ((Pairs{{Slot, 1}}), Stored());
     EXPECT_EQ((std::vector<std::string>{"Tone", "-", "-"}), Labels()) << "the assignment stays with the table";
