@@ -2,6 +2,7 @@
 
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Platform/VST2/Opcodes.h"
+#include "Wexel/Audio/PluginHost/VST/VSTHostCallback.h"
 #include "Wexel/Audio/PluginHost/VST/VSTStateData.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Serialization/DataObjects/IncrementalMemDataObject.h"
