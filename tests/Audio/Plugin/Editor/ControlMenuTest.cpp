@@ -4,6 +4,7 @@
 #include "Audio/Plugin/Editor/EditorTestSupport.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Core/Containers/OwnedCollection.h"
 #include "Wexel/Core/Events/Value.h"
@@ -155,11 +156,10 @@ protected:
             });
             if (open)
                 shown = ReadMenu(menuWindow);
-            for (int i = 0; i <= position; ++i) {
-                PostMessageA(window, WM_KEYDOWN, VK_DOWN, 1);
-                Sleep(30);
-            }
-            PostMessageA(window, WM_KEYDOWN, position < 0 ? VK_ESCAPE : VK_RETURN, 1);
+            if (position < 0)
+                PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
+            else
+                GUITest::ChoosePopupItem(window, menuWindow, position);
             if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
                 PostMessageA(window, WM_CANCELMODE, 0, 0);
         });

@@ -3,6 +3,7 @@
 #include "Audio/Plugin/Editor/EditorTestSupport.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 
@@ -36,15 +37,12 @@ protected:
         HWND window = m_editor->GetSkinWidget().GetOwnerHandle();
         const DWORD thread = GetCurrentThreadId();
         std::thread driver([&] {
-            GUITest::CDialogDriver::WaitUntil([thread] {
-                HWND menu = FindWindowA("#32768", nullptr);
+            HWND menu = nullptr;
+            GUITest::CDialogDriver::WaitUntil([thread, &menu] {
+                menu = FindWindowA("#32768", nullptr);
                 return menu && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread;
             });
-            for (int i = 0; i <= position; ++i) {
-                PostMessageA(window, WM_KEYDOWN, VK_DOWN, 1);
-                Sleep(30);
-            }
-            PostMessageA(window, WM_KEYDOWN, VK_RETURN, 1);
+            GUITest::ChoosePopupItem(window, menu, position);
             if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
                 PostMessageA(window, WM_CANCELMODE, 0, 0);
         });
