@@ -39,7 +39,6 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
                              new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RefreshPreset), 1) {
     m_skinWidget.GetModelChangedEvent().AddListener(m_skinModelChangedHandler);
     m_skinWidget.stateChanged.AddListener(m_skinEditedHandler);
-    m_skinWidget.AddExtension(MakeEditorSkinExtension());
     MakeActions();
     m_skinWidget.SetRightClickAction(m_mainMenuAction.get());
 }
@@ -120,6 +119,7 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
 
     m_connections.CopyFrom(connections);
     if (connections) {
+        AddSkinElements();
         if (IAudioPluginModel *model = m_connections.GetModel()) {
             model->GetModelChangedEvent().AddListener(m_modelChangedCommand);
             model->GetModelEvent().AddListener(m_modelChangedCommand);
@@ -156,6 +156,17 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
             m_container.GetTimerProvider().AddTimer(100, tick);
     }
     LoadGlobalSkinPath(m_skinFilePath);
+}
+
+void CAudioPluginSkinGUI::AddSkinElements() {
+    const IAudioPluginDataPath *paths = m_connections.GetDataPath();
+    const std::string userDataFolder = paths ? paths->GetUserDataFolder() : "";
+    // A later extension replaces the elements of an earlier one: the last plug-in's folder holds.
+    if (m_skinElementsAdded && userDataFolder == m_skinElementsUserDataFolder)
+        return;
+    m_skinWidget.AddExtension(MakeEditorSkinExtension(userDataFolder));
+    m_skinElementsAdded = true;
+    m_skinElementsUserDataFolder = userDataFolder;
 }
 
 bool CAudioPluginSkinGUI::Open(void *parentWindow) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Wexel::Audio::Plugin {
@@ -134,6 +135,8 @@ private:
     void OnUndoStateChanged();
     void OnRedoStateChanged();
     void RunModelHandlers();
+    // The widget libraries' skin elements, for the connected plug-in's user data folder.
+    void AddSkinElements();
 
     Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::RunModelHandlers};
     bool m_useGlobalSkin = true;
@@ -149,6 +152,8 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_skinEditedHandler{this, &CAudioPluginSkinGUI::OnSkinEdited};
     bool m_resizePending = false;
     bool m_listeningToResize = false;
+    bool m_skinElementsAdded = false;
+    std::string m_skinElementsUserDataFolder;
     AppEngine::CGUISkinWidget m_skinWidget;
     GUI::CIsolationWidget m_container;
     CGUIConnections m_connections;

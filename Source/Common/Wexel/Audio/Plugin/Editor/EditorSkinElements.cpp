@@ -4,17 +4,30 @@
 #include "Wexel/DataModel/GUIWidgets/GraphElements.h"
 #include "Wexel/DataModel/GUIWidgets/PadElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
+#include "Wexel/SkinDrawing/Canvas/CanvasSkinExtension.h"
+#include "Wexel/SkinDrawing/View3D/View3DSkinExtension.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 namespace Wexel::Audio::Plugin {
 
-std::shared_ptr<const AppEngine::CSkinUIExtension> MakeEditorSkinExtension() {
+namespace {
+
+void AddElementsOf(AppEngine::CSkinUIExtension &extension, const AppEngine::CSkinUIExtension &other) {
+    for (const AppEngine::CSkinUIExtension::CElement &element : other.GetElements())
+        extension.AddElement(element.name.c_str(), element.start, element.usedIds, element.end);
+}
+
+} // namespace
+
+std::shared_ptr<const AppEngine::CSkinUIExtension> MakeEditorSkinExtension(const std::string &userDataFolder) {
     auto extension = std::make_shared<AppEngine::CSkinUIExtension>();
     // One line per widget library; an element added later replaces one of the same name.
     DataModel::GUIWidgets::AddParamControlElements(*extension);
     DataModel::GUIWidgets::AddControlElements(*extension);
     DataModel::GUIWidgets::AddGraphElements(*extension);
     DataModel::GUIWidgets::AddPadElements(*extension);
+    AddElementsOf(*extension, *AppEngine::MakeCanvasSkinExtension(userDataFolder));
+    AddElementsOf(*extension, *AppEngine::MakeView3DSkinExtension());
     return extension;
 }
 

@@ -1,0 +1,65 @@
+// The editor's skins get every widget library's elements: a script canvas that draws and saves a
+// picture into the plug-in's user data folder, and a 3-D view, in the factory default skin.
+#include "Audio/Plugin/Editor/EditorTestSupport.h"
+
+#include "Wexel/GUI/OpenGL/OpenGLWidgetBase.h"
+#include "Wexel/GUI/Widgets/WidgetAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace EditorSkinElementsTest {
+
+using namespace EditorTest;
+using GUITest::CWindowPicture;
+using GUITest::NearColor;
+using Wexel::Graphics::CRGBColor;
+
+using EditorSkinElements = EditorFixture;
+
+bool HasOpenGLView(HWND window) {
+    bool found = false;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) {
+            if (!dynamic_cast<Wexel::GUI::OpenGL::COpenGLWidgetBase *>(Wexel::GUI::GetWidgetOfWindow(child)))
+                return TRUE;
+            *reinterpret_cast<bool *>(data) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A path as an AngelScript string literal.
+std::string ScriptText(const std::string &path) {
+    std::string text;
+    for (char c : path)
+        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return text;
+}
+
+TEST_F(EditorSkinElements, ItsSkinsDrawOnCanvasesThatReachTheUserDataFolderAndIn3DViews) {
+    const std::string saved = std::string(m_folders->GetUserDataFolder()) + "canvas.png";
+    const std::string script = "Wx::Graphics::Context@ c = Wx::Graphics::GetCurrentContext();"
+                               "c.source.SetRGB(0, 0, 1); c.Paint();"
+                               "Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"" +
+                               ScriptText(saved) + "\");";
+    PluginTest::WriteFile(m_folders->GetDefaultSkinFilePath(),
+                          "<SKIN background_color='#FFFFFF'><ROW><CANVAS width='40' height='30' render_script='" +
+                              script + "'/><VIEW_3D width='40' height='30'/></ROW></SKIN>");
+    Connect();
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(m_editor->GetSkinWidget().IsLoaded());
+    m_editor->SetRect(0, 0, 80, 30);
+    m_editor->Show(true);
+    GUITest::PumpMessages();
+    CWindowPicture picture(Container(), "editor-canvas-and-3d");
+    EXPECT_TRUE(NearColor(CRGBColor(0, 0, 255), picture.At(20, 15)));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(saved.c_str())) << saved;
+    EXPECT_TRUE(HasOpenGLView(Container()));
+    m_editor->Close();
+}
+
+} // namespace EditorSkinElementsTest
