@@ -90,8 +90,11 @@ TEST(DocumentPath, FoldersSuffixesAndRelativePaths) {
     EXPECT_STREQ("D:\\a.xml", outside.GetCString());
 
     CString slashes("C:\\a\\b");
-    ToForwardSlashes(slashes);
+    EXPECT_EQ(2, ToForwardSlashes(slashes));
     EXPECT_STREQ("C:/a/b", slashes.GetCString());
+    CString none("a/b");
+    EXPECT_EQ(0, ToForwardSlashes(none));
+    EXPECT_STREQ("a/b", none.GetCString());
 }
 
 TEST(DocumentPath, OneIdentityForEverySpellingOfAFile) {

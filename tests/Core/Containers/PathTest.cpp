@@ -40,6 +40,12 @@ TEST(Path, TrailingBackslashIsAddedToNonEmptyPathsOnly) {
     ExpectPaths(cases, std::size(cases), [](CString &path) { AddTrailingBackslash(path); });
 }
 
+TEST(Path, TrailingBackslashesAreAllRemoved) {
+    const PathCase cases[] = {
+        {"C:\\data\\\\", "C:\\data"}, {"C:\\data", "C:\\data"}, {"\\\\", ""}, {"", ""}, {"a\\b\\", "a\\b"}};
+    ExpectPaths(cases, std::size(cases), [](CString &path) { RemoveTrailingBackslashes(path); });
+}
+
 TEST(Path, NormalizeTurnsSlashesAndResolvesDotComponents) {
     const PathCase cases[] = {
         {"C:/Program Files/Vorlin/", "C:\\Program Files\\Vorlin\\"},
@@ -100,19 +106,22 @@ TEST(Path, FolderAndExtensionAreCutAtTheLastSeparatorAndDot) {
         const char *path;
         const char *folder;
         const char *extension;
+        const char *withoutExtension;
     } cases[] = {
-        {"C:\\Skins\\Knob.PNG", "C:\\Skins\\", ".PNG"},
-        {"C:\\Skins\\", "C:\\Skins\\", ""},
-        {"C:\\my.folder\\file", "C:\\my.folder\\", ".folder\\file"},
-        {"archive.tar.gz", "", ".gz"},
-        {"", "", ""},
+        {"C:\\Skins\\Knob.PNG", "C:\\Skins\\", ".PNG", "C:\\Skins\\Knob"},
+        {"C:\\Skins\\", "C:\\Skins\\", "", "C:\\Skins\\"},
+        {"C:\\my.folder\\file", "C:\\my.folder\\", ".folder\\file", "C:\\my"},
+        {"archive.tar.gz", "", ".gz", "archive.tar"},
+        {"", "", "", ""},
     };
     for (const auto &c : cases) {
         EXPECT_STREQ(c.folder, GetFolderPath(c.path).GetCString()) << c.path;
         EXPECT_STREQ(c.extension, GetFileExtension(c.path).GetCString()) << c.path;
+        EXPECT_STREQ(c.withoutExtension, RemoveFileExtension(c.path).GetCString()) << c.path;
     }
     EXPECT_STREQ("", GetFolderPath(nullptr).GetCString());
     EXPECT_STREQ("", GetFileExtension(nullptr).GetCString());
+    EXPECT_STREQ("", RemoveFileExtension(nullptr).GetCString());
 }
 
 TEST(Path, RelativePathsAreMadeOnlyInsideTheBaseFolder) {

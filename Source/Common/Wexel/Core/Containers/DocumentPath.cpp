@@ -68,11 +68,15 @@ void InsertFileNameSuffix(Core::CString &path, const char *suffix) {
         path.Insert(suffix, dot);
 }
 
-void ToForwardSlashes(Core::CString &path) {
+int32_t ToForwardSlashes(Core::CString &path) {
     char *text = path.GetBuffer();
+    int32_t count = 0;
     for (int32_t i = 0; text && i < path.GetLength(); ++i)
-        if (text[i] == '\\')
+        if (text[i] == '\\') {
             text[i] = '/';
+            ++count;
+        }
+    return count;
 }
 
 bool MakeRelativeDocumentPath(Core::CString &path, const char *baseFolder) {

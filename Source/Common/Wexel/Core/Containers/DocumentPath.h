@@ -24,8 +24,8 @@ Core::CString ResolveDocumentPath(const char *value, const char *baseFolder);
 Core::CString GetDocumentFolder(const char *path);
 // Inserts the suffix just before the last "." of the path; a path without "." stays as it is.
 void InsertFileNameSuffix(Core::CString &path, const char *suffix);
-// Every "\" becomes "/".
-void ToForwardSlashes(Core::CString &path);
+// Every "\" becomes "/"; the count of them.
+int32_t ToForwardSlashes(Core::CString &path);
 // The path inside the base folder becomes relative to it (true) when its normalised form starts
 // with the normalised folder followed by a backslash; otherwise it stays as it is (false).
 bool MakeRelativeDocumentPath(Core::CString &path, const char *baseFolder);

@@ -79,6 +79,13 @@ void AddTrailingBackslash(Core::CString &path) {
         path.Append("\\");
 }
 
+void RemoveTrailingBackslashes(Core::CString &path) {
+    int32_t length = path.GetLength();
+    while (length > 0 && path.GetCString()[length - 1] == '\\')
+        --length;
+    path.Truncate(length);
+}
+
 void GoToParentFolder(Core::CString &path) {
     NormalizePath(path);
     std::string text = path.GetCString();
@@ -125,6 +132,14 @@ Core::CString GetFileNameWithoutExtension(const char *path) {
     if (dot >= 0)
         name.Truncate(dot);
     return name;
+}
+
+Core::CString RemoveFileExtension(const char *path) {
+    Core::CString text(path);
+    const int32_t dot = text.ReverseFindChar('.');
+    if (dot >= 0)
+        text.Truncate(dot);
+    return text;
 }
 
 bool MakeRelativePath(Core::CString &path, const char *baseFolder) {

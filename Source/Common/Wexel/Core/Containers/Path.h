@@ -14,6 +14,8 @@ void AppendToPath(Core::CString &path, const char *name);
 void NormalizePath(Core::CString &path);
 // Appends a backslash to a non-empty path that does not end with one.
 void AddTrailingBackslash(Core::CString &path);
+// Removes every backslash at the end of the path.
+void RemoveTrailingBackslashes(Core::CString &path);
 // Normalises the path and removes its last component. A path with nothing left to remove (empty,
 // a root, a single relative name or one ending in "..") gets "\.." appended instead.
 void GoToParentFolder(Core::CString &path);
@@ -26,6 +28,8 @@ Core::CString GetFolderPath(const char *path);
 Core::CString GetFileExtension(const char *path);
 // The last component up to its last dot; the whole component when it has none.
 Core::CString GetFileNameWithoutExtension(const char *path);
+// The path before its last dot (a dot of a folder's name counts); the whole path when it has none.
+Core::CString RemoveFileExtension(const char *path);
 // A path inside the base folder becomes relative to it (true); letter case is ignored and both are
 // normalised for the comparison. Any other path is left as it was (false).
 bool MakeRelativePath(Core::CString &path, const char *baseFolder);
