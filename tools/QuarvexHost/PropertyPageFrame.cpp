@@ -196,9 +196,13 @@ bool CPropertyPageFrame::Pump(double seconds) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (seconds >= 0 && GetTickCount64() >= end)
+        const ULONGLONG now = GetTickCount64();
+        if (seconds >= 0 && now >= end)
             return IsWindow(m_window) != FALSE;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        // Asleep until a message comes, as a host's message loop is: a wake-up of its own at short
+        // intervals would be counted as the editor's work.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, seconds >= 0 ? static_cast<DWORD>(end - now) : INFINITE,
+                                  QS_ALLINPUT);
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "Wexel/GUI/Native/NativeWindow.h"
 #include "Wexel/GUI/Native/SystemServices.h"
 #include "Wexel/Graphics/Resources/Cursor.h"
+#include "Wexel/GUI/Native/SystemCursors.h"
 
 namespace Wexel::GUI::Widgets {
 namespace {
@@ -27,7 +28,7 @@ CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char *> &valu
     : m_value(&value), m_textColor(GetSystemColorOf(0)), m_backgroundColor(GetSystemColorOf(1)),
       m_textBackgroundColor(GetSystemColorOf(1)) {
     m_value->GetValueChangedEventProvider().AddListener(m_valueListener);
-    CCursor beam(LoadCursorA(nullptr, IDC_IBEAM), false);
+    CCursor beam(GetSystemCursorHandle(CursorIBeam), false);
     SetCursor(&beam);
     CWidget::SetSize(Core::C2DSize(75, 23));
 }

@@ -4,6 +4,7 @@
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Drawing/DrawingRoutines.h"
 #include "Wexel/Graphics/Resources/Cursor.h"
+#include "Wexel/GUI/Native/SystemCursors.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 #include "Wexel/GUI/Events/Event.h"
 
@@ -294,7 +295,7 @@ bool CLightWidget::CRecursiveGraphics::SetOpacity(double opacity) {
 }
 
 CLightWidget::CLightWidget()
-    : m_state(IWidgetBase::Normal), m_cursor(new CCursor(LoadCursorA(nullptr, IDC_ARROW), false)),
+    : m_state(IWidgetBase::Normal), m_cursor(new CCursor(GetSystemCursorHandle(CursorArrow), false)),
       m_defaultKeyboardHandler(nullptr), m_defaultMouseHandler(nullptr),
       m_mouseTarget(std::make_unique<CLightMouseTarget>(*this)),
       m_keyboardTarget(std::make_unique<CLightKeyboardTarget>(*this)),

@@ -75,9 +75,19 @@ HCURSOR GetSystemCursorHandle(int kind) {
         static const HCURSOR openHand = MakeOpenHand();
         return openHand;
     }
-    if (kind < 0 || kind >= static_cast<int>(sizeof names / sizeof names[0]))
+    constexpr int count = static_cast<int>(sizeof names / sizeof names[0]);
+    if (kind < 0 || kind >= count)
         return nullptr;
-    return LoadCursorA(nullptr, names[kind]);
+    // Loaded once: each load asks the display server about the screen again (three round trips
+    // under Wine), and every widget starts with the arrow. The handles are the system's shared ones.
+    static const struct CLoaded {
+        HCURSOR handles[count];
+        CLoaded() {
+            for (int i = 0; i < count; ++i)
+                handles[i] = LoadCursorA(nullptr, names[i]);
+        }
+    } loaded;
+    return loaded.handles[kind];
 }
 
 void SetNativeCursor(HCURSOR cursor) {

@@ -8,6 +8,7 @@
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
 #include "Wexel/Graphics/Offscreen/Offscreen.h"
 #include "Wexel/Graphics/Resources/Cursor.h"
+#include "Wexel/GUI/Native/SystemCursors.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 #include "Wexel/GUI/Events/TargetDispatch.h"
 #include "Wexel/GUI/Events/Win32Events.h"
@@ -105,7 +106,7 @@ std::vector<HWND> ChildWindowsFromBottom(HWND parent, HWND last) {
 } // namespace
 
 CWidget::CWidget() : m_eventsHandler(*this), m_mouseTarget(*this), m_keyboardTarget(*this) {
-    CCursor arrow(LoadCursorA(nullptr, IDC_ARROW), false);
+    CCursor arrow(GetSystemCursorHandle(CursorArrow), false);
     SetCursor(&arrow);
 }
 
