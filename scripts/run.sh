@@ -3,9 +3,10 @@
 # their presets, factory skin and about box, the host and the benchmark's tool; scripts/test.sh builds the rest), registers both
 # DLLs with regsvr32 in this checkout's Wine prefix (scripts/env.sh), and runs the demo: a
 # short generated test signal through the stereo DLL in the project's host (tools/QuarvexHost),
-# with a distorting setting. The processed file is $WEXEL_BUILD/demo/demo-out.wav (default
-# build/demo); the host prints the parameters it set, peak and RMS in and out, and the multiple
-# of real time. DEMO_SECONDS sets the signal's length (default 5).
+# with a distorting setting, and the plug-in's editor opened on its property page with the signal
+# streaming through it. The processed file is $WEXEL_BUILD/demo/demo-out.wav (default build/demo),
+# the editor's picture $WEXEL_BUILD/demo/editor.png; the host prints the parameters it set, peak and
+# RMS in and out, and the multiple of real time. DEMO_SECONDS sets the signal's length (default 5).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 bash "$HERE/build.sh" QuarvexDX QuarvexDXMono QuarvexHost QuarvexBench
@@ -45,4 +46,8 @@ bash "$HERE/host.sh" process "Vorlin's Quarvex" "$DEMO/demo-in.wav" "$DEMO/demo-
     --param "Out Gain=0.4"
 echo ">> the processed signal: $DEMO/demo-out.wav (after the input's ${SECONDS_OF_AUDIO} s comes the effect's"
 echo "   tail, the time its audio takes to decay)"
+# The editor as a host shows it, its meters moving with the demo (a display of its own when there
+# is none).
+echo ">> opening the stereo DLL's editor with the signal streaming through it"
+bash "$HERE/host.sh" editor "Vorlin's Quarvex" --input "$DEMO/demo-in.wav" --seconds 2 --capture "$DEMO/editor.png"
 echo ">> next: README.md shows how to process your own files (bash scripts/host.sh help)"
