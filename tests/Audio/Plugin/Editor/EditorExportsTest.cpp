@@ -49,6 +49,7 @@ public:
     Wexel::Core::CString GetCurrentPresetPath() const override { return ""; }
     void LoadPreviousPreset() override { Step(1); }
     void LoadNextPreset() override { Step(1); }
+    void LoadPreset(int) override {}
     Wexel::Core::IEventProvider &GetPresetsChangedEvent() override { return changed; }
     bool SavePresetFile(const char *) override { return false; }
     bool LoadPresetFile(const char *) override { return false; }

@@ -10,6 +10,7 @@
 #include "Wexel/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Audio/Plugin/PresetsListing.h"
 
 #include <windows.h>
 
@@ -85,6 +86,12 @@ protected:
     }
 
     void Connect() { m_editor->Connect(&m_connections); }
+    // Empty preset folders, listed afresh (not from an earlier test's listing).
+    void MakePresetFolders() {
+        for (const char *folder : {m_folders->GetFactoryPresetsFolder(), m_folders->GetUserPresetsFolder()})
+            CreateDirectoryA(folder, nullptr);
+        Wexel::Audio::Plugin::CPresetsListingCache::Invalidate();
+    }
     bool OpenEditor() {
         const bool opened = m_editor->Open(m_pane->Handle());
         GUITest::PumpMessages();

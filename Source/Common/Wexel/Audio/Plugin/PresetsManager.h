@@ -45,6 +45,10 @@ public:
     // Step through the factory presets followed by the user presets, wrapping at both ends.
     virtual void LoadPreviousPreset() = 0;
     virtual void LoadNextPreset() = 0;
+    // Applies the preset at the global index, when there is one there: the menus name presets by
+    // their place, as a rescan on another thread (a MIDI program change) may replace the lists
+    // while a menu is open.
+    virtual void LoadPreset(int index) = 0;
     virtual Core::IEventProvider &GetPresetsChangedEvent() = 0;
     // The current preset becomes the file's on success only.
     virtual bool SavePresetFile(const char *path) = 0;
@@ -82,6 +86,7 @@ public:
     Core::CString GetCurrentPresetPath() const override;
     void LoadPreviousPreset() override;
     void LoadNextPreset() override;
+    void LoadPreset(int index) override { ApplyPreset(index); }
     Core::IEventProvider &GetPresetsChangedEvent() override { return m_presetsChangedEvent; }
     bool SavePresetFile(const char *path) override;
     bool LoadPresetFile(const char *path) override;

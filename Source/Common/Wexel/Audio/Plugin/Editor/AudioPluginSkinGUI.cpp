@@ -84,6 +84,8 @@ void CAudioPluginSkinGUI::MakeActions() {
     m_updatesAction = plain(&CAudioPluginSkinGUI::OpenUpdatesWebPage, "Check for Updates");
     m_resetMIDIAction = plain(&CAudioPluginSkinGUI::ResetMIDISettingsToGlobal, "");
     m_legalAction = plain(&CAudioPluginSkinGUI::OpenLegalInformation, "Legal Information");
+    m_copyAction = plain(&CAudioPluginSkinGUI::CopyPreset, "Copy");
+    m_pasteAction = plain(&CAudioPluginSkinGUI::PastePreset, "Paste");
 }
 
 void CAudioPluginSkinGUI::DestroyWindows() {
@@ -350,7 +352,8 @@ void CAudioPluginSkinGUI::OnRedoStateChanged() {
 }
 
 void CAudioPluginSkinGUI::RecordUndoStep() {
-    if (Serialization::IHistoryManager *history = m_connections.GetHistoryManager())
+    if (Serialization::IHistoryManager *history = m_connections.GetHistoryManager();
+        history && !history->IsApplyingState())
         history->StoreState();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/CustomPluginGUI.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Core/Containers/Folder.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
@@ -16,9 +17,14 @@
 #include <string>
 #include <vector>
 
+namespace Wexel::GUI {
+class IMenu;
+}
+
 namespace Wexel::Audio::Plugin {
 
 class CConstMIDICCMessageTimerProxy;
+class IPreset;
 
 // The plug-in's editor: one per plug-in instance, made with it long before any window exists. It
 // shows the plug-in through a skin run by a skin widget, inside a container window that a host's
@@ -79,6 +85,49 @@ public:
     bool OpenSkin();
     bool LoadSkin();
 
+    // The preset commands, as the editor's actions and menus run them. Each does nothing when the
+    // plug-in lacks what it needs (a presets manager, its state); failures are told in message boxes.
+    void LoadPresetFromFile();
+    void SavePresetAs();
+    void SaveCurrentPreset();
+    void CopyPreset();
+    void PastePreset();
+    void SavePresetAsUserDefault();
+    void ClearUserDefaultPreset();
+    void StepToNextPreset();
+    void StepToPreviousPreset();
+    void ResetMIDISettingsToGlobal();
+    // Whether the clipboard holds a preset of this plug-in's package.
+    bool CanPastePreset();
+    // "Preset_" and the package's maker, name and sub-folder (else the product's maker and name).
+    Core::CString GetPresetClipboardType() const;
+
+    // The presets menu's entries: the factory and user presets by folder (numbered by bank and
+    // program while MIDI program change is on), the program-change channel and the preset commands.
+    void FillPresetsMenu(GUI::IMenu &menu);
+    // The preset at the global index (the factory presets, then the user presets).
+    void LoadPresetFromMenu(int index);
+    // Stores the channel in the global settings file at once (-1: program change off, 0: any).
+    void SetProgramChangeChannelCommand(int channel);
+
+    // The skins of the "Preset Skin" menu: a file of the lists, or one the user chooses.
+    void LoadSkinEntry(const Core::CString &path);
+    void LoadSkinFromFile();
+
+    // The menus and boxes the editor's actions open, on the GUI thread.
+    void ShowMainMenu();
+    void ShowPresetsMenu();
+    void ShowAbout();
+    void OpenSkinsWebPage();
+    void OpenUpdatesWebPage();
+    void OpenUserManual();
+    void OpenLegalInformation();
+
+    // The settings dialogs the main menu opens.
+    void ShowCurrentPresetSettings(int tab);
+    void ShowGlobalSettings();
+    void SaveAsGlobalSkin();
+
 private:
     struct CPendingState;
 
@@ -115,21 +164,20 @@ private:
     void UnfreezeSkinUpdates();
     HWND__ *GetMessageOwner();
 
-    // The editor's commands.
-    void ShowMainMenu();
-    void ShowPresetsMenu();
-    void ShowAbout();
-    void LoadPresetFromFile();
-    void StepToNextPreset();
-    void StepToPreviousPreset();
-    void SaveCurrentPreset();
-    void SavePresetAs();
-    void SavePresetAsUserDefault();
-    void ClearUserDefaultPreset();
-    void OpenUserManual();
-    void OpenUpdatesWebPage();
-    void ResetMIDISettingsToGlobal();
-    void OpenLegalInformation();
+    void ClearPresetModified();
+    // An undo step after the current command, once the plug-in has taken the new state.
+    void PostUndoStep();
+    Core::CString GetPresetFileInitialPath(const char *fileName) const;
+    // A preset list and the global index of its first preset.
+    struct CPresetList {
+        Containers::IVector<IPreset> &list;
+        int firstIndex;
+    };
+    int AddPresetFolderSubMenu(GUI::IMenu &menu, const Containers::IFolder<int> &folder, const CPresetList &presets,
+                               int bank, int program);
+    int AddPresetFolderEntries(GUI::IMenu &menu, const Containers::IFolder<int> &folder, const CPresetList &presets,
+                               int bank, int program, bool bankPerSubFolder);
+    void AddSkinMenus(GUI::IMenu &menu);
     void Undo();
     void Redo();
     void OnUndoStateChanged();
@@ -161,8 +209,8 @@ private:
     // The actions, by the names skins know them under (see ExportToSkinModel).
     std::unique_ptr<DataModel::Objects::CAction> m_mainMenuAction, m_presetsMenuAction, m_loadPresetAction,
         m_nextPresetAction, m_previousPresetAction, m_aboutAction, m_saveAction, m_saveAsAction, m_saveAsDefaultAction,
-        m_clearDefaultAction, m_manualAction, m_updatesAction, m_resetMIDIAction, m_legalAction, m_undoAction,
-        m_redoAction;
+        m_clearDefaultAction, m_manualAction, m_updatesAction, m_resetMIDIAction, m_legalAction, m_copyAction,
+        m_pasteAction, m_undoAction, m_redoAction;
     Core::TCommand<CAudioPluginSkinGUI> m_undoStateHandler{this, &CAudioPluginSkinGUI::OnUndoStateChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_redoStateHandler{this, &CAudioPluginSkinGUI::OnRedoStateChanged};
 
