@@ -26,6 +26,11 @@ protected:
     const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {
         return Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
     }
+    Wexel::DataModel::Objects::ICaptureParam &Writable(const char *id) {
+        auto *param = Widget().GetSkinData().GetSkinModel().GetObjectsDictionary().GetParam(id, false);
+        EXPECT_NE(nullptr, param) << id;
+        return *param;
+    }
     double Value(const char *id) {
         auto *param = Objects().GetConstParam(id, false);
         EXPECT_NE(nullptr, param) << id;
@@ -55,6 +60,55 @@ TEST_F(GraphElements, ACurveGraphOverItsGridWithRulers) {
     EXPECT_TRUE(NearColor(White, picture.At(4 + 30, 4 + 20)));
     EXPECT_EQ(0, Value("graph.x_extra_pixels"));
     EXPECT_EQ(0, Value("graph.anti_alias"));
+}
+
+// A curve binding's orientation and its axes' zoom are the skin's to drive: a link turns the graph
+// (the parabola's bottom moves from the bottom row's middle to the left column's middle) and
+// zooms it, and the graph is drawn again each time. Each axis of every graph kind reaches the skin.
+TEST_F(GraphElements, ALinkTurnsAndZoomsACurveGraph) {
+    ASSERT_TRUE(Open("curve-graph-turned",
+                     "<SKIN background_color='#FFFFFF'><COLUMN>"
+                     "<CURVE_GRAPH id='graph' curve_id='square' width='100' height='100' color='#E07814'"
+                     " anti_alias='false'/>"
+                     "<XY_CURVES_GRAPH id='xy' x_curve_id='square' y_curve_id='square' width='20' height='20'/>"
+                     "<CURVE_GRID id='grid' curve_id='square' width='20' height='20'/>"
+                     "<RULER id='ruler' param_info_id='turn.info' width='20' positions_count='3'/>"
+                     "<COLOR_SCALE id='scale' param_info_id='turn.info' width='20' height='20'/>"
+                     "<SURFACE_COLORMAP_2DPLOT id='map' surface_id='plane' width='20' height='20'/>"
+                     "</COLUMN>"
+                     "<PARAM id='turn' max='1'/><PARAM id='zoom' min='1' max='10' default='1'/>"
+                     "<PARAM_LINK from='turn' to='graph.orientation'/><PARAM_LINK from='zoom' to='graph.x_zoom'/>"
+                     "<EXPOSED_OBJECTS object_ids='xy.y_curve.orientation;xy.x_curve.y_offset;grid.x_reverse;"
+                     "ruler.positions_count;scale.zoom;map.z_offset'/>"
+                     "<FORMULA_SURFACE id='plane' formula='x' x_max='1' y_max='1' z_max='1'/>"
+                     "<FORMULA_CURVE id='square' formula='x * x' x_min='-1' x_max='1' y_max='1'/></SKIN>"));
+    EXPECT_EQ(0, Value("graph.orientation"));
+    EXPECT_EQ(1, Value("graph.x_zoom"));
+    {
+        CWindowPicture picture(SkinWindow(), "SkinCurveGraphHorizontal");
+        EXPECT_TRUE(NearColor(Curve, picture.At(50, 99)));
+        EXPECT_FALSE(NearColor(Curve, picture.At(0, 50)));
+    }
+    Writable("turn").SetValue(1);
+    GUITest::PumpMessages();
+    EXPECT_EQ(1, Value("graph.orientation"));
+    {
+        CWindowPicture picture(SkinWindow(), "SkinCurveGraphVertical");
+        EXPECT_TRUE(NearColor(Curve, picture.At(0, 50)));
+        EXPECT_FALSE(NearColor(Curve, picture.At(50, 99)));
+    }
+    Writable("zoom").SetValue(2);
+    GUITest::PumpMessages();
+    EXPECT_EQ(2, Value("graph.x_zoom"));
+    for (const char *id : {"xy.y_curve.orientation", "xy.x_curve.y_offset", "grid.x_reverse", "ruler.positions_count",
+                           "scale.zoom", "map.z_offset"})
+        EXPECT_NE(nullptr, Objects().GetConstParam(id, false)) << id;
+    const auto *orientation = Objects().GetConstParam("graph.orientation", false);
+    ASSERT_NE(nullptr, orientation);
+    char *text = nullptr;
+    orientation->GetInfo().GetValueToText().ToText(1, &text);
+    const std::unique_ptr<char[]> owned(text);
+    EXPECT_STREQ("vertical", text);
 }
 
 TEST_F(GraphElements, ColourMapsScalesAndTheirExposures) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,20 +171,31 @@ TEST_F(GridLines, RedrawsAndReportsExtraPixelsOnChanges) {
 class RulerLabels : public ::testing::Test {
 protected:
     RulerLabels() : m_ruler(m_axis) {}
+    // The labels' texts in the order drawn; the picture stays until the next drawing.
     std::vector<std::string> Draw(C2DSize size) {
         CGUIRulerGraphics &graphics = m_ruler.GetRulerGraphics();
         graphics.SetSize(size);
         std::vector<std::string> texts;
         WexelTest::CLambdaCommand record([&] { texts.push_back(graphics.GetLabelText().GetValue()); });
         graphics.GetLabelText().GetValueChangedEventProvider().AddListener(record);
-        CGraphPicture picture(size, {&graphics}, 0xFFFFFFFFu);
+        m_picture = std::make_unique<CGraphPicture>(
+            size, std::initializer_list<Wexel::Graphics::I2DDrawer *>{&graphics}, 0xFFFFFFFFu);
         graphics.GetLabelText().GetValueChangedEventProvider().RemoveListener(record);
         if (!texts.empty())
-            picture.Save(std::string("Ruler") + (graphics.IsVertical() ? "Vertical" : "Horizontal"));
+            m_picture->Save(std::string("Ruler") + (graphics.IsVertical() ? "Vertical" : "Horizontal"));
         return texts;
+    }
+    // Whether the rows [top, bottom) of the last picture hold a dark pixel of a label.
+    bool HasInk(int width, int top, int bottom) const {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((m_picture->At(x, y) & 0xFF) < 0x80)
+                    return true;
+        return false;
     }
     const CParamInfo m_axis = Axis(0, 100, 0);
     CGUIRuler m_ruler;
+    std::unique_ptr<CGraphPicture> m_picture;
 };
 
 TEST_F(RulerLabels, PlacesEachPositionWithinTheMargins) {
@@ -211,6 +223,36 @@ TEST_F(RulerLabels, PlacesEachPositionWithinTheMargins) {
     }
 }
 
+// A label box starts at its place (less half of it when centred) and stays inside the ruler: the
+// label of a vertical ruler's position 0 ends on the last row, that of a horizontal ruler's
+// position 1 on the last column.
+TEST_F(RulerLabels, LabelsAtEitherEndStayInsideTheRuler) {
+    CGUIRulerGraphics &graphics = m_ruler.GetRulerGraphics();
+    struct {
+        const char *name;
+        int vertical;
+        bool centred;
+        int label;
+        std::vector<int> starts;
+    } const cases[] = {
+        {"vertical, 13 rows high", 1, false, 13, {88, 75, 50, 25, 0}},
+        {"vertical, centred", 1, true, 13, {88, 69, 44, 19, 0}},
+        {"horizontal, 30 columns wide", 0, false, 30, {0, 25, 50, 71, 71}},
+        {"horizontal, centred", 0, true, 30, {0, 10, 35, 60, 71}},
+        {"a label longer than the ruler starts at 0", 0, false, 120, {0, 0, 0, 0, 0}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        graphics.SetVertical(test.vertical);
+        graphics.SetCenterLabels(test.centred);
+        graphics.SetSize(test.vertical ? C2DSize(40, 101) : C2DSize(101, 20));
+        std::vector<int> starts;
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0})
+            starts.push_back(graphics.LabelStartOf(t, test.label));
+        EXPECT_EQ(test.starts, starts);
+    }
+}
+
 TEST_F(RulerLabels, WritesEveryPositionsValueFromTheOriginOutwards) {
     m_ruler.GetConfig().SetPositionsCount(5);
     m_ruler.GetRulerGraphics().SetCenterLabels(false);
@@ -228,6 +270,8 @@ TEST_F(RulerLabels, AVerticalRulerDrawsItsLabelsInsideFromBottomToTop) {
     graphics.SetSize(C2DSize(60, 101));
     const std::vector<std::string> texts = Draw(C2DSize(60, 101));
     EXPECT_EQ(std::vector<std::string>({"0.00 dB", "50.00 dB", "100.00 dB"}), texts);
+    EXPECT_TRUE(HasInk(60, 80, 100)) << "the label of position 0 ends on the last row";
+    EXPECT_TRUE(HasInk(60, 0, 12)) << "the label of position 1 starts on the first";
 }
 
 TEST(ColorScale, BandsFollowTheAxisPositionsAndValues) {

@@ -27,7 +27,7 @@ public:
             for (int gone : missing)
                 skip = skip || gone == piece;
             if (!skip)
-                graphics.SetPieceNormalImage(piece, *m_pictures.back(), nullptr);
+                graphics.SetNormalImage(piece, *m_pictures.back(), nullptr);
         }
     }
     static uint32_t ColorTag(int piece) {
@@ -102,7 +102,7 @@ TEST(ImageGroupBox, AsksThePieceWhoseCellHoldsThePointInItsOwnCoordinates) {
     for (int y = 0; y < 10; ++y)
         for (int x = 5; x < 10; ++x)
             pixels[y * 10 + x] = 0xFFFFFFFFu;
-    graphics.SetPieceNormalImage(8, *corner, mask.get());
+    graphics.SetNormalImage(8, *corner, mask.get());
     graphics.SetSize(C2DSize(100, 50));
     EXPECT_FALSE(graphics.HitTest(C2DPoint(92, 45))) << "the corner's left half";
     EXPECT_TRUE(graphics.HitTest(C2DPoint(97, 45))) << "its right half";

@@ -72,22 +72,6 @@ void BindParamText(CSkinUIElementsHandler &handler, Controls::CParamTextViewer &
                  attributes.GetValue("param_id"), placeholder);
 }
 
-// A picture into the slot of a drawable that keeps one per visual state.
-template <class Drawable> void PutImage(Drawable &drawable, int slot, const IElementImageSource::CImage &image) {
-    if (image.alpha)
-        drawable.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
-    else
-        drawable.SetNormalImage(slot, *image.bitmap, image.mask.get());
-}
-
-template <class Drawable>
-void LoadStateImages(CSkinUIElementsHandler &handler, const Attributes &attributes, Drawable &drawable) {
-    CSkinElementImages images(handler, attributes);
-    LoadPushableStateImages(
-        images, "image", [&](int slot, const IElementImageSource::CImage &image) { PutImage(drawable, slot, image); });
-    drawable.FitSizeToImages();
-}
-
 // An invisible widget is as large as "width" and "height" say; -1 leaves a dimension to the layout.
 bool AddMouseArea(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, const Attributes &attributes) {
     const int width = attributes.GetIntValue("width", -1);
@@ -128,8 +112,10 @@ template <class Widget> bool BeginParamPushWidget(CSkinUIElementsHandler &handle
             widget->GetUserControl().SetResetModifierKey(ResetModifierOf(attributes));
     }
     Controls::ApplyParamControlAttributes(widget->GetParamControl(), attributes, "");
-    if constexpr (!std::is_same_v<Drawable, Graphics::C2DEmptyGraphics>)
-        LoadStateImages(handler, attributes, widget->GetWidgetGraphics());
+    if constexpr (!std::is_same_v<Drawable, Graphics::C2DEmptyGraphics>) {
+        CSkinElementImages images(handler, attributes);
+        LoadButtonStateImages(widget->GetWidgetGraphics(), images);
+    }
     bool result = ExposeControl(handler, widget->GetParamControl(), widget->GetPushableState(), attributes);
     if constexpr (isButton)
         result = ExposeLoop(handler, widget->GetUserControl(), attributes) && result;
@@ -163,7 +149,8 @@ template <class Widget> bool BeginActionButton(CSkinUIElementsHandler &handler, 
     if constexpr (std::is_same_v<Drawable, Graphics::C2DEmptyGraphics>) {
         return AddMouseArea(handler, *widget, attributes) && result;
     } else {
-        LoadStateImages(handler, attributes, widget->GetWidgetGraphics());
+        CSkinElementImages images(handler, attributes);
+        LoadButtonStateImages(widget->GetWidgetGraphics(), images);
         return AddWidget(handler, *widget, attributes) && result;
     }
 }
@@ -260,15 +247,8 @@ bool BeginImageGroupBox(CSkinUIElementsHandler &handler, const Attributes &attri
     auto *box = new CGUIImageGroupBox();
     CImageGroupBoxGraphics &graphics = box->GetGroupBoxGraphics();
     CSkinElementImages images(handler, attributes);
-    for (int piece = 0; piece < CImageGroupBoxGraphics::PiecesCount; ++piece) {
-        const IElementImageSource::CImage image = images.Load("image", pieces[piece]);
-        if (!image.bitmap)
-            continue;
-        if (image.alpha)
-            graphics.SetPieceAlphaImage(piece, *image.bitmap, image.mask.get(), 255);
-        else
-            graphics.SetPieceNormalImage(piece, *image.bitmap, image.mask.get());
-    }
+    for (int piece = 0; piece < CImageGroupBoxGraphics::PiecesCount; ++piece)
+        SetWidgetStateImage(graphics, images, "image", pieces[piece], piece);
     if (attributes.IsValueEqual("stretch", "true"))
         graphics.SetFillMode(Graphics::CImageGraphics::kFillStretch);
     const int width = attributes.GetIntValue("width", -1);

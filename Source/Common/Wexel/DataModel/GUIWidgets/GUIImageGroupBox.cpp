@@ -23,16 +23,16 @@ CImageGroupBoxGraphics::CImageGroupBoxGraphics() {
             m_pieces[piece]->SetFillMode(m_fillMode);
 }
 
-void CImageGroupBoxGraphics::SetPieceNormalImage(int piece, const Graphics::ISharedBitmap &image,
-                                                 const Graphics::ISharedBitmap *mask) {
+void CImageGroupBoxGraphics::SetNormalImage(int piece, const Graphics::ISharedBitmap &image,
+                                            const Graphics::ISharedBitmap *mask) {
     if (piece < 0 || piece >= PiecesCount)
         return;
     m_pieces[piece]->SetImage(image, mask);
     Invalidate();
 }
 
-void CImageGroupBoxGraphics::SetPieceAlphaImage(int piece, const Graphics::ISharedBitmap &image,
-                                                const Graphics::ISharedBitmap *mask, uint8_t alpha) {
+void CImageGroupBoxGraphics::SetAlphaImage(int piece, const Graphics::ISharedBitmap &image,
+                                           const Graphics::ISharedBitmap *mask, uint8_t alpha) {
     if (piece < 0 || piece >= PiecesCount)
         return;
     m_pieces[piece]->SetAlphaImage(image, mask, alpha);

@@ -24,9 +24,9 @@ public:
 
     CImageGroupBoxGraphics();
 
-    void SetPieceNormalImage(int piece, const Graphics::ISharedBitmap &image, const Graphics::ISharedBitmap *mask);
-    void SetPieceAlphaImage(int piece, const Graphics::ISharedBitmap &image, const Graphics::ISharedBitmap *mask,
-                            uint8_t alpha);
+    void SetNormalImage(int piece, const Graphics::ISharedBitmap &image, const Graphics::ISharedBitmap *mask);
+    void SetAlphaImage(int piece, const Graphics::ISharedBitmap &image, const Graphics::ISharedBitmap *mask,
+                       uint8_t alpha);
     // Of the edges and the centre: repeat (the default) or stretch; the corners never change.
     void SetFillMode(int fillMode);
     int GetFillMode() const { return m_fillMode; }

@@ -111,14 +111,18 @@ void ApplyXYCurvesGraphElement(CXYCurvesViewer &graph, const Attributes &attribu
     graphics.SetPositionsCount(attributes.GetIntValue("positions_count", 1024));
 }
 
-void ApplySurfaceColorMapElement(CGUISurfaceColorMap &map, const Attributes &attributes) {
-    Controls::CSurfaceViewer &viewer = map.GetViewer();
+void ApplySurfaceViewerAttributes(Controls::CSurfaceViewer &viewer, const Attributes &attributes, const char *prefix) {
+    const std::string start = prefix ? prefix : "";
     Controls::ApplyParamViewerAttributes(dynamic_cast<Controls::CParamViewerConfig &>(viewer.GetXConfig()), attributes,
-                                         "x_");
+                                         (start + "x_").c_str());
     Controls::ApplyParamViewerAttributes(dynamic_cast<Controls::CParamViewerConfig &>(viewer.GetYConfig()), attributes,
-                                         "y_");
+                                         (start + "y_").c_str());
     Controls::ApplyParamViewerAttributes(dynamic_cast<Controls::CParamViewerConfig &>(viewer.GetZConfig()), attributes,
-                                         "z_");
+                                         (start + "z_").c_str());
+}
+
+void ApplySurfaceColorMapElement(CGUISurfaceColorMap &map, const Attributes &attributes) {
+    ApplySurfaceViewerAttributes(map.GetViewer(), attributes, nullptr);
     CGUISurfaceColorMapDrawer &drawer = map.GetMapDrawer();
     drawer.SetAntiAlias(ReadAntiAlias(attributes));
     drawer.SetSampleRate(attributes.GetFloatValue("sample_rate", 1.0f));

@@ -7,7 +7,8 @@ class IConstNamedAttributes;
 }
 namespace Wexel::DataModel::Controls {
 class CCurveViewer;
-}
+class CSurfaceViewer;
+} // namespace Wexel::DataModel::Controls
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -37,6 +38,10 @@ int ReadElementExtent(const Containers::IConstNamedAttributes &attributes, const
 // ("vertical" turns the curve).
 void ApplyCurveViewerAttributes(Controls::CCurveViewer &viewer, const Containers::IConstNamedAttributes &attributes,
                                 const char *prefix);
+
+// The surface binding's "x_", "y_" and "z_" viewer settings behind the prefix.
+void ApplySurfaceViewerAttributes(Controls::CSurfaceViewer &viewer, const Containers::IConstNamedAttributes &attributes,
+                                  const char *prefix);
 
 void ApplyCurveGraphElement(CGUICurveViewer &graph, const Containers::IConstNamedAttributes &attributes,
                             const Graphics::CRGBColor &textColor);

@@ -10,6 +10,7 @@
 #include "Wexel/DataModel/GUIWidgets/GUICurveViewer.h"
 #include "Wexel/DataModel/GUIWidgets/GUIGridAndRuler.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElementSettings.h"
+#include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 #include "Wexel/DataModel/GUIWidgets/SurfaceColorMap.h"
 #include "Wexel/DataModel/GUIWidgets/XYCurvesViewer.h"
 #include "Wexel/DataModel/Objects/EnumToText.h"
@@ -144,7 +145,8 @@ bool BeginCurveGraph(CSkinUIElementsHandler &handler, const Attributes &attribut
     auto *graph = new CGUICurveViewer(PlaceholderCurve(handler));
     BindCurve(handler, graph->GetViewer(), attributes, "curve_id");
     ApplyCurveGraphElement(*graph, attributes, TextColor(handler));
-    const bool result = AddGraph(handler, *graph, attributes);
+    bool result = ExposeCurveViewer(handler, graph->GetViewer(), attributes, nullptr);
+    result = AddGraph(handler, *graph, attributes) && result;
     Rows<CCurveGraphics> rows = ExtraPixelsRows<CCurveGraphics>();
     rows.push_back(AntiAliasRow<CCurveGraphics>());
     return Expose(handler, graph->GetCurveGraphics(), attributes, rows) && result;
@@ -156,7 +158,9 @@ bool BeginXYCurvesGraph(CSkinUIElementsHandler &handler, const Attributes &attri
     BindCurve(handler, graph->GetXViewer(), attributes, "x_curve_id");
     BindCurve(handler, graph->GetYViewer(), attributes, "y_curve_id");
     ApplyXYCurvesGraphElement(*graph, attributes, TextColor(handler));
-    const bool result = AddGraph(handler, *graph, attributes);
+    bool result = ExposeCurveViewer(handler, graph->GetXViewer(), attributes, "x_curve.");
+    result = ExposeCurveViewer(handler, graph->GetYViewer(), attributes, "y_curve.") && result;
+    result = AddGraph(handler, *graph, attributes) && result;
     using Graphics = CXYCurvesGraphics;
     Rows<Graphics> rows = ExtraPixelsRows<Graphics>();
     rows.push_back(AntiAliasRow<Graphics>());
@@ -179,7 +183,8 @@ bool BeginSurfaceColorMap2DPlot(CSkinUIElementsHandler &handler, const Attribute
                  &AppEngine::IConstAppObjectsDictionary::GetConstSurface, attributes.GetValue("surface_id"),
                  static_cast<Objects::IConstCaptureSurface &>(model.GetSurfaceNotFound()));
     ApplySurfaceColorMapElement(*map, attributes);
-    const bool result = AddGraph(handler, *map, attributes);
+    bool result = ExposeSurfaceViewer(handler, map->GetViewer(), attributes);
+    result = AddGraph(handler, *map, attributes) && result;
     return Expose(handler, map->GetMapDrawer(), attributes, ExtraPixelsRows<CGUISurfaceColorMapDrawer>()) && result;
 }
 
@@ -189,7 +194,9 @@ bool BeginCurveOverTimeColorMap(CSkinUIElementsHandler &handler, const Attribute
                                               PlaceholderCurve(handler));
     BindCurve(handler, map->GetViewer(), attributes, "curve_id");
     ApplyCurveOverTimeColorMapElement(*map, attributes);
-    const bool result = AddGraph(handler, *map, attributes);
+    bool result = ExposeScale(handler, map->GetViewer().GetXConfig(), attributes, "y_");
+    result = ExposeScale(handler, map->GetViewer().GetYConfig(), attributes, "z_") && result;
+    result = AddGraph(handler, *map, attributes) && result;
     using Drawer = CGUICurveOverTimeColorMapDrawer;
     Rows<Drawer> rows = ExtraPixelsRows<Drawer>();
     rows.push_back(SettingRow<Drawer, bool>(
@@ -205,15 +212,18 @@ bool BeginGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     CGridGraphics &graphics = grid->GetGridGraphics();
     const bool hasX = attributes.GetValue("x_param_info_id") != nullptr;
     const bool hasY = attributes.GetValue("y_param_info_id") != nullptr;
+    bool result = true;
     if (hasX) {
         BindParamInfo(handler, grid->GetXConfig(), attributes, "x_param_info_id");
         Controls::ApplyParamViewerAttributes(grid->GetXConfig(), attributes, "x_");
+        result = ExposeScale(handler, grid->GetXConfig(), attributes, "x_");
     } else {
         graphics.SetShowXLines(false);
     }
     if (hasY) {
         BindParamInfo(handler, grid->GetYConfig(), attributes, "y_param_info_id");
         Controls::ApplyParamViewerAttributes(grid->GetYConfig(), attributes, "y_");
+        result = ExposeScale(handler, grid->GetYConfig(), attributes, "y_") && result;
     } else {
         graphics.SetShowYLines(false);
     }
@@ -224,7 +234,7 @@ bool BeginGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
                                         .c_str(),
                                     0);
     ApplyGridAttributes(graphics, attributes, TextColor(handler));
-    const bool result = AddGraph(handler, *grid, attributes);
+    result = AddGraph(handler, *grid, attributes) && result;
     const AppEngine::CPropertyRecord count{nullptr, ParamType::Integer, 0, MaxExtraPixels};
     Rows<CGridGraphics> rows = ExtraPixelsRows<CGridGraphics>();
     rows.push_back(SettingRow<CGridGraphics, int>(
@@ -241,7 +251,8 @@ bool BeginCurveGrid(CSkinUIElementsHandler &handler, const Attributes &attribute
     auto *grid = new CGUICurveGridViewer(PlaceholderCurve(handler));
     BindCurve(handler, grid->GetViewer(), attributes, "curve_id");
     ApplyCurveGridElement(*grid, attributes, TextColor(handler));
-    const bool result = AddGraph(handler, *grid, attributes);
+    bool result = ExposeCurveViewer(handler, grid->GetViewer(), attributes, nullptr);
+    result = AddGraph(handler, *grid, attributes) && result;
     return Expose(handler, grid->GetGridGraphics(), attributes, ExtraPixelsRows<CGridGraphics>()) && result;
 }
 
@@ -255,6 +266,7 @@ bool BeginRuler(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     // colour then go over them.
     result = handler.ApplyTextAttributes(graphics.GetLabelDrawer(), attributes) && result;
     ApplyRulerElement(*ruler, attributes, TextColor(handler));
+    result = ExposeScale(handler, ruler->GetConfig(), attributes, "") && result;
     graphics.SetFont(*handler.GetCurrentFont());
     graphics.FitHeightToText();
     // The ruler's own size where the element gives none; it never stretches in height.
@@ -271,8 +283,9 @@ namespace {
 bool BeginCurveRuler(CSkinUIElementsHandler &handler, const Attributes &attributes, CGUICurveRuler *ruler) {
     BindCurve(handler, ruler->GetViewer(), attributes, "curve_id");
     CGUIRulerGraphics &graphics = ruler->GetRulerGraphics();
-    const bool result = handler.GetModelFactory().ApplyValueFormat(graphics.GetLabelText().GetConverter(), attributes);
+    bool result = handler.GetModelFactory().ApplyValueFormat(graphics.GetLabelText().GetConverter(), attributes);
     ApplyCurveRulerElement(*ruler, attributes, TextColor(handler));
+    result = ExposeCurveViewer(handler, ruler->GetViewer(), attributes, nullptr) && result;
     graphics.SetFont(*handler.GetCurrentFont());
     return AddGraph(handler, *ruler, attributes) && result;
 }
@@ -294,7 +307,8 @@ bool BeginColorScale(CSkinUIElementsHandler &handler, const Attributes &attribut
     auto *scale = new CGUIColorScaleViewer(Placeholder(handler).GetInfo());
     BindParamInfo(handler, scale->GetConfig(), attributes, "param_info_id");
     ApplyColorScaleElement(*scale, attributes);
-    return AddGraph(handler, *scale, attributes);
+    const bool result = ExposeScale(handler, scale->GetConfig(), attributes, "");
+    return AddGraph(handler, *scale, attributes) && result;
 }
 
 void AddGraphElements(AppEngine::CSkinUIExtension &extension) {

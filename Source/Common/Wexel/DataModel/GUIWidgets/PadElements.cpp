@@ -188,12 +188,7 @@ bool BeginXYZImageParamJoystick(CSkinUIElementsHandler &handler, const Attribute
         result = ApplyPadAxis(handler, *controls[axis], attributes, PadAxisPrefixes[axis]) && result;
     CImageJoystickGraphics &graphics = joystick->GetJoystickGraphics();
     CSkinElementImages images(handler, attributes);
-    LoadPushableStateImages(images, "thumb_image", [&](int slot, const IElementImageSource::CImage &image) {
-        if (image.alpha)
-            graphics.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
-        else
-            graphics.SetNormalImage(slot, *image.bitmap, image.mask.get());
-    });
+    SetWidgetStateImages(graphics, images, "thumb_image", PushableStates);
     graphics.SetHMargin(attributes.GetIntValue("h_margin", graphics.GetHMargin()));
     graphics.SetVMargin(attributes.GetIntValue("v_margin", graphics.GetVMargin()));
     const int width = attributes.GetIntValue("width", -1);

@@ -6,36 +6,10 @@
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamMeters.h"
 #include "Wexel/DataModel/GUIWidgets/SkinLinearParamSlider.h"
 #include "Wexel/GUI/Events/Event.h"
-#include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
 
 namespace Wexel::DataModel::GUIWidgets {
 
 namespace {
-
-// The state suffixes in the order pictures are loaded, with the slot each fills.
-struct CStateSlot {
-    const char *suffix;
-    int slot;
-};
-constexpr CStateSlot PushableStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
-constexpr CStateSlot WidgetStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
-constexpr CStateSlot InactiveStates[] = {{nullptr, 1}, {"_disabled", 0}};
-
-template <size_t N, class Put>
-void LoadStates(IElementImageSource &images, const char *name, const CStateSlot (&states)[N], Put put) {
-    for (const CStateSlot &state : states) {
-        IElementImageSource::CImage image = images.Load(name, state.suffix);
-        if (image.bitmap)
-            put(state.slot, image);
-    }
-}
-
-void PutInCatalog(Graphics::CImageCatalog &catalog, int slot, const IElementImageSource::CImage &image) {
-    if (image.alpha)
-        catalog.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
-    else
-        catalog.SetNormalImage(slot, *image.bitmap, image.mask.get());
-}
 
 int ResetModifierOf(const Containers::IConstNamedAttributes &attributes) {
     return attributes.IsValueEqual("reset_modifier_key", "ctrl") ? GUI::ModifierControl : GUI::ModifierAlt;
@@ -47,15 +21,9 @@ template <class Graphics, size_t N>
 void LoadLinearPictures(Graphics &graphics, const Containers::IConstNamedAttributes &attributes,
                         IElementImageSource &images, const CStateSlot (&states)[N]) {
     CMultiBitmapLinearDrawer &track = graphics.GetTrackDrawer();
-    LoadStates(images, "image", states, [&](int slot, const IElementImageSource::CImage &image) {
-        PutInCatalog(track.GetBackgroundCatalog(), slot, image);
-    });
-    LoadStates(images, "image_selected", states, [&](int slot, const IElementImageSource::CImage &image) {
-        PutInCatalog(track.GetSelectedCatalog(), slot, image);
-    });
-    LoadStates(images, "thumb_image", states, [&](int slot, const IElementImageSource::CImage &image) {
-        PutInCatalog(graphics.GetThumbDrawer().GetCatalog(), slot, image);
-    });
+    SetWidgetStateImages(track.GetBackgroundCatalog(), images, "image", states);
+    SetWidgetStateImages(track.GetSelectedCatalog(), images, "image_selected", states);
+    SetWidgetStateImages(graphics.GetThumbDrawer().GetCatalog(), images, "thumb_image", states);
     track.FitSizeToImages();
     graphics.GetThumbDrawer().FitSizeToImages();
     Core::C2DSize size = graphics.GetNaturalSize();
@@ -71,11 +39,6 @@ void ApplyTrack(CMultiBitmapLinearDrawer &track, const Containers::IConstNamedAt
 
 } // namespace
 
-void LoadPushableStateImages(IElementImageSource &images, const char *name,
-                             const std::function<void(int slot, const IElementImageSource::CImage &image)> &put) {
-    LoadStates(images, name, PushableStates, put);
-}
-
 void ApplyKnobElement(CGUIImageParamKnob &knob, const Containers::IConstNamedAttributes &attributes,
                       IElementImageSource &images) {
     CParamKnobGraphics &graphics = knob.GetKnobGraphics();
@@ -87,13 +50,7 @@ void ApplyKnobElement(CGUIImageParamKnob &knob, const Containers::IConstNamedAtt
     knob.SetOrientation(attributes.IsValueEqual("orientation", "horizontal"));
     graphics.SetImageOrientation(attributes.IsValueEqual("image_orientation", "horizontal") ? 0 : 1);
     Controls::ApplyParamControlAttributes(knob.GetParamControl(), attributes, "");
-    LoadStates(images, "image", PushableStates, [&](int slot, const IElementImageSource::CImage &image) {
-        if (image.alpha)
-            graphics.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
-        else
-            graphics.SetNormalImage(slot, *image.bitmap, image.mask.get());
-    });
-    graphics.FitSizeToImages();
+    LoadButtonStateImages(graphics, images);
 }
 
 void ApplySliderElement(CSkinLinearParamSlider &slider, const Containers::IConstNamedAttributes &attributes,
@@ -121,12 +78,7 @@ void ApplyMeterElement(CGUIImageParamMeter &meter, const Containers::IConstNamed
     graphics.SetImagesCount(attributes.GetIntValue("images_count", 2));
     graphics.SetImageOrientation(attributes.IsValueEqual("image_orientation", "horizontal") ? 0 : 1);
     Controls::ApplyParamViewerAttributes(meter.GetViewer(), attributes, "");
-    LoadStates(images, "image", InactiveStates, [&](int slot, const IElementImageSource::CImage &image) {
-        if (image.alpha)
-            graphics.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
-        else
-            graphics.SetNormalImage(slot, *image.bitmap, image.mask.get());
-    });
+    SetWidgetStateImages(graphics, images, "image", InactiveStates);
     graphics.FitSizeToImages();
 }
 

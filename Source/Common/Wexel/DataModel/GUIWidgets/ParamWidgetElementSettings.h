@@ -1,15 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
+
+#include <cstddef>
 #include <memory>
 
 namespace Wexel::Containers {
 class IConstNamedAttributes;
 }
-namespace Wexel::Graphics {
-class ISharedBitmap;
-class CImageCatalog;
-} // namespace Wexel::Graphics
 
 namespace Wexel::DataModel::GUIWidgets {
 
@@ -32,11 +30,47 @@ public:
     virtual ~IElementImageSource() = default;
 };
 
-// The pictures of a drawable that keeps one per visual state of a pushable widget (slots 0 disabled
-// to 4 pushed), loaded from the name and its state suffixes in the skin's order (normal, disabled,
-// hover, focus, pushed); each picture found goes to put with its slot.
-void LoadPushableStateImages(IElementImageSource &images, const char *name,
-                             const std::function<void(int slot, const IElementImageSource::CImage &image)> &put);
+// The picture of one state of an element (the name, such as "image" or "thumb_image", and the
+// state's suffix, such as "_hover") into its slot of a store that keeps one picture per visual
+// state (slots 0 disabled, 1 normal, 2 focus, 3 hover, 4 pushed): alpha-blended at full opacity
+// when it carries alpha, opaque otherwise. False, and the slot left as it was, when the skin gives
+// no picture.
+template <class Store>
+bool SetWidgetStateImage(Store &store, IElementImageSource &images, const char *name, const char *stateSuffix,
+                         int slot) {
+    const IElementImageSource::CImage image = images.Load(name, stateSuffix);
+    if (!image.bitmap)
+        return false;
+    if (image.alpha)
+        store.SetAlphaImage(slot, *image.bitmap, image.mask.get(), 255);
+    else
+        store.SetNormalImage(slot, *image.bitmap, image.mask.get());
+    return true;
+}
+
+// The state suffixes in the order the skin's pictures are loaded, with the slot each fills.
+struct CStateSlot {
+    const char *suffix;
+    int slot;
+};
+inline constexpr CStateSlot PushableStates[] = {
+    {nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
+inline constexpr CStateSlot WidgetStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
+inline constexpr CStateSlot InactiveStates[] = {{nullptr, 1}, {"_disabled", 0}};
+
+template <class Store, size_t N>
+void SetWidgetStateImages(Store &store, IElementImageSource &images, const char *name, const CStateSlot (&states)[N]) {
+    for (const CStateSlot &state : states)
+        SetWidgetStateImage(store, images, name, state.suffix, state.slot);
+}
+
+// The pictures of an image button's states ("image", "image_disabled", "image_hover",
+// "image_focus", "image_pushed"), then its size from them.
+template <class Drawable> bool LoadButtonStateImages(Drawable &drawable, IElementImageSource &images) {
+    SetWidgetStateImages(drawable, images, "image", PushableStates);
+    drawable.FitSizeToImages();
+    return true;
+}
 
 // What the skin elements of the parameter widgets set from their attributes, in the order of
 // their tables: the widget's own attributes, the parameter control's or viewer's settings, then

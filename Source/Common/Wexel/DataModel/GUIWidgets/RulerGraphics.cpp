@@ -75,6 +75,17 @@ int32_t CGUIRulerGraphics::PlaceOf(double position) const {
     return m_vertical ? size.height - 1 - offset - m_margin : offset + m_margin;
 }
 
+int32_t CGUIRulerGraphics::LabelStartOf(double position, int labelExtent) const {
+    const Core::C2DSize size = Size();
+    const int extent = m_vertical ? size.height : size.width;
+    int32_t start = PlaceOf(position);
+    if (m_centerLabels)
+        start -= labelExtent / 2;
+    if (start + labelExtent > extent)
+        start = extent - labelExtent;
+    return start < 0 ? 0 : start;
+}
+
 void CGUIRulerGraphics::SetLabelValue(double position) {
     m_label.SetValue(m_config.PositionToValue(position));
 }
@@ -89,37 +100,27 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface &surface) {
     // measured on the surface drawn into: measuring on a surface of its own would make one per
     // label.
     m_labelDrawer.SetAutoWidthAndHeight(false, false);
-    auto fitLabel = [&](double position) {
+    auto drawLabel = [&](double position) {
         SetLabelValue(position);
         m_labelText.Update();
         const Core::C2DSize text = m_labelDrawer.MeasureText(&surface);
         m_labelDrawer.SetSize(m_vertical ? Core::C2DSize(size.width, text.height)
                                          : Core::C2DSize(text.width, size.height));
-    };
-    const double step = 1 / (count - 1), origin = AxisOrigin(m_config);
-    fitLabel(origin);
-    const double centring = m_vertical && m_centerLabels ? -(LabelSize().height / 2) : 0.0;
-    auto drawLabel = [&](double position) {
-        int32_t place = PlaceOf(position);
-        if (!m_vertical && m_centerLabels)
-            place -= LabelSize().width / 2;
+        const int32_t start = LabelStartOf(position, m_vertical ? text.height : text.width);
         surface.SaveState();
         if (m_vertical)
-            surface.GetTransform().Translate(0, place + centring);
+            surface.GetTransform().Translate(0, start);
         else
-            surface.GetTransform().Translate(place, 0);
+            surface.GetTransform().Translate(start, 0);
         m_labelDrawer.Draw(surface);
         surface.RestoreState();
     };
+    const double step = 1 / (count - 1), origin = AxisOrigin(m_config);
     drawLabel(origin);
-    for (double t = origin + step * AxisFirstStep(origin, step, 1); t <= 1 + step / 2; t += step) {
-        fitLabel(t);
+    for (double t = origin + step * AxisFirstStep(origin, step, 1); t <= 1 + step / 2; t += step)
         drawLabel(t);
-    }
-    for (double t = origin - step * AxisFirstStep(origin, step, -1); t >= -step / 2; t -= step) {
-        fitLabel(t);
+    for (double t = origin - step * AxisFirstStep(origin, step, -1); t >= -step / 2; t -= step)
         drawLabel(t);
-    }
 }
 
 } // namespace Wexel::DataModel::GUIWidgets

@@ -50,6 +50,10 @@ public:
     // Where the label of a position goes along the axis (its left edge, or its top row), before
     // centring: position 0 of a vertical ruler on its last row less the margin.
     int32_t PlaceOf(double position) const;
+    // Where a label box of the extent given (along the axis) starts: at its place, less half the
+    // extent when centred, moved back inside the ruler where it would leave it at either end (the
+    // label of a vertical ruler's position 0 ends on the last row instead of hanging below it).
+    int32_t LabelStartOf(double position, int labelExtent) const;
 
 private:
     void RedrawAll();

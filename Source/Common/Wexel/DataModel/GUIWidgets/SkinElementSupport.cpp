@@ -1,8 +1,10 @@
 #include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 
 #include "Wexel/DataModel/CaptureValueWrappers.h"
+#include "Wexel/DataModel/Controls/CurveViewer.h"
 #include "Wexel/DataModel/Controls/ParamControl.h"
 #include "Wexel/DataModel/Controls/ParamViewer.h"
+#include "Wexel/DataModel/Controls/SurfaceViewer.h"
 #include "Wexel/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Wexel/DataModel/Objects/EnumToText.h"
 #include "Wexel/Graphics/Bitmaps/SharedBitmap.h"
@@ -24,26 +26,38 @@ using Attributes = Containers::IConstNamedAttributes;
 using AppEngine::CSkinUIElementsHandler;
 namespace ParamType = Objects::ParamType;
 
+using Config = Controls::IParamViewerConfig;
 using Viewer = Controls::IParamViewer;
 using Control = Controls::IParamControl;
 
 // The scale's number of positions (its record 0 to 1 whatever the count), zoom (1 to "max_zoom")
 // and offset, each writable.
-const std::vector<AppEngine::TPropertyRow<Viewer>> &ScaleProperties() {
-    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {
-        AppEngine::WritableProperty<Viewer, int>(
+const std::vector<AppEngine::TPropertyRow<Config>> &ScaleProperties() {
+    static const std::vector<AppEngine::TPropertyRow<Config>> rows = {
+        AppEngine::WritableProperty<Config, int>(
             "positions_count", {nullptr, ParamType::Integer, 0, 1},
-            [](Viewer &viewer) { return viewer.GetPositionsCount(); },
-            [](Viewer &viewer, int count) { viewer.SetPositionsCount(count); }),
-        AppEngine::WritableProperty<Viewer, double>(
+            [](Config &config) { return config.GetPositionsCount(); },
+            [](Config &config, int count) { config.SetPositionsCount(count); }),
+        AppEngine::WritableProperty<Config, double>(
             "zoom", {nullptr, ParamType::Real, 1, 10, nullptr, false, false, nullptr, "max_zoom"},
-            [](Viewer &viewer) { return viewer.GetZoom(); }, [](Viewer &viewer, double zoom) { viewer.SetZoom(zoom); },
-            [](Viewer &viewer) { return &viewer.GetZoomChangedEvent(); }),
-        AppEngine::WritableProperty<Viewer, double>(
-            "offset", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetOffset(); },
-            [](Viewer &viewer, double offset) { viewer.SetOffset(offset); },
-            [](Viewer &viewer) { return &viewer.GetOffsetChangedEvent(); }),
+            [](Config &config) { return config.GetZoom(); }, [](Config &config, double zoom) { config.SetZoom(zoom); },
+            [](Config &config) { return &config.GetZoomChangedEvent(); }),
+        AppEngine::WritableProperty<Config, double>(
+            "offset", {nullptr, ParamType::Real, 0, 1}, [](Config &config) { return config.GetOffset(); },
+            [](Config &config, double offset) { config.SetOffset(offset); },
+            [](Config &config) { return &config.GetOffsetChangedEvent(); }),
     };
+    return rows;
+}
+
+// "<prefix>orientation" of a curve binding: whether the curve's axes are turned, writable.
+const std::vector<AppEngine::TPropertyRow<Controls::ICurveViewer>> &CurveViewerProperties() {
+    using CurveViewer = Controls::ICurveViewer;
+    static const std::vector<AppEngine::TPropertyRow<CurveViewer>> rows = {
+        AppEngine::WritableProperty<CurveViewer, bool>(
+            "orientation", {nullptr, ParamType::Boolean, 0, 1, "horizontal;vertical"},
+            [](CurveViewer &viewer) { return viewer.IsVertical(); },
+            [](CurveViewer &viewer, bool vertical) { viewer.SetVertical(vertical); })};
     return rows;
 }
 
@@ -108,17 +122,35 @@ private:
     std::vector<AppEngine::TPropertyRow<Owner>> m_rows;
 };
 
-// The scale's properties, then "reverse" through the model factory, which also sets it, each
-// behind the axis' prefix. Every one is tried.
-bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewer &viewer, const Attributes &attributes,
+} // namespace
+
+bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewerConfig &config, const Attributes &attributes,
                  const std::string &prefix) {
     AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
-    const bool result = AppEngine::ExposeProperties(factory, viewer, attributes,
-                                                    TAxisRows<Viewer>(ScaleProperties(), prefix).Get(), false);
-    return factory.ApplyReverseAttribute(viewer, attributes, prefix.c_str()) && result;
+    bool result = AppEngine::ExposeProperties(factory, config, attributes,
+                                              TAxisRows<Config>(ScaleProperties(), prefix).Get(), false);
+    if (auto *reverse = dynamic_cast<IReverse *>(&config))
+        result = factory.ApplyReverseAttribute(*reverse, attributes, prefix.c_str()) && result;
+    return result;
 }
 
-} // namespace
+bool ExposeCurveViewer(CSkinUIElementsHandler &handler, Controls::ICurveViewer &viewer, const Attributes &attributes,
+                       const char *prefix) {
+    const std::string start = prefix ? prefix : "";
+    bool result = ExposeScale(handler, viewer.GetXConfig(), attributes, start + "x_");
+    result = ExposeScale(handler, viewer.GetYConfig(), attributes, start + "y_") && result;
+    return AppEngine::ExposeProperties(handler.GetModelFactory(), viewer, attributes,
+                                       TAxisRows<Controls::ICurveViewer>(CurveViewerProperties(), start).Get(),
+                                       false) &&
+           result;
+}
+
+bool ExposeSurfaceViewer(CSkinUIElementsHandler &handler, Controls::ISurfaceViewer &viewer,
+                         const Attributes &attributes) {
+    bool result = ExposeScale(handler, viewer.GetXConfig(), attributes, "x_");
+    result = ExposeScale(handler, viewer.GetYConfig(), attributes, "y_") && result;
+    return ExposeScale(handler, viewer.GetZConfig(), attributes, "z_") && result;
+}
 
 CSkinElementImages::CSkinElementImages(CSkinUIElementsHandler &handler, const Attributes &attributes)
     : m_handler(handler), m_attributes(attributes) {}

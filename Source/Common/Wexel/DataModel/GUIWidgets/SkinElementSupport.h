@@ -2,6 +2,8 @@
 
 #include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
 
+#include <string>
+
 namespace Wexel::AppEngine {
 class CSkinUIElementsHandler;
 }
@@ -14,6 +16,9 @@ class CLightWidget;
 namespace Wexel::DataModel::Controls {
 class CParamControl;
 class CParamViewer;
+class ICurveViewer;
+class IParamViewerConfig;
+class ISurfaceViewer;
 } // namespace Wexel::DataModel::Controls
 
 // What the skin elements of the data-bound widgets share: their pictures from the skin's files,
@@ -40,6 +45,18 @@ private:
 // "<id>.pushed": whether a mouse gesture holds the widget down ("up;down"), read only.
 bool ExposePushedState(AppEngine::CSkinUIElementsHandler &handler, CPushableWidgetState &state,
                        const Containers::IConstNamedAttributes &attributes);
+// The exposures of an axis configuration behind the prefix: "<id>.<prefix>positions_count",
+// ".<prefix>zoom" (up to the attribute "<prefix>max_zoom"), ".<prefix>offset" and, for a
+// configuration that can be reversed, ".<prefix>reverse". Every one is tried.
+bool ExposeScale(AppEngine::CSkinUIElementsHandler &handler, Controls::IParamViewerConfig &config,
+                 const Containers::IConstNamedAttributes &attributes, const std::string &prefix);
+// A curve binding's: its axes' behind the prefix and "x_" or "y_" ("<id>.x_curve.x_zoom" for the
+// prefix "x_curve."), then "<id>.<prefix>orientation", writable ("horizontal;vertical").
+bool ExposeCurveViewer(AppEngine::CSkinUIElementsHandler &handler, Controls::ICurveViewer &viewer,
+                       const Containers::IConstNamedAttributes &attributes, const char *prefix);
+// A surface binding's: its axes' behind "x_", "y_" and "z_".
+bool ExposeSurfaceViewer(AppEngine::CSkinUIElementsHandler &handler, Controls::ISurfaceViewer &viewer,
+                         const Containers::IConstNamedAttributes &attributes);
 // The scale's exposures ("<id>.<prefix>positions_count", ".<prefix>zoom", ".<prefix>offset",
 // ".<prefix>reverse") and "<id>.<prefix>value", written and captured through the control, of one
 // axis of a pad ("x_", "y_", "x_zoom_" ...; "" for a widget of one parameter); the control counts

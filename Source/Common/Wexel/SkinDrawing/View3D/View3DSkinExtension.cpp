@@ -8,6 +8,7 @@
 #include "Wexel/DataModel/GUIWidgets/3DGrid.h"
 #include "Wexel/DataModel/GUIWidgets/3DXYZCurves.h"
 #include "Wexel/DataModel/GUIWidgets/GraphElementSettings.h"
+#include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/DataModel/Objects/StringInfo.h"
 #include "Wexel/GUI/OpenGL/GUI3DObjectViewer.h"
@@ -231,13 +232,8 @@ bool C3DElements::BeginColorSurface(CSkinUIElementsHandler &handler, const Attri
     auto *surface = new DataModel::GUIWidgets::C3DColorSurface(model.GetSurfaceNotFound());
     bool result = AddObject(handler, surface, attributes);
     handler.BindConstSurface(surface->GetViewer(), attributes);
-    DataModel::Controls::CSurfaceViewer &viewer = surface->GetViewer();
-    DataModel::Controls::IParamViewerConfig *configs[] = {&viewer.GetXConfig(), &viewer.GetYConfig(),
-                                                          &viewer.GetZConfig()};
-    const char *const prefixes[] = {"x_", "y_", "z_"};
-    for (int axis = 0; axis < 3; ++axis)
-        DataModel::Controls::ApplyParamViewerAttributes(
-            dynamic_cast<DataModel::Controls::CParamViewerConfig &>(*configs[axis]), attributes, prefixes[axis]);
+    DataModel::GUIWidgets::ApplySurfaceViewerAttributes(surface->GetViewer(), attributes, nullptr);
+    result = DataModel::GUIWidgets::ExposeSurfaceViewer(handler, surface->GetViewer(), attributes) && result;
     const Containers::CAttributeColor low = attributes.GetColorValue("low_color", {0, 0, 0});
     const Containers::CAttributeColor high = attributes.GetColorValue("high_color", {255, 255, 255});
     surface->SetLowColor(Graphics::CRGBColor(low.r, low.g, low.b));
@@ -266,6 +262,10 @@ bool C3DElements::BeginCurves(CSkinUIElementsHandler &handler, const Attributes 
     handler.BindConstCurve(curves->GetSecondViewer(), attributes, "y_");
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetFirstViewer(), attributes, "x_curve.");
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetSecondViewer(), attributes, "y_curve.");
+    result =
+        DataModel::GUIWidgets::ExposeCurveViewer(handler, curves->GetFirstViewer(), attributes, "x_curve.") && result;
+    result =
+        DataModel::GUIWidgets::ExposeCurveViewer(handler, curves->GetSecondViewer(), attributes, "y_curve.") && result;
     const uint32_t text = handler.GetCurrentTextColor();
     const Containers::CAttributeColor color =
         attributes.GetColorValue("color", {static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
@@ -287,12 +287,13 @@ bool C3DElements::BeginGrid(CSkinUIElementsHandler &handler, const Attributes &a
         return false;
     DataModel::Objects::ICaptureParam &notFound = handler.GetSkinModel().GetParamNotFound();
     auto *grid = new DataModel::GUIWidgets::C3DGrid(notFound, notFound, notFound);
-    const bool result = AddObject(handler, grid, attributes);
+    bool result = AddObject(handler, grid, attributes);
     DataModel::Controls::CParamViewer *axes[] = {&grid->GetXViewer(), &grid->GetYViewer(), &grid->GetZViewer()};
     const char *const prefixes[] = {"x_", "y_", "z_"};
     for (int axis = 0; axis < 3; ++axis) {
         DataModel::Controls::ApplyParamViewerAttributes(*axes[axis], attributes, prefixes[axis]);
         handler.BindParamInfo(*axes[axis], attributes, prefixes[axis]);
+        result = DataModel::GUIWidgets::ExposeScale(handler, *axes[axis], attributes, prefixes[axis]) && result;
     }
     return result;
 }
