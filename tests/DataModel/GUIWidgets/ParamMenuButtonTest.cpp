@@ -2,7 +2,6 @@
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 
 #include "DataModel/GUIWidgets/Support/WidgetDriving.h"
-#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/PopupMenus.h"
 #include "Support/GestureLog.h"
 
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ParamMenuButtonTest {
@@ -33,35 +31,27 @@ struct CShownMenu {
     bool shown = false;
 };
 
-// Clicks the menu button, and from a second thread reads the popup's items as the user sees them
-// and presses the keys given, posted to the window that owns the menu.
-CShownMenu ClickAndChoose(CWidgetHost &host, const std::vector<WPARAM> &keys) {
+// Clicks the menu button, reads the popup's items as the user sees them and chooses the item at
+// the position (-1: dismisses the menu) with the keyboard.
+CShownMenu ClickAndChoose(CWidgetHost &host, int position) {
     HWND owner = GetAncestor(host.Handle(), GA_ROOT);
     SetForegroundWindow(owner);
-    const DWORD thread = GetCurrentThreadId();
     CShownMenu shown;
-    std::thread driver([&] {
-        HWND menuWindow = nullptr;
-        shown.shown = GUITest::CDialogDriver::WaitUntil([&] {
-            menuWindow = FindWindowA("#32768", nullptr);
-            return menuWindow && IsWindowVisible(menuWindow) && GetWindowThreadProcessId(menuWindow, nullptr) == thread;
-        });
-        if (shown.shown) {
+    shown.shown = GUITest::DrivePopupMenu(
+        owner,
+        [&](HWND menuWindow) {
             const GUITest::CMenuItems items = GUITest::ReadPopupMenu(menuWindow);
             shown.labels = items.labels;
             shown.checked = items.checked;
-        }
-        for (WPARAM key : keys) {
-            PostMessageA(owner, WM_KEYDOWN, key, 1);
-            PostMessageA(owner, WM_KEYUP, key, 0xC0000001);
-            Sleep(50);
-        }
-        if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
-            PostMessageA(owner, WM_CANCELMODE, 0, 0);
-    });
-    host.Press(X, Y);
-    host.Release(X, Y);
-    driver.join();
+            if (position < 0)
+                GUITest::DismissPopupMenu(owner);
+            else
+                GUITest::ChoosePopupItem(owner, menuWindow, position);
+        },
+        [&] {
+            host.Press(X, Y);
+            host.Release(X, Y);
+        });
     return shown;
 }
 
@@ -82,7 +72,7 @@ protected:
 
 TEST_F(InvisibleParamMenuButton, ListsTheValueTextsWithTheCurrentCheckedAndSetsTheChosenPosition) {
     CGestureLog log(m_param);
-    const CShownMenu shown = ClickAndChoose(m_host, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    const CShownMenu shown = ClickAndChoose(m_host, 2);
     ASSERT_TRUE(shown.shown) << "the popup never showed";
     // The menu's own labels double the ampersand, so that it shows as it is, not as an underline.
     EXPECT_EQ((std::vector<std::string>{"0 R&&D", "1 R&&D", "2 R&&D", "3 R&&D"}), shown.labels);
@@ -93,7 +83,7 @@ TEST_F(InvisibleParamMenuButton, ListsTheValueTextsWithTheCurrentCheckedAndSetsT
 
 TEST_F(InvisibleParamMenuButton, DismissingTheMenuIsAGestureWithoutAValue) {
     CGestureLog log(m_param);
-    const CShownMenu shown = ClickAndChoose(m_host, {VK_ESCAPE});
+    const CShownMenu shown = ClickAndChoose(m_host, -1);
     ASSERT_TRUE(shown.shown);
     EXPECT_EQ((Log{"capture", "release"}), log.Take());
 }
@@ -109,7 +99,7 @@ TEST(ParamMenuButtonItems, OnePositionIsPositionZero) {
     button.SetSize(C2DSize(40, 20));
     button.GetParamControl().SetPositionsCount(1);
     CGestureLog log(param);
-    const CShownMenu shown = ClickAndChoose(host, {VK_DOWN, VK_RETURN});
+    const CShownMenu shown = ClickAndChoose(host, 0);
     ASSERT_TRUE(shown.shown);
     ASSERT_EQ(1u, shown.labels.size());
     EXPECT_EQ("2.00 V", shown.labels[0]);

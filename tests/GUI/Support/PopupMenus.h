@@ -1,9 +1,13 @@
 #pragma once
 // What a popup menu shows a user, read from another thread while it is open.
 
+#include "GUI/Support/DialogDriver.h"
+
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace GUITest {
@@ -51,6 +55,36 @@ inline void ChoosePopupItem(HWND keyWindow, HWND menuWindow, int position) {
             Sleep(10);
     }
     PostMessageA(keyWindow, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+// Closes the open popup menu with Escape, posted to a window of the menu's thread.
+inline void DismissPopupMenu(HWND keyWindow) {
+    PostMessageA(keyWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(keyWindow, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+}
+
+// Runs open on this thread, which shows a popup menu and returns once it has closed (a click on a
+// menu button, a menu action), while a second thread waits for the menu window of this thread and
+// hands it to use (to read it, save its picture, choose an item or dismiss it); a menu still open
+// after that is cancelled through keyWindow. False when no menu of this thread showed.
+inline bool DrivePopupMenu(HWND keyWindow, const std::function<void(HWND menuWindow)> &use,
+                           const std::function<void()> &open) {
+    const DWORD thread = GetCurrentThreadId();
+    bool shown = false;
+    std::thread driver([&] {
+        HWND menuWindow = nullptr;
+        shown = CDialogDriver::WaitUntil([&] {
+            menuWindow = FindWindowA("#32768", nullptr);
+            return menuWindow && IsWindowVisible(menuWindow) && GetWindowThreadProcessId(menuWindow, nullptr) == thread;
+        });
+        if (shown)
+            use(menuWindow);
+        if (!CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+            PostMessageA(keyWindow, WM_CANCELMODE, 0, 0);
+    });
+    open();
+    driver.join();
+    return shown;
 }
 
 } // namespace GUITest

@@ -4,9 +4,11 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
+#include "Wexel/GUI/Menus/Menu.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/DirectoryMenuBuilder.h"
 
-#include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 #include "Support/LambdaCommand.h"
 
@@ -15,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace SkinMenuTest {
@@ -69,36 +71,26 @@ protected:
         ASSERT_NE(nullptr, action) << actionId;
         dynamic_cast<Wexel::Core::ICommand &>(*action).Execute();
     }
-    // Runs the popup action and reads the menu that opens from a second thread, saves its picture,
-    // then presses the keys given (Escape when none closes it). Empty when no menu opened.
-    ShownMenu Popup(const char *actionId, const std::vector<WPARAM> &keys, const char *picture) {
+    // Runs the popup action, reads the menu that opens and saves its picture, then chooses the item
+    // at the position with the keyboard (-1: dismisses the menu). Empty when no menu opened.
+    ShownMenu Popup(const char *actionId, int position, const char *picture) {
         HWND owner = GetAncestor(SkinWindow(), GA_ROOT);
         SetForegroundWindow(owner);
         SetCursorPos(60, 60);
-        const DWORD thread = GetCurrentThreadId();
         ShownMenu shown;
-        std::thread driver([&] {
-            HWND menuWindow = nullptr;
-            if (!GUITest::CDialogDriver::WaitUntil([&] {
-                    menuWindow = FindWindowA("#32768", nullptr);
-                    return menuWindow && IsWindowVisible(menuWindow) &&
-                           GetWindowThreadProcessId(menuWindow, nullptr) == thread;
-                }))
-                return;
-            DWORD_PTR handle = 0;
-            SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &handle);
-            shown = ReadMenu(reinterpret_cast<HMENU>(handle));
-            CWindowPicture shot(menuWindow, picture);
-            for (WPARAM key : keys) {
-                PostMessageA(owner, WM_KEYDOWN, key, 1);
-                PostMessageA(owner, WM_KEYUP, key, 0xC0000001);
-                Sleep(50);
-            }
-            if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
-                PostMessageA(owner, WM_CANCELMODE, 0, 0);
-        });
-        Run(actionId);
-        driver.join();
+        GUITest::DrivePopupMenu(
+            owner,
+            [&](HWND menuWindow) {
+                DWORD_PTR handle = 0;
+                SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &handle);
+                shown = ReadMenu(reinterpret_cast<HMENU>(handle));
+                CWindowPicture shot(menuWindow, picture);
+                if (position < 0)
+                    GUITest::DismissPopupMenu(owner);
+                else
+                    GUITest::ChoosePopupItem(owner, menuWindow, position);
+            },
+            [&] { Run(actionId); });
         GUITest::PumpMessages();
         return shown;
     }
@@ -119,8 +111,8 @@ TEST_F(SkinMenu, APopupMenuShowsItsItemsInOrderAndRunsTheChosenAction) {
     WexelTest::CLambdaCommand onChosen([&chosen] { ++chosen; });
     Objects().GetEventProvider("menu.item_selected", false)->AddListener(onChosen);
 
-    // Down to "Plain", down over the separator to "Bump", Enter.
-    const ShownMenu shown = Popup("menu.Popup", {VK_DOWN, VK_DOWN, VK_RETURN}, "SkinPopupMenu");
+    // "Bump", after the separator.
+    const ShownMenu shown = Popup("menu.Popup", 2, "SkinPopupMenu");
     ASSERT_EQ(4u, shown.size()) << "the popup never showed";
     EXPECT_EQ((std::vector<std::string>{"Plain", "", "Bump", "More"}), LabelsOf(shown));
     EXPECT_TRUE(shown[0].checked) << "'on' is 1";
@@ -132,7 +124,7 @@ TEST_F(SkinMenu, APopupMenuShowsItsItemsInOrderAndRunsTheChosenAction) {
     EXPECT_EQ(1, chosen);
 
     Objects().GetParam("on", false)->SetValue(0);
-    const ShownMenu unchecked = Popup("menu.Popup", {}, "SkinPopupMenuUnchecked");
+    const ShownMenu unchecked = Popup("menu.Popup", -1, "SkinPopupMenuUnchecked");
     ASSERT_FALSE(unchecked.empty());
     EXPECT_FALSE(unchecked[0].checked) << "the check mark follows the parameter";
     EXPECT_EQ(1, Objects().GetParam("bump.runs", false)->GetValue());
@@ -214,7 +206,7 @@ TEST_F(FileSelectMenu, ListsTheFoldersThenTheFilesOfTheTypes) {
     for (const auto &test : cases) {
         SCOPED_TRACE(test.types);
         ASSERT_TRUE(Open("file-menu", Skin(test.types)));
-        ShownMenu shown = Popup("files.Popup", {}, "SkinFileSelectMenu");
+        ShownMenu shown = Popup("files.Popup", -1, "SkinFileSelectMenu");
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ("sub", shown.front().label);
         EXPECT_EQ(test.sub, shown.front().subLabels);
@@ -250,7 +242,7 @@ TEST_F(FileSelectMenu, TheSelectionFollowsTheParameterAndThePath) {
 
     Objects().GetString("path", false)->SetValue("a.wav");
     EXPECT_EQ("a", Name());
-    const ShownMenu shown = Popup("files.Popup", {}, "SkinFileSelectMenuSelected");
+    const ShownMenu shown = Popup("files.Popup", -1, "SkinFileSelectMenuSelected");
     for (const CShownItem &item : shown)
         EXPECT_EQ(item.label == "a", item.checked) << item.label;
     Objects().GetString("path", false)->SetValue("sub/d.wav");
@@ -277,6 +269,39 @@ TEST_F(FileSelectMenu, FoldersTooDeepAreLeftOut) {
                                       SkinPath("deep") + "' file_types='*.wav'/><ROW/></SKIN>"));
     // The listed folder's file and those of the 8 levels below it.
     EXPECT_EQ(8, Objects().GetParam("deep.selected_file_index", false)->GetInfo().GetMax());
+}
+
+// Links and junctions (reparse points) are neither listed nor followed, folders or files: a link
+// back to a folder above would list that folder again down to the depth limit. Wine reports its
+// links as plain folders, so the entries come from a table, as the file system would report them.
+TEST(FileSelectMenuListing, LinksAndJunctionsAreNeitherListedNorFollowed) {
+    using Wexel::AppEngine::CFolderEntry;
+    const std::map<std::string, std::vector<CFolderEntry>> folders = {
+        {"C:\\music",
+         {{".", true, false},
+          {"..", true, false},
+          {"loop", true, true},
+          {"sub", true, false},
+          {"a.wav", false, false},
+          {"elsewhere.wav", false, true}}},
+        {"C:\\music\\sub", {{".", true, false}, {"..", true, false}, {"b.wav", false, false}}},
+        {"C:\\music\\loop", {{"loop", true, false}, {"c.wav", false, false}}},
+    };
+    std::vector<std::string> listed;
+    Wexel::GUI::CMenu menu("music");
+    Wexel::AppEngine::CDirectoryMenuBuilder builder(menu, "C:\\music", "*.wav", "");
+    builder.SetFolderLister([&](const std::string &folder) {
+        listed.push_back(folder);
+        const auto found = folders.find(folder);
+        return found == folders.end() ? std::vector<CFolderEntry>() : found->second;
+    });
+    builder.Refresh();
+    EXPECT_EQ((std::vector<std::string>{"C:\\music", "C:\\music\\sub"}), listed);
+    const ShownMenu shown = ReadMenu(menu.GetHandle());
+    EXPECT_EQ((std::vector<std::string>{"sub", "a"}), LabelsOf(shown));
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(std::vector<std::string>{"b"}, shown[0].subLabels);
+    EXPECT_EQ(2, builder.GetEntryCount());
 }
 
 } // namespace SkinMenuTest

@@ -30,6 +30,14 @@ bool IsDotEntry(const char *name) {
 
 } // namespace
 
+std::vector<CFolderEntry> ListFolder(const std::string &folder) {
+    std::vector<CFolderEntry> entries;
+    System::CDirectoryWalker walker(folder.c_str());
+    for (walker.Reset(); !walker.IsDone(); walker.Next())
+        entries.push_back({walker.GetValue(), walker.IsDirectory(), walker.IsReparsePoint()});
+    return entries;
+}
+
 CDirectoryMenuBuilder::CDirectoryMenuBuilder(GUI::IMenu &menu, const char *directories, const char *fileTypes,
                                              const char *rootPaths)
     : m_rootPaths(ParseRootPathList(rootPaths)), m_onSelectionChanged(this, &CDirectoryMenuBuilder::OnSelectionChanged),
@@ -64,20 +72,24 @@ bool CDirectoryMenuBuilder::Admits(const std::string &name) const {
 }
 
 void CDirectoryMenuBuilder::AddDirectoryContents(const std::string &folder, GUI::IMenu &menu, int depth) {
-    System::CDirectoryWalker walker(folder.c_str());
-    for (walker.Reset(); !walker.IsDone() && static_cast<int>(m_entries.size()) < kMaxEntries; walker.Next()) {
-        const char *name = walker.GetValue();
-        if (!walker.IsDirectory() || IsDotEntry(name) || walker.IsReparsePoint() || depth >= kMaxDepth)
+    const std::vector<CFolderEntry> entries = m_lister(folder);
+    const auto full = [this] { return static_cast<int>(m_entries.size()) >= kMaxEntries; };
+    for (const CFolderEntry &entry : entries) {
+        if (full())
+            break;
+        if (!entry.folder || IsDotEntry(entry.name.c_str()) || entry.link || depth >= kMaxDepth)
             continue;
-        auto *subMenu = new GUI::CMenu(name);
+        auto *subMenu = new GUI::CMenu(entry.name.c_str());
         menu.AddSubMenu(subMenu, true);
-        AddDirectoryContents(folder + "\\" + name, *subMenu, depth + 1);
+        AddDirectoryContents(folder + "\\" + entry.name, *subMenu, depth + 1);
     }
-    for (walker.Reset(); !walker.IsDone() && static_cast<int>(m_entries.size()) < kMaxEntries; walker.Next()) {
-        if (walker.IsDirectory() || walker.IsReparsePoint())
+    for (const CFolderEntry &file : entries) {
+        if (full())
+            break;
+        if (file.folder || file.link)
             continue;
-        const std::string fullPath = folder + "\\" + walker.GetValue();
-        if (!Admits(walker.GetValue()))
+        const std::string fullPath = folder + "\\" + file.name;
+        if (!Admits(file.name))
             continue;
         const std::string title = CoreUtilities::GetFileNameWithoutExtension(fullPath.c_str()).GetCString();
         if (title.empty())

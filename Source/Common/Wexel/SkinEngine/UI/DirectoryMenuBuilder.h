@@ -5,6 +5,7 @@
 #include "Wexel/DataModel/Objects/CaptureParam.h"
 #include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,18 @@ class IMenu;
 }
 
 namespace Wexel::AppEngine {
+
+// One entry of a folder as the file system reports it: its name, whether it is a folder, and
+// whether it is a link or a junction (a reparse point) rather than a plain file or folder.
+struct CFolderEntry {
+    std::string name;
+    bool folder = false;
+    bool link = false;
+};
+// The entries of a folder, "." and ".." possibly among them, in the file system's order.
+using FolderLister = std::function<std::vector<CFolderEntry>(const std::string &folder)>;
+// The system's folder listing.
+std::vector<CFolderEntry> ListFolder(const std::string &folder);
 
 // The menu of a FILE_SELECT_MENU: the files of its folders, each folder's sub-folders as sub-menus
 // first, then its files; choosing one selects it. The selection is written to the linked file path
@@ -34,6 +47,8 @@ public:
 
     // Lists the folders again, keeping the selection on the entry of the same path and root.
     void Refresh();
+    // Where the folders' entries come from (the system's listing unless replaced).
+    void SetFolderLister(FolderLister lister) { m_lister = std::move(lister); }
     // Selects the entry (an index out of range selects nothing and writes nothing).
     void Select(int index);
     int GetSelectedIndex() const { return m_selected; }
@@ -62,6 +77,7 @@ private:
     void OnSelectionChanged();
     void OnFilePathChanged();
 
+    FolderLister m_lister = &ListFolder;
     std::vector<std::string> m_directories;
     std::set<std::string> m_extensions;
     RootPaths m_rootPaths;
