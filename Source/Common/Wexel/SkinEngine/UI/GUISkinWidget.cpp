@@ -65,8 +65,8 @@ bool CGUISkinWidget::Open(GUI::IWidget &parent, const char *skinFilePath, bool s
 ISkinModelExposure *CGUISkinWidget::PreParse(const char *skinFilePath) {
     const bool parsed = m_handlers.PreParseFile(skinFilePath);
     const bool failed = !parsed || m_log.GetMessagesCount(Core::IMessageLog::kError) > 0;
-    if (m_showReport && (failed || m_showWarnings || m_showInfo))
-        GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), m_showWarnings, m_showInfo, skinFilePath);
+    if (m_showReport && (failed || ShowsWarnings() || ShowsInfo()))
+        GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), ShowsWarnings(), ShowsInfo(), skinFilePath);
     m_log.Clear();
     return failed ? nullptr : &m_skinData.GetSkinModel().GetUsedNamesExposure();
 }
@@ -106,7 +106,7 @@ bool CGUISkinWidget::Load() {
     const bool parsed = m_handlers.ParseFile(m_skinFilePath.GetCString(), &m_modelState);
     const bool loaded = parsed && m_log.GetMessagesCount(Core::IMessageLog::kError) == 0;
     if (m_showReport)
-        GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), m_showWarnings, m_showInfo,
+        GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), ShowsWarnings(), ShowsInfo(),
                                              m_skinFilePath.GetCString());
     Core::C2DSize size;
     GetSize(size);

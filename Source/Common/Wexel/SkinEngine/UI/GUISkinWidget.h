@@ -13,6 +13,7 @@
 #include "Wexel/GUI/Widgets/WidgetEventsTarget.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
+#include "Wexel/SkinEngine/UI/SkinInfo.h"
 #include "Wexel/SkinEngine/UI/SkinUIFactory.h"
 #include "Wexel/SkinEngine/UI/SkinWidgetMouseTarget.h"
 #include "Wexel/SkinEngine/UI/SwitchableTimerProvider.h"
@@ -33,6 +34,7 @@ class ISkinModelExposure;
 class CGUISkinWidget : public GUI::CCustomWidget,
                        public GUI::CWidgetEventsTarget,
                        public virtual ISkinWidget,
+                       public CSkinInfo,
                        public virtual Serialization::ISerializable {
 public:
     CGUISkinWidget();
@@ -54,11 +56,6 @@ public:
         m_handlers.AddExtension(std::move(extension));
     }
     void SetShowReport(bool show) { m_showReport = show; }
-    const char *GetAuthor() const { return m_author.GetCString(); }
-    const char *GetComment() const { return m_comment.GetCString(); }
-    const char *GetName() const { return m_name.GetCString(); }
-    const char *GetLanguageVersion() const { return m_languageVersion.GetCString(); }
-    const char *GetEngineLanguageVersion() const { return m_engineLanguageVersion.GetCString(); }
     Core::IEventProvider &GetModelChangedEvent() { return m_modelChanged; }
     Core::IEventProvider &GetOpacityChangedEvent() { return m_opacityChanged; }
     // After the widget moved into another window: that window takes the skin's opacity.
@@ -71,13 +68,6 @@ public:
     // ISkinWidget
     GUI::ICreatableWidget *GetWidget() override { return this; }
     GUI::ILightWidget *GetLightWidget() override { return nullptr; }
-    void SetAuthor(const char *text) override { m_author = text; }
-    void SetComment(const char *text) override { m_comment = text; }
-    void SetName(const char *text) override { m_name = text; }
-    void SetLanguageVersion(const char *text) override { m_languageVersion = text; }
-    void SetEngineLanguageVersion(const char *text) override { m_engineLanguageVersion = text; }
-    void SetShowInfo(bool show) override { m_showInfo = show; }
-    void SetShowWarnings(bool show) override { m_showWarnings = show; }
     const ISkinUI &GetSkinUI() const override { return m_skinData; }
     ISkinUI &GetSkinUI() override { return m_skinData; }
     void SetRefreshPriority(int priority) override;
@@ -123,13 +113,6 @@ private:
     Core::TCommand<CGUISkinWidget> m_onRelease{this, &CGUISkinWidget::OnRelease};
     bool m_dirty = false;
     Core::CString m_skinFilePath;
-    Core::CString m_author;
-    Core::CString m_name;
-    Core::CString m_comment;
-    Core::CString m_languageVersion;
-    Core::CString m_engineLanguageVersion;
-    bool m_showWarnings = true;
-    bool m_showInfo = false;
     bool m_showReport = true;
     bool m_loaded = false;
     bool m_listening = false;

@@ -191,7 +191,7 @@ bool CGUISubSkinLightWidget::LoadSource(const char *text, int type, const CModel
 
 void CGUISubSkinLightWidget::ReportLoad(bool failed, const char *name) {
     if (failed || m_log.GetMessagesCount(Core::IMessageLog::kError) > 0)
-        GUI::Dialogs::ReportSkinLoadMessages(m_log, nullptr, m_showWarnings, m_showInfo, name);
+        GUI::Dialogs::ReportSkinLoadMessages(m_log, nullptr, ShowsWarnings(), ShowsInfo(), name);
 }
 
 bool CGUISubSkinLightWidget::Load(const CModelState *state) {

@@ -10,6 +10,7 @@
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
 #include "Wexel/SkinEngine/UI/GraphicsWrapper.h"
+#include "Wexel/SkinEngine/UI/SkinInfo.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinWidgetMouseTarget.h"
 
@@ -30,7 +31,10 @@ class CSkinUIFactory;
 // enabled with the parent model, and can be loaded again with another source at run time; a
 // reload asked for while it is loaded is posted, never run inside the caller, and a post that
 // finds the sub-skin gone does nothing. The parent skin owns it. GUI thread only.
-class CGUISubSkinLightWidget : public GUI::CLightWidget, public virtual ISkinWidget, public virtual Core::IDisconnect {
+class CGUISubSkinLightWidget : public GUI::CLightWidget,
+                               public virtual ISkinWidget,
+                               public CSkinInfo,
+                               public virtual Core::IDisconnect {
 public:
     enum ESourceType { kFileSource = 0, kMarkupSource = 1 };
 
@@ -76,13 +80,6 @@ public:
     // ISkinWidget
     GUI::ICreatableWidget *GetWidget() override { return nullptr; }
     GUI::ILightWidget *GetLightWidget() override { return this; }
-    void SetAuthor(const char *text) override { m_author = text; }
-    void SetComment(const char *text) override { m_comment = text; }
-    void SetName(const char *text) override { m_name = text; }
-    void SetLanguageVersion(const char *text) override { m_languageVersion = text; }
-    void SetEngineLanguageVersion(const char *text) override { m_engineLanguageVersion = text; }
-    void SetShowInfo(bool show) override { m_showInfo = show; }
-    void SetShowWarnings(bool show) override { m_showWarnings = show; }
     const ISkinUI &GetSkinUI() const override { return m_skinData; }
     ISkinUI &GetSkinUI() override { return m_skinData; }
     void SetRefreshPriority(int) override {}
@@ -124,9 +121,6 @@ private:
     std::vector<std::shared_ptr<const CSkinUIExtension>> m_extensions;
     CoreUtilities::CMemMessageLog m_log;
     CGUISkinData m_skinData;
-    Core::CString m_author, m_comment, m_name, m_languageVersion, m_engineLanguageVersion;
-    bool m_showWarnings = true;
-    bool m_showInfo = false;
     bool m_showReport = true;
     Core::TCommand<CGUISubSkinLightWidget> m_onParentEnabledChanged;
     Core::CEventProvider m_loadedChanged;

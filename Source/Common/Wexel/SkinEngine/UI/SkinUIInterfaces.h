@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wexel/SkinEngine/UI/SkinInfo.h"
+
 namespace Wexel::Core {
 class ICommand;
 class IConstCapture;
@@ -57,18 +59,11 @@ public:
 
 // The widget that runs a skin, as the element handlers see it: the native skin widget, or the
 // light widget of a skin inside a skin.
-class ISkinWidget {
+class ISkinWidget : public virtual ISkinInfo {
 public:
     // One of the two is null.
     virtual GUI::ICreatableWidget *GetWidget() = 0;
     virtual GUI::ILightWidget *GetLightWidget() = 0;
-    virtual void SetAuthor(const char *text) = 0;
-    virtual void SetComment(const char *text) = 0;
-    virtual void SetName(const char *text) = 0;
-    virtual void SetLanguageVersion(const char *text) = 0;
-    virtual void SetEngineLanguageVersion(const char *text) = 0;
-    virtual void SetShowInfo(bool show) = 0;
-    virtual void SetShowWarnings(bool show) = 0;
     virtual const ISkinUI &GetSkinUI() const = 0;
     virtual ISkinUI &GetSkinUI() = 0;
     // 0: the skin's timers tick on the GUI thread's timer; 1 and 2: on a timer thread of the

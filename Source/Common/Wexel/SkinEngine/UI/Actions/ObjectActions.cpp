@@ -143,28 +143,36 @@ bool CObjectActionBase::ReadObject(const Serialization::IReadDataStream &stream)
     return DeSerializeDynamicObject(stream, ContentName, *m_object);
 }
 
-CLoadObjectAction::CLoadObjectAction(const Containers::IConstNamedAttributes &attributes)
-    : CObjectActionBase(attributes), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
+CObjectFileActionBase::CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes)
+    : CObjectActionBase(attributes), m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
+      m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
       m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
-      m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
       m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
 
-bool CLoadObjectAction::Connect(IAppModelConnect &model) {
+bool CObjectFileActionBase::Connect(IAppModelConnect &model) {
     bool result = ConnectObject(model);
     result = Resolve(model, m_filePathStringId, "object", m_filePathString) && result;
     return Resolve(model, m_rootPathIndexParamId, "parameter", m_rootPathIndexParam) && result;
 }
 
-void CLoadObjectAction::Disconnect() {
+void CObjectFileActionBase::Disconnect() {
     CObjectActionBase::Disconnect();
     m_filePathString = nullptr;
     m_rootPathIndexParam = nullptr;
 }
 
+std::string CObjectFileActionBase::GivenPath() const {
+    return NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
+}
+
+int CObjectFileActionBase::RootIndex() const {
+    return m_rootPathIndexParam ? static_cast<int>(m_rootPathIndexParam->GetValue()) : -1;
+}
+
 bool CLoadObjectAction::Load() {
-    std::string path = NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
-    if (m_rootPathIndexParam)
-        ResolveRelativeToRootPaths(path, m_rootPaths, true, static_cast<int>(m_rootPathIndexParam->GetValue()));
+    std::string path = GivenPath();
+    if (HasRootIndex())
+        ResolveRelativeToRootPaths(path, m_rootPaths, true, RootIndex());
     Serialization::CXmlDataObject file("Export", 0);
     bool loaded = file.LoadFromFile(path.c_str());
     if (loaded && !m_object)
@@ -183,31 +191,13 @@ bool CLoadObjectAction::Load() {
     return loaded;
 }
 
-CSaveObjectAction::CSaveObjectAction(const Containers::IConstNamedAttributes &attributes)
-    : CObjectActionBase(attributes), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
-      m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
-      m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
-      m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
-
-bool CSaveObjectAction::Connect(IAppModelConnect &model) {
-    bool result = ConnectObject(model);
-    result = Resolve(model, m_filePathStringId, "object", m_filePathString) && result;
-    return Resolve(model, m_rootPathIndexParamId, "parameter", m_rootPathIndexParam) && result;
-}
-
-void CSaveObjectAction::Disconnect() {
-    CObjectActionBase::Disconnect();
-    m_filePathString = nullptr;
-    m_rootPathIndexParam = nullptr;
-}
-
 bool CSaveObjectAction::Save() {
     if (!m_object)
         return false;
-    std::string path = NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
+    std::string path = GivenPath();
     const int roots = static_cast<int>(m_rootPaths.size());
     if (!CoreUtilities::IsAbsolutePath(path.c_str()) && roots > 0) {
-        const int index = m_rootPathIndexParam ? static_cast<int>(m_rootPathIndexParam->GetValue()) : -1;
+        const int index = RootIndex();
         path = JoinRoot(m_rootPaths[index >= 0 && index < roots ? index : 0], path);
     }
     Serialization::CXmlDataObject file("Export", 0);

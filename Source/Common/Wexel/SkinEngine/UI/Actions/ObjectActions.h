@@ -40,49 +40,54 @@ protected:
     WritableParam *m_alive = nullptr;
 };
 
-// "LoadObject": reads the object from the object file at "file_path", or at the path
-// "file_path_string_id" holds (found under the roots of "root_path", preferring the one
-// "root_path_index_param_id" names, when that is given). A file that does not load, or whose data
-// or applicative type differs, leaves the object as it was and says "Could not load data from file."
-class CLoadObjectAction : public CObjectActionBase {
+// The base of the load and save actions: where the object file is, "file_path" or the path
+// "file_path_string_id" holds, with the roots of "root_path" and the root
+// "root_path_index_param_id" names.
+class CObjectFileActionBase : public CObjectActionBase {
 public:
-    explicit CLoadObjectAction(const Containers::IConstNamedAttributes &attributes);
+    explicit CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes);
     bool Connect(IAppModelConnect &model) override;
     void Disconnect() override;
-    void Execute() override { Load(); }
-    // True when the object was read.
-    bool Load();
     void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
+
+protected:
+    // The path given, normalised.
+    std::string GivenPath() const;
+    bool HasRootIndex() const { return m_rootPathIndexParam != nullptr; }
+    // The root the parameter names; -1 without one.
+    int RootIndex() const;
+
+    RootPaths m_rootPaths;
 
 private:
     std::string m_filePath;
     std::string m_rootPathIndexParamId;
-    RootPaths m_rootPaths;
     std::string m_filePathStringId;
     ReadableString *m_filePathString = nullptr;
     ReadableParam *m_rootPathIndexParam = nullptr;
 };
 
-// "SaveObject": writes the object file ("Export": "applicative_type", "data_type", "content") at the
-// path; a relative one goes under the root "root_path_index_param_id" names, else the first. A
-// file that cannot be written says "Could not save data to file."
-class CSaveObjectAction : public CObjectActionBase {
+// "LoadObject": reads the object from the object file at the path (found under the roots,
+// preferring the one the root parameter names, when that is given). A file that does not load, or
+// whose data or applicative type differs, leaves the object as it was and says "Could not load
+// data from file."
+class CLoadObjectAction : public CObjectFileActionBase {
 public:
-    explicit CSaveObjectAction(const Containers::IConstNamedAttributes &attributes);
-    bool Connect(IAppModelConnect &model) override;
-    void Disconnect() override;
+    using CObjectFileActionBase::CObjectFileActionBase;
+    void Execute() override { Load(); }
+    // True when the object was read.
+    bool Load();
+};
+
+// "SaveObject": writes the object file ("Export": "applicative_type", "data_type", "content") at the
+// path; a relative one goes under the root the root parameter names, else the first. A file that
+// cannot be written says "Could not save data to file."
+class CSaveObjectAction : public CObjectFileActionBase {
+public:
+    using CObjectFileActionBase::CObjectFileActionBase;
     void Execute() override { Save(); }
     // True when the file was written.
     bool Save();
-    void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
-
-private:
-    std::string m_filePath;
-    RootPaths m_rootPaths;
-    std::string m_rootPathIndexParamId;
-    std::string m_filePathStringId;
-    ReadableString *m_filePathString = nullptr;
-    ReadableParam *m_rootPathIndexParam = nullptr;
 };
 
 // "DisplayObjectLoadDialog" and "DisplayObjectSaveDialog": ask for the file ("file_types", "title",
