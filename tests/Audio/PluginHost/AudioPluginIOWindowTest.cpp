@@ -2,6 +2,7 @@
 // user's choices write into the map, how it ends, and its picture.
 #include "Wexel/Audio/PluginHost/AudioPluginIOWindow.h"
 
+#include "Audio/PluginHost/Support/AudioPluginIOWindowDriver.h"
 #include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/WindowPictures.h"
 #include "Wexel/Audio/DSP/ProcessorIOMap.h"
@@ -12,10 +13,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace AudioPluginIOWindowTest {
@@ -25,7 +24,8 @@ using Wexel::Audio::DSP::CProcessorIOMap;
 using Wexel::Audio::PluginHost::CAudioPluginIOWindow;
 using Texts = std::vector<std::string>;
 
-const char *const DialogClass = "::_Wexel_GUI_DialogWindowClass64_";
+using AudioPluginIOWindowDriver::DialogClass;
+using AudioPluginIOWindowDriver::Lists;
 
 // Offers two inputs and two outputs and runs with two inputs and one output.
 class CProcessor : public Wexel::Audio::Plugin::IAudioProcessor {
@@ -57,26 +57,6 @@ private:
     CNoParameters m_parameters;
 };
 
-std::vector<HWND> Lists(HWND window) {
-    std::vector<HWND> lists;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM found) {
-            char name[32] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) == "ComboBox")
-                reinterpret_cast<std::vector<HWND> *>(found)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&lists));
-    auto place = [](HWND list) {
-        RECT rect = {};
-        GetWindowRect(list, &rect);
-        return std::make_pair(rect.top, rect.left);
-    };
-    std::sort(lists.begin(), lists.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
-    return lists;
-}
 
 Texts Items(HWND list) {
     Texts items;
@@ -208,11 +188,7 @@ TEST(AudioPluginIOWindow, TheMapChangesOnlyWhenTheUserConfirmsAChange) {
                         Sleep(10);
                 }
                 if (c.pick) {
-                    HWND outputsCount = Lists(found)[1];
-                    DWORD_PTR result = 0;
-                    SendMessageTimeoutA(outputsCount, CB_SETCURSEL, 2, 0, SMTO_NORMAL, 5000, &result);
-                    SendMessageTimeoutA(GetParent(outputsCount), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
-                                        reinterpret_cast<LPARAM>(outputsCount), SMTO_NORMAL, 5000, &result);
+                    AudioPluginIOWindowDriver::Choose(Lists(found)[1], 2);
                 }
                 if (c.key)
                     CDialogDriver::PressKey(found, c.key);

@@ -6,6 +6,7 @@
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionFactory.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadPluginSlotTables.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
 #include "Wexel/Core/Events/Capture.h"
@@ -79,8 +80,9 @@ public:
 class CRecordingFactory final : public CLoadAudioPluginActionFactory {
 public:
     CRecordingFactory(Wexel::Core::ICapture *capture, Wexel::Core::ICommand *changed,
-                      Wexel::Runtime::INamedObjectsFactory *preferences, std::vector<CLoadAudioPluginAction *> &made)
-        : CLoadAudioPluginActionFactory(capture, changed, preferences), m_made(made) {}
+                      Wexel::Runtime::INamedObjectsFactory *preferences, std::vector<CLoadAudioPluginAction *> &made,
+                      Wexel::Audio::PluginHost::ILoadPluginSlotExtension *extension)
+        : CLoadAudioPluginActionFactory(capture, changed, preferences, extension), m_made(made) {}
     Wexel::AppEngine::ICustomAction *Create(const Wexel::Containers::IConstNamedAttributes &attributes) const override {
         auto *action = dynamic_cast<CLoadAudioPluginAction *>(CLoadAudioPluginActionFactory::Create(attributes));
         m_made.push_back(action);
@@ -90,6 +92,35 @@ public:
 private:
     std::vector<CLoadAudioPluginAction *> &m_made;
 };
+
+// The items of a menu, each as a user sees it: "-" for a separator,
+// "[x] " before a checked item, "(off) " before a disabled one, " >" after a sub-menu.
+inline std::vector<std::string> ReadMenu(HMENU menu) {
+    std::vector<std::string> items;
+    for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
+        char label[160] = {};
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = label;
+        info.cch = sizeof label;
+        GetMenuItemInfoA(menu, UINT(item), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            items.push_back("-");
+            continue;
+        }
+        std::string text;
+        if (info.fState & MFS_CHECKED)
+            text += "[x] ";
+        if (info.fState & MFS_DISABLED)
+            text += "(off) ";
+        text += label;
+        if (info.hSubMenu)
+            text += " >";
+        items.push_back(text);
+    }
+    return items;
+}
 
 // The skin's objects of one slot; the ACTION names every one of them unless the test gives its
 // own attributes.
@@ -117,14 +148,19 @@ inline std::string FullAction() {
            "message_string_id='message' display_prefix='Test: '/>";
 }
 
-class CSlotFixture : public SkinUITest::CSkinFixture {
+// The mapping and routing tables the slots share; they outlive the skin.
+struct CTablesHolder {
+    Wexel::Audio::PluginHost::CLoadPluginSlotTables tables;
+};
+
+class CSlotFixture : public CTablesHolder, public SkinUITest::CSkinFixture {
 public:
     CSlotFixture() : CSkinFixture(320, 200) {
         m_capture.log = &log;
         m_changed.log = &log;
         m_widget->GetFactory().GetHandler().GetModelFactory().RegisterCustomActionFactory(
             CLoadAudioPluginActionFactory::TypeName,
-            new CRecordingFactory(&m_capture, &m_changed, &m_preferences, m_made), true);
+            new CRecordingFactory(&m_capture, &m_changed, &m_preferences, m_made, &tables), true);
     }
     ~CSlotFixture() { Close(); }
 

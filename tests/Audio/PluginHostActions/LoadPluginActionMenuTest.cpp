@@ -17,35 +17,6 @@ namespace LoadPluginActionTest {
 
 using Wexel::Serialization::CMemDataObject;
 
-// The items of the open popup menu of the thread, each as a user sees it: "-" for a separator,
-// "[x] " before a checked item, "(off) " before a disabled one, " >" after a sub-menu.
-std::vector<std::string> ReadMenu(HMENU menu) {
-    std::vector<std::string> items;
-    for (int item = 0; menu && item < GetMenuItemCount(menu); ++item) {
-        char label[160] = {};
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
-        info.dwTypeData = label;
-        info.cch = sizeof label;
-        GetMenuItemInfoA(menu, UINT(item), TRUE, &info);
-        if (info.fType & MFT_SEPARATOR) {
-            items.push_back("-");
-            continue;
-        }
-        std::string text;
-        if (info.fState & MFS_CHECKED)
-            text += "[x] ";
-        if (info.fState & MFS_DISABLED)
-            text += "(off) ";
-        text += label;
-        if (info.hSubMenu)
-            text += " >";
-        items.push_back(text);
-    }
-    return items;
-}
-
 class LoadPluginActionMenuTest : public CSlotFixture, public testing::Test {
 protected:
     // Opens the slot's menu, reads it (and the sub-menu at the position given) and closes it.
@@ -166,6 +137,30 @@ TEST_F(LoadPluginActionMenuTest, RemovingThePluginClosesItsEditorAndForgetsItsPl
     EXPECT_EQ(0.0, Value(Objects().error));
     EXPECT_EQ(0.0, Value(Objects().bypass));
     EXPECT_EQ(0.0, Value(Objects().loaded));
+}
+
+// The skin moved into another window (a host re-parents its property page): the editor window's
+// owner follows it, so that it stays above the window the skin is in.
+TEST_F(LoadPluginActionMenuTest, TheEditorWindowFollowsTheSkinIntoAnotherWindow) {
+    ASSERT_TRUE(OpenSlot());
+    auto loaded = LoadedVST2();
+    SetSlot(*loaded);
+    loaded.reset();
+    Action().ShowEditor(true, true);
+    GUITest::PumpMessages();
+    ASSERT_NE(nullptr, Action().GetEditorWindow());
+    HWND editor = Action().GetEditorWindow()->GetHandle();
+    EXPECT_EQ(GetAncestor(SkinWindow(), GA_ROOT), GetWindow(editor, GW_OWNER));
+
+    HWND other = GUITest::CreateTopLevel(320, 200);
+    SetParent(SkinWindow(), other);
+    EXPECT_TRUE(GUITest::PumpUntil([&] {
+        InvalidateRect(SkinWindow(), nullptr, FALSE);
+        return GetWindow(editor, GW_OWNER) == other;
+    }));
+    SetParent(SkinWindow(), Pane());
+    GUITest::PumpMessages();
+    DestroyWindow(other);
 }
 
 // The title and texts of the next message box of the GUI thread, which is then closed.

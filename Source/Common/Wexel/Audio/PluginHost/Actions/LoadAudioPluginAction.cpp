@@ -238,6 +238,8 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect &model) {
         o.pluginProperty->GetValueChangedEventProvider().AddListener(m_propertyChanged);
         OnPluginPropertyChanged();
     }
+    if (m_extension)
+        m_extension->OnConnected(*this);
     if (o.customName) {
         o.customName->GetValueChangedEventProvider().AddListener(m_customNameChanged);
         UpdatePluginName();
@@ -253,11 +255,15 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect &model) {
     for (CParam *position : {o.hPosition, o.vPosition})
         if (position)
             position->GetValueChangedEventProvider().AddListener(m_positionChanged);
+    if (o.widget)
+        o.widget->GetOwnerChangedEvent().AddListener(m_ownerChanged);
     return o.pluginProperty && o.sampleRate && o.alive;
 }
 
 void CLoadAudioPluginAction::Disconnect() {
     CObjects &o = m_objects;
+    if (o.widget)
+        o.widget->GetOwnerChangedEvent().RemoveListener(m_ownerChanged);
     if (o.pluginProperty)
         o.pluginProperty->GetValueChangedEventProvider().RemoveListener(m_propertyChanged);
     if (o.customName)
@@ -279,6 +285,8 @@ void CLoadAudioPluginAction::Disconnect() {
     DestroyEditorWindow();
     m_invoker = nullptr;
     ReleasePlugin();
+    if (m_extension)
+        m_extension->OnDisconnected(*this);
     m_objects = CObjects();
 }
 

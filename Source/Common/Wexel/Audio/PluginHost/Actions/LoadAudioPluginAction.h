@@ -47,6 +47,9 @@ class IAudioPluginPropertyValue;
 // audio I/O window. An action without one offers loading, the editor, presets and the clipboard.
 class ILoadPluginSlotExtension {
 public:
+    // The action found its skin objects and adopted the property's plug-in; it lets go of them.
+    virtual void OnConnected(CLoadAudioPluginAction &action) = 0;
+    virtual void OnDisconnected(CLoadAudioPluginAction &action) = 0;
     // The slot adopted a loaded plug-in, or let its plug-in go.
     virtual void OnPluginAdopted(CLoadAudioPluginAction &action) = 0;
     virtual void OnPluginReleased(CLoadAudioPluginAction &action) = 0;
@@ -129,6 +132,10 @@ public:
     CPluginEditorWindow *GetEditorWindow() const { return m_editorWindow.get(); }
     bool IsTrackingUndo() const { return m_trackUndo; }
     HWND__ *GetOwnerWindow() const;
+    // The skin's GUI thread (null while disconnected) and the capture of one edit gesture of the
+    // editor's undo history (may be null).
+    System::IThreadInvoker *GetSkinInvoker() const { return m_invoker; }
+    Core::ICapture *GetSkinCapture() const { return m_skinCapture; }
 
     // The menu's commands (see Execute).
     void ToggleEditor();
@@ -165,6 +172,8 @@ private:
     void OnAliveChanged();
     void OnEditorClosed();
     void OnEditorMoved();
+    // The skin moved to another window: the editor window follows it.
+    void OnWidgetOwnerChanged();
     void OnHostedParamCaptured();
     void OnHostedParamChanged();
     void OnHostedParamReleased();
@@ -236,6 +245,7 @@ private:
     Core::TCommand<CLoadAudioPluginAction> m_aliveChanged{this, &CLoadAudioPluginAction::OnAliveChanged};
     Core::TCommand<CLoadAudioPluginAction> m_editorClosed{this, &CLoadAudioPluginAction::OnEditorClosed};
     Core::TCommand<CLoadAudioPluginAction> m_editorMoved{this, &CLoadAudioPluginAction::OnEditorMoved};
+    Core::TCommand<CLoadAudioPluginAction> m_ownerChanged{this, &CLoadAudioPluginAction::OnWidgetOwnerChanged};
     Core::TCommand<CLoadAudioPluginAction> m_paramCaptured{this, &CLoadAudioPluginAction::OnHostedParamCaptured};
     Core::TCommand<CLoadAudioPluginAction> m_paramChanged{this, &CLoadAudioPluginAction::OnHostedParamChanged};
     Core::TCommand<CLoadAudioPluginAction> m_paramReleased{this, &CLoadAudioPluginAction::OnHostedParamReleased};

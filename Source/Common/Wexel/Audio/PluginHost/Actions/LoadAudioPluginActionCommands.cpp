@@ -50,23 +50,6 @@ const char *const kBits = "64-bit ";
 const char *const kPluginNameFormat = "_VorlinsAudio_-[PluginName]-{A4DF3AE3-ED5B-4804-9290-FDBC9350A708}";
 const char *const kParamsMapType = "PluginParamsMap";
 
-// A menu item over a command of the action, named and enabled as the menu needs.
-class CMenuCommand final : public Core::ICommand {
-public:
-    explicit CMenuCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
-};
-
-DataModel::Objects::CAction *MakeItem(const char *name, std::function<void()> run, bool enabled = true) {
-    auto *action = new DataModel::Objects::CAction(new CMenuCommand(std::move(run)), true);
-    action->GetInfoRecord().SetName(name);
-    action->Enable(enabled);
-    return action;
-}
-
 // The parameter indices copied with a plug-in: "itemCount", then "item0"... as integers.
 class CIndexList final : public Serialization::ISerializable {
 public:

@@ -151,6 +151,15 @@ void CLoadAudioPluginAction::OnAliveChanged() {
         m_editorWindow->Show(true);
 }
 
+void CLoadAudioPluginAction::OnWidgetOwnerChanged() {
+    if (!m_editorWindow || !m_editorWindow->IsCreated())
+        return;
+    if (HWND__ *owner = GetOwnerWindow()) {
+        m_editorWindow->SetOwner(owner);
+        m_editorWindow->BringToFront();
+    }
+}
+
 void CLoadAudioPluginAction::CenterEditor() {
     if (!m_editorWindow || !m_editorWindow->IsCreated())
         ShowEditor(true, true);

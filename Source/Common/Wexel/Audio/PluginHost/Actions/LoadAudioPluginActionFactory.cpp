@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+#include "Wexel/Audio/PluginHost/Actions/LoadPluginSlotTables.h"
 
 namespace Wexel::Audio::PluginHost {
 
@@ -23,6 +24,15 @@ private:
 };
 
 } // namespace
+
+CLoadAudioPluginActionFactory::CLoadAudioPluginActionFactory(Core::ICapture *skinCapture, Core::ICommand *stateChanged,
+                                                             Runtime::INamedObjectsFactory *preferences,
+                                                             ILoadPluginSlotExtension *extension)
+    : m_skinCapture(skinCapture), m_stateChanged(stateChanged), m_preferences(preferences),
+      m_ownExtension(extension ? nullptr : new CLoadPluginSlotTables),
+      m_extension(extension ? extension : m_ownExtension.get()) {}
+
+CLoadAudioPluginActionFactory::~CLoadAudioPluginActionFactory() = default;
 
 AppEngine::ICustomAction *
 CLoadAudioPluginActionFactory::Create(const Containers::IConstNamedAttributes &attributes) const {

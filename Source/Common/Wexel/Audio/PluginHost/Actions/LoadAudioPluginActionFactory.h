@@ -3,6 +3,8 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
 
+#include <memory>
+
 namespace Wexel::Audio::Plugin {
 class CAudioPluginSkinGUI;
 }
@@ -16,16 +18,16 @@ class ILoadPluginSlotExtension;
 
 // Makes the load-plugin actions of one editor's skins, each with the editor's skin capture (one
 // edit gesture of the undo history), its state-changed command, the preferences that hosted values
-// read their plug-ins folder from, and the mapping and routing extension (any may be null).
+// read their plug-ins folder from (any may be null), and the mapping and routing extension: the
+// given one, else the factory's own tables (CLoadPluginSlotTables).
 class CLoadAudioPluginActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     static constexpr const char *TypeName = "load_plugin_action";
 
     CLoadAudioPluginActionFactory(Core::ICapture *skinCapture, Core::ICommand *stateChanged,
                                   Runtime::INamedObjectsFactory *preferences,
-                                  ILoadPluginSlotExtension *extension = nullptr)
-        : m_skinCapture(skinCapture), m_stateChanged(stateChanged), m_preferences(preferences), m_extension(extension) {
-    }
+                                  ILoadPluginSlotExtension *extension = nullptr);
+    ~CLoadAudioPluginActionFactory() override;
 
     // The factory keeps no log.
     Core::IMessageLog *SetMessageLog(Core::IMessageLog *) override { return nullptr; }
@@ -35,6 +37,7 @@ private:
     Core::ICapture *m_skinCapture;
     Core::ICommand *m_stateChanged;
     Runtime::INamedObjectsFactory *m_preferences;
+    std::unique_ptr<ILoadPluginSlotExtension> m_ownExtension;
     ILoadPluginSlotExtension *m_extension;
 };
 

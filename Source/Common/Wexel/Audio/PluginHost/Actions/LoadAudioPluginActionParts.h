@@ -1,11 +1,15 @@
 #pragma once
 // What the load-plugin action's sources share: the generic editor of a plug-in without its own,
-// and one edit gesture on a skin parameter.
+// one edit gesture on a skin parameter, and the items of the slot's menus.
 
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/PluginEditor.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+#include "Wexel/DataModel/Objects/Action.h"
+
+#include <functional>
+#include <utility>
 
 namespace Wexel::Audio::PluginHost {
 
@@ -22,6 +26,24 @@ inline void SetCaptured(DataModel::Objects::ICaptureParam &param, double value) 
     param.Capture();
     param.SetValue(value);
     param.Release();
+}
+
+// A menu item's command: runs what the item was made with.
+class CMenuCommand final : public Core::ICommand {
+public:
+    explicit CMenuCommand(std::function<void()> run) : m_run(std::move(run)) {}
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+// A menu item named as given, owned by the menu it is added to.
+inline DataModel::Objects::CAction *MakeItem(const char *name, std::function<void()> run, bool enabled = true) {
+    auto *action = new DataModel::Objects::CAction(new CMenuCommand(std::move(run)), true);
+    action->GetInfoRecord().SetName(name);
+    action->Enable(enabled);
+    return action;
 }
 
 } // namespace Wexel::Audio::PluginHost
