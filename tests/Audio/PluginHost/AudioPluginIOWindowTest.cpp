@@ -57,7 +57,6 @@ private:
     CNoParameters m_parameters;
 };
 
-
 Texts Items(HWND list) {
     Texts items;
     const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));

@@ -187,7 +187,7 @@ public:
     // A VST 2 value loaded with the test plug-in, ready for the skin's audio set-up.
     std::unique_ptr<Wexel::Audio::VSTHost::CVSTPluginPropertyValue> LoadedVST2() {
         auto value = std::make_unique<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>();
-        value->Connect(m_preferences);
+        value->ConnectPreferences(m_preferences);
         EXPECT_TRUE(value->LoadPlugin(VST2Module().c_str(), 0));
         return value;
     }

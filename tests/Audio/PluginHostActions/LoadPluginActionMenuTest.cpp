@@ -65,7 +65,7 @@ protected:
         stored.WriteString("pluginName", "Wexel Test Gain");
         m_preferences.folder.SetValue(folder.c_str());
         auto value = std::make_unique<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>();
-        value->Connect(m_preferences);
+        value->ConnectPreferences(m_preferences);
         value->DeSerializeFrom(stored);
         return value;
     }

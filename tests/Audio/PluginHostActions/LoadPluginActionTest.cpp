@@ -234,7 +234,7 @@ TEST_F(LoadPluginActionTest, TheSkinsObjectsFollowTheSlotsPlugin) {
     stored.WriteInt("pluginID", 5);
     stored.WriteBool("savedState", false);
     Wexel::Audio::VSTHost::CVSTPluginPropertyValue missing;
-    missing.Connect(m_preferences);
+    missing.ConnectPreferences(m_preferences);
     missing.DeSerializeFrom(stored);
     SetSlot(missing);
     EXPECT_EQ("Plug-In Missing!", Text(o.name));

@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/Plugin/MetadataConnect.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
@@ -100,7 +101,7 @@ protected:
     // Loaded by the user's choice, its first parameter at 0.25 and bypassed.
     std::unique_ptr<CVSTPluginPropertyValue> LoadedValue() {
         auto value = std::make_unique<CVSTPluginPropertyValue>();
-        value->Connect(m_preferences);
+        value->ConnectPreferences(m_preferences);
         EXPECT_TRUE(value->LoadPlugin(ModulePath().c_str(), 0));
         if (Wexel::Audio::Plugin::IAudioPlugin *plugin = value->GetAudioPlugin()) {
             plugin->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.25);
@@ -138,7 +139,7 @@ TEST_F(VSTPluginPropertyValueTest, TheStoredFormNamesTheModuleRelativeToThePlugi
     // Without the preference the folder is the program files folder: the path stays absolute.
     CPreferences other(ParentFolder(), "another_path");
     CVSTPluginPropertyValue unconnected;
-    unconnected.Connect(other);
+    unconnected.ConnectPreferences(other);
     ASSERT_TRUE(unconnected.LoadPlugin(ModulePath().c_str(), 0));
     CMemDataObject absolute;
     ASSERT_TRUE(unconnected.SerializeTo(absolute));
@@ -156,7 +157,7 @@ TEST_F(VSTPluginPropertyValueTest, ANewInstanceLoadsAModuleOfThePluginsFolderWit
     ASSERT_NE(nullptr, created);
     auto *value = static_cast<CVSTPluginPropertyValue *>(created->GetInterface(CVSTPluginPropertyValue::ClassID));
     ASSERT_NE(nullptr, value);
-    value->Connect(m_preferences);
+    value->ConnectPreferences(m_preferences);
     m_driver.ClearLog();
     ASSERT_TRUE(value->DeSerializeFrom(stored));
     EXPECT_EQ(1u, Opened());
@@ -204,7 +205,7 @@ TEST_F(VSTPluginPropertyValueTest, ModulesOutsideThePluginsFolderAreNotLoadedFro
         stored.WriteString("pluginName", "Wexel Test Gain");
         CPreferences preferences(c.folder);
         CVSTPluginPropertyValue value;
-        value.Connect(preferences);
+        value.ConnectPreferences(preferences);
         m_driver.ClearLog();
         EXPECT_TRUE(value.DeSerializeFrom(stored)) << c.what;
         EXPECT_EQ(0u, Opened()) << c.what;
@@ -238,7 +239,7 @@ TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged
     stored.WriteObject("plugin4294967295", state);
     stored.WriteString("pluginName", "Missing Delay");
     CVSTPluginPropertyValue value;
-    value.Connect(m_preferences);
+    value.ConnectPreferences(m_preferences);
     ASSERT_TRUE(value.DeSerializeFrom(stored));
     EXPECT_EQ(nullptr, value.GetAudioPlugin());
     EXPECT_TRUE(value.GetLoadRefusal().IsEmpty()) << "inside the folder: tried, and missing";
@@ -303,6 +304,58 @@ TEST_F(VSTPluginPropertyValueTest, TheAudioSetUpPreparesThePluginOnlyWhenItChang
     config.outputBuses = 1;
     value->Init(config);
     EXPECT_EQ(2u, m_driver.Requests(10).size());
+}
+
+// The hosting plug-in's metadata say how its hosted plug-ins are set up: doubled blocks here.
+class CDoubledBlocks final : public Wexel::Audio::DSP::IAudioInitConfig, public Wexel::Runtime::INamedObjectsFactory {
+public:
+    Wexel::Audio::DSP::AudioInitConfig GetConfig(const Wexel::Audio::DSP::IProcessInfo *info,
+                                                 const Wexel::Audio::DSP::AudioInitConfig &proposed) const override {
+        sawProcessInfo = info != nullptr;
+        Wexel::Audio::DSP::AudioInitConfig config = proposed;
+        config.maxBlockSize *= 2;
+        return config;
+    }
+    void *GetNamedObject(const char *name, const char *interfaceId, Wexel::System::IThreadInvoker *) override {
+        if (std::string(name) != "AudioInitConfig" ||
+            std::string(interfaceId) != Wexel::Audio::DSP::IAudioInitConfig::InterfaceID)
+            return nullptr;
+        return static_cast<Wexel::Audio::DSP::IAudioInitConfig *>(this);
+    }
+    mutable bool sawProcessInfo = false;
+};
+
+TEST_F(VSTPluginPropertyValueTest, TheMetadatasSetUpRuleSetsUpThePluginAndItsClones) {
+    auto value = LoadedValue();
+    CDoubledBlocks metadata;
+    auto *connect = static_cast<Wexel::Audio::Plugin::IMetadataConnect *>(
+        value->GetInterface(Wexel::Audio::Plugin::IMetadataConnect::InterfaceID));
+    ASSERT_NE(nullptr, connect);
+    connect->Connect(metadata);
+    m_driver.ClearLog();
+    Wexel::Audio::DSP::AudioInitConfig config;
+    config.sampleRate = 48000.0;
+    config.maxBlockSize = 256;
+    value->Init(config);
+    const auto blockSizes = [this] {
+        std::vector<int64_t> sizes;
+        for (const VST2Test::CLogEntry &entry : m_driver.Requests(11))
+            sizes.push_back(entry.value);
+        return sizes;
+    };
+    EXPECT_EQ(std::vector<int64_t>{512}, blockSizes());
+    EXPECT_TRUE(metadata.sawProcessInfo);
+
+    std::unique_ptr<IDynamicPropertyValue> clone(value->Clone());
+    auto *copy = static_cast<CVSTPluginPropertyValue *>(clone->GetInterface(CVSTPluginPropertyValue::ClassID));
+    config.maxBlockSize = 128;
+    copy->Init(config);
+    EXPECT_EQ((std::vector<int64_t>{512, 256}), blockSizes());
+
+    connect->Disconnect();
+    config.maxBlockSize = 64;
+    value->Init(config);
+    EXPECT_EQ((std::vector<int64_t>{512, 256, 64}), blockSizes());
 }
 
 } // namespace VSTPluginPropertyValueTest

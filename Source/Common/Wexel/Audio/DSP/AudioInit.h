@@ -33,4 +33,18 @@ public:
     virtual ~IAudioInit() = default;
 };
 
+class IProcessInfo;
+
+// How a plug-in wants the objects it hosts set up: from what a hosted processor offers (its
+// process information, null when unknown) and the set-up the plug-in proposes, the set-up the
+// hosted processor is prepared with. A plug-in gives it in its metadata under MetadataName.
+class IAudioInitConfig {
+public:
+    static constexpr const char *InterfaceID = "{A0BE585B-1E48-4115-926B-735420DD2024}";
+    static constexpr const char *MetadataName = "AudioInitConfig";
+
+    virtual AudioInitConfig GetConfig(const IProcessInfo *info, const AudioInitConfig &proposed) const = 0;
+    virtual ~IAudioInitConfig() = default;
+};
+
 } // namespace Wexel::Audio::DSP

@@ -1,20 +1,15 @@
 #pragma once
 
-namespace Wexel::Runtime {
-class INamedObjectsFactory;
-}
+#include "Wexel/Audio/Plugin/NamedObjectsConnect.h"
 
 namespace Wexel::Audio::Plugin {
 
-// An object that reads the metadata of the plug-in that holds it (the named objects of its
-// information record). The metadata outlive the connection.
-class IMetadataConnect {
-public:
+// The metadata of the plug-in that holds an object (the named objects of its information record).
+struct CMetadataSource {
     static constexpr const char *InterfaceID = "{0C7CC0AC-17AF-464C-B487-4463DAC47516}";
-
-    virtual void Connect(Runtime::INamedObjectsFactory &metadata) = 0;
-    virtual void Disconnect() = 0;
-    virtual ~IMetadataConnect() = default;
 };
+
+// An object that reads the metadata of the plug-in that holds it.
+using IMetadataConnect = TNamedObjectsConnect<CMetadataSource>;
 
 } // namespace Wexel::Audio::Plugin

@@ -90,7 +90,8 @@ CAudioPluginIOWindow::CAudioPluginIOWindow(DSP::CProcessorIOMap &map, Plugin::IA
         [](DSP::CProcessorIOMap &m) { return m.GetOutputsCount(); },
         [](DSP::CProcessorIOMap &m, int count) { m.SetOutputsCount(count); }, Gesture(), Gesture(), nullptr, nullptr,
         nullptr));
-    m_countChanged = std::make_unique<Core::TCommand<CAudioPluginIOWindow>>(this, &CAudioPluginIOWindow::OnCountChanged);
+    m_countChanged =
+        std::make_unique<Core::TCommand<CAudioPluginIOWindow>>(this, &CAudioPluginIOWindow::OnCountChanged);
     m_inputsCount->GetValueChangedEventProvider().AddListener(*m_countChanged);
     m_outputsCount->GetValueChangedEventProvider().AddListener(*m_countChanged);
 
@@ -148,7 +149,8 @@ std::vector<Core::CString> CAudioPluginIOWindow::CountItems(bool inputs, bool au
     std::vector<Core::CString> items;
     items.push_back(automatic ? Format("Automatic (%d)", running) : Core::CString("Automatic"));
     for (int32_t c = 0; c <= offered; ++c)
-        items.push_back(Format(c == 1 ? (inputs ? "%d Input" : "%d Output") : (inputs ? "%d Inputs" : "%d Outputs"), c));
+        items.push_back(
+            Format(c == 1 ? (inputs ? "%d Input" : "%d Output") : (inputs ? "%d Inputs" : "%d Outputs"), c));
     return items;
 }
 
@@ -312,8 +314,8 @@ void CAudioPluginIOWindow::RefillLists() {
             list.AddString("None");
             for (int32_t k = 1; k <= hostChannels; ++k)
                 list.AddString(Format("Channel %d", k).GetCString());
-            const int32_t channel = inputs ? m_map.GetInputMap(static_cast<int32_t>(i))
-                                           : m_map.GetOutputMap(static_cast<int32_t>(i));
+            const int32_t channel =
+                inputs ? m_map.GetInputMap(static_cast<int32_t>(i)) : m_map.GetOutputMap(static_cast<int32_t>(i));
             const int32_t position = channel + 1;
             list.SetCurSel(position >= 0 && position < list.GetCount() ? position : 0);
         }

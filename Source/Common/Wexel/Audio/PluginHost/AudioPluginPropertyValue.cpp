@@ -5,6 +5,7 @@
 #include "Wexel/Audio/PluginHost/DocumentModulePath.h"
 #include "Wexel/Audio/PluginHost/PluginStoredPath.h"
 #include "Wexel/Core/Containers/StringUtilities.h"
+#include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
@@ -14,8 +15,8 @@
 namespace Wexel::Audio::PluginHost {
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other)
-    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_config(other.m_config), m_ioMap(other.m_ioMap),
-      m_loadRefusal(other.m_loadRefusal) {
+    : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_config(other.m_config),
+      m_configSource(other.m_configSource), m_ioMap(other.m_ioMap), m_loadRefusal(other.m_loadRefusal) {
     if (m_plugin)
         m_plugin->AddRef();
 }
@@ -37,6 +38,8 @@ void *CAudioPluginPropertyValue::GetInterface(const char *interfaceId) {
         return static_cast<IAudioPluginPropertyValue *>(this);
     if (CoreUtilities::StrEqual(interfaceId, DSP::IAudioInit::InterfaceID))
         return static_cast<DSP::IAudioInit *>(this);
+    if (CoreUtilities::StrEqual(interfaceId, Plugin::IMetadataConnect::InterfaceID))
+        return static_cast<Plugin::IMetadataConnect *>(this);
     if (CoreUtilities::StrEqual(interfaceId, AudioPluginInterfaceID))
         return GetAudioPlugin();
     return nullptr;
@@ -56,24 +59,35 @@ void CAudioPluginPropertyValue::Init(const DSP::AudioInitConfig &config) {
     PreparePlugin(false);
 }
 
+void CAudioPluginPropertyValue::Connect(Runtime::INamedObjectsFactory &metadata) {
+    m_configSource = static_cast<const DSP::IAudioInitConfig *>(
+        metadata.GetNamedObject(DSP::IAudioInitConfig::MetadataName, DSP::IAudioInitConfig::InterfaceID, nullptr));
+}
+
+void CAudioPluginPropertyValue::Disconnect() {
+    m_configSource = nullptr;
+}
+
 void CAudioPluginPropertyValue::PreparePlugin(bool rebuild) {
     Plugin::IAudioPlugin *plugin = GetAudioPlugin();
     if (!plugin || !(m_config.sampleRate > 0.0))
         return;
     Plugin::IAudioProcessor &processor = plugin->GetAudioProcessor();
+    const DSP::IProcessInfo *info = processor.GetProcessInfo();
+    const DSP::AudioInitConfig config = m_configSource ? m_configSource->GetConfig(info, m_config) : m_config;
     DSP::CFilterSetup setup;
     setup.resetInputValues = rebuild;
-    setup.maxBlockSize = m_config.maxBlockSize > 0 ? m_config.maxBlockSize : -1;
+    setup.maxBlockSize = config.maxBlockSize > 0 ? config.maxBlockSize : -1;
     setup.maxChangeOrder = 2;
-    setup.inputChannels = m_ioMap.GetInputsCount() >= 0 ? m_ioMap.GetInputsCount() : m_config.connectedInputs;
-    setup.outputChannels = m_ioMap.GetOutputsCount() >= 0 ? m_ioMap.GetOutputsCount() : m_config.connectedOutputs;
-    if (const DSP::IProcessInfo *info = processor.GetProcessInfo()) {
+    setup.inputChannels = m_ioMap.GetInputsCount() >= 0 ? m_ioMap.GetInputsCount() : config.connectedInputs;
+    setup.outputChannels = m_ioMap.GetOutputsCount() >= 0 ? m_ioMap.GetOutputsCount() : config.connectedOutputs;
+    if (info) {
         setup.inputChannels = std::min<int32_t>(setup.inputChannels, info->GetInputs().GetCount());
         setup.outputChannels = std::min<int32_t>(setup.outputChannels, info->GetOutputs().GetCount());
         setup.ioConfigurationIndex = DSP::CProcessInfo::FindIOConfiguration(
-            *info, setup.inputChannels, setup.outputChannels, m_config.inputBuses, m_config.outputBuses);
+            *info, setup.inputChannels, setup.outputChannels, config.inputBuses, config.outputBuses);
     }
-    processor.Prepare(m_config.sampleRate, setup);
+    processor.Prepare(config.sampleRate, setup);
 }
 
 bool CAudioPluginPropertyValue::MayLoadFromDocument(const Core::CString &modulePath) {

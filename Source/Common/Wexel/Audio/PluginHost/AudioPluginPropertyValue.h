@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/DSP/AudioInit.h"
 #include "Wexel/Audio/DSP/ProcessorIOMap.h"
+#include "Wexel/Audio/Plugin/MetadataConnect.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Ownership/OwnedPtr.h"
 #include "Wexel/Core/Ownership/RefCountItem.h"
@@ -16,7 +17,8 @@ namespace Wexel::Audio::PluginHost {
 // The value of a custom property that owns a hosted plug-in and describes how to find it again,
 // so that the plug-in and its state travel with the hosting plug-in's state and presets.
 class IAudioPluginPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue,
-                                  public virtual DSP::IAudioInit {
+                                  public virtual DSP::IAudioInit,
+                                  public virtual Plugin::IMetadataConnect {
 public:
     static constexpr const char *InterfaceID = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
 
@@ -55,6 +57,10 @@ public:
     // Prepares the plug-in when any field changes (never while the sample rate is 0 or below).
     void Init(const DSP::AudioInitConfig &config) override;
     const DSP::AudioInitConfig &GetAudioInitConfig() const { return m_config; }
+    // The hosting plug-in's metadata may say how its hosted plug-ins are set up ("AudioInitConfig");
+    // the metadata outlive the connection, and copies of the value share it.
+    void Connect(Runtime::INamedObjectsFactory &metadata) override;
+    void Disconnect() override;
 
     // Why the module that the last read named was not loaded: it lies outside the plug-ins
     // folder, or on a network path, and only the user may choose such a module. Empty when the
@@ -102,6 +108,8 @@ private:
 
     CPluginHolder *m_plugin = nullptr;
     DSP::AudioInitConfig m_config;
+    // From the metadata; null: the set-up is used as given.
+    const DSP::IAudioInitConfig *m_configSource = nullptr;
     DSP::CProcessorIOMap m_ioMap;
     Core::CString m_loadRefusal;
 };

@@ -3,6 +3,8 @@
 // files, the clipboard, bypass and undo tracking.
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/Plugin/ConnectDynamicValue.h"
+#include "Wexel/DataModel/Objects/CustomPropertyInfo.h"
 #include "Wexel/Audio/Plugin/Preset.h"
 #include "Wexel/Audio/Plugin/PreferencesConnect.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionParts.h"
@@ -201,8 +203,9 @@ void CLoadAudioPluginAction::PrepareValue(IDynamicPropertyValue &value) const {
         if (auto *preferences = static_cast<Plugin::IPreferencesConnect *>(
                 value.GetInterface(Plugin::IPreferencesConnect::InterfaceID)))
             preferences->Connect(*m_preferences);
-    if (auto *init = static_cast<DSP::IAudioInit *>(value.GetInterface(DSP::IAudioInit::InterfaceID)))
-        init->Init(GetAudioInitConfig());
+    const DSP::AudioInitConfig config = GetAudioInitConfig();
+    Plugin::ConnectDynamicValue(value, m_objects.pluginProperty ? &m_objects.pluginProperty->GetInfo() : nullptr,
+                                nullptr, &config);
 }
 
 void CLoadAudioPluginAction::SetPropertyValue(const IDynamicPropertyValue &value, bool captured) {

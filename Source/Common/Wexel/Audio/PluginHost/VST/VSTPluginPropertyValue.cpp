@@ -36,8 +36,10 @@ int32_t UniqueID(CVSTPluginAdapter &adapter) {
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue &other)
     : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
-      IDynamicPropertyValue(other), IAudioInit(other), IPreferencesConnect(other), CAudioPluginPropertyValue(other),
-      m_path(other.m_path), m_name(other.m_name), m_pluginId(other.m_pluginId), m_preference(other.m_preference),
+      IDynamicPropertyValue(other),
+      IAudioInit(other), Plugin::IMetadataConnect(other), Plugin::IPreferencesConnect(other),
+      CAudioPluginPropertyValue(other), CPreferencesConnection(other), m_path(other.m_path), m_name(other.m_name),
+      m_pluginId(other.m_pluginId), m_preference(other.m_preference),
       m_savedState(other.m_savedState ? std::make_unique<CVSTStateData>(*other.m_savedState) : nullptr) {}
 
 CVSTPluginPropertyValue::~CVSTPluginPropertyValue() = default;
@@ -63,7 +65,7 @@ void CVSTPluginPropertyValue::GetPluginName(Core::CString &name) const {
         name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
 }
 
-void CVSTPluginPropertyValue::Connect(Runtime::INamedObjectsFactory &preferences) {
+void CVSTPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory &preferences) {
     std::lock_guard<std::mutex> lock(m_preferenceLock);
     if (m_preference)
         return;
@@ -74,7 +76,7 @@ void CVSTPluginPropertyValue::Connect(Runtime::INamedObjectsFactory &preferences
     m_preference = static_cast<const DataModel::Objects::ICaptureString *>(found);
 }
 
-void CVSTPluginPropertyValue::Disconnect() {
+void CVSTPluginPropertyValue::DisconnectPreferences() {
     std::lock_guard<std::mutex> lock(m_preferenceLock);
     m_preference = nullptr;
 }

@@ -20,7 +20,7 @@ class CVSTPluginAdapter;
 // the module only when it lies inside that folder; any other module waits, with the state kept,
 // for LoadPlugin or ReloadPlugin on the user's choice.
 class CVSTPluginPropertyValue final : public PluginHost::CAudioPluginPropertyValue,
-                                      public virtual Plugin::IPreferencesConnect {
+                                      public Plugin::CPreferencesConnection {
 public:
     static constexpr const char *ClassID = "{37B3E375-2258-4189-8507-350088B68F4C}";
 
@@ -39,8 +39,8 @@ public:
 
     // Reads the plug-ins folder from "vst_plugins_path" (else "vst_plugins_path_x64") of the
     // preferences; a value already connected keeps its preference.
-    void Connect(Runtime::INamedObjectsFactory &preferences) override;
-    void Disconnect() override;
+    void ConnectPreferences(Runtime::INamedObjectsFactory &preferences) override;
+    void DisconnectPreferences() override;
 
     // Loads the module's plug-in (the shell's plug-in of that identifier; 0 for an ordinary
     // module) and holds it; a module that yields none leaves the value with the previous plug-in's

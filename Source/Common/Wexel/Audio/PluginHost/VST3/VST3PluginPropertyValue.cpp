@@ -33,8 +33,8 @@ bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Co
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
     : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
-      IDynamicPropertyValue(other), IAudioInit(other), CAudioPluginPropertyValue(other), m_path(other.m_path),
-      m_name(other.m_name), m_classId(other.m_classId),
+      IDynamicPropertyValue(other), IAudioInit(other), Plugin::IMetadataConnect(other),
+      CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_classId(other.m_classId),
       m_savedState(other.m_savedState ? std::make_unique<CVST3StateData>(*other.m_savedState) : nullptr) {}
 
 CVST3PluginPropertyValue::~CVST3PluginPropertyValue() = default;
