@@ -13,6 +13,7 @@ namespace MIDICCSettingTest {
 
 using Wexel::Audio::Plugin::CMIDICCSetting;
 using Wexel::Audio::Plugin::CopyMIDICCSettings;
+using Wexel::Audio::Plugin::CopyMIDICCSettingsFrom;
 using Wexel::Audio::Plugin::IMIDICCSetting;
 using WexelTest::CEventCounter;
 using XmlTest::IWriteDataStream;
@@ -217,6 +218,20 @@ TEST(MIDICCSetting, CopyingValuesChangesOnlyTheSettingsBothVectorsHold) {
     CopyMIDICCSettings(source, shorter);
     EXPECT_EQ(3, shorter.GetCount());
     EXPECT_EQ(source[2], shorter[2]);
+}
+
+// The settings dialogs' working copies: as many settings as the source, each equal to its own.
+TEST(MIDICCSetting, CopyingACollectionTakesItsCountAndValues) {
+    CSettings source(10);
+    for (int i = 0; i < source.GetCount(); ++i)
+        MakeDistinct(source[i], i + 3);
+    for (const int count : {12, 4}) {
+        CSettings copy(count);
+        CopyMIDICCSettingsFrom(copy, source);
+        ASSERT_EQ(10, copy.GetCount()) << count;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(source[i], copy[i]) << count << " " << i;
+    }
 }
 
 } // namespace MIDICCSettingTest

@@ -208,7 +208,7 @@ TEST_F(ControlMenu, ShowsItsFiveItemsWithTheStatesOfTheParameter) {
         EXPECT_FALSE(shown.items[0].checked) << "no learn running";
         EXPECT_EQ(c.automationGrayed, shown.items[2].grayed) << c.command;
         EXPECT_EQ(c.automationChecked, shown.items[2].checked) << c.command;
-        for (int i : {0, 1, 3})
+        for (int i : {0, 1, 3, 4})
             EXPECT_FALSE(shown.items[i].grayed) << c.command << " " << i;
     }
     EXPECT_TRUE(m_inputDefaults.GetValue()) << "a dismissed menu changes nothing";

@@ -179,4 +179,12 @@ void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting> &source,
     }
 }
 
+void CopyMIDICCSettingsFrom(CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> &destination,
+                            const Containers::IConstVector<IMIDICCSetting> &source) {
+    const int count = source.GetCount();
+    destination.SetSize(count, true);
+    for (int i = 0; i < count; ++i)
+        destination[i] = CMIDICCSetting(source.GetAt(i));
+}
+
 } // namespace Wexel::Audio::Plugin

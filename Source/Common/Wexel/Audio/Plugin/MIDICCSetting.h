@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Core/Containers/DynamicCollection.h"
 #include "Wexel/Core/Containers/Vector.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/Core/System/Sync/MTEventProvider.h"
@@ -103,5 +104,10 @@ private:
 // its setters, so that each changed setting notifies. Neither vector changes size.
 void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting> &source,
                         Containers::IVector<IMIDICCSetting> &destination);
+
+// The destination becomes a copy of the source: as many settings (made with the automation
+// default off), each with the eight values the source's shows. Nothing is notified.
+void CopyMIDICCSettingsFrom(CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> &destination,
+                            const Containers::IConstVector<IMIDICCSetting> &source);
 
 } // namespace Wexel::Audio::Plugin

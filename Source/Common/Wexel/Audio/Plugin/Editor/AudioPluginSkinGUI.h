@@ -7,6 +7,7 @@
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/Threads/TimerCommandAdapter.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/GUI/Widgets/IsolationWidget.h"
@@ -24,6 +25,7 @@ class IMenu;
 namespace Wexel::Audio::Plugin {
 
 class CConstMIDICCMessageTimerProxy;
+class CPluginSettingsDialog;
 class IPreset;
 
 // The plug-in's editor: one per plug-in instance, made with it long before any window exists. It
@@ -74,6 +76,16 @@ public:
     // The maker's web address ("https://..."), which "Check for Updates" opens; none by default.
     void SetMakerWebAddress(const char *address) { m_makerWebAddress = address; }
 
+    // The settings dialogs, which the main menu offers as "Preset Settings..." (the current
+    // preset's, on the page shown last: tab -1) and "Global Settings...", and "Save As Global
+    // Skin". GUI thread only.
+    void ShowCurrentPresetSettings(int tab);
+    void ShowGlobalSettings();
+    void SaveAsGlobalSkin();
+    // The current preset's settings on the input (or output) controls' page, as a control's menu
+    // opens them.
+    Core::ICommand *GetControlsSettingsCommand(bool outputs);
+
     bool UsesGlobalSkin() const { return m_useGlobalSkin; }
     const char *GetSkinFilePath() const { return m_skinFilePath.GetCString(); }
     bool IsChangedSincePresetLoaded() const { return m_changedSincePresetLoaded; }
@@ -123,11 +135,6 @@ public:
     void OpenUserManual();
     void OpenLegalInformation();
 
-    // The settings dialogs the main menu opens.
-    void ShowCurrentPresetSettings(int tab);
-    void ShowGlobalSettings();
-    void SaveAsGlobalSkin();
-
 private:
     struct CPendingState;
 
@@ -150,6 +157,12 @@ private:
     void ExportControlSetupCommands(AppEngine::ISkinModelExposure &used, bool outputs);
     void ExportPresetValues(AppEngine::ISkinModel &model, AppEngine::ISkinModelExposure &used);
     void DefineSkinConstants();
+    void ShowInputControlsSettings();
+    void ShowOutputControlsSettings();
+    // Shows the dialog modally on the remembered page (or the one given), and remembers the page
+    // it closed on; true when closed with "Ok".
+    bool RunSettingsDialog(CPluginSettingsDialog &dialog, const char *variant, Serialization::CMemDataObject &state,
+                           int tab);
     void ClearMIDIInputDefault();
     void ClearMIDIOutputDefault();
     void DestroyWindows();
@@ -227,6 +240,13 @@ private:
                                                                        &CAudioPluginSkinGUI::ClearMIDIInputDefault};
     Core::TCommand<CAudioPluginSkinGUI> m_clearMIDIOutputDefaultCommand{this,
                                                                         &CAudioPluginSkinGUI::ClearMIDIOutputDefault};
+    Core::TCommand<CAudioPluginSkinGUI> m_inputControlsSettingsCommand{this,
+                                                                       &CAudioPluginSkinGUI::ShowInputControlsSettings};
+    Core::TCommand<CAudioPluginSkinGUI> m_outputControlsSettingsCommand{this,
+                                                                        &CAudioPluginSkinGUI::ShowOutputControlsSettings};
+    // The page each settings dialog was closed on, for its next opening.
+    Serialization::CMemDataObject m_currentPresetDialogState;
+    Serialization::CMemDataObject m_globalDialogState;
     // Variables of every skin the editor loads, beside the plug-in's constants (which they override).
     Containers::CNamedAttributes m_skinVariables;
 };

@@ -121,7 +121,7 @@ void CAudioPluginSkinGUI::ExportControlSetupCommands(AppEngine::ISkinModelExposu
             info = &outputParams->GetAt(i).GetInfo();
         auto *command = new CControlSetupCommand(m_skinWidget, settings.GetAt(i), *m_lastMIDIMessageProxy, *info,
                                                  m_skinWidget.GetSkinData(), m_modelChangedCommand, defaults,
-                                                 nullptr, outputs);
+                                                 GetControlsSettingsCommand(outputs), outputs);
         m_controlSetupCommands.push_back(std::make_unique<DataModel::Objects::CAction>(command, true));
         model.AddConstAction(name.GetCString(), m_controlSetupCommands.back().get(), &used, 0);
     }

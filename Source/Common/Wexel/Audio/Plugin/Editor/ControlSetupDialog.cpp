@@ -19,7 +19,7 @@ namespace Wexel::Audio::Plugin {
 namespace {
 
 // The window background of the dialogs' pages.
-constexpr int WindowBackgroundColor = 3;
+constexpr int SetupBackgroundColor = 3;
 
 } // namespace
 
@@ -29,7 +29,7 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting &setting, const IC
     : CWidgetEventsTarget(&CWindow::GetEventsTarget()), m_setting(setting), m_info(info), m_skinCapture(skinCapture),
       m_isOutput(isOutput), m_learner(std::make_unique<CMIDILearner>(lastMessage, setting, false)),
       m_background(new GUI::LightWidgets::CGraphicsLightWidget(
-                       new Graphics::CColorDrawer(GUI::GetSystemColor(WindowBackgroundColor), false), true),
+                       new Graphics::CColorDrawer(GUI::GetSystemColor(SetupBackgroundColor), false), true),
                    true) {
     Core::IEventProvider *changed = &m_setting.GetChangedEvent();
     if (m_isOutput)

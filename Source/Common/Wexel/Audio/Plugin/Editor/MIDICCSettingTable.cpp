@@ -32,7 +32,7 @@ constexpr int ResponseListDroppedHeight = 220;
 constexpr int ValueControlWidth = 70;
 constexpr int ValueControlDragRange = 100;
 
-Layout::CLayoutOptions LeftCentred() {
+Layout::CLayoutOptions LeftCentredInTable() {
     Layout::CLayoutOptions options;
     options.SetHAlign(0);
     return options;
@@ -99,15 +99,15 @@ void CMIDICCSettingTable::AddEmpty(Layout::CTableLayoutCell &table) {
 }
 
 void CMIDICCSettingTable::AddLight(Layout::CTableLayoutCell &table, GUI::ILightWidget &widget) {
-    table.AddCell(new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kVertical), LeftCentred(), 1);
+    table.AddCell(new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kVertical), LeftCentredInTable(), 1);
 }
 
 void CMIDICCSettingTable::AddTwoLines(Layout::CTableLayoutCell &table, const char *top, const char *bottom,
                                       bool bottomBold) {
     auto *column = new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kVertical);
     for (GUI::ILightWidget *line : {AddText(top, *m_bold), AddText(bottom, bottomBold ? *m_bold : *m_plain)})
-        column->AddCell(new GUI::CLightWidgetLayoutCell(line, 0, 0, 0, Layout::kVertical), LeftCentred(), 1);
-    table.AddCell(column, LeftCentred(), 1);
+        column->AddCell(new GUI::CLightWidgetLayoutCell(line, 0, 0, 0, Layout::kVertical), LeftCentredInTable(), 1);
+    table.AddCell(column, LeftCentredInTable(), 1);
 }
 
 void CMIDICCSettingTable::AddHeaderRow(Layout::CTableLayoutCell &table) {
@@ -132,7 +132,7 @@ GUI::CWidgetLayoutCell &CMIDICCSettingTable::AddNative(Layout::CTableLayoutCell 
     m_controls.emplace_back(widget);
     widget->CreateChildObject(m_host);
     auto *cell = new GUI::CWidgetLayoutCell(widget, 0, 0, 0, Layout::kVertical);
-    table.AddCell(cell, LeftCentred(), 1);
+    table.AddCell(cell, LeftCentredInTable(), 1);
     return *cell;
 }
 
