@@ -1,12 +1,19 @@
 // The editor's preset commands over a real plug-in instance: preset files through the system's file
 // dialogs, stepping through the presets, the preset through the clipboard between two instances,
-// and what the user is told, with the modified flag, when a file or the clipboard fails.
+// the preset's MIDI settings reset to the global ones, and what the user is told, with the modified
+// flag, when a file or the clipboard fails.
 #include "Audio/Plugin/Editor/EditedPluginSupport.h"
 
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
+#include "Wexel/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Audio/Plugin/MIDICCSetting.h"
+#include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Audio/Plugin/PresetsManager.h"
+#include "Wexel/Core/Containers/DynamicCollection.h"
+#include "Wexel/Core/Serialization/IncrementalHistoryManager.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
@@ -15,6 +22,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace PresetCommandsTest {
 
@@ -230,6 +239,71 @@ TEST_F(PresetCommands, TheClipboardTypeNamesThePackageElseTheProduct) {
         Connect();
         EXPECT_STREQ(c.type, m_editor->GetPresetClipboardType().GetCString());
     }
+}
+
+// The channel and controller number of each MIDI CC setting, input settings then output settings.
+using CSettingsSeen = std::vector<std::pair<int, int>>;
+CSettingsSeen ChannelsAndNumbers(const Plugin::CConstMIDICCSettings &inputs,
+                                 const Plugin::CConstMIDICCSettings &outputs) {
+    CSettingsSeen seen;
+    for (const Plugin::CConstMIDICCSettings *side : {&inputs, &outputs})
+        for (int i = 0; i < side->GetCount(); ++i)
+            seen.emplace_back(side->GetAt(i).GetChannel(), side->GetAt(i).GetNumber());
+    return seen;
+}
+
+// "Reset MIDI settings to global": the preset's own MIDI CC settings of both sides give way to the
+// global ones, which the preset then follows as they change; the reset is one undo step at once,
+// and undoing it gives the preset its own settings back.
+TEST_F(PresetCommands, ResetMIDISettingsToGlobalMakesThePresetFollowTheGlobalSettings) {
+    using CSettings = Wexel::CoreUtilities::TDynamicCollection<Plugin::CMIDICCSetting, Plugin::IMIDICCSetting>;
+    CEditedPlugin plugin(*m_folders, &Package);
+    Plugin::IMIDIController &midi = plugin.internals->GetMIDIController();
+    Plugin::IPluginGUIConnections &connections = plugin.internals->GetGUIConnections();
+    Plugin::IAudioPluginDefaultSettings &global = *connections.GetDefaultSettings();
+    Wexel::Serialization::CIncrementalHistoryManager &history = plugin.internals->GetHistoryManager();
+    const auto live = [&] { return ChannelsAndNumbers(midi.GetInputSettings(), midi.GetOutputSettings()); };
+    const auto setGlobal = [&](int channel, int number) {
+        CSettings inputs(midi.GetInputSettings().GetCount()), outputs(midi.GetOutputSettings().GetCount());
+        global.GetInputCCSettings(inputs);
+        global.GetOutputCCSettings(outputs);
+        inputs.GetAt(1).SetChannel(channel);
+        inputs.GetAt(1).SetNumber(number);
+        outputs.GetAt(0).SetChannel(channel + 1);
+        outputs.GetAt(0).SetNumber(number + 1);
+        global.SetInputCCSettings(inputs);
+        global.SetOutputCCSettings(outputs);
+        return ChannelsAndNumbers(inputs, outputs);
+    };
+    ASSERT_GT(midi.GetInputSettings().GetCount(), 1);
+    ASSERT_GT(midi.GetOutputSettings().GetCount(), 0);
+
+    const CSettingsSeen globalSettings = setGlobal(5, 20);
+    connections.GetDefaultInputCCSwitch()->SetValue(false);
+    connections.GetDefaultOutputCCSwitch()->SetValue(false);
+    midi.GetInputSettings().GetAt(1).SetChannel(9);
+    midi.GetInputSettings().GetAt(1).SetNumber(70);
+    midi.GetOutputSettings().GetAt(0).SetChannel(10);
+    midi.GetOutputSettings().GetAt(0).SetNumber(71);
+    history.StoreState();
+    const CSettingsSeen own = live();
+    ASSERT_NE(globalSettings, own);
+    const int steps = history.GetStepCount();
+
+    plugin.editor->ResetMIDISettingsToGlobal();
+    EXPECT_EQ(globalSettings, live());
+    EXPECT_TRUE(connections.GetDefaultInputCCSwitch()->GetValue());
+    EXPECT_TRUE(connections.GetDefaultOutputCCSwitch()->GetValue());
+    EXPECT_EQ(steps + 1, history.GetStepCount()) << "the undo step is recorded at once";
+
+    const CSettingsSeen changedGlobal = setGlobal(3, 40);
+    EXPECT_EQ(changedGlobal, live()) << "the preset follows the global settings";
+
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(own, live());
+    EXPECT_FALSE(connections.GetDefaultInputCCSwitch()->GetValue());
+    EXPECT_FALSE(connections.GetDefaultOutputCCSwitch()->GetValue());
 }
 
 // Each failure tells the user what failed, and a preset that was not saved or loaded still shows as
