@@ -1,7 +1,7 @@
 // A control's context menu as the user sees it (the popup's items read through Win32), MIDI learn
 // through it and what the learned setting stores, and the control's own MIDI and automation set-up
 // window it opens.
-#include "Audio/Plugin/Editor/EditorTestSupport.h"
+#include "Audio/Plugin/Editor/MIDIEditorFixture.h"
 
 #include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/PopupMenus.h"
@@ -112,23 +112,12 @@ std::string ComboText(HWND combo, int index) {
     return text;
 }
 
-class ControlMenu : public EditorFixture {
+class ControlMenu : public MIDIEditorFixture {
 protected:
+    ControlMenu() : MIDIEditorFixture(true) {}
+
     void SetUp() override {
-        EditorFixture::SetUp();
-        for (const char *name : {"Bypass", "Drive", "Tone"}) {
-            auto *param = new CCaptureParam;
-            param->GetInfoRecord() = CParamInfo(Wexel::DataModel::Objects::ParamType::Real, -24, 24, 0, name, "dB", nullptr);
-            m_inputs.Add(param);
-        }
-        auto *meter = new CCaptureParam;
-        meter->GetInfoRecord() = CParamInfo(Wexel::DataModel::Objects::ParamType::Real, -60, 0, -60, "Level", "dB", nullptr);
-        m_outputs.Add(meter);
-        m_connections.inputParams = &m_inputs;
-        m_connections.outputParams = &m_outputs;
-        m_connections.midiController = &m_midi;
-        m_connections.defaultInputCCSwitch = &m_inputDefaults;
-        m_connections.defaultOutputCCSwitch = &m_outputDefaults;
+        MIDIEditorFixture::SetUp();
         m_settings->SetSkinFile(UserSkin("controls.xml", TwoControls).c_str());
         Connect();
         ASSERT_TRUE(OpenEditor());
@@ -136,7 +125,7 @@ protected:
     }
     void TearDown() override {
         m_editor->Close();
-        EditorFixture::TearDown();
+        MIDIEditorFixture::TearDown();
     }
 
     Wexel::DataModel::Objects::IConstAction *Action(const char *id) {
@@ -178,12 +167,6 @@ protected:
         });
         midiThread.join();
     }
-
-    Wexel::CoreUtilities::TOwnedCollection<CCaptureParam, ICaptureParam> m_inputs;
-    Wexel::CoreUtilities::TOwnedCollection<CCaptureParam, IConstCaptureParam> m_outputs;
-    Wexel::Audio::Plugin::CMIDIController m_midi{3, 1};
-    Wexel::Core::TValue<bool> m_inputDefaults{true};
-    Wexel::Core::TValue<bool> m_outputDefaults{true};
 };
 
 TEST_F(ControlMenu, ShowsItsFiveItemsWithTheStatesOfTheParameter) {

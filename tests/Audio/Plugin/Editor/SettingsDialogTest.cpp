@@ -2,7 +2,7 @@
 // current preset's and the global variant's titles, sizes and pages, "Ok" applying the working
 // copies and "Cancel" discarding them, the page remembered between openings, the refresh rate's
 // limits; and "Save As Global Skin".
-#include "Audio/Plugin/Editor/EditorTestSupport.h"
+#include "Audio/Plugin/Editor/MIDIEditorFixture.h"
 
 #include "GUI/Support/DialogDriver.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
@@ -163,23 +163,12 @@ void Press(HWND dialog, const char *button) {
     PostMessageA(ButtonOf(dialog, button), BM_CLICK, 0, 0);
 }
 
-class SettingsDialog : public EditorFixture {
+class SettingsDialog : public MIDIEditorFixture {
 protected:
+    SettingsDialog() : MIDIEditorFixture(false) {}
+
     void SetUp() override {
-        EditorFixture::SetUp();
-        for (const char *name : {"Bypass", "Drive", "Tone"}) {
-            auto *param = new CCaptureParam;
-            param->GetInfoRecord() = CParamInfo(Wexel::DataModel::Objects::ParamType::Real, -24, 24, 0, name, "dB", nullptr);
-            m_inputs.Add(param);
-        }
-        auto *meter = new CCaptureParam;
-        meter->GetInfoRecord() = CParamInfo(Wexel::DataModel::Objects::ParamType::Real, -60, 0, -60, "Level", "dB", nullptr);
-        m_outputs.Add(meter);
-        m_connections.inputParams = &m_inputs;
-        m_connections.outputParams = &m_outputs;
-        m_connections.midiController = &m_midi;
-        m_connections.defaultInputCCSwitch = &m_inputDefaults;
-        m_connections.defaultOutputCCSwitch = &m_outputDefaults;
+        MIDIEditorFixture::SetUp();
         m_settings->SetSkinFile(UserSkin("plain.xml", ColorSkin("#3050A0", 200, 100)).c_str());
     }
     void OpenEditorWindow() {
@@ -188,7 +177,7 @@ protected:
     }
     void TearDown() override {
         m_editor->Close();
-        EditorFixture::TearDown();
+        MIDIEditorFixture::TearDown();
     }
 
     // Runs the routine while the user acts on the dialog it shows; what the driver saw.
@@ -220,12 +209,7 @@ protected:
         return seen;
     }
 
-    Wexel::CoreUtilities::TOwnedCollection<CCaptureParam, ICaptureParam> m_inputs;
-    Wexel::CoreUtilities::TOwnedCollection<CCaptureParam, IConstCaptureParam> m_outputs;
-    Wexel::Audio::Plugin::CMIDIController m_midi{3, 1};
     Wexel::Audio::Plugin::CMIDIController m_midiWithoutOutputs{3, 0};
-    Wexel::Core::TValue<bool> m_inputDefaults{false};
-    Wexel::Core::TValue<bool> m_outputDefaults{false};
 };
 
 // The window's client area holds the 710 x 540 pages and the buttons at the right below them,
@@ -246,9 +230,9 @@ TEST_F(SettingsDialog, CurrentPresetDialogHasItsSizeTitleAndPages) {
         m_connections.midiController = c.outputs ? &m_midi : &m_midiWithoutOutputs;
         Connect();
         ASSERT_TRUE(OpenEditor());
-        const CSeen seen = Run([&] { m_editor->ShowCurrentPresetSettings(-1); },
-                               [](HWND dialog, CSeen &) { Press(dialog, "Cancel"); },
-                               c.outputs ? "settings-dialog-preset" : nullptr);
+        const CSeen seen =
+            Run([&] { m_editor->ShowCurrentPresetSettings(-1); }, [](HWND dialog, CSeen &) { Press(dialog, "Cancel"); },
+                c.outputs ? "settings-dialog-preset" : nullptr);
         EXPECT_EQ(c.title, seen.title);
         EXPECT_EQ(c.tabs, seen.tabs);
         EXPECT_EQ(0, seen.selectedTab) << "a new editor opens on \"General\"";
@@ -285,8 +269,9 @@ TEST_F(SettingsDialog, ThePageShownIsRememberedAlsoAfterCancel) {
     EXPECT_EQ(2, Run([&] { m_editor->GetControlsSettingsCommand(true)->Execute(); },
                      [](HWND dialog, CSeen &) { Press(dialog, "Cancel"); })
                      .selectedTab);
-    EXPECT_EQ(0, Run([&] { m_editor->ShowGlobalSettings(); }, [](HWND dialog, CSeen &) { Press(dialog, "Cancel"); })
-                     .selectedTab)
+    EXPECT_EQ(
+        0,
+        Run([&] { m_editor->ShowGlobalSettings(); }, [](HWND dialog, CSeen &) { Press(dialog, "Cancel"); }).selectedTab)
         << "the global dialog remembers a page of its own";
 }
 

@@ -24,8 +24,7 @@ namespace {
 
 using CSettingsCopy = CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting>;
 
-template <class Params>
-std::vector<const DataModel::Objects::IConstParamInfo *> RecordsOf(const Params *params) {
+template <class Params> std::vector<const DataModel::Objects::IConstParamInfo *> RecordsOf(const Params *params) {
     std::vector<const DataModel::Objects::IConstParamInfo *> records;
     for (int i = 0; params && i < params->GetCount(); ++i)
         records.push_back(&params->GetAt(i).GetInfo());
@@ -120,7 +119,8 @@ void CAudioPluginSkinGUI::ShowCurrentPresetSettings(int tab) {
         LoadSkin();
     }
     SetChangedSincePresetLoaded(true);
-    if (Serialization::IHistoryManager *history = m_connections.GetHistoryManager(); history && !history->IsApplyingState())
+    if (Serialization::IHistoryManager *history = m_connections.GetHistoryManager();
+        history && !history->IsApplyingState())
         history->StoreState();
     m_modifiedEvent.Notify();
 }
