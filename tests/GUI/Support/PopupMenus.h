@@ -33,6 +33,33 @@ inline CMenuItems ReadPopupMenu(HWND menuWindow) {
     return items;
 }
 
+// The visible popup menu window (class "#32768") of the thread, other than the one given; polls up
+// to the limit (0: looks once). Another program on the display may have a popup menu open too,
+// which a search of the whole desktop could find first.
+inline HWND WaitForThreadPopup(DWORD thread, HWND other = nullptr, DWORD limit = 5000) {
+    struct CSearch {
+        HWND other, found;
+    } search = {other, nullptr};
+    const DWORD start = GetTickCount();
+    for (;;) {
+        EnumThreadWindows(
+            thread,
+            [](HWND candidate, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<CSearch *>(data);
+                char name[64] = {};
+                GetClassNameA(candidate, name, sizeof name);
+                if (candidate == search->other || std::string(name) != "#32768" || !IsWindowVisible(candidate))
+                    return TRUE;
+                search->found = candidate;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found || GetTickCount() - start >= limit)
+            return search.found;
+        Sleep(20);
+    }
+}
+
 // Chooses the item at the position of the open popup menu window with the keyboard, as a user
 // would, the keys posted to a window of the menu's thread: moves the highlight until it stands on
 // the item (whatever item the menu highlighted when it opened), then presses Enter.
@@ -72,14 +99,11 @@ inline bool DrivePopupMenu(HWND keyWindow, const std::function<void(HWND menuWin
     const DWORD thread = GetCurrentThreadId();
     bool shown = false;
     std::thread driver([&] {
-        HWND menuWindow = nullptr;
-        shown = CDialogDriver::WaitUntil([&] {
-            menuWindow = FindWindowA("#32768", nullptr);
-            return menuWindow && IsWindowVisible(menuWindow) && GetWindowThreadProcessId(menuWindow, nullptr) == thread;
-        });
+        HWND menuWindow = WaitForThreadPopup(thread);
+        shown = menuWindow != nullptr;
         if (shown)
             use(menuWindow);
-        if (!CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+        if (!CDialogDriver::WaitUntil([thread] { return !WaitForThreadPopup(thread, nullptr, 0); }))
             PostMessageA(keyWindow, WM_CANCELMODE, 0, 0);
     });
     open();

@@ -137,19 +137,16 @@ protected:
         const DWORD thread = GetCurrentThreadId();
         CShownMenu shown;
         std::thread driver([&] {
-            HWND menuWindow = nullptr;
-            const bool open = GUITest::CDialogDriver::WaitUntil([&] {
-                menuWindow = FindWindowA("#32768", nullptr);
-                return menuWindow && IsWindowVisible(menuWindow) &&
-                       GetWindowThreadProcessId(menuWindow, nullptr) == thread;
-            });
-            if (open)
+            HWND menuWindow = GUITest::WaitForThreadPopup(thread);
+            if (menuWindow)
                 shown = ReadMenu(menuWindow);
-            if (position < 0)
+            // Without the menu in hand, Enter could choose any item: the menu is dismissed.
+            if (position < 0 || !menuWindow)
                 PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
             else
                 GUITest::ChoosePopupItem(window, menuWindow, position);
-            if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+            if (!GUITest::CDialogDriver::WaitUntil(
+                    [thread] { return !GUITest::WaitForThreadPopup(thread, nullptr, 0); }))
                 PostMessageA(window, WM_CANCELMODE, 0, 0);
         });
         SetForegroundWindow(GetAncestor(window, GA_ROOT));

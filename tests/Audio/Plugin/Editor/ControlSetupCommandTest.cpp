@@ -37,13 +37,13 @@ protected:
         HWND window = m_editor->GetSkinWidget().GetOwnerHandle();
         const DWORD thread = GetCurrentThreadId();
         std::thread driver([&] {
-            HWND menu = nullptr;
-            GUITest::CDialogDriver::WaitUntil([thread, &menu] {
-                menu = FindWindowA("#32768", nullptr);
-                return menu && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread;
-            });
-            GUITest::ChoosePopupItem(window, menu, position);
-            if (!GUITest::CDialogDriver::WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }))
+            // Without the menu in hand, Enter could choose any item: the menu is dismissed.
+            if (HWND menu = GUITest::WaitForThreadPopup(thread))
+                GUITest::ChoosePopupItem(window, menu, position);
+            else
+                PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
+            if (!GUITest::CDialogDriver::WaitUntil(
+                    [thread] { return !GUITest::WaitForThreadPopup(thread, nullptr, 0); }))
                 PostMessageA(window, WM_CANCELMODE, 0, 0);
         });
         SetForegroundWindow(GetAncestor(window, GA_ROOT));

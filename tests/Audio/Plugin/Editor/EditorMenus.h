@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "GUI/Support/WindowPictures.h"
 
 #include <windows.h>
@@ -58,7 +59,7 @@ public:
         CShownMenu shown;
         const DWORD thread = GetCurrentThreadId();
         std::thread user([&] {
-            HWND window = WaitForPopup(thread, nullptr);
+            HWND window = GUITest::WaitForThreadPopup(thread, nullptr);
             if (!window)
                 return;
             char className[64] = {};
@@ -71,7 +72,7 @@ public:
             if (!picture.empty())
                 GUITest::CWindowPicture(window, picture);
             Choose(thread, window, menu, path);
-            if (!GUITest::CDialogDriver::WaitUntil([&] { return !WaitForPopup(thread, nullptr, 0); }))
+            if (!GUITest::CDialogDriver::WaitUntil([&] { return !GUITest::WaitForThreadPopup(thread, nullptr, 0); }))
                 Key(window, VK_ESCAPE);
         });
         open();
@@ -80,33 +81,6 @@ public:
     }
 
 private:
-    // A visible popup menu window of the thread other than the one given; waits up to the limit.
-    static HWND WaitForPopup(DWORD thread, HWND other, DWORD limit = 5000) {
-        HWND found = nullptr;
-        GUITest::CDialogDriver::WaitUntil(
-            [&] {
-                struct SSearch {
-                    HWND other, found;
-                } search = {other, nullptr};
-                EnumThreadWindows(
-                    thread,
-                    [](HWND candidate, LPARAM data) -> BOOL {
-                        auto *search = reinterpret_cast<SSearch *>(data);
-                        char name[64] = {};
-                        GetClassNameA(candidate, name, sizeof name);
-                        if (candidate == search->other || std::string(name) != "#32768" || !IsWindowVisible(candidate))
-                            return TRUE;
-                        search->found = candidate;
-                        return FALSE;
-                    },
-                    reinterpret_cast<LPARAM>(&search));
-                found = search.found;
-                return found != nullptr;
-            },
-            limit);
-        return found;
-    }
-
     // Keys reach the menu's loop through its thread's queue.
     static void Key(HWND window, WPARAM key) {
         PostMessageA(window, WM_KEYDOWN, key, 1);
@@ -144,7 +118,8 @@ private:
             }
             Key(window, VK_RIGHT);
             HMENU subMenu = GetSubMenu(menu, item);
-            GUITest::CDialogDriver::WaitUntil([&] { return WaitForPopup(thread, window, 0) != nullptr; });
+            GUITest::CDialogDriver::WaitUntil(
+                [&] { return GUITest::WaitForThreadPopup(thread, window, 0) != nullptr; });
             menu = subMenu;
         }
         Key(window, VK_ESCAPE);
