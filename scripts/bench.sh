@@ -129,7 +129,7 @@ cat <<'EOF_ROWS'
     flat skin                 1000 and 8000 sibling images opened, painted and closed: the same time
                               per sibling for both
     curve graph repaint       a 400x200 curve graph with its grid and rulers repainted (GraphBench)
-    curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick with its repaint (GraphBench)
+    curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick shown in its window (GraphBench)
     editor open               the stereo DLL's property page in the host's window, from its activation
                               to its first complete paint of the factory skin (QuarvexHost editor)
     editor thread             the share of a core the editor's GUI thread uses while the page is open
@@ -227,7 +227,7 @@ wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
 )
 # A 400 by 200 curve graph of the effect's transfer curve over its curve grid with both curve
 # rulers, repainted whole while the curve changes; and a 400 by 200 curve-over-time colour map's
-# 50 ms tick with the repaint it asks for; the median of 200 each (wall time under Wine).
+# 50 ms tick with its new lines shown in the window; the median of 200 each (wall time under Wine).
 (
     BUILD=$CROSS
     source "$HERE/wine-session.sh"

@@ -1,7 +1,7 @@
 // The benchmark's graphs, in a light-widget host of a top-level window on the display: a 400 by
 // 200 curve graph of the effect's transfer curve over its curve grid, with both curve rulers,
 // repainted whole while the curve changes; and a 400 by 200 curve-over-time colour map's 50 ms
-// tick with the repaint it asks for. Prints the median of each in milliseconds (wall time).
+// tick with its new lines shown in the window. Prints the median of each in milliseconds (wall time).
 #include "PluginsFilters/Quarvex/TransferFunction.h"
 #include "Wexel/DataModel/GUIWidgets/CurveOverTimeColorMap.h"
 #include "Wexel/DataModel/GUIWidgets/CurveScales.h"
@@ -143,7 +143,7 @@ CFigures CurveOverTimeTick(HWND frame) {
         host.GetHandle(), Frames,
         [&](int i) {
             curve.SetValue(i % 2 ? hard : soft);
-            map->GetMapDrawer().TickAt(50.0 * (i + 1 + Frames));
+            map->TickAt(50.0 * (i + 1 + Frames));
         },
         false);
     return figures;
@@ -162,9 +162,10 @@ int main() {
                 "target: under 2 ms)\n",
                 graph.repaint, graph.drawing);
     const CFigures tick = CurveOverTimeTick(frame);
-    std::printf("curve-over-time tick: median %.3f ms (400x200 with its repaint, the tick alone %.3f ms; target: under "
-                "1 ms)\n",
-                tick.repaint, tick.drawing);
+    std::printf(
+        "curve-over-time tick: median %.3f ms (400x200 shown in its window, the tick alone %.3f ms; target: under "
+        "1 ms)\n",
+        tick.repaint, tick.drawing);
     DestroyWindow(frame);
     Pump();
     return 0;

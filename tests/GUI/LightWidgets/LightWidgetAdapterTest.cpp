@@ -113,6 +113,29 @@ protected:
     std::unique_ptr<CLightWidgetAdapter> m_host;
 };
 
+// A widget that changes at a timer's pace has its host paint it at once: the window shows its new
+// look with no paint message left to come for it, and nothing else was drawn again.
+TEST_F(LightWidgetAdapter, AChangePaintedAtOnceShowsWithoutAPaintMessage) {
+    HWND window = m_host->GetHandle();
+    UpdateWindow(window);
+    auto &a = dynamic_cast<CBoxGraphics &>(m_a->GetGraphics());
+    auto &root = dynamic_cast<CBoxGraphics &>(m_root->GetGraphics());
+    a.TakeDraws();
+    root.TakeDraws();
+    m_a->PaintChangeNow([&] { a.SetColor(CRGBColor(0, 0, 255)); });
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "no paint message is to come";
+    EXPECT_EQ(1, a.TakeDraws());
+    EXPECT_EQ(1, root.TakeDraws()) << "the root under it, within its area";
+    HDC dc = GetDC(window);
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 15, 15)) << "the window shows it without a paint";
+    EXPECT_EQ(RGB(200, 200, 200), GetPixel(dc, 150, 100));
+    ReleaseDC(window, dc);
+    a.SetColor(CRGBColor(0, 255, 0));
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE)) << "any other change waits for a paint message";
+    UpdateWindow(window);
+    EXPECT_EQ(1, a.TakeDraws());
+}
+
 TEST_F(LightWidgetAdapter, MouseInputReachesTheWidgetUnderThePointerTheCapturedOrTheFocusedOne) {
     struct CCase {
         const char *name;

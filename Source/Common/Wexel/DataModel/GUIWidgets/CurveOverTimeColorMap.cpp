@@ -211,9 +211,18 @@ void CGUICurveOverTimeColorMap::SetRefreshPeriod(int milliseconds) {
         return;
     if (m_timerCommand)
         m_provider->RemoveTimer(m_timerCommand, true);
-    m_timerCommand =
-        new Core::TCommand<CGUICurveOverTimeColorMapDrawer>(&m_drawer, &CGUICurveOverTimeColorMapDrawer::OnTimer);
+    m_timerCommand = new Core::TCommand<CGUICurveOverTimeColorMap>(this, &CGUICurveOverTimeColorMap::OnTimer);
     m_provider->AddTimer(milliseconds, m_timerCommand);
+}
+
+// A tick paints its new lines straight into the window: through a paint message it cost several
+// times the tick itself under Wine.
+void CGUICurveOverTimeColorMap::OnTimer() {
+    PaintChangeNow([this] { m_drawer.OnTimer(); });
+}
+
+void CGUICurveOverTimeColorMap::TickAt(double elapsedMilliseconds) {
+    PaintChangeNow([this, elapsedMilliseconds] { m_drawer.TickAt(elapsedMilliseconds); });
 }
 
 } // namespace Wexel::DataModel::GUIWidgets

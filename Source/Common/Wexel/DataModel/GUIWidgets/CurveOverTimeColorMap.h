@@ -85,11 +85,16 @@ public:
     ~CGUICurveOverTimeColorMap() override;
 
     void SetRefreshPeriod(int milliseconds);
+    // A tick of the map at the time given, in milliseconds since the history began; the new lines
+    // show in the window at once, as at the refresh timer's ticks.
+    void TickAt(double elapsedMilliseconds);
     Controls::CCurveViewer &GetViewer() { return m_viewer; }
     CGUICurveOverTimeColorMapDrawer &GetMapDrawer() { return m_drawer; }
     Graphics::I2DGraphics &GetGraphics() override { return m_drawer; }
 
 private:
+    void OnTimer();
+
     Controls::CCurveViewer m_viewer;
     CGUICurveOverTimeColorMapDrawer m_drawer;
     System::ITimerProvider *m_provider;

@@ -7,6 +7,7 @@
 #include "Wexel/GUI/Native/SystemCursors.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
 #include "Wexel/GUI/Events/Event.h"
+#include "Wexel/GUI/Widgets/Widget.h"
 
 #include <windows.h>
 
@@ -579,6 +580,13 @@ bool CLightWidget::IsMouseInside() const {
 
 bool CLightWidget::HitTest(const Core::C2DPoint &point) {
     return GetGraphics().HitTest(point);
+}
+
+void CLightWidget::PaintChangeNow(const std::function<void()> &change) {
+    if (auto *host = dynamic_cast<CWidget *>(GetHostObject()))
+        host->PaintChangeNow(change);
+    else
+        change();
 }
 
 void CLightWidget::Invalidate(const Core::C2DRectangle &rectangle) {

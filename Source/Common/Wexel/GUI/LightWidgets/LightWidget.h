@@ -159,6 +159,10 @@ public:
     bool IsFocusOnClick() const override { return m_focusOnClick; }
     void Invalidate(const Core::C2DRectangle &rectangle) override;
     void InvalidateAll() override;
+    // Runs the change and has the native host show what it redraws at once rather than at its next
+    // paint message (a widget that changes at a timer's pace); a host without an offscreen leaves
+    // it to the message.
+    void PaintChangeNow(const std::function<void()> &change);
     void SetCursor(ICursor *cursor) override;
     ICursor *GetCursor() override { return m_cursor.get(); }
     Core::C2DPoint GetPositionInHost() override;

@@ -59,6 +59,19 @@ void ClipWidgetDCToRegion(HDC dc, HRGN region) {
     OffsetRgn(region, -origin.x, -origin.y);
 }
 
+// Copies the region's rectangles from the memory context to the same places of the target.
+void CopyRegion(HDC target, HDC memory, HRGN region) {
+    const DWORD bytes = GetRegionData(region, 0, nullptr);
+    std::vector<char> data(bytes);
+    auto *rectangles = reinterpret_cast<RGNDATA *>(data.data());
+    if (!bytes || !GetRegionData(region, bytes, rectangles))
+        return;
+    const RECT *rectangle = reinterpret_cast<const RECT *>(rectangles->Buffer);
+    for (DWORD i = 0; i < rectangles->rdh.nCount; ++i, ++rectangle)
+        BitBlt(target, rectangle->left, rectangle->top, rectangle->right - rectangle->left,
+               rectangle->bottom - rectangle->top, memory, rectangle->left, rectangle->top, SRCCOPY);
+}
+
 bool IsWidgetRegionEmpty(HRGN region) {
     RECT box;
     return GetRgnBox(region, &box) == NULLREGION;
@@ -490,32 +503,10 @@ void CWidget::Paint() {
             HBITMAP bitmap = m_bitmap ? m_bitmap->GetHandle() : m_offscreen ? m_offscreen->GetHandle() : nullptr;
             HDC memory = bitmap ? CreateCompatibleDC(dc) : nullptr;
             HGDIOBJ previous = memory ? SelectObject(memory, bitmap) : nullptr;
-            HDC target = memory ? memory : dc;
-            if (m_pending) {
-                HRGN redraw = CreateRectRgn(0, 0, 0, 0);
-                if (CombineRgn(redraw, region, m_pending, RGN_AND) != NULLREGION && target) {
-                    const int saved = SaveDC(target);
-                    ClipWidgetDCToRegion(target, redraw);
-                    DrawTree(target, redraw);
-                    RestoreDC(target, saved);
-                }
-                CombineRgn(m_pending, m_pending, redraw, RGN_DIFF);
-                DeleteObject(redraw);
-                if (IsWidgetRegionEmpty(m_pending))
-                    DeletePendingRegion();
-            }
+            DrawPending(memory ? memory : dc, region);
             if (memory) {
                 if (m_bitmap) {
-                    const DWORD bytes = GetRegionData(region, 0, nullptr);
-                    std::vector<char> data(bytes);
-                    auto *rectangles = reinterpret_cast<RGNDATA *>(data.data());
-                    if (bytes && GetRegionData(region, bytes, rectangles)) {
-                        const RECT *rectangle = reinterpret_cast<const RECT *>(rectangles->Buffer);
-                        for (DWORD i = 0; i < rectangles->rdh.nCount; ++i, ++rectangle)
-                            BitBlt(dc, rectangle->left, rectangle->top, rectangle->right - rectangle->left,
-                                   rectangle->bottom - rectangle->top, memory, rectangle->left, rectangle->top,
-                                   SRCCOPY);
-                    }
+                    CopyRegion(dc, memory, region);
                 } else {
                     Core::C2DSize size;
                     m_offscreen->GetSize(size);
@@ -528,6 +519,57 @@ void CWidget::Paint() {
     }
     EndPaint(m_handle, &paint);
     DeleteObject(region);
+}
+
+void CWidget::DrawPending(HDC target, HRGN region) {
+    if (!m_pending)
+        return;
+    HRGN redraw = CreateRectRgn(0, 0, 0, 0);
+    if (CombineRgn(redraw, region, m_pending, RGN_AND) != NULLREGION && target) {
+        const int saved = SaveDC(target);
+        ClipWidgetDCToRegion(target, redraw);
+        DrawTree(target, redraw);
+        RestoreDC(target, saved);
+    }
+    CombineRgn(m_pending, m_pending, redraw, RGN_DIFF);
+    DeleteObject(redraw);
+    if (IsWidgetRegionEmpty(m_pending))
+        DeletePendingRegion();
+}
+
+void CWidget::PaintChangeNow(const std::function<void()> &change) {
+    const bool direct = m_handle && m_bufferMode == 2 && !m_holdInvalidation && IsWindowVisible(m_handle);
+    m_holdInvalidation = direct;
+    change();
+    m_holdInvalidation = false;
+    if (direct && !PaintPendingNow() && m_pending && m_handle)
+        RedrawWindow(m_handle, nullptr, m_pending, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+}
+
+bool CWidget::PaintPendingNow() {
+    if (!m_pending)
+        return true;
+    RECT client;
+    GetClientRect(m_handle, &client);
+    EnsureOffscreen(Core::C2DSize(client.right, client.bottom));
+    if (!m_bitmap)
+        return false;
+    HDC dc = GetDC(m_handle);
+    if (!dc)
+        return false;
+    HRGN region = CreateRectRgnIndirect(&client);
+    CombineRgn(region, region, m_pending, RGN_AND);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memory, m_bitmap->GetHandle());
+    DrawPending(memory, region);
+    CopyRegion(dc, memory, region);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(m_handle, dc);
+    // The window shows it now: no paint message is to come for it.
+    ValidateRgn(m_handle, region);
+    DeleteObject(region);
+    return true;
 }
 
 void CWidget::EnsureOffscreen(const Core::C2DSize &size) {

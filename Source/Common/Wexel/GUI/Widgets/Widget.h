@@ -5,6 +5,7 @@
 #include "Wexel/GUI/Widgets/NativeTargets.h"
 #include "Wexel/GUI/Widgets/WidgetBase.h"
 
+#include <functional>
 #include <memory>
 
 struct HRGN__;
@@ -68,6 +69,12 @@ public:
     void DrawTree(HDC__ *dc, HRGN__ *region);
     // Draws the widget and its child windows' widgets that meet the region.
     void DrawWithChildren(HDC__ *dc, HRGN__ *region);
+    // Runs the change and shows what it invalidates at once: drawn into the 32-bit offscreen and
+    // copied to the window without asking the window to paint (a widget that changes at a timer's
+    // pace; a paint message's round trips cost several times the drawing under Wine). What the
+    // window was asked to paint for other reasons (an uncovered part) is left to WM_PAINT, and so is
+    // everything for a widget without such an offscreen, without a window or hidden.
+    void PaintChangeNow(const std::function<void()> &change);
 
 protected:
     // Makes a window of the toolkit's child classes; false when none was made.
@@ -79,6 +86,11 @@ protected:
 
 private:
     void Paint();
+    // Draws the part of the region that waits to be drawn again into the target and takes it off
+    // the waiting region.
+    void DrawPending(HDC__ *target, HRGN__ *region);
+    // Draws what waits to be drawn again and copies it to the window; false when it cannot.
+    bool PaintPendingNow();
     void EnsureOffscreen(const Core::C2DSize &size);
     void DeleteOffscreens();
     void DeletePendingRegion();

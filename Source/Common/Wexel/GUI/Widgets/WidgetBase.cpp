@@ -266,9 +266,11 @@ void CWidgetBase::InvalidateWindow(const Core::C2DRectangle &rectangle, bool all
     if (!m_handle)
         return;
     const RECT area = {rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
-    RedrawWindow(m_handle, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
-    if (!m_updatePosted && m_deferredUpdate)
-        m_updatePosted = m_invoker.InvokeAsync(&m_update, false);
+    if (!m_holdInvalidation) {
+        RedrawWindow(m_handle, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+        if (!m_updatePosted && m_deferredUpdate)
+            m_updatePosted = m_invoker.InvokeAsync(&m_update, false);
+    }
     for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         IWidget *widget = allChildren ? GetWidgetOfWindow(child) : FromHandle(child);
         if (!widget || !(allChildren || widget->IsTransparent()) || !widget->IsVisible())

@@ -67,6 +67,9 @@ protected:
 
     // The previous procedure of the window, null before the first Attach.
     WindowProcedure m_previousProc = nullptr;
+    // Invalidations only mark what the widget draws again (CWidget::PaintChangeNow): the window is
+    // not asked to paint.
+    bool m_holdInvalidation = false;
 
 private:
     void Update();
