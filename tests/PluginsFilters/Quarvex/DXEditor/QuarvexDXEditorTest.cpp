@@ -467,9 +467,14 @@ INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXEditor, ::testing::ValuesIn(kEditorBui
 
 // Two instances, each with its editor on a GUI thread of its own, opened and closed at the same
 // time: each thread draws its own skin (its own current draw surface and image cache).
-// Disabled: under a loaded machine one of the two threads stopped advancing within 180 s (twice in
-// five runs), and the program then waited for it; whether the editors or Wine block is not known yet.
-TEST(QuarvexDXEditors, DISABLED_TwoInstancesOpenTheirEditorsOnTwoThreadsAtOnce) {
+// The host's own window is up before anything else, as in every host: under Wine the process's
+// first window call loads the display driver once, and that load needs the loader lock. A thread
+// that held it meanwhile, loading a plug-in DLL whose imports register window classes, waited for
+// the driver's load, and the two threads and every later one blocked for good.
+TEST(QuarvexDXEditors, TwoInstancesOpenTheirEditorsOnTwoThreadsAtOnce) {
+    HWND hostMainWindow = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                          GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hostMainWindow);
     CNoDialogWatch watch;
     std::atomic<int> ready{0};
     auto editorThread = [&](const SEditorBuild &build) {
@@ -507,6 +512,7 @@ TEST(QuarvexDXEditors, DISABLED_TwoInstancesOpenTheirEditorsOnTwoThreadsAtOnce) 
     EXPECT_EQ(25, first.get());
     EXPECT_EQ(25, second.get());
     EXPECT_EQ(std::vector<std::string>(), watch.Stop());
+    DestroyWindow(hostMainWindow);
 }
 
 } // namespace QuarvexDXEditorTest
