@@ -385,7 +385,8 @@ class Skin:
     def value_text(self, x, y, w, param):
         self.widgets.append(
             "<PARAM_TEXT %s param_id='%s' width='%d' height='%d' text_color='%s' font_size='%d' text_h_align='center'"
-            " fit_text='ellipsis'/>" % (self.place(x, y), param, w, VALUE_HEIGHT, VALUE, VALUE_SIZE))
+            " fit_text='ellipsis'%s/>" % (self.place(x, y), param, w, VALUE_HEIGHT, VALUE, VALUE_SIZE,
+                                          value_content(param)))
 
     def knob(self, x, y, param, label, size="small", bipolar=False, cell=CELL):
         """A knob in a column cell pixels wide: its label above, its value below."""
@@ -502,6 +503,19 @@ PARAMS = [
 
 def P(name):
     return param(PARAMS.index(name))
+
+
+def value_content(param_id):
+    """How a value text reads, where the plug-in's own text and unit with a space between would not
+    read well: the frequencies and bandwidths come with a space after the number for their unit
+    prefix ("20.0 ", "1.00 k"), so their unit follows directly ("20.0 Hz", "1.00 kHz"); the bipolar
+    percentages rest at "0 %", not "+0 %"."""
+    name = PARAMS[int(param_id[len("dsp.input"):])]
+    if name.endswith(("Frequency", "Bandwidth", "Shift Freq")):
+        return " content='{text_value}{unit}'"
+    if name.endswith(("Attack Shape", "Release Shape", "Comb Mix")):
+        return " content='{value} %' value_format='.0'"
+    return ""
 
 
 # The output curves: each equaliser's total response, the distortion's transfer curves.
