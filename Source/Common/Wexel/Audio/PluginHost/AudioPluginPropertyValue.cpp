@@ -156,6 +156,30 @@ bool CAudioPluginPropertyValue::ReadStoredIOMap(const Serialization::IReadDataSt
     return true;
 }
 
+bool CAudioPluginPropertyValue::ReadStoredText(const Serialization::IReadDataStream &stream, const char *name,
+                                               Core::CString &text) {
+    char *read = nullptr;
+    if (!stream.ReadString(name, &read))
+        return false;
+    text = read ? read : "";
+    delete[] read;
+    return true;
+}
+
+bool CAudioPluginPropertyValue::ReadStoredStateAndName(const Serialization::IReadDataStream &stream,
+                                                       Core::CString &name, bool loaded,
+                                                       const DSP::CProcessorIOMap &previousMap) {
+    const bool stateRead = ReadStoredState(stream);
+    Core::CString text;
+    if (ReadStoredText(stream, "pluginName", text))
+        name = text;
+    else if (!stream.IsDifferential())
+        name.Clear();
+    if (!loaded && !(previousMap == GetIOMap()))
+        PreparePlugin(false);
+    return stateRead;
+}
+
 bool CAudioPluginPropertyValue::ReadStoredState(const Serialization::IReadDataStream &stream) {
     bool saved = false;
     bool read = stream.ReadBool("savedState", &saved);

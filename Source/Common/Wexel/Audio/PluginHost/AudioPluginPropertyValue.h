@@ -102,6 +102,13 @@ protected:
     // the plug-in or else the saved state. False when "savedState" is missing or a state read
     // failed.
     bool ReadStoredState(const Serialization::IReadDataStream &stream);
+    // What ends every stored form: the state (ReadStoredState, whose result it gives) and
+    // "pluginName" into the name (missing on a full stream: cleared); a plug-in not loaded by the
+    // read is prepared again when the read changed the map.
+    bool ReadStoredStateAndName(const Serialization::IReadDataStream &stream, Core::CString &name, bool loaded,
+                                const DSP::CProcessorIOMap &previousMap);
+    // The string under the name, or false.
+    static bool ReadStoredText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text);
 
 private:
     using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;

@@ -19,15 +19,6 @@ namespace Wexel::Audio::VSTHost {
 
 namespace {
 
-bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text) {
-    char *read = nullptr;
-    if (!stream.ReadString(name, &read))
-        return false;
-    text = read ? read : "";
-    delete[] read;
-    return true;
-}
-
 int32_t UniqueID(CVSTPluginAdapter &adapter) {
     return adapter.GetEffect().uniqueID;
 }
@@ -162,11 +153,11 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
     const DSP::CProcessorIOMap previousMap = GetIOMap();
     const bool mapRead = ReadStoredIOMap(stream);
     Core::CString text;
-    ReadText(stream, "type", text);
+    ReadStoredText(stream, "type", text);
 
     int32_t pluginId = differential ? m_pluginId : 0;
     const bool idRead = stream.ReadInt("pluginID", &pluginId);
-    const bool pathRead = ReadText(stream, "path", text);
+    const bool pathRead = ReadStoredText(stream, "path", text);
     bool loaded = false;
     if (pathRead || idRead) {
         const Core::CString path =
@@ -184,13 +175,7 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
         }
     }
 
-    const bool stateRead = ReadStoredState(stream);
-    if (ReadText(stream, "pluginName", text))
-        m_name = text;
-    else if (!differential)
-        m_name.Clear();
-    if (!loaded && !(previousMap == GetIOMap()))
-        PreparePlugin(false);
+    const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
     return (mapRead && pathRead && stateRead) || differential;
 }
 

@@ -19,16 +19,6 @@ Core::CString ClassIdText(const Steinberg::FUID &classId) {
     return Core::CString(text);
 }
 
-// The string under the name, or false.
-bool ReadText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text) {
-    char *read = nullptr;
-    if (!stream.ReadString(name, &read))
-        return false;
-    text = read ? read : "";
-    delete[] read;
-    return true;
-}
-
 } // namespace
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
@@ -130,14 +120,14 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
     const bool mapRead = ReadStoredIOMap(stream);
     bool loaded = false;
     Core::CString type;
-    ReadText(stream, "type", type);
+    ReadStoredText(stream, "type", type);
 
     Steinberg::FUID classId = differential ? m_classId : Steinberg::FUID();
     Core::CString text;
-    const bool idRead = ReadText(stream, "pluginID", text);
+    const bool idRead = ReadStoredText(stream, "pluginID", text);
     if (idRead)
         classId.FromString(text.GetCString());
-    const bool pathRead = ReadText(stream, "path", text);
+    const bool pathRead = ReadStoredText(stream, "path", text);
     if (pathRead || idRead) {
         const Core::CString path =
             pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVST3Folder().GetCString(), "vst3")
@@ -156,13 +146,7 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
         }
     }
 
-    const bool stateRead = ReadStoredState(stream);
-    if (ReadText(stream, "pluginName", text))
-        m_name = text;
-    else if (!differential)
-        m_name.Clear();
-    if (!loaded && !(previousMap == GetIOMap()))
-        PreparePlugin(false);
+    const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
     return (mapRead && pathRead && idRead && stateRead) || differential;
 }
 
