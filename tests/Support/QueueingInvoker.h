@@ -14,11 +14,7 @@ public:
     CQueueingInvoker() = default;
     CQueueingInvoker(const CQueueingInvoker &) = delete;
     CQueueingInvoker &operator=(const CQueueingInvoker &) = delete;
-    ~CQueueingInvoker() override {
-        for (auto &entry : queue)
-            if (entry.second)
-                delete entry.first;
-    }
+    ~CQueueingInvoker() override { Discard(); }
     bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
         command->Execute();
         if (owned)
@@ -38,6 +34,13 @@ public:
             if (entry.second)
                 delete entry.first;
         }
+    }
+    // Drops what was queued, unrun.
+    void Discard() {
+        for (auto &entry : queue)
+            if (entry.second)
+                delete entry.first;
+        queue.clear();
     }
 
     std::vector<std::pair<Wexel::Core::ICommand *, bool>> queue;

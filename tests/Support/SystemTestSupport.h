@@ -1,6 +1,7 @@
 // Commands, counters and fakes shared by the thread and timer tests.
 #pragma once
 
+#include "Support/QueueingInvoker.h"
 #include "Support/LambdaCommand.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/System/Sync/Event.h"
@@ -134,38 +135,6 @@ public:
     int removes = 0;
 };
 
-// An invoker that keeps asynchronous commands until the test runs them; synchronous ones run at once.
-class CQueueingInvoker : public Wexel::System::IThreadInvoker {
-public:
-    ~CQueueingInvoker() override { Discard(); }
-    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
-        command->Execute();
-        if (owned)
-            delete command;
-        return true;
-    }
-    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
-        queue.push_back({command, owned});
-        return true;
-    }
-    bool IsInvokerThread() const override { return true; }
-    void RunQueued() {
-        std::vector<std::pair<Wexel::Core::ICommand *, bool>> current;
-        current.swap(queue);
-        for (auto &entry : current) {
-            entry.first->Execute();
-            if (entry.second)
-                delete entry.first;
-        }
-    }
-    void Discard() {
-        for (auto &entry : queue)
-            if (entry.second)
-                delete entry.first;
-        queue.clear();
-    }
-
-    std::vector<std::pair<Wexel::Core::ICommand *, bool>> queue;
-};
+using WexelTest::CQueueingInvoker;
 
 } // namespace SystemTest
