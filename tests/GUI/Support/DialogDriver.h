@@ -157,6 +157,17 @@ public:
         return true;
     }
 
+    // The file name box of the system's file dialogs: an edit inside the combo box cmb13, or the
+    // edit edt1.
+    static HWND FileNameBox(HWND dialog) {
+        if (HWND combo = GetDlgItem(dialog, cmb13)) {
+            if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr))
+                return edit;
+            return combo;
+        }
+        return GetDlgItem(dialog, edt1);
+    }
+
 private:
     bool WaitFor(const char *what, const std::function<bool()> &condition) {
         while (!condition()) {
@@ -181,17 +192,6 @@ private:
         const std::string found(name);
         return found.size() >= windowClass.size() &&
                found.compare(found.size() - windowClass.size(), windowClass.size(), windowClass) == 0;
-    }
-
-    // The file name box of the system's file dialogs: an edit inside the combo box cmb13, or the
-    // edit edt1.
-    static HWND FileNameBox(HWND dialog) {
-        if (HWND combo = GetDlgItem(dialog, cmb13)) {
-            if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr))
-                return edit;
-            return combo;
-        }
-        return GetDlgItem(dialog, edt1);
     }
 
     HWND FindDialog(HWND other) {

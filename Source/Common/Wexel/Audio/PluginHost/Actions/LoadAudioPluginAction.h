@@ -198,6 +198,14 @@ private:
     void ClearSlotMapping();
     void SetCustomName(const char *name);
     int ShowMessage(const char *text, const char *title, unsigned int type);
+    // The module the user chose in the open dialog of a plug-in kind ("VST", "VST3"), or empty.
+    Core::CString ChooseModule(const char *kind, const char *pattern, const char *folder);
+    // A module of several plug-ins asks the user which (chosen: its index; -1 when not asked);
+    // false when the user cancelled.
+    bool ChooseShellPlugin(const char *kind, const std::vector<std::string> &names, int &chosen);
+    // Loads the chosen module into the new value and installs it, or shows why it failed.
+    template <class Value, class Identifier>
+    void LoadChosenModule(Value &value, const Core::CString &path, const Identifier &identifier, const char *kind);
     // Runs the file dialog until the user cancels or the relocation succeeds.
     template <class Value>
     void Relocate(Value &value, const char *description, const char *pattern, const Core::CString &folder);

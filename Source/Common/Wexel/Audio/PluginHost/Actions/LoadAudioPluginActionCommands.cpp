@@ -238,32 +238,36 @@ void CLoadAudioPluginAction::InstallLoadedValue(const IDynamicPropertyValue &val
         ShowEditorAndReport(true, true);
 }
 
-void CLoadAudioPluginAction::LoadVSTPlugin() {
-    Core::CString description("VST Plug-In (64-bit)");
+Core::CString CLoadAudioPluginAction::ChooseModule(const char *kind, const char *pattern, const char *folder) {
+    const std::string description = std::string(kind) + " Plug-In (64-bit)";
     GUI::Dialogs::CFileOpenDialog dialog;
-    dialog.SetTitle("Open VST Plug-In (64-bit)");
+    dialog.SetTitle(("Open " + description).c_str());
     dialog.SetFileMustExist(true);
-    const char *folder = m_objects.vstPath ? m_objects.vstPath->GetValue() : nullptr;
-    dialog.SetInitialDirectory(folder ? folder : Core::GetSystemFolders().GetProgramFilesFolder().GetCString());
-    dialog.AddFilter(description.GetCString(), "*.dll");
-    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
-    if (path.IsEmpty())
-        return;
-    const std::vector<VSTHost::CVSTModulePlugin> plugins = VSTHost::GetVSTModulePlugins(path.GetCString());
-    int32_t identifier = 0;
-    if (plugins.size() > 1 && m_objects.widget) {
-        GUI::Dialogs::CDropDownDialog choice;
-        choice.SetTitle("VST Plug-In Shell - Select");
-        choice.SetPrompt("Please select the plug-in to insert:");
-        for (const VSTHost::CVSTModulePlugin &plugin : plugins)
-            choice.AddItem(plugin.name.c_str());
-        choice.SetOwner(GetOwnerWindow());
-        int selection = -1;
-        if (!choice.Run(selection) || selection < 0 || selection >= static_cast<int>(plugins.size()))
-            return;
-        identifier = plugins[static_cast<size_t>(selection)].identifier;
-    }
-    VSTHost::CVSTPluginPropertyValue value;
+    dialog.SetInitialDirectory(folder);
+    dialog.AddFilter(description.c_str(), pattern);
+    return RunFileDialog(dialog, m_objects.widget);
+}
+
+bool CLoadAudioPluginAction::ChooseShellPlugin(const char *kind, const std::vector<std::string> &names, int &chosen) {
+    chosen = -1;
+    if (names.size() < 2 || !m_objects.widget)
+        return true;
+    GUI::Dialogs::CDropDownDialog choice;
+    choice.SetTitle((std::string(kind) + " Plug-In Shell - Select").c_str());
+    choice.SetPrompt("Please select the plug-in to insert:");
+    for (const std::string &name : names)
+        choice.AddItem(name.c_str());
+    choice.SetOwner(GetOwnerWindow());
+    int selection = -1;
+    if (!choice.Run(selection) || selection < 0 || selection >= static_cast<int>(names.size()))
+        return false;
+    chosen = selection;
+    return true;
+}
+
+template <class Value, class Identifier>
+void CLoadAudioPluginAction::LoadChosenModule(Value &value, const Core::CString &path, const Identifier &identifier,
+                                              const char *kind) {
     PrepareValue(value);
     if (value.LoadPlugin(path.GetCString(), identifier)) {
         InstallLoadedValue(value);
@@ -277,51 +281,45 @@ void CLoadAudioPluginAction::LoadVSTPlugin() {
     text.Append(Quoted(name));
     text.Append("\n\nPlease check that this is a compatible ");
     text.Append(kBits);
-    text.Append("VST plug-in.");
+    text.Append(kind);
+    text.Append(" plug-in.");
     ShowMessage(text.GetCString(), "Error Loading the Plug-In", MB_ICONERROR);
 }
 
+void CLoadAudioPluginAction::LoadVSTPlugin() {
+    const char *folder = m_objects.vstPath ? m_objects.vstPath->GetValue() : nullptr;
+    const Core::CString path =
+        ChooseModule("VST", "*.dll", folder ? folder : Core::GetSystemFolders().GetProgramFilesFolder().GetCString());
+    if (path.IsEmpty())
+        return;
+    const std::vector<VSTHost::CVSTModulePlugin> plugins = VSTHost::GetVSTModulePlugins(path.GetCString());
+    std::vector<std::string> names;
+    for (const VSTHost::CVSTModulePlugin &plugin : plugins)
+        names.push_back(plugin.name);
+    int chosen = -1;
+    if (!ChooseShellPlugin("VST", names, chosen))
+        return;
+    VSTHost::CVSTPluginPropertyValue value;
+    LoadChosenModule(value, path, chosen >= 0 ? plugins[static_cast<size_t>(chosen)].identifier : 0, "VST");
+}
+
 void CLoadAudioPluginAction::LoadVST3Plugin() {
-    GUI::Dialogs::CFileOpenDialog dialog;
-    dialog.SetTitle("Open VST3 Plug-In (64-bit)");
-    dialog.SetFileMustExist(true);
-    dialog.SetInitialDirectory(VST3Host::CVST3PluginPropertyValue::GetVST3Folder().GetCString());
-    dialog.AddFilter("VST3 Plug-In (64-bit)", "*.vst3");
-    const Core::CString path = RunFileDialog(dialog, m_objects.widget);
+    const Core::CString path =
+        ChooseModule("VST3", "*.vst3", VST3Host::CVST3PluginPropertyValue::GetVST3Folder().GetCString());
     if (path.IsEmpty())
         return;
     const std::vector<VST3Host::CVST3ModuleClass> classes = VST3Host::GetVST3ModuleClasses(path.GetCString());
+    std::vector<std::string> names;
+    for (const VST3Host::CVST3ModuleClass &entry : classes)
+        names.push_back(entry.name.GetCString());
+    int chosen = -1;
+    if (!ChooseShellPlugin("VST3", names, chosen))
+        return;
     Steinberg::FUID classId;
-    if (classes.size() > 1 && m_objects.widget) {
-        GUI::Dialogs::CDropDownDialog choice;
-        choice.SetTitle("VST3 Plug-In Shell - Select");
-        choice.SetPrompt("Please select the plug-in to insert:");
-        for (const VST3Host::CVST3ModuleClass &entry : classes)
-            choice.AddItem(entry.name.GetCString());
-        choice.SetOwner(GetOwnerWindow());
-        int selection = -1;
-        if (!choice.Run(selection) || selection < 0 || selection >= static_cast<int>(classes.size()))
-            return;
-        classId = classes[static_cast<size_t>(selection)].classId;
-    } else if (!classes.empty()) {
-        classId = classes.front().classId;
-    }
+    if (!classes.empty())
+        classId = classes[static_cast<size_t>(chosen >= 0 ? chosen : 0)].classId;
     VST3Host::CVST3PluginPropertyValue value;
-    PrepareValue(value);
-    if (value.LoadPlugin(path.GetCString(), classId)) {
-        InstallLoadedValue(value);
-        return;
-    }
-    if (!m_objects.widget)
-        return;
-    Core::CString name;
-    value.GetPluginName(name);
-    Core::CString text("Could not load ");
-    text.Append(Quoted(name));
-    text.Append("\n\nPlease check that this is a compatible ");
-    text.Append(kBits);
-    text.Append("VST3 plug-in.");
-    ShowMessage(text.GetCString(), "Error Loading the Plug-In", MB_ICONERROR);
+    LoadChosenModule(value, path, classId, "VST3");
 }
 
 template <class Value>
@@ -382,6 +380,7 @@ void CLoadAudioPluginAction::RenamePlugin() {
         return;
     m_renameDialog.reset();
     m_renameDialog = std::make_unique<DataModel::GUIWidgets::CGUISysStringFineEditDialog>(*m_objects.customName);
+    m_renameDialog->SetEditWidth(120);
     if (!m_renameDialog->Create(GetOwnerWindow()))
         return;
     m_renameDialog->Show(false);
