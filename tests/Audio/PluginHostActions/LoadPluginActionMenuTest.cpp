@@ -8,7 +8,9 @@
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 #include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
 
+#include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/PopupMenus.h"
 #include "GUI/Support/WindowPictures.h"
 
 #include <thread>
@@ -26,12 +28,8 @@ protected:
         std::vector<std::string> items;
         bool found = false;
         std::thread driver([&] {
-            HWND menuWindow = nullptr;
-            found = GUITest::CDialogDriver::WaitUntil([&] {
-                menuWindow = FindWindowA("#32768", nullptr);
-                return menuWindow && IsWindowVisible(menuWindow) &&
-                       GetWindowThreadProcessId(menuWindow, nullptr) == thread;
-            });
+            HWND menuWindow = GUITest::WaitForThreadPopup(thread);
+            found = menuWindow != nullptr;
             DWORD_PTR result = 0;
             if (found && SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result)) {
                 HMENU menu = reinterpret_cast<HMENU>(result);
@@ -71,6 +69,10 @@ protected:
     }
 
     static constexpr int32_t VST2Test_UniqueId = 0x5778476E;
+
+private:
+    // The tests copy and paste plug-ins through the clipboard other test programs use too.
+    const CClipboardLock m_clipboardLock;
 };
 
 TEST_F(LoadPluginActionMenuTest, TheMenuFollowsTheStateOfTheSlot) {

@@ -334,9 +334,10 @@ TEST(TemplateMessageBox, ButtonsStayDisabledForTheGivenSecondsWhileTheTitleCount
     EXPECT_EQ(IDNO, result);
 }
 
+// Another program may have the clipboard open a moment (to look at what it holds): the read waits.
 std::string ClipboardText() {
     std::string text;
-    if (!OpenClipboard(nullptr))
+    if (!CDialogDriver::WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }))
         return text;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         text = static_cast<const char *>(GlobalLock(data));

@@ -60,28 +60,46 @@ inline HWND WaitForThreadPopup(DWORD thread, HWND other = nullptr, DWORD limit =
     }
 }
 
+// The position of the menu's highlighted item, -1 when none is.
+inline int HighlightedPopupItem(HMENU menu) {
+    for (int item = 0; menu && item < GetMenuItemCount(menu); ++item)
+        if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_HILITE)
+            return item;
+    return -1;
+}
+
+// Moves the highlight of the open menu to the item at the position with Down and Up keys posted to
+// a window of the menu's thread, one key at a time: the next key is posted only once the last one
+// has put the highlight on another item. The menu takes the highlight off the old item before it
+// puts it on the new one, so "no item" seen in between is not where a key left it; a key posted
+// then would move the highlight past the item before Enter. False when the highlight did not get
+// there.
+inline bool MovePopupHighlight(HWND keyWindow, HMENU menu, int position) {
+    for (int step = 0; step < 100 && menu; ++step) {
+        const int current = HighlightedPopupItem(menu);
+        if (current == position)
+            return true;
+        PostMessageA(keyWindow, WM_KEYDOWN, current < position ? VK_DOWN : VK_UP, 1);
+        PostMessageA(keyWindow, WM_KEYUP, current < position ? VK_DOWN : VK_UP, 0xC0000001);
+        for (int wait = 0; wait < 1000; ++wait) {
+            const int now = HighlightedPopupItem(menu);
+            if (now >= 0 && now != current)
+                break;
+            Sleep(10);
+        }
+    }
+    return false;
+}
+
 // Chooses the item at the position of the open popup menu window with the keyboard, as a user
 // would, the keys posted to a window of the menu's thread: moves the highlight until it stands on
-// the item (whatever item the menu highlighted when it opened), then presses Enter.
+// the item (whatever item the menu highlighted when it opened), then presses Enter; a highlight
+// that did not get there closes the menu instead, so that no other item is chosen.
 inline void ChoosePopupItem(HWND keyWindow, HWND menuWindow, int position) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result);
-    HMENU menu = reinterpret_cast<HMENU>(result);
-    const auto highlighted = [menu] {
-        for (int item = 0; menu && item < GetMenuItemCount(menu); ++item)
-            if (GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_HILITE)
-                return item;
-        return -1;
-    };
-    for (int step = 0; step < 100 && menu; ++step) {
-        const int current = highlighted();
-        if (current == position)
-            break;
-        PostMessageA(keyWindow, WM_KEYDOWN, current < position ? VK_DOWN : VK_UP, 1);
-        for (int wait = 0; wait < 50 && highlighted() == current; ++wait)
-            Sleep(10);
-    }
-    PostMessageA(keyWindow, WM_KEYDOWN, VK_RETURN, 1);
+    const bool there = MovePopupHighlight(keyWindow, reinterpret_cast<HMENU>(result), position);
+    PostMessageA(keyWindow, WM_KEYDOWN, there ? VK_RETURN : VK_ESCAPE, 1);
 }
 
 // Closes the open popup menu with Escape, posted to a window of the menu's thread.

@@ -98,7 +98,6 @@ private:
         return -1;
     }
 
-    // Down moves the highlight over every item but separators, wrapping at the end.
     static void Choose(DWORD thread, HWND window, HMENU menu, const std::vector<std::string> &path) {
         if (path.empty()) {
             Key(window, VK_ESCAPE);
@@ -108,10 +107,8 @@ private:
             const int item = Find(menu, path[level]);
             if (item < 0)
                 break;
-            for (int presses = 0;
-                 presses <= GetMenuItemCount(menu) && !(GetMenuState(menu, UINT(item), MF_BYPOSITION) & MF_HILITE);
-                 ++presses)
-                Key(window, VK_DOWN);
+            if (!GUITest::MovePopupHighlight(window, menu, item))
+                break;
             if (level + 1 == path.size()) {
                 Key(window, VK_RETURN);
                 return;
