@@ -9,11 +9,9 @@
 #include "Wexel/DataModel/GUIWidgets/GUISysParamTextEditBox.h"
 #include "Wexel/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
-#include "Wexel/Graphics/Drawers/ColorDrawer.h"
 #include "Wexel/GUI/Dialogs/FileDialog.h"
 #include "Wexel/GUI/Layout/GroupLayoutCell.h"
 #include "Wexel/GUI/LightWidgets/LightWidgetLayoutCell.h"
-#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Wexel/GUI/Native/HandleFunctions.h"
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
 
@@ -24,7 +22,6 @@ namespace {
 using DataModel::Objects::CParamInfo;
 namespace ParamType = DataModel::Objects::ParamType;
 
-constexpr int GeneralPageBackgroundColor = 3;
 constexpr double LowestRefreshRate = 1;
 constexpr double HighestRefreshRate = 500;
 constexpr double DefaultRefreshRate = 20;
@@ -41,19 +38,11 @@ Layout::CLayoutOptions LeftCentredInGeneralPage() {
 
 CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText &skinFile, Core::TValue<bool> *useGlobalSkin,
                                            Core::TValue<double> *refreshRate)
-    : m_skinFile(skinFile),
-      m_contentHost(new GUI::LightWidgets::CGraphicsLightWidget(
-                        new Graphics::CColorDrawer(GUI::GetSystemColor(GeneralPageBackgroundColor), false), true),
-                    true),
-      m_skinFileBox(skinFile) {
+    : m_skinFile(skinFile), m_skinFileBox(skinFile) {
     m_browseButton.SetText("Browse...");
     m_browseButton.GetClickEvent().AddListener(m_browseCommand);
     if (useGlobalSkin) {
-        auto param = std::make_unique<DataModel::TCaptureParamWrapper<Core::TValue<bool>, bool>>(
-            useGlobalSkin, [](Core::TValue<bool> &v) { return v.GetValue(); },
-            [](Core::TValue<bool> &v, bool on) { v.SetValue(on); }, nullptr, nullptr, nullptr, nullptr, nullptr);
-        param->GetInfoRecord() = CParamInfo(ParamType::Boolean, 0, 1, 0, nullptr, nullptr, nullptr);
-        m_useGlobalSkinParam = std::move(param);
+        m_useGlobalSkinParam = MakeUseGlobalParam(*useGlobalSkin);
         m_useGlobalLink = std::make_unique<DataModel::Objects::CMultipleCaptureParamLink>();
         m_useGlobalLink->SetReverse(true);
         m_useGlobalLink->Enable(true);
@@ -66,8 +55,8 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText &skinFile, Co
             refreshRate, [](Core::TValue<double> &v) { return v.GetValue(); },
             [](Core::TValue<double> &v, double rate) { v.SetValue(rate); }, nullptr, nullptr, nullptr, nullptr,
             nullptr);
-        param->GetInfoRecord() =
-            CParamInfo(ParamType::Real, LowestRefreshRate, HighestRefreshRate, DefaultRefreshRate, nullptr, nullptr, nullptr);
+        param->GetInfoRecord() = CParamInfo(ParamType::Real, LowestRefreshRate, HighestRefreshRate, DefaultRefreshRate,
+                                            nullptr, nullptr, nullptr);
         m_refreshRateParam = std::move(param);
         m_refreshRateBox = std::make_unique<DataModel::GUIWidgets::CGUISysParamTextEditBox>(*m_refreshRateParam);
         m_refreshRateBox->GetTextControl().GetConverter().SetFormat("%.0f");
@@ -98,34 +87,21 @@ void CGeneralSettingsPane::DestroyContent() {
         m_useGlobalLink->Enable(true);
     }
     m_enableWrappers.clear();
-    GUI::ILightWidget &root = *m_contentHost.GetRootWidget();
-    for (GUI::ILightWidget *label : m_labels)
-        if (root.RemoveChild(label))
-            delete label;
-    m_labels.clear();
+    RemoveTexts();
 }
 
 bool CGeneralSettingsPane::CreateInParent(GUI::IWidget &parent) {
     if (!CScrollablePane::CreateInParent(parent))
         return false;
     DestroyContent();
-    m_contentHost.CreateChildObject(*this);
-    SetContent(&m_contentHost, false);
-    GUI::ILightWidget &root = *m_contentHost.GetRootWidget();
-    const auto label = [&](const char *text) {
-        auto *widget = new GUI::LightWidgets::CTextLightWidget(true);
-        widget->GetTextDrawer().SetAutoSize(true);
-        widget->GetTextValue().SetValue(text);
-        root.AddChild(widget, true);
-        m_labels.push_back(widget);
-        return new GUI::CLightWidgetLayoutCell(widget, 0, 0, 0, Layout::kVertical);
-    };
-    const auto native = [&](GUI::CWidget &widget) {
-        widget.CreateChildObject(m_contentHost);
+    StartContent();
+    const auto label = [this](const char *text) { return NewText(text); };
+    const auto native = [this](GUI::CWidget &widget) {
+        widget.CreateChildObject(GetContentHost());
         return new GUI::CWidgetLayoutCell(&widget, 0, 0, 0, Layout::kVertical);
     };
 
-    GUI::CWidgetLayoutCell cell(&m_contentHost, 15, 5, 5, Layout::kVertical);
+    GUI::CWidgetLayoutCell cell(&GetContentHost(), 15, 5, 5, Layout::kVertical);
     if (m_useGlobalSkinBox) {
         auto *row = new Layout::CGroupLayoutCell(0, 0, 0, 0, 5, Layout::kHorizontal);
         row->AddCell(native(*m_useGlobalSkinBox), Layout::CLayoutOptions(), 1);
@@ -151,12 +127,7 @@ bool CGeneralSettingsPane::CreateInParent(GUI::IWidget &parent) {
         row->AddCell(label("Hz"), Layout::CLayoutOptions(), 1);
         cell.AddCell(row, LeftCentredInGeneralPage(), 1);
     }
-    cell.SetAutoSize(true);
-    cell.UpdateSize();
-    cell.Place(Core::C2DPoint(0, 0), Core::C2DPoint(0, 0));
-    Core::C2DSize size;
-    m_contentHost.GetSize(size);
-    root.SetSize(size);
+    PlaceContent(cell);
     return true;
 }
 

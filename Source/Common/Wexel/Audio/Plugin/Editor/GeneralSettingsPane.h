@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Wexel/Audio/Plugin/Editor/SettingsPage.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/GUI/Controls/Buttons.h"
-#include "Wexel/GUI/Controls/ScrollablePane.h"
 #include "Wexel/GUI/Controls/TextEditBox.h"
-#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
 
 #include <memory>
 #include <vector>
@@ -29,7 +28,7 @@ namespace Wexel::Audio::Plugin {
 // which output data is refreshed (1 to 500 Hz). Each of the last two appears only when its value
 // is given. The page writes only into the values it is given, which its owner applies on "Ok".
 // GUI thread only; the values outlive the page.
-class CGeneralSettingsPane : public GUI::Widgets::CScrollablePane {
+class CGeneralSettingsPane : public CSettingsPage {
 public:
     CGeneralSettingsPane(DataModel::CCaptureText &skinFile, Core::TValue<bool> *useGlobalSkin,
                          Core::TValue<double> *refreshRate);
@@ -51,7 +50,6 @@ private:
 
     Core::TCommand<CGeneralSettingsPane> m_browseCommand{this, &CGeneralSettingsPane::OnBrowse};
     DataModel::CCaptureText &m_skinFile;
-    GUI::CLightWidgetAdapter m_contentHost;
     GUI::Widgets::CTextEditBoxBase m_skinFileBox;
     GUI::Widgets::CButton m_browseButton;
     std::unique_ptr<DataModel::Objects::ICaptureParam> m_useGlobalSkinParam;
@@ -60,7 +58,6 @@ private:
     std::unique_ptr<DataModel::GUIWidgets::CGUISysParamTextEditBox> m_refreshRateBox;
     std::unique_ptr<DataModel::Objects::CMultipleCaptureParamLink> m_useGlobalLink;
     std::vector<std::unique_ptr<DataModel::Objects::ICaptureParam>> m_enableWrappers;
-    std::vector<GUI::ILightWidget *> m_labels;
 };
 
 } // namespace Wexel::Audio::Plugin

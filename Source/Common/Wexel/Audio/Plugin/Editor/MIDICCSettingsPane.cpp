@@ -11,13 +11,11 @@
 #include "Wexel/DataModel/Objects/CaptureParamLink.h"
 #include "Wexel/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Wexel/DataModel/Objects/ParamInfo.h"
-#include "Wexel/Graphics/Drawers/ColorDrawer.h"
 #include "Wexel/Graphics/Fonts/FontManager.h"
 #include "Wexel/Graphics/Fonts/SharedFont.h"
 #include "Wexel/GUI/Layout/GroupLayoutCell.h"
-#include "Wexel/GUI/Layout/TableLayoutCell.h"
 #include "Wexel/GUI/LightWidgets/LightWidgetLayoutCell.h"
-#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Wexel/GUI/Layout/TableLayoutCell.h"
 #include "Wexel/GUI/Native/HandleFunctions.h"
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
 
@@ -32,7 +30,6 @@ using DataModel::Objects::ICaptureParam;
 namespace ParamType = DataModel::Objects::ParamType;
 using CMessageParam = DataModel::TConstCaptureParamWrapper<IConstMIDICCMessage, int>;
 
-constexpr int PageBackgroundColor = 3;
 constexpr int SpacerRowHeight = 5;
 
 Layout::CLayoutOptions LeftCentredInPage() {
@@ -58,10 +55,7 @@ double NoRowLearns(DataModel::Objects::IConstDoubleIterator &) {
 CMIDICCSettingsPane::CMIDICCSettingsPane(const IConstMIDICCMessage &lastMessage,
                                          std::vector<const DataModel::Objects::IConstParamInfo *> params,
                                          Containers::IVector<IMIDICCSetting> &settings, Core::TValue<bool> *useGlobal)
-    : m_lastMessage(lastMessage), m_paramInfos(std::move(params)), m_settings(settings), m_useGlobal(useGlobal),
-      m_contentHost(new GUI::LightWidgets::CGraphicsLightWidget(
-                        new Graphics::CColorDrawer(GUI::GetSystemColor(PageBackgroundColor), false), true),
-                    true) {
+    : m_lastMessage(lastMessage), m_paramInfos(std::move(params)), m_settings(settings), m_useGlobal(useGlobal) {
     SetHorizontalLineStep(5);
     SetVerticalLineStep(20);
 }
@@ -110,11 +104,7 @@ void CMIDICCSettingsPane::DestroyContent() {
     m_useGlobalLink = nullptr;
     m_table.reset();
     m_useGlobalBox.reset();
-    GUI::ILightWidget &root = *m_contentHost.GetRootWidget();
-    for (GUI::ILightWidget *label : m_labels)
-        if (root.RemoveChild(label))
-            delete label;
-    m_labels.clear();
+    RemoveTexts();
     m_rows.clear();
     m_learnParams.clear();
     m_learnLinks.clear();
@@ -127,10 +117,8 @@ bool CMIDICCSettingsPane::CreateInParent(GUI::IWidget &parent) {
     if (!CScrollablePane::CreateInParent(parent))
         return false;
     DestroyContent();
-    m_contentHost.CreateChildObject(*this);
-    SetContent(&m_contentHost, false);
-    GUI::ILightWidget &root = *m_contentHost.GetRootWidget();
-    m_table = std::make_unique<CMIDICCSettingTable>(m_contentHost, root, m_isOutput, true);
+    GUI::ILightWidget &root = StartContent();
+    m_table = std::make_unique<CMIDICCSettingTable>(GetContentHost(), root, m_isOutput, true);
 
     DataModel::Objects::CMultipleCaptureParamLink &exclusion = NewMultipleLink(true);
     exclusion.SetMuxFunction(NoRowLearns);
@@ -141,26 +129,17 @@ bool CMIDICCSettingsPane::CreateInParent(GUI::IWidget &parent) {
         m_useGlobalLink->Enable(true);
     }
 
-    GUI::CWidgetLayoutCell cell(&m_contentHost, 15, 5, 15, Layout::kVertical);
+    GUI::CWidgetLayoutCell cell(&GetContentHost(), 15, 5, 15, Layout::kVertical);
     if (m_useGlobal) {
-        auto wrapper = std::make_unique<DataModel::TCaptureParamWrapper<Core::TValue<bool>, bool>>(
-            m_useGlobal, [](Core::TValue<bool> &v) { return v.GetValue(); },
-            [](Core::TValue<bool> &v, bool on) { v.SetValue(on); }, nullptr, nullptr, nullptr, nullptr, nullptr);
-        wrapper->GetInfoRecord() = CParamInfo(ParamType::Boolean, 0, 1, 0, nullptr, nullptr, nullptr);
-        ICaptureParam &useGlobal = Keep(std::move(wrapper));
+        ICaptureParam &useGlobal = Keep(MakeUseGlobalParam(*m_useGlobal));
         m_useGlobalLink->AddSource(&useGlobal);
         auto *box = new DataModel::GUIWidgets::CGUISysParamCheckBox(useGlobal);
         m_useGlobalBox.reset(box);
         box->SetSize(Core::C2DSize(16, 20));
-        box->CreateChildObject(m_contentHost);
-        auto *label = new GUI::LightWidgets::CTextLightWidget(true);
-        label->GetTextDrawer().SetAutoSize(true);
-        label->GetTextValue().SetValue("Use global setting");
-        root.AddChild(label, true);
-        m_labels.push_back(label);
+        box->CreateChildObject(GetContentHost());
         auto *row = new Layout::CGroupLayoutCell(0, 0, 0, 0, 5, Layout::kHorizontal);
         row->AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), 1);
-        row->AddCell(new GUI::CLightWidgetLayoutCell(label, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), 1);
+        row->AddCell(NewText("Use global setting"), Layout::CLayoutOptions(), 1);
         cell.AddCell(row, LeftCentredInPage(), 1);
     }
 
@@ -196,14 +175,12 @@ bool CMIDICCSettingsPane::CreateInParent(GUI::IWidget &parent) {
 
     auto channelOfMessage = std::make_unique<CMessageParam>(
         const_cast<IConstMIDICCMessage *>(&m_lastMessage), [](IConstMIDICCMessage &m) { return m.GetChannel(); },
-        &m_lastMessage.GetChangedEvent(),
-        nullptr, nullptr);
+        &m_lastMessage.GetChangedEvent(), nullptr, nullptr);
     channelOfMessage->GetInfoRecord() =
         CParamInfo(ParamType::Integer, lowestChannel, 16, lowestChannel, nullptr, nullptr, nullptr);
     auto numberOfMessage = std::make_unique<CMessageParam>(
         const_cast<IConstMIDICCMessage *>(&m_lastMessage), [](IConstMIDICCMessage &m) { return m.GetController(); },
-        &m_lastMessage.GetChangedEvent(),
-        nullptr, nullptr);
+        &m_lastMessage.GetChangedEvent(), nullptr, nullptr);
     numberOfMessage->GetInfoRecord() = CParamInfo(ParamType::Integer, 0, 127, 0, nullptr, nullptr, nullptr);
     DataModel::Objects::IConstCaptureParam *messageChannel = channelOfMessage.get();
     DataModel::Objects::IConstCaptureParam *messageNumber = numberOfMessage.get();
@@ -250,12 +227,7 @@ bool CMIDICCSettingsPane::CreateInParent(GUI::IWidget &parent) {
     }
 
     cell.AddCell(table, LeftCentredInPage(), 1);
-    cell.SetAutoSize(true);
-    cell.UpdateSize();
-    cell.Place(Core::C2DPoint(0, 0), Core::C2DPoint(0, 0));
-    Core::C2DSize size;
-    m_contentHost.GetSize(size);
-    root.SetSize(size);
+    PlaceContent(cell);
     m_table->OpenListsFully();
     SetVerticalScrollBar(true);
     SetHorizontalScrollBar(true);

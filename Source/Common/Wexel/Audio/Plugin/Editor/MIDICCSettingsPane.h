@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Wexel/Audio/Plugin/Editor/SettingsPage.h"
 #include "Wexel/Core/Containers/Vector.h"
 #include "Wexel/Core/Events/Value.h"
 #include "Wexel/DataModel/CaptureObject.h"
-#include "Wexel/GUI/Controls/ScrollablePane.h"
-#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
 
 #include <memory>
 #include <vector>
@@ -32,7 +31,7 @@ class IMIDICCSetting;
 // read-only. The page edits the settings it is given (the dialog's working copies); only as many
 // rows as there are both settings and parameters. GUI thread only; the message, the parameters'
 // records, the settings and the value outlive the page.
-class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane {
+class CMIDICCSettingsPane : public CSettingsPage {
 public:
     CMIDICCSettingsPane(const IConstMIDICCMessage &lastMessage,
                         std::vector<const DataModel::Objects::IConstParamInfo *> params,
@@ -52,8 +51,6 @@ public:
     GUI::CWidget *GetUseGlobalBox() const { return m_useGlobalBox.get(); }
     // The learn switch of a parameter's row.
     DataModel::Objects::ICaptureParam *GetLearnParam(int row) const;
-    // The page's content: its native controls are its children, its texts its root's.
-    GUI::CLightWidgetAdapter &GetContentHost() { return m_contentHost; }
 
 private:
     DataModel::Objects::ICaptureParam &Keep(std::unique_ptr<DataModel::Objects::ICaptureParam> param);
@@ -67,10 +64,8 @@ private:
     Containers::IVector<IMIDICCSetting> &m_settings;
     Core::TValue<bool> *m_useGlobal;
     bool m_isOutput = false;
-    GUI::CLightWidgetAdapter m_contentHost;
     std::unique_ptr<CMIDICCSettingTable> m_table;
     std::unique_ptr<GUI::CWidget> m_useGlobalBox;
-    std::vector<GUI::ILightWidget *> m_labels;
     std::vector<std::vector<Core::IEnable *>> m_rows;
     std::vector<DataModel::Objects::ICaptureParam *> m_learnParams;
     std::vector<std::unique_ptr<DataModel::Objects::IConstCaptureParam>> m_messageParams;
