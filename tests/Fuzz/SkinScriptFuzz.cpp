@@ -2,7 +2,10 @@
 // them, a string and an action): the text is a script section of the skin, then a script command
 // whose "this" is a parameter, compiled and run on a short time budget; then the engine is
 // disconnected and the command run again. A script may fail to compile, throw or be aborted, never
-// crash the host or hang it.
+// crash the host or hang it. Debian's native build of the script library keeps its internal
+// assertions, and a few wrong operands stop it on one (the run saves the input); the plug-in's own
+// build of the library has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts
+// under Wine, where they only fail to compile.
 
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/DynamicObjectBuilders.h"

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,13 @@ void SaveCurrentInput() {
         std::fclose(file);
     }
     std::fprintf(stderr, "fuzz: the failing input (%zu bytes) is in %s\n", current->size(), name);
+}
+
+// A failed assertion inside a library aborts without passing through the sanitizers: the input is
+// saved here too, and the abort then goes on as the default action.
+void SaveCurrentInputOnAbort(int signal) {
+    SaveCurrentInput();
+    std::signal(signal, SIG_DFL);
 }
 
 void Run(const Input &input) {
@@ -167,6 +175,7 @@ int main(int argc, char **argv) {
             paths.emplace_back(arg);
     }
     __sanitizer_set_death_callback(SaveCurrentInput);
+    std::signal(SIGABRT, SaveCurrentInputOnAbort);
 
     std::vector<Input> corpus{Input()};
     for (const std::filesystem::path &path : paths) {

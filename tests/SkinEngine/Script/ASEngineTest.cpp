@@ -230,22 +230,25 @@ TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
     }
     EXPECT_TRUE(Run("int x = ((1));")) << Messages();
 }
-// Bitwise operators over a void call, or over a constant that is not an integer: the compiler
-// reports the wrong operand, then carries on with it. Debian's native build of the library keeps
-// its internal assertions, which stop the process on these texts; the Windows build of the
-// plug-in's library is built without them, and there they only fail to compile.
-TEST_F(ScriptEngine, BitwiseOperatorsOverWrongOperandsFailToCompile) {
+// Bitwise operators over a void call, or over a constant that is not an integer, and an assignment
+// to a constant inside an initialisation list: the compiler reports the wrong operand, then carries
+// on with it. Debian's native build of the library keeps its internal assertions, which stop the
+// process on these texts; the Windows build of the plug-in's library is built without them, and
+// there they only fail to compile.
+TEST_F(ScriptEngine, WrongOperandsFailToCompile) {
 #ifndef _WIN32
     GTEST_SKIP() << "the native script library asserts on these texts";
 #endif
     ASSERT_TRUE(m_engine.AddScriptSection("void.as", "void nothing() {}", &m_log));
     ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
     for (const char *text : {"\"drive \" + 1 & nothing();", "int a = 1; a &= nothing();", "1 | nothing();",
-                             "\"a\" ^ 1;", "bool b = true & 1;"}) {
+                             "\"a\" ^ 1;", "bool b = true & 1;", "array<double> values = {1 = 2, 3};"}) {
         m_log.Clear();
         EXPECT_FALSE(Run(text)) << text;
-        EXPECT_TRUE(m_log.Contains("No conversion from") || m_log.Contains("Illegal operation on")) << text << "\n"
-                                                                                                    << Messages();
+        EXPECT_TRUE(m_log.Contains("No conversion from") || m_log.Contains("Illegal operation on") ||
+                    m_log.Contains("Expression is not an l-value"))
+            << text << "\n"
+            << Messages();
         EXPECT_TRUE(Run("int x = 1 & 3;")) << Messages();
     }
 }
