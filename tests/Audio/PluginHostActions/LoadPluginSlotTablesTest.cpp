@@ -25,18 +25,18 @@ using MIDIConnection = CMIDIRoutingTable::MIDIConnection;
 class LoadPluginSlotTablesTest : public CSlotFixture, public testing::Test {
 protected:
     // Two controls with their labels and indicators, two MIDI inputs and one output.
-    bool OpenTablesSlot() {
-        return OpenSlot(
-            SlotObjects() +
-            "<PROPERTY id='map'/><PROPERTY id='routes'/>"
-            "<PARAM id='c0' name='Knob A' min='0' max='1'/><PARAM id='c1' name='Knob B' min='0' max='1'/>"
-            "<STRING id='l0' default='Free A'/><STRING id='l1' default='Free B'/>"
-            "<PARAM id='e0' min='0' max='1'/><PARAM id='e1' min='0' max='1'/>"
-            "<ACTION id='slot' type='load_plugin_action' plugin_property_id='dsp.input_property0' "
-            "plugin_name_string_id='name' plugin_custom_name_string_id='custom' message_string_id='message' "
-            "param_mapping_property_id='map' midi_routing_property_id='routes' "
-            "mapping_parameters_ids='c0;c1' mapping_parameters_names_strings_ids='l0;l1' "
-            "mapping_enabled_param_ids='e0;e1' midi_input_ports='In A;In B' midi_output_ports='Out A'/>");
+    bool OpenTablesSlot(bool withMessage = true) {
+        return OpenSlot(SlotObjects() +
+                        "<PROPERTY id='map'/><PROPERTY id='routes'/>"
+                        "<PARAM id='c0' name='Knob A' min='0' max='1'/><PARAM id='c1' name='Knob B' min='0' max='1'/>"
+                        "<STRING id='l0' default='Free A'/><STRING id='l1' default='Free B'/>"
+                        "<PARAM id='e0' min='0' max='1'/><PARAM id='e1' min='0' max='1'/>"
+                        "<ACTION id='slot' type='load_plugin_action' plugin_property_id='dsp.input_property0' "
+                        "plugin_name_string_id='name' plugin_custom_name_string_id='custom' " +
+                        std::string(withMessage ? "message_string_id='message' " : "") +
+                        "param_mapping_property_id='map' midi_routing_property_id='routes' "
+                        "mapping_parameters_ids='c0;c1' mapping_parameters_names_strings_ids='l0;l1' "
+                        "mapping_enabled_param_ids='e0;e1' midi_input_ports='In A;In B' midi_output_ports='Out A'/>");
     }
     void LoadPlugin() {
         auto loaded = LoadedVST2();
@@ -167,6 +167,67 @@ TEST_F(LoadPluginSlotTablesTest, LearnModeFromTheMenuMapsTheTouchedParameter) {
     EXPECT_EQ("Learn Mode (Off)", Items({"Params Map"})[1]);
 }
 
+// A mapping that finds no free control is told: in a box of the GUI thread over the skin, or, for
+// "Map All Params", in the skin's message string when it has one.
+TEST_F(LoadPluginSlotTablesTest, MappingsWithoutAFreeControlAreTold) {
+    const struct {
+        const char *what;
+        bool withMessage;
+        const char *item;
+        std::string box;
+        const char *message; // null: not looked at
+        std::vector<std::pair<int, int>> entries;
+    } cases[] = {
+        {"a parameter from the menu",
+         true,
+         "Gain",
+         "Parameter Mapping Failed: \nCould not map parameter: all controls are already assigned.",
+         nullptr,
+         {{1, 0}, {1, 1}}},
+        {"Map All Params without a message string",
+         false,
+         "Map All Params",
+         "Not Enough Controls for All Parameters: \nAll parameters could not be mapped: not enough controls available.",
+         nullptr,
+         {{1, 0}, {0, 0}}},
+        {"Map All Params with a message string",
+         true,
+         "Map All Params",
+         "",
+         "Not enough controls for all parameters.",
+         {{1, 0}, {0, 0}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OpenTablesSlot(c.withMessage));
+        LoadPlugin();
+        StoreMap({{1, 0}, std::string(c.item) == "Gain" ? std::make_pair(1, 1) : std::make_pair(-1, -1)});
+        BuildMenus();
+        std::string box;
+        GUITest::CDialogDriver driver(
+            [&](GUITest::CDialogDriver &driver) {
+                if (HWND window = driver.WaitForDialog()) {
+                    box = GUITest::CDialogDriver::TextOf(window) + ": " + GUITest::CDialogDriver::TextsOf(window);
+                    GUITest::CDialogDriver::Press(window, IDOK);
+                    driver.WaitUntilGone(window);
+                }
+            },
+            c.box.empty() ? 2000 : 30000);
+        Choose({"Params Map"}, c.item);
+        driver.Finish();
+        if (c.box.empty()) {
+            EXPECT_EQ("", box);
+        } else {
+            EXPECT_NE(std::string::npos, box.find(c.box)) << box;
+        }
+        if (c.message) {
+            EXPECT_EQ(c.message, Text(Objects().message));
+        }
+        EXPECT_EQ(c.entries, Entries());
+        Close();
+    }
+}
+
 // The MIDI menus mark the slot's routes per port and channel and edit them, one gesture each.
 TEST_F(LoadPluginSlotTablesTest, TheMIDIMenusShowAndEditTheSlotsRoutes) {
     ASSERT_TRUE(OpenTablesSlot());
@@ -266,6 +327,47 @@ TEST_F(LoadPluginSlotTablesTest, AudioIOEditsTheSlotsMapInItsWindow) {
     EXPECT_EQ(1, Action().GetPropertyValue()->GetIOMap().GetOutputsCount());
     ASSERT_TRUE(Action().IsPluginLoaded());
     EXPECT_DOUBLE_EQ(0.5, Hosted(1).GetValue());
+}
+
+// The window offers as many channels as the larger of the host's connected inputs and outputs, and
+// is titled with the plug-in's name when the slot has no name of its own.
+TEST_F(LoadPluginSlotTablesTest, TheAudioIOWindowOffersTheLargerConnectedCount) {
+    ASSERT_TRUE(OpenTablesSlot());
+    LoadPlugin();
+    const auto writable = [](const Wexel::DataModel::Objects::IConstCaptureParam *param) {
+        return dynamic_cast<Wexel::DataModel::Objects::ICaptureParam *>(
+            const_cast<Wexel::DataModel::Objects::IConstCaptureParam *>(param));
+    };
+    auto *inputs = writable(Objects().connectedInputs);
+    auto *outputs = writable(Objects().connectedOutputs);
+    ASSERT_NE(nullptr, inputs);
+    ASSERT_NE(nullptr, outputs);
+    const struct {
+        double inputs, outputs;
+        int channels;
+    } cases[] = {{2, 4, 4}, {3, 1, 3}, {0.6, 0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channels);
+        inputs->SetValue(c.inputs);
+        outputs->SetValue(c.outputs);
+        std::string title;
+        int items = -1;
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+            HWND window = driver.WaitForDialog(nullptr, AudioPluginIOWindowDriver::DialogClass);
+            if (!window)
+                return;
+            title = GUITest::CDialogDriver::TextOf(window);
+            const std::vector<HWND> lists = AudioPluginIOWindowDriver::Lists(window);
+            if (lists.size() > 2)
+                items = static_cast<int>(SendMessageA(lists[2], CB_GETCOUNT, 0, 0));
+            PostMessageA(FindWindowExA(window, nullptr, "Button", "Cancel"), BM_CLICK, 0, 0);
+            driver.WaitUntilGone(window);
+        });
+        Action().EditAudioIO();
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ("Wexel Test Gain Audio I/O", title);
+        EXPECT_EQ(c.channels + 1, items) << "None, then each channel";
+    }
 }
 
 } // namespace LoadPluginActionTest
