@@ -5,7 +5,6 @@
 #include "Audio/PluginHostActions/LoadPluginActionFixture.h"
 
 #include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "GUI/Support/WindowPictures.h"
@@ -101,14 +100,7 @@ TEST_F(LoadPluginActionEditorTest, TheEditorOpensAtItsPlaceKeptOnTheScreenOrCent
 // write it back, and the user closing the window is one edit gesture of the editor.
 TEST_F(LoadPluginActionEditorTest, TheSkinsShowSwitchOpensTheEditorOfALoadedPluginOnly) {
     ASSERT_TRUE(OpenSlot());
-    Wexel::Serialization::CMemDataObject stored;
-    stored.WriteString("path", "Vendor/Missing");
-    stored.WriteInt("pluginID", 5);
-    stored.WriteBool("savedState", false);
-    Wexel::Audio::VSTHost::CVSTPluginPropertyValue missing;
-    missing.ConnectPreferences(m_preferences);
-    missing.DeSerializeFrom(stored);
-    SetSlot(missing);
+    SetSlot(*MissingVST2());
     Objects().showEditor->SetValue(1.0);
     GUITest::PumpMessages();
     EXPECT_EQ(nullptr, Action().GetEditorWindow());

@@ -11,6 +11,7 @@
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
 #include "Wexel/Core/Events/Capture.h"
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,18 @@ public:
         auto value = std::make_unique<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>();
         value->ConnectPreferences(m_preferences);
         EXPECT_TRUE(value->LoadPlugin(VST2Module().c_str(), 0));
+        return value;
+    }
+
+    // A VST 2 value read from a stored form whose module is not there, as a restored state makes it.
+    std::unique_ptr<Wexel::Audio::VSTHost::CVSTPluginPropertyValue> MissingVST2() {
+        Wexel::Serialization::CMemDataObject stored;
+        stored.WriteString("path", "Vendor/Missing");
+        stored.WriteInt("pluginID", 5);
+        stored.WriteBool("savedState", false);
+        auto value = std::make_unique<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>();
+        value->ConnectPreferences(m_preferences);
+        value->DeSerializeFrom(stored);
         return value;
     }
 

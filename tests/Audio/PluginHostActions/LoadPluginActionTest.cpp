@@ -4,7 +4,6 @@
 
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
 
 #include "Wexel/Core/Runtime/DynamicObject.h"
@@ -229,14 +228,7 @@ TEST_F(LoadPluginActionTest, TheSkinsObjectsFollowTheSlotsPlugin) {
     EXPECT_EQ("Wexel Test Gain", Text(o.name));
 
     // A value whose module is missing.
-    Wexel::Serialization::CMemDataObject stored;
-    stored.WriteString("path", "Vendor/Missing");
-    stored.WriteInt("pluginID", 5);
-    stored.WriteBool("savedState", false);
-    Wexel::Audio::VSTHost::CVSTPluginPropertyValue missing;
-    missing.ConnectPreferences(m_preferences);
-    missing.DeSerializeFrom(stored);
-    SetSlot(missing);
+    SetSlot(*MissingVST2());
     EXPECT_EQ("Plug-In Missing!", Text(o.name));
     EXPECT_EQ(1.0, Value(o.error));
     EXPECT_EQ(0.0, Value(o.loaded));
