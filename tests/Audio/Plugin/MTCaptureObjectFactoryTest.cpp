@@ -1,6 +1,6 @@
 // The output factories: the DSP's own objects borrowed and copied under the output-objects lock,
 // their changes notified by whoever publishes them.
-#include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
+#include "Wexel/Audio/Plugin/MTCaptureObjectFactory.h"
 
 #include "Audio/Plugin/FactoryTestSupport.h"
 #include "DataModel/Objects/CaptureTestSupport.h"

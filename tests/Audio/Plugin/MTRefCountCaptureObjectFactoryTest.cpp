@@ -1,11 +1,11 @@
 // The input factories: values in reference-counted items, retired items purged once nobody else
 // holds them (only on their own thread when confined), notifications outside the locks.
-#include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
+#include "Wexel/Audio/Plugin/MTRefCountCaptureObjectFactory.h"
 
 #include "Audio/Plugin/FactoryTestSupport.h"
 #include "DataModel/Objects/CaptureTestSupport.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
-#include "Wexel/Core/System/Threads/Thread.h"
+#include "Wexel/Core/System/Sync/CurrentThread.h"
 
 #include <gtest/gtest.h>
 
@@ -139,28 +139,30 @@ TEST(MTRefCountCaptureObjectFactory, AnOwnedValueBecomesTheCurrentValueItself) {
 }
 
 // Handing over the object the current item already holds once made a second owner of it: the
-// purge deleted it under the current item, and the factory deleted it again at its end. A run
-// without the fix would free it twice: the factory is then left alive.
+// purge deleted it under the current item, and the factory deleted it again at its end. Natively
+// the sanitizers stop at the read of the deleted value; under Wine the factory is then left
+// alive, so that the second delete does not take the program down.
 TEST(MTRefCountCaptureObjectFactory, TheHeldObjectHandedOverAgainStaysTheCurrentValue) {
     const int aliveBefore = CNumberValue::alive;
     auto *factory = new CCustomFactory;
     auto *value = new CNumberValue(7);
     factory->SetOwnedValue(value);
     auto *current = factory->GetCurrentItem();
-    bool kept = false;
+    int changes = 0;
     {
         CCaptureEventCounter events(*factory);
         factory->SetOwnedValue(value);
         factory->PurgeRetired();
-        kept = CNumberValue::alive == aliveBefore + 1;
-        EXPECT_TRUE(kept) << "the held object was deleted under the current item";
-        EXPECT_EQ(current, factory->GetCurrentItem());
-        EXPECT_EQ(0, factory->GetRetiredCount());
-        EXPECT_EQ(0, events.changes);
+        changes = events.changes;
     }
-    if (!kept)
+    EXPECT_EQ(7, static_cast<const CNumberValue &>(factory->GetCurrentItem()->GetValue()).number);
+    EXPECT_EQ(current, factory->GetCurrentItem());
+    EXPECT_EQ(0, factory->GetRetiredCount());
+    EXPECT_EQ(0, changes);
+    if (CNumberValue::alive != aliveBefore + 1) {
+        ADD_FAILURE() << "the held object was deleted under the current item";
         return;
-    EXPECT_EQ(value, &factory->GetCurrentItem()->GetValue());
+    }
     delete factory;
     EXPECT_EQ(aliveBefore, CNumberValue::alive);
 }

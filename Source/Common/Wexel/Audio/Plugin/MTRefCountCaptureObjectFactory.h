@@ -4,7 +4,7 @@
 #include "Wexel/Audio/Plugin/MTCaptureObjectFactoryBase.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
-#include "Wexel/Core/System/Threads/Thread.h"
+#include "Wexel/Core/System/Sync/CurrentThread.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Ownership/Ownership.h"
+#include "Wexel/Core/System/Sync/CurrentThread.h"
 
 namespace Wexel::System {
 
@@ -48,7 +49,6 @@ private:
     Core::TOwnership<Core::ICommand> m_command;
 };
 
-std::uint32_t GetCurrentThreadID();
 bool IsSameThread(std::uint32_t first, std::uint32_t second);
 void WaitForThread(std::uint32_t threadId);
 // The Win32 priority level for a normalised value: 0 is idle, 0.5 normal, 1 time-critical.
