@@ -7,6 +7,7 @@
 #include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/WindowPictures.h"
 
 #include <cstdio>
 #include <string>
@@ -79,19 +80,31 @@ TEST_F(LoadPluginActionCommandsTest, AShellModuleLoadsThePluginTheUserChose) {
     plugin.Apply();
 }
 
-// "Rename..." edits the custom name in a box of its own: the slot's name follows at once.
+// The rename box's edit, which may sit in a content window of the box.
+HWND RenameEdit(HWND box) {
+    HWND edit = FindWindowExA(box, nullptr, "Edit", nullptr);
+    for (HWND child = GetWindow(box, GW_CHILD); !edit && child; child = GetWindow(child, GW_HWNDNEXT))
+        edit = FindWindowExA(child, nullptr, "Edit", nullptr);
+    return edit;
+}
+
+// "Rename..." edits the custom name in a box of its own, which opens with the focus in its edit:
+// the slot's name follows at once.
 TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
     ASSERT_TRUE(OpenSlot());
     auto loaded = LoadedVST2();
     SetSlot(*loaded);
     loaded.reset();
+    HWND focus = nullptr, edit = nullptr;
     GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
         HWND box = driver.WaitForDialog(nullptr, DialogClass);
         if (!box)
             return;
-        HWND edit = FindWindowExA(box, nullptr, "Edit", nullptr);
-        for (HWND child = GetWindow(box, GW_CHILD); !edit && child; child = GetWindow(child, GW_HWNDNEXT))
-            edit = FindWindowExA(child, nullptr, "Edit", nullptr);
+        edit = RenameEdit(box);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+        focus = info.hwndFocus;
         DWORD_PTR result = 0;
         SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lead"), SMTO_NORMAL, 5000, &result);
         PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
@@ -99,8 +112,42 @@ TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
     });
     Action().RenamePlugin();
     EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ(edit, focus);
     EXPECT_EQ("Lead", Text(Objects().customName));
     EXPECT_EQ("Lead", Text(Objects().name));
+}
+
+// The first rename box opens at the screen's top left corner, the next where the user left the
+// last one; one left nearly off the screen comes back with half of it on the screen.
+TEST_F(LoadPluginActionCommandsTest, TheRenameBoxOpensWhereTheUserLeftItKeptOnTheScreen) {
+    ASSERT_TRUE(OpenSlot());
+    auto loaded = LoadedVST2();
+    SetSlot(*loaded);
+    loaded.reset();
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    RECT opened[2] = {};
+    for (RECT &box : opened) {
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+            HWND window = driver.WaitForDialog(nullptr, DialogClass);
+            if (!window)
+                return;
+            GetWindowRect(window, &box);
+            if (&box == &opened[0])
+                GUITest::CWindowPicture(window, "rename-box");
+            SetWindowPos(window, nullptr, right - 4, bottom - 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            PostMessageA(RenameEdit(window), WM_KEYDOWN, VK_RETURN, 1);
+            driver.WaitUntilGone(window);
+        });
+        Action().RenamePlugin();
+        ASSERT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ(left, opened[0].left);
+    EXPECT_EQ(top, opened[0].top);
+    const int width = opened[1].right - opened[1].left, height = opened[1].bottom - opened[1].top;
+    EXPECT_EQ(right - width / 2, opened[1].left);
+    EXPECT_EQ(bottom - height / 2, opened[1].top);
 }
 
 // A preset saved to a file comes back from it; the open dialog then starts at the file used last.

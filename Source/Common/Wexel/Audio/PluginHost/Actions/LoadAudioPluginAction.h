@@ -5,6 +5,7 @@
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/DataModel/CaptureObject.h"
+#include "Wexel/Graphics/Geometry/2DGeometry.h"
 #include "Wexel/SkinEngine/Model/CustomAction.h"
 
 #include <memory>
@@ -231,6 +232,8 @@ private:
     std::unique_ptr<CPluginEditorWindow> m_editorWindow;
     std::unique_ptr<CGenericEditor> m_genericEditor;
     std::unique_ptr<DataModel::GUIWidgets::CGUISysStringFineEditDialog> m_renameDialog;
+    // Where the rename box opens, on the screen: where the user left the previous one.
+    Core::C2DPoint m_renamePosition{0, 0};
     // One reference on the adopted value's plug-in holder (a clone of the property's value).
     std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> m_adopted;
     Plugin::IAudioPlugin *m_plugin = nullptr;

@@ -378,12 +378,18 @@ void CLoadAudioPluginAction::RemovePlugin() {
 void CLoadAudioPluginAction::RenamePlugin() {
     if (!m_objects.customName || !m_objects.widget)
         return;
+    if (m_renameDialog)
+        m_renamePosition = m_renameDialog->GetPosition();
     m_renameDialog.reset();
     m_renameDialog = std::make_unique<DataModel::GUIWidgets::CGUISysStringFineEditDialog>(*m_objects.customName);
     m_renameDialog->SetEditWidth(120);
+    // Made hidden, so that it shows only once it is in its place.
+    m_renameDialog->Show(false);
     if (!m_renameDialog->Create(GetOwnerWindow()))
         return;
-    m_renameDialog->Show(false);
+    Core::C2DSize size;
+    m_renameDialog->GetSize(size);
+    m_renameDialog->SetPosition(GUI::FitRectangleOnScreen(Core::C2DRectangle(m_renamePosition, size)));
     m_renameDialog->BringToFront();
     m_renameDialog->Show(true);
     m_renameDialog->RunModal(false);
