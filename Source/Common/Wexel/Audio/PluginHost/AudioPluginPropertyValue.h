@@ -3,6 +3,7 @@
 #include "Wexel/Audio/DSP/AudioInit.h"
 #include "Wexel/Audio/DSP/ProcessorIOMap.h"
 #include "Wexel/Audio/Plugin/MetadataConnect.h"
+#include "Wexel/Audio/PluginHost/PluginStoredPath.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Ownership/OwnedPtr.h"
 #include "Wexel/Core/Ownership/RefCountItem.h"
@@ -109,6 +110,14 @@ protected:
                                 const DSP::CProcessorIOMap &previousMap);
     // The string under the name, or false.
     static bool ReadStoredText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text);
+    // A read's module ("path" as stored, null when the read had none: the value's own module) and
+    // plug-in identifier take effect where either differs from the value's: a module that a
+    // document may load is loaded (true); any other is let go, with the plug-in's state kept, until
+    // the user chooses it (LoadPlugin, ReloadPlugin), and a new identifier forgets the old name.
+    // Value is the kind's class, a friend of this one, with its path, name, load and install.
+    template <class Value, class Identifier>
+    static bool TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
+                                 const Identifier &identifier, const Identifier &heldIdentifier);
 
 private:
     using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;
@@ -120,5 +129,23 @@ private:
     DSP::CProcessorIOMap m_ioMap;
     Core::CString m_loadRefusal;
 };
+
+template <class Value, class Identifier>
+bool CAudioPluginPropertyValue::TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
+                                                 const Identifier &identifier, const Identifier &heldIdentifier) {
+    const Core::CString path =
+        storedPath ? ResolveStoredPluginPath(storedPath->GetCString(), value.GetPluginsFolder().GetCString(), extension)
+                   : value.m_path;
+    if (path == value.m_path && identifier == heldIdentifier)
+        return false;
+    if (value.MayLoadFromDocument(path)) {
+        value.LoadPlugin(path.GetCString(), identifier);
+        return true;
+    }
+    if (identifier != heldIdentifier)
+        value.m_name.Clear();
+    value.Install(nullptr, path, identifier);
+    return false;
+}
 
 } // namespace Wexel::Audio::PluginHost

@@ -1,6 +1,5 @@
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 
-#include "Wexel/Audio/PluginHost/PluginStoredPath.h"
 #include "Wexel/Audio/PluginHost/VST/VSTModule.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginAdapter.h"
 #include "Wexel/Core/Containers/Path.h"
@@ -158,22 +157,8 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
     int32_t pluginId = differential ? m_pluginId : 0;
     const bool idRead = stream.ReadInt("pluginID", &pluginId);
     const bool pathRead = ReadStoredText(stream, "path", text);
-    bool loaded = false;
-    if (pathRead || idRead) {
-        const Core::CString path =
-            pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVSTPluginsFolder().GetCString(), "dll")
-                     : m_path;
-        if (path != m_path || pluginId != m_pluginId) {
-            if (MayLoadFromDocument(path)) {
-                LoadPlugin(path.GetCString(), pluginId);
-                loaded = true;
-            } else {
-                if (pluginId != m_pluginId)
-                    m_name.Clear();
-                Install(nullptr, path, pluginId);
-            }
-        }
-    }
+    const bool loaded =
+        (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "dll", pluginId, m_pluginId);
 
     const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
     return (mapRead && pathRead && stateRead) || differential;

@@ -61,6 +61,9 @@ public:
     Core::CString GetVSTPluginsFolder() const;
 
 private:
+    // Its stored module takes effect through TakeStoredModule.
+    friend class PluginHost::CAudioPluginPropertyValue;
+
     const char *GetStoredType() const override { return "vst"; }
     Core::CString GetPluginsFolder() const override { return GetVSTPluginsFolder(); }
     void WritePluginID(Serialization::IWriteDataStream &stream) const override;

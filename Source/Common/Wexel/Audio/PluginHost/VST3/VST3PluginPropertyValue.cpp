@@ -1,6 +1,5 @@
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
 
-#include "Wexel/Audio/PluginHost/PluginStoredPath.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Containers/StringUtilities.h"
@@ -118,7 +117,6 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
     const bool differential = stream.IsDifferential();
     const DSP::CProcessorIOMap previousMap = GetIOMap();
     const bool mapRead = ReadStoredIOMap(stream);
-    bool loaded = false;
     Core::CString type;
     ReadStoredText(stream, "type", type);
 
@@ -128,23 +126,8 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
     if (idRead)
         classId.FromString(text.GetCString());
     const bool pathRead = ReadStoredText(stream, "path", text);
-    if (pathRead || idRead) {
-        const Core::CString path =
-            pathRead ? PluginHost::ResolveStoredPluginPath(text.GetCString(), GetVST3Folder().GetCString(), "vst3")
-                     : m_path;
-        // A document loads only a module inside the VST3 folder; any other module is let go with
-        // its state kept, until the user chooses it (LoadPlugin, ReloadPlugin).
-        if (path != m_path || classId != m_classId) {
-            if (MayLoadFromDocument(path)) {
-                LoadPlugin(path.GetCString(), classId);
-                loaded = true;
-            } else {
-                if (classId != m_classId)
-                    m_name.Clear();
-                Install(nullptr, path, classId);
-            }
-        }
-    }
+    const bool loaded =
+        (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "vst3", classId, m_classId);
 
     const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
     return (mapRead && pathRead && idRead && stateRead) || differential;

@@ -54,6 +54,9 @@ public:
     static Core::CString GetVST3Folder();
 
 private:
+    // Its stored module takes effect through TakeStoredModule.
+    friend class PluginHost::CAudioPluginPropertyValue;
+
     const char *GetStoredType() const override { return "vst3"; }
     Core::CString GetPluginsFolder() const override { return GetVST3Folder(); }
     void WritePluginID(Serialization::IWriteDataStream &stream) const override;
