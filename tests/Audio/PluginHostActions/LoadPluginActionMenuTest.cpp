@@ -13,8 +13,6 @@
 #include "GUI/Support/PopupMenus.h"
 #include "GUI/Support/WindowPictures.h"
 
-#include <thread>
-
 namespace LoadPluginActionTest {
 
 using Wexel::Serialization::CMemDataObject;
@@ -23,26 +21,22 @@ class LoadPluginActionMenuTest : public CSlotFixture, public testing::Test {
 protected:
     // Opens the slot's menu, reads it (and the sub-menu at the position given) and closes it.
     std::vector<std::string> Menu(int subMenu = -1, std::vector<std::string> *subItems = nullptr) {
-        const DWORD thread = GetCurrentThreadId();
         HWND root = GetAncestor(SkinWindow(), GA_ROOT);
         std::vector<std::string> items;
-        bool found = false;
-        std::thread driver([&] {
-            HWND menuWindow = GUITest::WaitForThreadPopup(thread);
-            found = menuWindow != nullptr;
-            DWORD_PTR result = 0;
-            if (found && SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result)) {
-                HMENU menu = reinterpret_cast<HMENU>(result);
-                items = ReadMenu(menu);
-                if (subItems && subMenu >= 0)
-                    *subItems = ReadMenu(GetSubMenu(menu, subMenu));
-            }
-            PostMessageA(root, WM_CANCELMODE, 0, 0);
-            PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);
-        });
         SetForegroundWindow(root);
-        Action().Execute();
-        driver.join();
+        const bool found = GUITest::DrivePopupMenu(
+            root,
+            [&](HWND menuWindow) {
+                DWORD_PTR result = 0;
+                if (SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result)) {
+                    HMENU menu = reinterpret_cast<HMENU>(result);
+                    items = ReadMenu(menu);
+                    if (subItems && subMenu >= 0)
+                        *subItems = ReadMenu(GetSubMenu(menu, subMenu));
+                }
+                PostMessageA(root, WM_CANCELMODE, 0, 0);
+            },
+            [&] { Action().Execute(); });
         EXPECT_TRUE(found) << "the menu never showed";
         return items;
     }

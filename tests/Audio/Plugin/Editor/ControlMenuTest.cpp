@@ -4,6 +4,7 @@
 #include "Audio/Plugin/Editor/MIDIEditorFixture.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "GUI/Support/ChildWindows.h"
 #include "GUI/Support/PopupMenus.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Core/Containers/OwnedCollection.h"
@@ -76,36 +77,6 @@ HWND FindDialog(const std::string &title) {
     return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? window : nullptr;
 }
 
-// The child windows of a window's tree, by class.
-std::vector<HWND> ChildrenOfClass(HWND parent, const char *className) {
-    struct CSearch {
-        const char *className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<CSearch *>(data);
-            char name[32] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (lstrcmpiA(name, s->className) == 0)
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND FindButton(HWND dialog, const char *caption) {
-    for (HWND button : ChildrenOfClass(dialog, "Button")) {
-        char text[32] = {};
-        GetWindowTextA(button, text, sizeof text);
-        if (std::string(text) == caption)
-            return button;
-    }
-    return nullptr;
-}
-
 std::string ComboText(HWND combo, int index) {
     char text[64] = {};
     SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
@@ -134,24 +105,18 @@ protected:
     // Runs the command of the control, reads its menu and picks the item at the position (-1: none).
     CShownMenu Run(const char *command, int position) {
         HWND window = m_editor->GetSkinWidget().GetOwnerHandle();
-        const DWORD thread = GetCurrentThreadId();
         CShownMenu shown;
-        std::thread driver([&] {
-            HWND menuWindow = GUITest::WaitForThreadPopup(thread);
-            if (menuWindow)
-                shown = ReadMenu(menuWindow);
-            // Without the menu in hand, Enter could choose any item: the menu is dismissed.
-            if (position < 0 || !menuWindow)
-                PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
-            else
-                GUITest::ChoosePopupItem(window, menuWindow, position);
-            if (!GUITest::CDialogDriver::WaitUntil(
-                    [thread] { return !GUITest::WaitForThreadPopup(thread, nullptr, 0); }))
-                PostMessageA(window, WM_CANCELMODE, 0, 0);
-        });
         SetForegroundWindow(GetAncestor(window, GA_ROOT));
-        const_cast<Wexel::DataModel::Objects::IConstAction *>(Action(command))->Execute();
-        driver.join();
+        GUITest::DrivePopupMenu(
+            window,
+            [&](HWND menuWindow) {
+                shown = ReadMenu(menuWindow);
+                if (position < 0)
+                    GUITest::DismissPopupMenu(window);
+                else
+                    GUITest::ChoosePopupItem(window, menuWindow, position);
+            },
+            [&] { const_cast<Wexel::DataModel::Objects::IConstAction *>(Action(command))->Execute(); });
         GUITest::PumpMessages();
         return shown;
     }
@@ -236,9 +201,9 @@ TEST_F(ControlMenu, ControlSettingsOpensTheParametersSetupWindow) {
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_EQ(GetAncestor(m_pane->Handle(), GA_ROOT), GetWindow(dialog, GW_OWNER));
-    EXPECT_EQ(3u, ChildrenOfClass(dialog, "Button").size()) << "automation, MIDI and Learn";
-    EXPECT_EQ(2u, ChildrenOfClass(dialog, "Edit").size()) << "channel and controller";
-    const std::vector<HWND> lists = ChildrenOfClass(dialog, "ComboBox");
+    EXPECT_EQ(3u, GUITest::ControlsOf(dialog, "Button").size()) << "automation, MIDI and Learn";
+    EXPECT_EQ(2u, GUITest::ControlsOf(dialog, "Edit").size()) << "channel and controller";
+    const std::vector<HWND> lists = GUITest::ControlsOf(dialog, "ComboBox");
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ(13, SendMessageA(lists[0], CB_GETCOUNT, 0, 0));
     EXPECT_EQ("Slow 5", ComboText(lists[0], 0));
@@ -266,14 +231,14 @@ TEST_F(ControlMenu, InputSetupWindowLearnsOnlyWhileOpen) {
     const std::string title = "\"Drive\" - MIDI & Automation Setttings";
     HWND dialog = FindDialog(title);
     ASSERT_NE(nullptr, dialog);
-    const std::vector<HWND> buttons = ChildrenOfClass(dialog, "Button");
+    const std::vector<HWND> buttons = GUITest::ControlsOf(dialog, "Button");
     ASSERT_EQ(2u, buttons.size()) << "MIDI and Learn";
-    const std::vector<HWND> lists = ChildrenOfClass(dialog, "ComboBox");
+    const std::vector<HWND> lists = GUITest::ControlsOf(dialog, "ComboBox");
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ("Fast 5", ComboText(lists[0], 0));
     GUITest::CWindowPicture(dialog, "control-setup-input");
 
-    HWND learn = FindButton(dialog, "Learn");
+    HWND learn = GUITest::ButtonOf(dialog, "Learn");
     ASSERT_NE(nullptr, learn);
     SendMessageA(learn, BM_CLICK, 0, 0);
     GUITest::PumpMessages();
@@ -293,8 +258,8 @@ TEST_F(ControlMenu, InputSetupWindowLearnsOnlyWhileOpen) {
     Run("Show_dsp.input1_ControlSetup", 3);
     dialog = FindDialog(title);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(BST_UNCHECKED, SendMessageA(FindButton(dialog, "Learn"), BM_GETCHECK, 0, 0));
-    const std::vector<HWND> edits = ChildrenOfClass(dialog, "Edit");
+    EXPECT_EQ(BST_UNCHECKED, SendMessageA(GUITest::ButtonOf(dialog, "Learn"), BM_GETCHECK, 0, 0));
+    const std::vector<HWND> edits = GUITest::ControlsOf(dialog, "Edit");
     ASSERT_EQ(2u, edits.size());
     std::vector<std::string> texts;
     for (HWND edit : edits) {

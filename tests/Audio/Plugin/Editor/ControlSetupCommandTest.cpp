@@ -35,20 +35,13 @@ protected:
     // Runs the command and picks the menu's item at the position (0: "MIDI Learn").
     void Pick(int position) {
         HWND window = m_editor->GetSkinWidget().GetOwnerHandle();
-        const DWORD thread = GetCurrentThreadId();
-        std::thread driver([&] {
-            // Without the menu in hand, Enter could choose any item: the menu is dismissed.
-            if (HWND menu = GUITest::WaitForThreadPopup(thread))
-                GUITest::ChoosePopupItem(window, menu, position);
-            else
-                PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
-            if (!GUITest::CDialogDriver::WaitUntil(
-                    [thread] { return !GUITest::WaitForThreadPopup(thread, nullptr, 0); }))
-                PostMessageA(window, WM_CANCELMODE, 0, 0);
-        });
         SetForegroundWindow(GetAncestor(window, GA_ROOT));
-        const_cast<Wexel::DataModel::Objects::IConstAction *>(Action("Show_dsp.input1_ControlSetup"))->Execute();
-        driver.join();
+        GUITest::DrivePopupMenu(
+            window, [&](HWND menu) { GUITest::ChoosePopupItem(window, menu, position); },
+            [&] {
+                const_cast<Wexel::DataModel::Objects::IConstAction *>(Action("Show_dsp.input1_ControlSetup"))
+                    ->Execute();
+            });
     }
 
     Wexel::Audio::Plugin::CMIDIController m_midi{3, 1};

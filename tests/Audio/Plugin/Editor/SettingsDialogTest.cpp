@@ -4,6 +4,7 @@
 // limits; and "Save As Global Skin".
 #include "Audio/Plugin/Editor/MIDIEditorFixture.h"
 
+#include "GUI/Support/ChildWindows.h"
 #include "GUI/Support/DialogDriver.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
@@ -18,7 +19,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,48 +26,15 @@
 namespace SettingsDialogTest {
 
 using namespace EditorTest;
+using GUITest::ButtonOf;
 using GUITest::CDialogDriver;
+using GUITest::ControlsOf;
 using Wexel::DataModel::Objects::CCaptureParam;
 using Wexel::DataModel::Objects::CParamInfo;
 using Wexel::DataModel::Objects::ICaptureParam;
 using Wexel::DataModel::Objects::IConstCaptureParam;
 
 const char *const DialogClass = "::_Wexel_GUI_DialogWindowClass64_";
-
-// The child windows of a window's tree of the class (the shown ones only, unless told otherwise),
-// top to bottom, then left to right.
-std::vector<HWND> ControlsOf(HWND parent, const char *className, bool shownOnly = true) {
-    struct CSearch {
-        const char *className;
-        bool shownOnly;
-        std::vector<HWND> found;
-    } search{className, shownOnly, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<CSearch *>(data);
-            char name[32] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (lstrcmpiA(name, s->className) == 0 && (!s->shownOnly || IsWindowVisible(child)))
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    const auto place = [](HWND window) {
-        RECT rectangle = {};
-        GetWindowRect(window, &rectangle);
-        return std::make_pair(rectangle.top, rectangle.left);
-    };
-    std::sort(search.found.begin(), search.found.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
-    return search.found;
-}
-
-HWND ButtonOf(HWND dialog, const char *caption) {
-    for (HWND button : ControlsOf(dialog, "Button"))
-        if (CDialogDriver::TextOf(button) == caption)
-            return button;
-    return nullptr;
-}
 
 std::vector<std::string> TabsOf(HWND tabs) {
     std::vector<std::string> titles;

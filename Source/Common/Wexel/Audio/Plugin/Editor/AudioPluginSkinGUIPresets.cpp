@@ -27,12 +27,6 @@ constexpr const char *PresetFilter = "*.preset";
 constexpr const char *SaveFailed = "Could not save preset file.";
 constexpr const char *SaveError = "Save Preset Error";
 
-Core::CString TakePath(char *path) {
-    Core::CString result;
-    result.Attach(path);
-    return result;
-}
-
 } // namespace
 
 void CAudioPluginSkinGUI::ClearPresetModified() {
@@ -74,7 +68,7 @@ void CAudioPluginSkinGUI::LoadPresetFromFile() {
     char *chosen = nullptr;
     if (!dialog.Display(m_container.IsCreated() ? &m_container : nullptr, chosen))
         return;
-    const Core::CString path = TakePath(chosen);
+    const Core::CString path(chosen, true);
     if (!presets->LoadPresetFile(path.GetCString())) {
         GUI::ShowErrorMessage(GetMessageOwner(), "Could not load preset file. Invalid preset file.",
                               "Load Preset Error");
@@ -98,7 +92,7 @@ void CAudioPluginSkinGUI::SavePresetAs() {
     char *chosen = nullptr;
     if (!dialog.Display(m_container.IsCreated() ? &m_container : nullptr, chosen))
         return;
-    const Core::CString path = TakePath(chosen);
+    const Core::CString path(chosen, true);
     if (!presets->SavePresetFile(path.GetCString())) {
         GUI::ShowErrorMessage(GetMessageOwner(), SaveFailed, SaveError);
         return;

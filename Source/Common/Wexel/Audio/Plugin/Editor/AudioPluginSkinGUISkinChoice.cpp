@@ -14,19 +14,13 @@ namespace {
 
 constexpr const char *CouldNotLoadSkin = "Could not load skin. Please choose a valid skin file or cancel.";
 
-Core::CString TakeText(char *text) {
-    Core::CString result;
-    result.Attach(text);
-    return result;
-}
-
 } // namespace
 
 void CAudioPluginSkinGUI::LoadGlobalSkinPath(Core::CString &path) const {
     if (IAudioPluginDefaultSettings *settings = m_connections.GetDefaultSettings()) {
         char *text = nullptr;
         settings->GetSkinFile(&text);
-        path = TakeText(text);
+        path.Attach(text);
     }
 }
 
@@ -34,7 +28,7 @@ void CAudioPluginSkinGUI::LoadFactoryDefaultSkinPath(Core::CString &path) const 
     if (IAudioPluginDefaultSettings *settings = m_connections.GetDefaultSettings()) {
         char *text = nullptr;
         settings->GetDefaultSkinFile(&text);
-        path = TakeText(text);
+        path.Attach(text);
     }
 }
 
@@ -97,7 +91,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile() {
         char *chosen = nullptr;
         if (!dialog.Display(m_container.IsCreated() ? &m_container : nullptr, chosen))
             return false;
-        m_skinFilePath = TakeText(chosen);
+        m_skinFilePath.Attach(chosen);
         if (OpenSkin())
             return true;
         ShowMessage(CouldNotLoadSkin, true);
