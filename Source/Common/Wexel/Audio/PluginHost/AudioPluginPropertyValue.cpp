@@ -1,11 +1,14 @@
 #include "Wexel/Audio/PluginHost/AudioPluginPropertyValue.h"
 
+#include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/DocumentModulePath.h"
 #include "Wexel/Audio/PluginHost/PluginStoredPath.h"
+#include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
@@ -16,7 +19,8 @@ namespace Wexel::Audio::PluginHost {
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other)
     : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_config(other.m_config),
-      m_configSource(other.m_configSource), m_ioMap(other.m_ioMap), m_loadRefusal(other.m_loadRefusal) {
+      m_configSource(other.m_configSource), m_ioMap(other.m_ioMap), m_loadRefusal(other.m_loadRefusal),
+      m_path(other.m_path), m_name(other.m_name) {
     if (m_plugin)
         m_plugin->AddRef();
 }
@@ -43,6 +47,15 @@ void *CAudioPluginPropertyValue::GetInterface(const char *interfaceId) {
     if (CoreUtilities::StrEqual(interfaceId, AudioPluginInterfaceID))
         return GetAudioPlugin();
     return nullptr;
+}
+
+void CAudioPluginPropertyValue::GetPluginName(Core::CString &name) const {
+    if (const Plugin::IAudioPlugin *plugin = GetAudioPlugin())
+        name = plugin->GetProductInfo().GetProductName();
+    else if (!m_name.IsEmpty())
+        name = m_name;
+    else
+        name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
 }
 
 void CAudioPluginPropertyValue::SetIOMap(const DSP::CProcessorIOMap &map) {
@@ -105,11 +118,33 @@ void CAudioPluginPropertyValue::SetAudioPlugin(Plugin::IAudioPlugin *plugin) {
     PreparePlugin(true);
 }
 
+void CAudioPluginPropertyValue::HoldPlugin(Plugin::IAudioPlugin *plugin, const Core::CString &path, bool sameIdentifier,
+                                           Serialization::ISerializable *savedState) {
+    Plugin::IAudioPlugin *held = GetAudioPlugin();
+    if (!plugin && held && sameIdentifier) {
+        Serialization::CMemDataObject state;
+        held->SerializeTo(state);
+        savedState->DeSerializeFrom(state);
+    }
+    m_path = path;
+    SetAudioPlugin(plugin);
+    if (!plugin) {
+        if (!sameIdentifier)
+            m_name.Clear();
+        return;
+    }
+    m_name = plugin->GetProductInfo().GetProductName();
+    if (savedState && sameIdentifier) {
+        Serialization::CMemDataObject state;
+        savedState->SerializeTo(state);
+        plugin->DeSerializeFrom(state);
+    }
+}
+
 bool CAudioPluginPropertyValue::SerializeTo(Serialization::IWriteDataStream &stream) const {
     stream.WriteObject("ioMap", m_ioMap);
     stream.WriteString("type", GetStoredType());
-    stream.WriteString(
-        "path", MakeStoredPluginPath(GetModulePath().GetCString(), GetPluginsFolder().GetCString()).GetCString());
+    stream.WriteString("path", MakeStoredPluginPath(m_path.GetCString(), GetPluginsFolder().GetCString()).GetCString());
     WritePluginID(stream);
     const Serialization::ISerialize *state = GetAudioPlugin();
     if (!state)
@@ -166,15 +201,14 @@ bool CAudioPluginPropertyValue::ReadStoredText(const Serialization::IReadDataStr
     return true;
 }
 
-bool CAudioPluginPropertyValue::ReadStoredStateAndName(const Serialization::IReadDataStream &stream,
-                                                       Core::CString &name, bool loaded,
+bool CAudioPluginPropertyValue::ReadStoredStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
                                                        const DSP::CProcessorIOMap &previousMap) {
     const bool stateRead = ReadStoredState(stream);
     Core::CString text;
     if (ReadStoredText(stream, "pluginName", text))
-        name = text;
+        m_name = text;
     else if (!stream.IsDifferential())
-        name.Clear();
+        m_name.Clear();
     if (!loaded && !(previousMap == GetIOMap()))
         PreparePlugin(false);
     return stateRead;

@@ -9,6 +9,9 @@
 #include "Wexel/Core/Ownership/RefCountItem.h"
 #include "Wexel/DataModel/Objects/DynamicPropertyValue.h"
 
+#include <memory>
+#include <type_traits>
+
 namespace Wexel::Audio::Plugin {
 class IAudioPlugin;
 }
@@ -34,9 +37,9 @@ public:
 
 // What every kind of hosted plug-in value shares: the plug-in, held through a reference-counted
 // holder that copies of the value share, the audio set-up it is prepared for, its I/O map, the
-// rule for modules named by documents, and the stored form ("ioMap", "type", "path", "pluginID",
-// "savedState", the plug-in's state under "plugin" and its identifier, "pluginName"). A kind adds
-// its module path, identifier and saved state and how it loads.
+// rule for modules named by documents, the module's path and the plug-in's name, and the stored form
+// ("ioMap", "type", "path", "pluginID", "savedState", the plug-in's state under "plugin" and its
+// identifier, "pluginName"). A kind adds its identifier and saved state and how it loads.
 class CAudioPluginPropertyValue : public IAudioPluginPropertyValue {
 public:
     static constexpr const char *ClassID = "{5E522DDD-C426-466f-ACBD-6CBAA35C2FE6}";
@@ -49,6 +52,10 @@ public:
 
     const void *GetInterface(const char *interfaceId) const override;
     void *GetInterface(const char *interfaceId) override;
+    // The plug-in's product name; else the stored name; else the module's file name without
+    // folder and extension.
+    void GetPluginName(Core::CString &name) const override;
+    const Core::CString &GetModulePath() const { return m_path; }
     // Never equal, not even to its own clone: setting a property to such a value is always a change.
     bool IsEqual(const DataModel::Objects::IDynamicPropertyValue &) const override { return false; }
     Plugin::IAudioPlugin *GetAudioPlugin() const override;
@@ -79,7 +86,6 @@ protected:
     // The kind's pieces of the stored form.
     virtual const char *GetStoredType() const = 0;
     virtual Core::CString GetPluginsFolder() const = 0;
-    virtual const Core::CString &GetModulePath() const = 0;
     virtual void WritePluginID(Serialization::IWriteDataStream &stream) const = 0;
     // "plugin" followed by the identifier's text.
     virtual Core::CString GetStateKey() const = 0;
@@ -106,20 +112,32 @@ protected:
     // What ends every stored form: the state (ReadStoredState, whose result it gives) and
     // "pluginName" into the name (missing on a full stream: cleared); a plug-in not loaded by the
     // read is prepared again when the read changed the map.
-    bool ReadStoredStateAndName(const Serialization::IReadDataStream &stream, Core::CString &name, bool loaded,
+    bool ReadStoredStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
                                 const DSP::CProcessorIOMap &previousMap);
     // The string under the name, or false.
     static bool ReadStoredText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text);
     // A read's module ("path" as stored, null when the read had none: the value's own module) and
     // plug-in identifier take effect where either differs from the value's: a module that a
     // document may load is loaded (true); any other is let go, with the plug-in's state kept, until
-    // the user chooses it (LoadPlugin, ReloadPlugin), and a new identifier forgets the old name.
-    // Value is the kind's class, a friend of this one, with its path, name, load and install.
+    // the user chooses it (LoadPlugin, ReloadPlugin). Value is the kind's class, a friend of this
+    // one, with its load and its saved state.
     template <class Value, class Identifier>
     static bool TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
-                                 const Identifier &identifier, const Identifier &heldIdentifier);
+                                 const Identifier &identifier, Identifier &heldIdentifier);
+    // Holds the plug-in (null: none) of the module at the path, and the identifier. Without a
+    // plug-in the value keeps a state to write back (the kind's saved state): the held plug-in's
+    // when the identifier stays, else the one kept so far. A plug-in takes the kept state when the
+    // identifier stays, and the value takes the plug-in's name; a new identifier forgets the old
+    // name.
+    template <class Value, class Identifier>
+    static void InstallPlugin(Value &value, Plugin::IAudioPlugin *plugin, const Core::CString &path,
+                              const Identifier &identifier, Identifier &heldIdentifier);
 
 private:
+    // What installing does beyond the kind's identifier and saved state (null without one).
+    void HoldPlugin(Plugin::IAudioPlugin *plugin, const Core::CString &path, bool sameIdentifier,
+                    Serialization::ISerializable *savedState);
+
     using CPluginHolder = Core::MTRefCountItem<Plugin::IAudioPlugin &, Core::OwnedPtr<Plugin::IAudioPlugin>>;
 
     CPluginHolder *m_plugin = nullptr;
@@ -128,11 +146,14 @@ private:
     const DSP::IAudioInitConfig *m_configSource = nullptr;
     DSP::CProcessorIOMap m_ioMap;
     Core::CString m_loadRefusal;
+    Core::CString m_path;
+    // The plug-in's name when it was last held, or as stored.
+    Core::CString m_name;
 };
 
 template <class Value, class Identifier>
 bool CAudioPluginPropertyValue::TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
-                                                 const Identifier &identifier, const Identifier &heldIdentifier) {
+                                                 const Identifier &identifier, Identifier &heldIdentifier) {
     const Core::CString path =
         storedPath ? ResolveStoredPluginPath(storedPath->GetCString(), value.GetPluginsFolder().GetCString(), extension)
                    : value.m_path;
@@ -142,10 +163,21 @@ bool CAudioPluginPropertyValue::TakeStoredModule(Value &value, const Core::CStri
         value.LoadPlugin(path.GetCString(), identifier);
         return true;
     }
-    if (identifier != heldIdentifier)
-        value.m_name.Clear();
-    value.Install(nullptr, path, identifier);
+    InstallPlugin(value, nullptr, path, identifier, heldIdentifier);
     return false;
+}
+
+template <class Value, class Identifier>
+void CAudioPluginPropertyValue::InstallPlugin(Value &value, Plugin::IAudioPlugin *plugin, const Core::CString &path,
+                                              const Identifier &identifier, Identifier &heldIdentifier) {
+    auto &savedState = value.m_savedState;
+    if (!plugin && !savedState)
+        savedState = std::make_unique<typename std::decay_t<decltype(savedState)>::element_type>();
+    const bool sameIdentifier = identifier == heldIdentifier;
+    heldIdentifier = identifier;
+    value.HoldPlugin(plugin, path, sameIdentifier, savedState.get());
+    if (plugin)
+        savedState.reset();
 }
 
 } // namespace Wexel::Audio::PluginHost

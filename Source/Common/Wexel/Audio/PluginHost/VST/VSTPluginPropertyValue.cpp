@@ -7,7 +7,6 @@
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
 #include "Wexel/Core/Runtime/SystemFolders.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/DataModel/CaptureObject.h"
 
@@ -28,8 +27,8 @@ CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue &
     : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
       IDynamicPropertyValue(other),
       IAudioInit(other), Plugin::IMetadataConnect(other), Plugin::IPreferencesConnect(other),
-      CAudioPluginPropertyValue(other), CPreferencesConnection(other), m_path(other.m_path), m_name(other.m_name),
-      m_pluginId(other.m_pluginId), m_preference(other.m_preference),
+      CAudioPluginPropertyValue(other), CPreferencesConnection(other), m_pluginId(other.m_pluginId),
+      m_preference(other.m_preference),
       m_savedState(other.m_savedState ? std::make_unique<CVSTStateData>(*other.m_savedState) : nullptr) {}
 
 CVSTPluginPropertyValue::~CVSTPluginPropertyValue() = default;
@@ -44,15 +43,6 @@ void *CVSTPluginPropertyValue::GetInterface(const char *interfaceId) {
     if (CoreUtilities::StrEqual(interfaceId, Plugin::IPreferencesConnect::InterfaceID))
         return static_cast<Plugin::IPreferencesConnect *>(this);
     return CAudioPluginPropertyValue::GetInterface(interfaceId);
-}
-
-void CVSTPluginPropertyValue::GetPluginName(Core::CString &name) const {
-    if (const Plugin::IAudioPlugin *plugin = GetAudioPlugin())
-        name = plugin->GetProductInfo().GetProductName();
-    else if (!m_name.IsEmpty())
-        name = m_name;
-    else
-        name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
 }
 
 void CVSTPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory &preferences) {
@@ -99,15 +89,7 @@ Core::CString CVSTPluginPropertyValue::GetStateKey() const {
 bool CVSTPluginPropertyValue::LoadPlugin(const char *modulePath, int32_t pluginId) {
     ClearLoadRefusal();
     CVSTPluginAdapter *adapter = CreateVSTPluginAdapter(modulePath, pluginId);
-    int32_t identifier = pluginId;
-    if (adapter) {
-        identifier = UniqueID(*adapter);
-        if (identifier != m_pluginId)
-            m_savedState.reset();
-    }
-    if (identifier != m_pluginId)
-        m_name.Clear();
-    Install(adapter, Core::CString(modulePath), identifier);
+    InstallPlugin(*this, adapter, Core::CString(modulePath), adapter ? UniqueID(*adapter) : pluginId, m_pluginId);
     return GetAudioPlugin() != nullptr;
 }
 
@@ -120,31 +102,8 @@ bool CVSTPluginPropertyValue::ReloadPlugin(const char *modulePath) {
         return false;
     }
     ClearLoadRefusal();
-    Install(adapter, Core::CString(modulePath), m_pluginId);
+    InstallPlugin(*this, adapter, Core::CString(modulePath), m_pluginId, m_pluginId);
     return true;
-}
-
-void CVSTPluginPropertyValue::Install(CVSTPluginAdapter *adapter, const Core::CString &path, int32_t pluginId) {
-    if (!adapter) {
-        if (!m_savedState)
-            m_savedState = std::make_unique<CVSTStateData>();
-        Plugin::IAudioPlugin *held = GetAudioPlugin();
-        if (held && pluginId == m_pluginId) {
-            Serialization::CMemDataObject state;
-            held->SerializeTo(state);
-            m_savedState->DeSerializeFrom(state);
-        }
-    }
-    m_path = path;
-    m_pluginId = adapter ? UniqueID(*adapter) : pluginId;
-    SetAudioPlugin(adapter);
-    if (!adapter)
-        return;
-    m_name = adapter->GetProductInfo().GetProductName();
-    if (m_savedState) {
-        adapter->DeSerializeFrom(m_savedState->GetData());
-        m_savedState.reset();
-    }
 }
 
 bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
@@ -160,7 +119,7 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
     const bool loaded =
         (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "dll", pluginId, m_pluginId);
 
-    const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
+    const bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
     return (mapRead && pathRead && stateRead) || differential;
 }
 

@@ -11,8 +11,6 @@
 
 namespace Wexel::Audio::VSTHost {
 
-class CVSTPluginAdapter;
-
 // The hosted plug-in value of a VST 2 plug-in: the module's path, the plug-in's unique identifier
 // (a shell's sub-plug-in identifier for a shell module) and name, with the plug-in's state kept
 // while it cannot be loaded. A stored value names its module relative to the VST plug-ins folder
@@ -33,9 +31,6 @@ public:
     void *GetInterface(const char *interfaceId) override;
     const char *GetTypeID() const override { return ClassID; }
     DataModel::Objects::IDynamicPropertyValue *Clone() const override { return new CVSTPluginPropertyValue(*this); }
-    // The plug-in's product name; else the stored name; else the module's file name without
-    // folder and extension.
-    void GetPluginName(Core::CString &name) const override;
 
     // Reads the plug-ins folder from "vst_plugins_path" (else "vst_plugins_path_x64") of the
     // preferences; a value already connected keeps its preference.
@@ -54,14 +49,13 @@ public:
     // differential stream.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
-    const Core::CString &GetModulePath() const override { return m_path; }
     int32_t GetPluginID() const { return m_pluginId; }
     const CVSTStateData *GetSavedState() const override { return m_savedState.get(); }
     // The folder to which stored module paths are relative.
     Core::CString GetVSTPluginsFolder() const;
 
 private:
-    // Its stored module takes effect through TakeStoredModule.
+    // Its stored module and its plug-in take effect through TakeStoredModule and InstallPlugin.
     friend class PluginHost::CAudioPluginPropertyValue;
 
     const char *GetStoredType() const override { return "vst"; }
@@ -70,10 +64,6 @@ private:
     Core::CString GetStateKey() const override;
     Serialization::IDeSerialize *GetSavedStateTarget() override { return m_savedState.get(); }
 
-    void Install(CVSTPluginAdapter *adapter, const Core::CString &path, int32_t pluginId);
-
-    Core::CString m_path;
-    Core::CString m_name;
     int32_t m_pluginId = 0;
     // Borrowed from the preferences, which outlive the values connected to them.
     const DataModel::Objects::IConstCaptureString *m_preference = nullptr;

@@ -5,7 +5,6 @@
 #include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
 #include "Wexel/Core/Runtime/SystemFolders.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 
 namespace Wexel::Audio::VST3Host {
@@ -23,30 +22,19 @@ Core::CString ClassIdText(const Steinberg::FUID &classId) {
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
     : IDynamicObject(other), ISerialize(other), IDeSerialize(other), ISerializable(other), ITypeSerializable(other),
       IDynamicPropertyValue(other), IAudioInit(other), Plugin::IMetadataConnect(other),
-      CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_classId(other.m_classId),
+      CAudioPluginPropertyValue(other), m_classId(other.m_classId),
       m_savedState(other.m_savedState ? std::make_unique<CVST3StateData>(*other.m_savedState) : nullptr) {}
 
 CVST3PluginPropertyValue::~CVST3PluginPropertyValue() = default;
 
 const void *CVST3PluginPropertyValue::GetInterface(const char *interfaceId) const {
-    if (CoreUtilities::StrEqual(interfaceId, ClassID))
-        return this;
-    return CAudioPluginPropertyValue::GetInterface(interfaceId);
+    return const_cast<CVST3PluginPropertyValue *>(this)->GetInterface(interfaceId);
 }
 
 void *CVST3PluginPropertyValue::GetInterface(const char *interfaceId) {
     if (CoreUtilities::StrEqual(interfaceId, ClassID))
         return this;
     return CAudioPluginPropertyValue::GetInterface(interfaceId);
-}
-
-void CVST3PluginPropertyValue::GetPluginName(Core::CString &name) const {
-    if (const Plugin::IAudioPlugin *plugin = GetAudioPlugin())
-        name = plugin->GetProductInfo().GetProductName();
-    else if (!m_name.IsEmpty())
-        name = m_name;
-    else
-        name = CoreUtilities::GetFileNameWithoutExtension(m_path.GetCString());
 }
 
 Core::CString CVST3PluginPropertyValue::GetVST3Folder() {
@@ -70,13 +58,7 @@ Core::CString CVST3PluginPropertyValue::GetStateKey() const {
 
 bool CVST3PluginPropertyValue::LoadPlugin(const char *modulePath, const Steinberg::FUID &classId) {
     ClearLoadRefusal();
-    CVST3PluginAdapter *adapter = CreateVST3PluginAdapter(modulePath, classId);
-    if (classId != m_classId) {
-        if (adapter)
-            m_savedState.reset();
-        m_name.Clear();
-    }
-    Install(adapter, Core::CString(modulePath), classId);
+    InstallPlugin(*this, CreateVST3PluginAdapter(modulePath, classId), Core::CString(modulePath), classId, m_classId);
     return GetAudioPlugin() != nullptr;
 }
 
@@ -85,32 +67,8 @@ bool CVST3PluginPropertyValue::ReloadPlugin(const char *modulePath) {
     if (!adapter)
         return false;
     ClearLoadRefusal();
-    Install(adapter, Core::CString(modulePath), m_classId);
+    InstallPlugin(*this, adapter, Core::CString(modulePath), m_classId, m_classId);
     return true;
-}
-
-void CVST3PluginPropertyValue::Install(CVST3PluginAdapter *adapter, const Core::CString &path,
-                                       const Steinberg::FUID &classId) {
-    if (!adapter) {
-        if (!m_savedState)
-            m_savedState = std::make_unique<CVST3StateData>();
-        Plugin::IAudioPlugin *held = GetAudioPlugin();
-        if (held && classId == m_classId) {
-            Serialization::CMemDataObject state;
-            held->SerializeTo(state);
-            m_savedState->DeSerializeFrom(state);
-        }
-    }
-    m_path = path;
-    m_classId = classId;
-    SetAudioPlugin(adapter);
-    if (!adapter)
-        return;
-    m_name = adapter->GetProductInfo().GetProductName();
-    if (m_savedState) {
-        adapter->DeSerializeFrom(m_savedState->GetValues());
-        m_savedState.reset();
-    }
 }
 
 bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
@@ -129,7 +87,7 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
     const bool loaded =
         (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "vst3", classId, m_classId);
 
-    const bool stateRead = ReadStoredStateAndName(stream, m_name, loaded, previousMap);
+    const bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
     return (mapRead && pathRead && idRead && stateRead) || differential;
 }
 

@@ -8,8 +8,6 @@
 
 namespace Wexel::Audio::VST3Host {
 
-class CVST3PluginAdapter;
-
 // The hosted plug-in value of a VST3 class: the module's path, the class identifier and the name,
 // with the plug-in's state kept while the class cannot be loaded. A stored value names its module
 // by the path relative to the common VST3 folder and its class as 32 upper-case hexadecimal digits.
@@ -28,9 +26,6 @@ public:
     void *GetInterface(const char *interfaceId) override;
     const char *GetTypeID() const override { return ClassID; }
     DataModel::Objects::IDynamicPropertyValue *Clone() const override { return new CVST3PluginPropertyValue(*this); }
-    // The plug-in's product name; else the stored name; else the module's file name without
-    // folder and extension.
-    void GetPluginName(Core::CString &name) const override;
 
     // Loads the class from the module and holds it; a plug-in that cannot be made leaves the value
     // with the previous plug-in's state, when it was of the same class. True when a plug-in is held.
@@ -44,7 +39,6 @@ public:
     // VST3 folder; otherwise the plug-in is released with its state kept (GetLoadRefusal says why).
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
-    const Core::CString &GetModulePath() const override { return m_path; }
     const Steinberg::FUID &GetClassId() const { return m_classId; }
     // Null unless the value holds a state without a plug-in.
     const CVST3StateData *GetSavedState() const override { return m_savedState.get(); }
@@ -54,7 +48,7 @@ public:
     static Core::CString GetVST3Folder();
 
 private:
-    // Its stored module takes effect through TakeStoredModule.
+    // Its stored module and its plug-in take effect through TakeStoredModule and InstallPlugin.
     friend class PluginHost::CAudioPluginPropertyValue;
 
     const char *GetStoredType() const override { return "vst3"; }
@@ -63,10 +57,6 @@ private:
     Core::CString GetStateKey() const override;
     Serialization::IDeSerialize *GetSavedStateTarget() override { return m_savedState.get(); }
 
-    void Install(CVST3PluginAdapter *adapter, const Core::CString &path, const Steinberg::FUID &classId);
-
-    Core::CString m_path;
-    Core::CString m_name;
     Steinberg::FUID m_classId;
     std::unique_ptr<CVST3StateData> m_savedState;
 };
