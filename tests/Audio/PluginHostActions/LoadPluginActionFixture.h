@@ -7,6 +7,7 @@
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionFactory.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadPluginSlotTables.h"
+#include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
 #include "Wexel/Core/Events/Capture.h"
@@ -185,6 +186,15 @@ public:
     // Sets the slot's value, as a state, a paste or a load does.
     void SetSlot(const Wexel::DataModel::Objects::IDynamicPropertyValue &value) {
         Objects().pluginProperty->SetValue(value);
+    }
+    // Opens the slot's editor as the menu's "Show Editor" does: its window, shown, or null.
+    HWND ToggleEditorOpen() {
+        Action().ToggleEditor();
+        GUITest::PumpMessages();
+        HWND window = Action().GetEditorWindow() ? Action().GetEditorWindow()->GetHandle() : nullptr;
+        EXPECT_TRUE(window && IsWindowVisible(window));
+        EXPECT_EQ(1.0, Value(Objects().showEditor));
+        return window && IsWindowVisible(window) ? window : nullptr;
     }
     // A VST 2 value loaded with the test plug-in, ready for the skin's audio set-up.
     std::unique_ptr<Wexel::Audio::VSTHost::CVSTPluginPropertyValue> LoadedVST2() {

@@ -109,12 +109,8 @@ TEST_F(LoadPluginActionMenuTest, RemovingThePluginClosesItsEditorAndForgetsItsPl
     auto loaded = LoadedVST2();
     SetSlot(*loaded);
     loaded.reset();
-    Action().ToggleEditor();
-    GUITest::PumpMessages();
-    ASSERT_NE(nullptr, Action().GetEditorWindow());
-    HWND window = Action().GetEditorWindow()->GetHandle();
-    ASSERT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(1.0, Value(Objects().showEditor));
+    HWND window = ToggleEditorOpen();
+    ASSERT_NE(nullptr, window);
     SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GUITest::PumpMessages();
     EXPECT_EQ(40.0, Value(Objects().hPosition));
@@ -173,6 +169,19 @@ void ReadBox(GUITest::CDialogDriver &driver, HWND after, CBox &box) {
     }
 }
 
+// Chooses the file in the next file dialog and reads the message box that follows it; the dialog, or
+// null when none opened.
+HWND ChooseFileThenReadBox(GUITest::CDialogDriver &driver, const std::string &file, CBox &box) {
+    HWND dialog = driver.WaitForDialog();
+    if (!dialog)
+        return nullptr;
+    driver.TypeIntoFileName(dialog, file.c_str());
+    GUITest::CDialogDriver::Press(dialog, IDOK);
+    driver.WaitUntilGone(dialog);
+    ReadBox(driver, dialog, box);
+    return dialog;
+}
+
 std::string WriteNotAPlugin() {
     const std::string path = SkinUITest::SkinPath("NotAPlugin.dll");
     std::ofstream(path, std::ios::binary) << "MZ but nothing more";
@@ -187,15 +196,8 @@ TEST_F(LoadPluginActionMenuTest, AModuleThatDoesNotLoadIsReportedAndTheSlotKeeps
     const std::string notAPlugin = WriteNotAPlugin();
     for (bool vst3 : {false, true}) {
         CBox box;
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-            HWND dialog = driver.WaitForDialog();
-            if (!dialog)
-                return;
-            driver.TypeIntoFileName(dialog, notAPlugin.c_str());
-            GUITest::CDialogDriver::Press(dialog, IDOK);
-            driver.WaitUntilGone(dialog);
-            ReadBox(driver, dialog, box);
-        });
+        GUITest::CDialogDriver driver(
+            [&](GUITest::CDialogDriver &driver) { ChooseFileThenReadBox(driver, notAPlugin, box); });
         if (vst3)
             Action().LoadVST3Plugin();
         else
@@ -222,13 +224,8 @@ TEST_F(LoadPluginActionMenuTest, RelocatingAsksAgainUntilAModuleOfThePluginIsCho
     // Named before any dialog opens: a file dialog moves the process's current folder while open.
     const std::string module = VST2Module();
     GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-        HWND dialog = driver.WaitForDialog();
-        if (!dialog)
+        if (!ChooseFileThenReadBox(driver, notAPlugin, box))
             return;
-        driver.TypeIntoFileName(dialog, notAPlugin.c_str());
-        GUITest::CDialogDriver::Press(dialog, IDOK);
-        driver.WaitUntilGone(dialog);
-        ReadBox(driver, dialog, box);
         HWND again = driver.WaitForDialog();
         if (!again)
             return;

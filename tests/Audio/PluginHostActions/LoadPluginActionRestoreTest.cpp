@@ -6,7 +6,6 @@
 #include "Audio/DSP/Support/TestStreams.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
-#include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Runtime/SystemFolders.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
@@ -34,21 +33,25 @@ private:
 class LoadPluginActionRestoreTest : public CSlotFixture, public testing::Test {
 protected:
     // The stored form of the value, read by a value the object factory makes, as a new instance
-    // of the hosting plug-in reads its state.
-    std::unique_ptr<IDynamicPropertyValue> Restore(const IDynamicPropertyValue &value) {
+    // of the hosting plug-in reads its state, set into the slot. True when the slot holds a plug-in.
+    bool RestoreIntoSlot(const IDynamicPropertyValue &value) {
         CMemDataObject stored;
         EXPECT_TRUE(dynamic_cast<const Wexel::Serialization::ISerialize &>(value).SerializeTo(stored));
         std::unique_ptr<IDynamicPropertyValue> restored(
             Wexel::Runtime::CreateObjectAs<IDynamicPropertyValue>(value.GetTypeID()));
-        EXPECT_NE(nullptr, restored);
+        if (!restored)
+            return false;
         if (auto *preferences = static_cast<Wexel::Audio::Plugin::IPreferencesConnect *>(
                 restored->GetInterface(Wexel::Audio::Plugin::IPreferencesConnect::InterfaceID)))
             preferences->Connect(m_preferences);
         EXPECT_TRUE(dynamic_cast<Wexel::Serialization::IDeSerialize &>(*restored).DeSerializeFrom(stored));
-        return restored;
+        SetSlot(*restored);
+        EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
+        return Action().IsPluginLoaded();
     }
-    // One block through the slot's plug-in, prepared for the skin's audio set-up.
-    std::vector<float> Through(const std::vector<float> &input) {
+    // The factor by which the slot's plug-in, prepared for the skin's audio set-up, scales a block:
+    // the same for every sample.
+    float GainThrough() {
         auto *init = static_cast<Wexel::Audio::DSP::IAudioInit *>(
             const_cast<IDynamicPropertyValue &>(Objects().pluginProperty->GetValue())
                 .GetInterface(Wexel::Audio::DSP::IAudioInit::InterfaceID));
@@ -56,6 +59,7 @@ protected:
         if (init)
             init->Init(Action().GetAudioInitConfig());
         auto &processor = Action().GetPlugin()->GetAudioProcessor();
+        const std::vector<float> input = {0.5f, -0.25f, 1.0f, 0.0f, -1.0f, 0.125f, 0.75f, -0.5f};
         auto in = DSPTest::MakeStreams({input, input});
         auto out = DSPTest::MakeStreams({std::vector<float>(input.size()), std::vector<float>(input.size())});
         Wexel::Audio::DSP::CProcessContext context;
@@ -63,16 +67,16 @@ protected:
         context.outputs = &out;
         context.samplesCount = static_cast<int32_t>(input.size());
         processor.Process(context);
-        return DSPTest::Read(out[0]);
+        const std::vector<float> output = DSPTest::Read(out[0]);
+        const float gain = output[0] / input[0];
+        for (size_t k = 1; k < input.size(); ++k)
+            EXPECT_FLOAT_EQ(input[k] * gain, output[k]) << k;
+        return gain;
     }
     // Opens the editor as the menu's "Show Editor" does and saves its picture.
     void OpenEditor(const std::string &picture) {
-        Action().ToggleEditor();
-        GUITest::PumpMessages();
-        ASSERT_NE(nullptr, Action().GetEditorWindow());
-        HWND window = Action().GetEditorWindow()->GetHandle();
-        ASSERT_TRUE(IsWindowVisible(window));
-        EXPECT_EQ(1.0, Value(Objects().showEditor));
+        HWND window = ToggleEditorOpen();
+        ASSERT_NE(nullptr, window);
         char title[128] = {};
         GetWindowTextA(window, title, sizeof title);
         EXPECT_EQ("Test: Wexel Test Gain", std::string(title));
@@ -89,16 +93,9 @@ TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST2PluginRestoresItInANe
     ASSERT_TRUE(OpenSlot());
     auto loaded = LoadedVST2();
     loaded->GetAudioPlugin()->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.25);
-    auto restored = Restore(*loaded);
+    ASSERT_TRUE(RestoreIntoSlot(*loaded));
     loaded.reset();
-    SetSlot(*restored);
-    restored.reset();
-    ASSERT_TRUE(Action().IsPluginLoaded());
-    EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
-    const std::vector<float> input = {0.5f, -0.25f, 1.0f, 0.0f, -1.0f, 0.125f, 0.75f, -0.5f};
-    const std::vector<float> output = Through(input);
-    for (size_t k = 0; k < input.size(); ++k)
-        EXPECT_FLOAT_EQ(input[k] * 0.5f, output[k]) << k;
+    EXPECT_FLOAT_EQ(0.5f, GainThrough());
     OpenEditor("PluginHostActions-VST2Editor");
 }
 
@@ -125,17 +122,8 @@ TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST3ModuleRestoresItInANe
         ASSERT_TRUE(stored.ReadString("path", &path));
         EXPECT_STREQ("WexelTestVST3", path);
         delete[] path;
-        auto restored = Restore(loaded);
-        SetSlot(*restored);
-        restored.reset();
-        ASSERT_TRUE(Action().IsPluginLoaded());
-        EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
-        const std::vector<float> input = {0.5f, -0.25f, 1.0f, 0.0f, -1.0f, 0.125f, 0.75f, -0.5f};
-        const std::vector<float> output = Through(input);
-        ASSERT_NE(0.0f, output[0]);
-        const float gainFactor = output[0] / input[0];
-        for (size_t k = 0; k < input.size(); ++k)
-            EXPECT_FLOAT_EQ(input[k] * gainFactor, output[k]) << k;
+        ASSERT_TRUE(RestoreIntoSlot(loaded));
+        EXPECT_NE(0.0f, GainThrough());
         OpenEditor("PluginHostActions-VST3Editor");
         Close();
     }

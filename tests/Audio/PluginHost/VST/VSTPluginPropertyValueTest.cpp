@@ -271,6 +271,46 @@ TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged
     EXPECT_EQ(7, other.GetPluginID());
 }
 
+// A load or a reload that yields no plug-in of the identifier keeps the held plug-in's state and
+// name for the same plug-in only; a plug-in loads with the state kept for it, never with another's.
+TEST_F(VSTPluginPropertyValueTest, TheStateAndNameKeptWithoutAPluginGoOnlyToTheSamePlugin) {
+    const std::string gone = "C:\\Missing\\Gone.dll";
+    auto value = LoadedValue();
+    EXPECT_FALSE(value->LoadPlugin(gone.c_str(), VST2Test::UniqueId));
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    ASSERT_NE(nullptr, value->GetSavedState());
+    bool bypassed = false;
+    EXPECT_TRUE(value->GetSavedState()->GetData().ReadBool("bypassed", &bypassed));
+    EXPECT_TRUE(bypassed);
+    EXPECT_EQ("Wexel Test Gain", Name(*value));
+    EXPECT_EQ(gone, value->GetModulePath().GetCString());
+    ASSERT_TRUE(value->ReloadPlugin(ModulePath().c_str()));
+    EXPECT_EQ(nullptr, value->GetSavedState());
+    auto &processor = value->GetAudioPlugin()->GetAudioProcessor();
+    EXPECT_TRUE(processor.IsBypassed());
+    EXPECT_NEAR(0.25, processor.GetParameters().GetAt(0).GetValue(), 1e-6);
+
+    // Another plug-in of the module (a shell's): the state kept for the first one is dropped.
+    EXPECT_FALSE(value->LoadPlugin(gone.c_str(), VST2Test::UniqueId));
+    m_driver.Config().shell = true;
+    m_driver.Apply();
+    ASSERT_TRUE(value->LoadPlugin(ModulePath().c_str(), VST2Test::ShellIdA));
+    EXPECT_EQ(VST2Test::ShellIdA, value->GetPluginID());
+    EXPECT_EQ(nullptr, value->GetSavedState());
+    EXPECT_FALSE(value->GetAudioPlugin()->GetAudioProcessor().IsBypassed());
+
+    // A missing plug-in of a new identifier forgets the old name; a module whose plug-in is
+    // another does not relocate it.
+    EXPECT_FALSE(value->LoadPlugin(gone.c_str(), 5));
+    EXPECT_EQ("Gone", Name(*value));
+    m_driver.Config().shell = false;
+    m_driver.Apply();
+    EXPECT_FALSE(value->ReloadPlugin(ModulePath().c_str()));
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    EXPECT_EQ(5, value->GetPluginID());
+    EXPECT_EQ(gone, value->GetModulePath().GetCString());
+}
+
 TEST_F(VSTPluginPropertyValueTest, ClonesShareThePluginAndAnswerTheirInterfaces) {
     auto value = LoadedValue();
     std::unique_ptr<IDynamicPropertyValue> clone(value->Clone());
