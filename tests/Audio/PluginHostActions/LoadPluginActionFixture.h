@@ -44,6 +44,17 @@ inline std::string VST3Bundle() {
     return CurrentFolder() + "\\WexelTestVST3.vst3";
 }
 
+// The preference as a value takes it: an object of its own that reads the preferences' folder
+// when asked, as a proxy of the preferences' thread does.
+class CFolderReader final : public Wexel::DataModel::Objects::CCaptureString {
+public:
+    explicit CFolderReader(const Wexel::DataModel::Objects::CCaptureString &folder) : m_folder(folder) {}
+    const char *GetValue() const override { return m_folder.GetValue(); }
+
+private:
+    const Wexel::DataModel::Objects::CCaptureString &m_folder;
+};
+
 // The preferences' VST plug-ins folder: the tests' folder.
 class CPreferences final : public Wexel::Runtime::INamedObjectsFactory {
 public:
@@ -52,7 +63,7 @@ public:
             Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
         if (std::string("vst_plugins_path") != name || std::string(stringId) != interfaceId)
             return nullptr;
-        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(&folder);
+        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(new CFolderReader(folder));
     }
     Wexel::DataModel::Objects::CCaptureString folder{CurrentFolder().c_str()};
 };

@@ -41,7 +41,8 @@ std::string ModulePath() {
     return CurrentFolder() + "\\" + VST2TestSupport::PluginPath;
 }
 
-// The user's preferences as far as the value reads them: the VST plug-ins folder.
+// The user's preferences as far as the value reads them: the VST plug-ins folder, handed out as a
+// new object each time, which the value takes, as a proxy of the model's thread is.
 class CPreferences final : public Wexel::Runtime::INamedObjectsFactory {
 public:
     explicit CPreferences(const std::string &folder, const char *name = "vst_plugins_path")
@@ -51,7 +52,8 @@ public:
             Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
         if (m_name != name || std::string(stringId) != interfaceId)
             return nullptr;
-        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(&m_folder);
+        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(
+            new Wexel::DataModel::Objects::CCaptureString(m_folder.GetValue()));
     }
 
 private:

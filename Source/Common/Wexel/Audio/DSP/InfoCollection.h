@@ -34,7 +34,12 @@ public:
             records.emplace_back(new C(source.GetAt(i)));
         m_records.swap(records);
     }
-    void Add(const I &record) { m_records.emplace_back(new C(record)); }
+    // A record of the collection's own class is copied whole (its named objects, the metadata of
+    // the object it describes, included); any other through the interface.
+    void Add(const I &record) {
+        const auto *whole = dynamic_cast<const C *>(&record);
+        m_records.emplace_back(whole ? new C(*whole) : new C(record));
+    }
 
 private:
     std::vector<std::unique_ptr<C>> m_records;

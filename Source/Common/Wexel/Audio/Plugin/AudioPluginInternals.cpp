@@ -3,6 +3,8 @@
 #include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/Plugin/AudioPluginFilePaths.h"
+#include "Wexel/Audio/Plugin/MetadataConnect.h"
+#include "Wexel/Audio/Plugin/PreferencesConnect.h"
 #include "Wexel/Audio/Plugin/PluginGUI.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/Core/System/Threads/Thread.h"
@@ -189,6 +191,7 @@ void CAudioPluginInternalsBase::Shutdown() {
             factory.GetValueChangedEventProvider().RemoveListener(*m_changeCommand);
         factory.GetValueChangedEventProvider().RemoveListener(m_changeRelay);
     });
+    DisconnectCustomPropertyValues();
     m_outputCommand = nullptr;
     if (m_gui) {
         m_gui->GetChangedEvent().RemoveListener(m_changeRelay);
@@ -208,6 +211,49 @@ void CAudioPluginInternalsBase::Shutdown() {
     m_model.GetModelChangedEvent().RemoveListener(m_changeRelay);
     m_model.SetConnections(nullptr);
     m_shutDown = true;
+}
+
+// Custom-property values let go of the preferences and the metadata before the model and the DSP
+// go (a hosted plug-in value reads the plug-ins folder through a proxy on the model's thread). A
+// disconnection may wait for that thread: it runs outside every lock, on values held here by a
+// reference of their own.
+void CAudioPluginInternalsBase::DisconnectCustomPropertyValues() {
+    using Value = DataModel::Objects::IDynamicPropertyValue;
+    using Item = CInputCustomPropertyFactories::Factory::Item;
+    std::vector<Item *> inputs;
+    {
+        Core::CAutoLock guard(m_inputObjectsLock);
+        for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
+            if (Item *item = m_inputCustomProperties[i].GetCurrentItem()) {
+                item->AddRef();
+                inputs.push_back(item);
+            }
+    }
+    std::vector<const Value *> outputs;
+    if (m_dsp) {
+        Core::CAutoLock guard(m_outputObjectsLock);
+        LockDSP();
+        const DSP::CConstCustomPropertyValues &values = m_dsp->GetOutputCustomPropertiesValues();
+        for (int i = 0; i < values.GetCount(); ++i)
+            outputs.push_back(&values.GetValue(i));
+        UnlockDSP();
+    }
+    for (Item *item : inputs) {
+        // The value itself is shared, not its connections: they are the holder's to drop.
+        auto &value = const_cast<Value &>(item->GetValue());
+        if (auto *preferences =
+                static_cast<IPreferencesConnect *>(value.GetInterface(IPreferencesConnect::InterfaceID)))
+            preferences->Disconnect();
+        if (auto *metadata = static_cast<IMetadataConnect *>(value.GetInterface(IMetadataConnect::InterfaceID)))
+            metadata->Disconnect();
+        item->Release();
+    }
+    for (const Value *output : outputs) {
+        auto &value = const_cast<Value &>(*output);
+        if (auto *preferences =
+                static_cast<IPreferencesConnect *>(value.GetInterface(IPreferencesConnect::InterfaceID)))
+            preferences->Disconnect();
+    }
 }
 
 // The output factories borrow the DSP's objects: once the DSP is gone, readers that still hold a
@@ -232,6 +278,18 @@ const DSP::IConstFilterProductInfo &CAudioPluginInternalsBase::GetProductInfo() 
 
 const DSP::CParamInfos &CAudioPluginInternalsBase::GetOutputParamInfos() const {
     return m_dsp->GetOutputParamInfos();
+}
+
+DSP::AudioInitConfig CAudioPluginInternalsBase::GetAudioInitConfig() const {
+    const CPluginProcessInfo info = GetProcessInfo();
+    DSP::AudioInitConfig config;
+    config.sampleRate = info.sampleRate;
+    config.maxBlockSize = info.maxBlockSize;
+    config.connectedInputs = info.inputChannels;
+    config.connectedOutputs = info.outputChannels;
+    config.inputBuses = info.inputBuses;
+    config.outputBuses = info.outputBuses;
+    return config;
 }
 
 CPluginProcessInfo CAudioPluginInternalsBase::GetProcessInfo() const {

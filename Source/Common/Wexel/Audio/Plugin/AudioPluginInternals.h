@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Audio/DSP/AudioInit.h"
 #include "Wexel/Audio/DSP/FilterBypassManager.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/DSP/FilterPropertiesVariations.h"
@@ -149,6 +150,8 @@ public:
     IStaticSettings &GetStaticSettings() const { return m_staticSettings; }
     const CPluginSettings &GetPluginSettings() const { return m_settings; }
     CPluginProcessInfo GetProcessInfo() const;
+    // The same as the audio set-up handed to custom-property values.
+    DSP::AudioInitConfig GetAudioInitConfig() const;
     // Notified when an input object, the editor's state or the model changes.
     Core::IEventProvider &GetStateChangedEvent() { return m_stateChangedEvent; }
     bool IsPrepared() const { return m_prepared; }
@@ -176,6 +179,9 @@ private:
     void ResetOutputCCCache();
     void DetachOutputFactories();
     void ResetInputObjectsToDefaults();
+    void ResetCustomPropertiesToDefaults();
+    void InitCustomPropertyValues();
+    void DisconnectCustomPropertyValues();
     template <class F> void ForEachInputFactory(F &&function);
     void PurgeInputFactories(bool customProperties);
 

@@ -1,8 +1,12 @@
 #include "Wexel/Audio/DSP/DisplayOutputs.h"
 #include "Wexel/Audio/DSP/Filter.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
+#include "Wexel/Audio/Plugin/SampleRateValue.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
+
+#include <memory>
+#include <utility>
 
 namespace Wexel::Audio::Plugin {
 
@@ -81,6 +85,7 @@ bool CAudioPluginInternalsBase::Prepare(double sampleRate, const DSP::CFilterSet
     }
 
     m_fullSnapshot = false;
+    InitCustomPropertyValues();
     ApplySnapshot();
     if (m_dsp) {
         LockDSP();
@@ -93,6 +98,41 @@ bool CAudioPluginInternalsBase::Prepare(double sampleRate, const DSP::CFilterSet
     m_prepared = true;
     UnlockProcessing();
     return true;
+}
+
+// Values that run with the audio set-up (hosted plug-ins) are shared with the DSP and with copies
+// elsewhere: each gets the new set-up on a copy of its own, made under the input-objects lock and
+// set up and swapped in outside it, as setting it up may call into a hosted plug-in.
+void CAudioPluginInternalsBase::InitCustomPropertyValues() {
+    using Value = DataModel::Objects::IDynamicPropertyValue;
+    std::vector<std::pair<int, std::unique_ptr<Value>>> copies;
+    {
+        Core::CAutoLock inputs(m_inputObjectsLock);
+        for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+            const auto *item = m_inputCustomProperties[i].GetCurrentItem();
+            if (!item)
+                continue;
+            const Value &value = item->GetValue();
+            if (value.GetInterface(ISampleRateValue::InterfaceID) || value.GetInterface(DSP::IAudioInit::InterfaceID))
+                copies.emplace_back(i, std::unique_ptr<Value>(value.Clone()));
+        }
+    }
+    const DSP::AudioInitConfig config = GetAudioInitConfig();
+    for (auto &[index, copy] : copies) {
+        if (!copy)
+            continue;
+        bool rateChanged = false;
+        if (auto *rate = static_cast<ISampleRateValue *>(copy->GetInterface(ISampleRateValue::InterfaceID)))
+            if (rate->GetSampleRate() != config.sampleRate) {
+                rate->SetSampleRate(config.sampleRate);
+                rateChanged = true;
+            }
+        auto *init = static_cast<DSP::IAudioInit *>(copy->GetInterface(DSP::IAudioInit::InterfaceID));
+        if (init)
+            init->Init(config);
+        if (init || rateChanged)
+            m_inputCustomProperties[index].SetOwnedValue(copy.release());
+    }
 }
 
 void CAudioPluginInternalsBase::PublishLayout(const DSP::CFilterSetup &setup) {

@@ -2,6 +2,7 @@
 #include "Wexel/Audio/DSP/LegacyPresets.h"
 #include "Wexel/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Wexel/Audio/Plugin/AudioPluginInternals.h"
+#include "Wexel/Audio/Plugin/CustomPropertyValuePostCreateCallback.h"
 #include "Wexel/Audio/Plugin/InputObjectsSerializer.h"
 #include "Wexel/Audio/Plugin/InputParamsSerializer.h"
 #include "Wexel/Audio/Plugin/InputStringsSerializer.h"
@@ -217,7 +218,8 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &
         ReadOrReset(stream, "inputCurves", curves);
         TInputObjectsDeSerializer<CInputSurfaceFactories> surfaces(m_inputSurfaces);
         ReadOrReset(stream, "inputSurfaces", surfaces);
-        TInputObjectsDeSerializer<CInputCustomPropertyFactories> customProperties(m_inputCustomProperties);
+        CCustomPropertyValuePostCreateCallback setUp(m_model.GetPreferences(), GetAudioInitConfig());
+        TInputObjectsDeSerializer<CInputCustomPropertyFactories> customProperties(m_inputCustomProperties, &setUp);
         ReadOrReset(stream, "inputCustomProperties", customProperties);
     } else {
         ResetInputObjectsToDefaults();
@@ -238,7 +240,22 @@ void CAudioPluginInternalsBase::ResetInputObjectsToDefaults() {
     ResetFactories(m_inputStrings);
     ResetFactories(m_inputCurves);
     ResetFactories(m_inputSurfaces);
-    ResetFactories(m_inputCustomProperties);
+    ResetCustomPropertiesToDefaults();
+}
+
+// Each property gets a copy of its default of its own, set up as a value read from a state is.
+void CAudioPluginInternalsBase::ResetCustomPropertiesToDefaults() {
+    using Kind = CInputCustomPropertyFactories::Factory::Kind;
+    CCustomPropertyValuePostCreateCallback setUp(m_model.GetPreferences(), GetAudioInitConfig());
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto &factory = m_inputCustomProperties[i];
+        DataModel::Objects::IDynamicPropertyValue *copy = Kind::CopyOf(&Kind::GetDefault(factory.GetInfo()));
+        if (!copy)
+            continue;
+        setUp.SetInfo(&factory.GetInfo());
+        setUp.OnObjectCreated(copy);
+        factory.SetOwnedValue(copy);
+    }
 }
 
 void CAudioPluginInternalsBase::ResetToDefaults() {

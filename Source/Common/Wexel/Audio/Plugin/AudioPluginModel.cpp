@@ -290,6 +290,26 @@ void CAudioPluginModel::UnloadSharedModel(AppEngine::ISkinModel *&model, Core::C
     });
 }
 
+IPreferencesModel *CAudioPluginModel::GetPreferences() {
+    return m_globalModel ? &m_preferences : nullptr;
+}
+
+System::IThreadInvoker *CAudioPluginModel::CPreferences::GetThreadInvoker() {
+    return m_model.m_loop;
+}
+
+void *CAudioPluginModel::CPreferences::GetNamedObject(const char *name, const char *interfaceId,
+                                                      System::IThreadInvoker *) {
+    void *found = nullptr;
+    m_model.OnLoop([&] {
+        if (!m_model.m_globalModel || !name || !interfaceId)
+            return;
+        if (Runtime::IDynamicObject *object = m_model.m_globalModel->GetObjectsDictionary().Find(name))
+            found = object->GetInterface(interfaceId);
+    });
+    return found;
+}
+
 const AppEngine::ISkinModel *CAudioPluginModel::GetModel() const {
     return m_instanceModel;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Wexel/Audio/Plugin/PreferencesModel.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/Enable.h"
+#include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/Core/System/Sync/MTEventProvider.h"
@@ -38,6 +40,9 @@ public:
     // to their second listeners.
     virtual Core::IEventProvider &GetModelChangedEvent() = 0;
     virtual Core::IEventProvider &GetModelEvent() = 0;
+    // The user's preferences that the plug-in's hosted values read (the plug-ins folder): the
+    // global model's objects, on its thread. Null while there is no global model.
+    virtual IPreferencesModel *GetPreferences() = 0;
 };
 
 // Loads, holds and saves an instance's three models. Every parse, load, unload, state transfer and
@@ -73,6 +78,7 @@ public:
     AppEngine::ISkinModel *GetGlobalModel() override;
     Core::IEventProvider &GetModelChangedEvent() override { return m_modelChanged; }
     Core::IEventProvider &GetModelEvent() override { return m_modelEvent; }
+    IPreferencesModel *GetPreferences() override;
 
     // The instance model's, true without one.
     bool IsEnabled() const override;
@@ -86,6 +92,18 @@ public:
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
 private:
+    // The global model's objects by name, looked up on the loop thread.
+    class CPreferences final : public IPreferencesModel, public Runtime::INamedObjectsFactory {
+    public:
+        explicit CPreferences(CAudioPluginModel &model) : m_model(model) {}
+        Runtime::INamedObjectsFactory &GetNamedObjectsFactory() override { return *this; }
+        System::IThreadInvoker *GetThreadInvoker() override;
+        void *GetNamedObject(const char *name, const char *interfaceId, System::IThreadInvoker *userInvoker) override;
+
+    private:
+        CAudioPluginModel &m_model;
+    };
+
     // Runs the work on the loop thread and waits for it (at once on the loop thread itself, or
     // here when no loop thread was ever needed).
     void OnLoop(const std::function<void()> &work) const;
@@ -111,6 +129,7 @@ private:
     Core::CString m_sharedPath;
     Core::CString m_globalPath;
     CoreUtilities::CMemMessageLog m_loadLog;
+    CPreferences m_preferences{*this};
     System::CMTEventProvider m_modelChanged;
     System::CMTEventProvider m_modelEvent;
     System::CMTEventProvider m_enableChanged;

@@ -85,9 +85,10 @@ struct TFactoryKind<DataModel::Objects::IConstSurfaceInfo>
 template <>
 struct TFactoryKind<DataModel::Objects::IConstCustomPropertyInfo>
     : TObjectFactoryKind<DataModel::Objects::IDynamicPropertyValue, DataModel::Objects::IConstCustomPropertyInfo> {
+    // With the record's named objects: they are the metadata its values connect to.
     static void CopyInfo(DataModel::Objects::CCustomPropertyInfo &target,
                          const DataModel::Objects::IConstCustomPropertyInfo &source) {
-        target = DataModel::Objects::CCustomPropertyInfo(source);
+        target.CopyFrom(source);
     }
 };
 

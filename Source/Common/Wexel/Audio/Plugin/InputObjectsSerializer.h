@@ -2,6 +2,7 @@
 
 #include "Wexel/Audio/Plugin/CaptureObjectFactories.h"
 #include "Wexel/Audio/Plugin/CountedList.h"
+#include "Wexel/Audio/Plugin/InfoCreationObserver.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/Core/Serialization/ItemNames.h"
 #include "Wexel/Core/Serialization/RuntimeDeSerializer.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace Wexel::Audio::Plugin {
 
@@ -35,15 +37,19 @@ private:
 };
 
 // Reads what TInputObjectsSerializer wrote. An object stored with its type is created through the
-// object-factory registry (the observer, when given, sees every object created); a differential
-// stream may update the content of the current value without naming a type. An object that cannot
-// be read keeps the current value in a differential stream and resets it to its default otherwise.
+// object-factory registry; a differential stream may update the content of a copy of the current
+// value without naming a type. An object that cannot be read keeps the current value in a
+// differential stream and resets it to a copy of its default otherwise. The observer, when given,
+// is told each object's record and sees every object made (created, copied or the default's copy)
+// before its content is read.
 template <class Factories> class TInputObjectsDeSerializer : public virtual Serialization::IDeSerialize {
 public:
     using Factory = typename Factories::Factory;
     using Object = std::remove_pointer_t<typename Factory::Copy>;
+    using Info = std::remove_cv_t<std::remove_reference_t<decltype(std::declval<Factory &>().GetInfo())>>;
+    using Observer = TInfoCreationObserver<Object, Info>;
 
-    TInputObjectsDeSerializer(Factories &factories, Serialization::ICreationObserver<Object> *observer = nullptr)
+    TInputObjectsDeSerializer(Factories &factories, Observer *observer = nullptr)
         : m_factories(factories), m_observer(observer) {}
 
     // False only when a full stream has no "count".
@@ -58,7 +64,11 @@ private:
                     const std::string &name) {
         Serialization::CTypeDeSerializerTester tester;
         stream.ReadObject(name.c_str(), tester);
+        if (m_observer)
+            m_observer->SetInfo(&factory.GetInfo());
         Object *seed = tester.IsContentOnlyUpdate() ? factory.CreateValue() : nullptr;
+        if (seed && m_observer)
+            m_observer->OnObjectCreated(seed);
         Object *target = seed;
         Serialization::TRuntimeDeSerializer<Object> reader(&target, m_observer);
         if (!stream.ReadObject(name.c_str(), reader)) {
@@ -80,7 +90,7 @@ private:
     }
 
     Factories &m_factories;
-    Serialization::ICreationObserver<Object> *m_observer;
+    Observer *m_observer;
 };
 
 } // namespace Wexel::Audio::Plugin

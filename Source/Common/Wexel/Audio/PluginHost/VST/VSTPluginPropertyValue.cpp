@@ -28,8 +28,10 @@ CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue &
       IDynamicPropertyValue(other),
       IAudioInit(other), Plugin::IMetadataConnect(other), Plugin::IPreferencesConnect(other),
       CAudioPluginPropertyValue(other), CPreferencesConnection(other), m_pluginId(other.m_pluginId),
-      m_preference(other.m_preference),
-      m_savedState(other.m_savedState ? std::make_unique<CVSTStateData>(*other.m_savedState) : nullptr) {}
+      m_savedState(other.m_savedState ? std::make_unique<CVSTStateData>(*other.m_savedState) : nullptr) {
+    std::lock_guard<std::mutex> lock(other.m_preferenceLock);
+    m_preference = other.m_preference;
+}
 
 CVSTPluginPropertyValue::~CVSTPluginPropertyValue() = default;
 
@@ -53,20 +55,36 @@ void CVSTPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory &
     void *found = preferences.GetNamedObject("vst_plugins_path", interfaceId, nullptr);
     if (!found)
         found = preferences.GetNamedObject("vst_plugins_path_x64", interfaceId, nullptr);
-    m_preference = static_cast<const DataModel::Objects::ICaptureString *>(found);
+    if (!found)
+        return;
+    m_preference = std::make_shared<CPreference>();
+    m_preference->object.reset(static_cast<DataModel::Objects::ICaptureString *>(found));
 }
 
 void CVSTPluginPropertyValue::DisconnectPreferences() {
-    std::lock_guard<std::mutex> lock(m_preferenceLock);
-    m_preference = nullptr;
+    std::shared_ptr<CPreference> preference;
+    {
+        std::lock_guard<std::mutex> lock(m_preferenceLock);
+        preference.swap(m_preference);
+    }
+    if (!preference)
+        return;
+    std::unique_ptr<DataModel::Objects::ICaptureString> released;
+    std::lock_guard<std::mutex> lock(preference->lock);
+    released.swap(preference->object);
 }
 
 Core::CString CVSTPluginPropertyValue::GetVSTPluginsFolder() const {
-    Core::CString folder;
+    std::shared_ptr<CPreference> preference;
     {
         std::lock_guard<std::mutex> lock(m_preferenceLock);
-        if (m_preference) {
-            const char *text = m_preference->GetValue();
+        preference = m_preference;
+    }
+    Core::CString folder;
+    if (preference) {
+        std::lock_guard<std::mutex> lock(preference->lock);
+        if (preference->object) {
+            const char *text = preference->object->GetValue();
             folder = text ? text : "";
         }
     }

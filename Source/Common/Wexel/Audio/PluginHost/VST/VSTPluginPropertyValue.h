@@ -33,7 +33,10 @@ public:
     DataModel::Objects::IDynamicPropertyValue *Clone() const override { return new CVSTPluginPropertyValue(*this); }
 
     // Reads the plug-ins folder from "vst_plugins_path" (else "vst_plugins_path_x64") of the
-    // preferences; a value already connected keeps its preference.
+    // preferences, taking the object they hand out (a stand-in of an object of the preferences'
+    // thread); a value already connected keeps its preference. Disconnecting one value lets go of
+    // the preference for all the copies that share it: the stand-in must not outlive the
+    // preferences, which the plug-in that connected the value holds only until it shuts down.
     void ConnectPreferences(Runtime::INamedObjectsFactory &preferences) override;
     void DisconnectPreferences() override;
 
@@ -65,8 +68,13 @@ private:
     Serialization::IDeSerialize *GetSavedStateTarget() override { return m_savedState.get(); }
 
     int32_t m_pluginId = 0;
-    // Borrowed from the preferences, which outlive the values connected to them.
-    const DataModel::Objects::IConstCaptureString *m_preference = nullptr;
+    // The preference object, shared by the value's copies; its lock guards the object.
+    struct CPreference {
+        std::mutex lock;
+        std::unique_ptr<DataModel::Objects::ICaptureString> object;
+    };
+    // Null: not connected.
+    std::shared_ptr<CPreference> m_preference;
     mutable std::mutex m_preferenceLock;
     std::unique_ptr<CVSTStateData> m_savedState;
 };
