@@ -7,10 +7,12 @@
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/DataModel/Objects/CaptureString.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +223,64 @@ TEST_F(VSTPluginPropertyValueTest, ModulesOutsideThePluginsFolderAreNotLoadedFro
         EXPECT_TRUE(value.GetLoadRefusal().IsEmpty()) << c.what;
         EXPECT_TRUE(value.GetAudioPlugin()->GetAudioProcessor().IsBypassed()) << c.what;
     }
+}
+
+// A preset file holds the value in an XML document, whole or as the difference to apply
+// ("DiffPreset"): neither loads a module outside the plug-ins folder. A difference naming such a
+// module lets the held plug-in go with its state kept for the user's choice; one naming no module
+// leaves the plug-in as it is.
+TEST_F(VSTPluginPropertyValueTest, PresetsLoadOnlyModulesOfThePluginsFolder) {
+    Wexel::Serialization::CXmlDataObject whole("Preset", 0);
+    ASSERT_TRUE(LoadedValue()->SerializeTo(whole));
+    const std::string outside[] = {"../VST2TestPlugin", ParentFolder() + "\\..\\VST2TestPlugin",
+                                   "C:/Other/VST2TestPlugin", "//localhost/share/VST2TestPlugin"};
+    const auto keptBypassed = [](const CVSTPluginPropertyValue &value) {
+        bool bypassed = false;
+        return value.GetSavedState() && value.GetSavedState()->GetData().ReadBool("bypassed", &bypassed) && bypassed;
+    };
+    for (const std::string &path : outside) {
+        SCOPED_TRACE(path);
+        whole.WriteString("path", path.c_str());
+        char *text = nullptr;
+        ASSERT_TRUE(whole.SaveToText(&text));
+        Wexel::Serialization::CXmlDataObject file("Preset", 0);
+        const bool parsed = file.LoadFromText(text, std::strlen(text));
+        delete[] text;
+        ASSERT_TRUE(parsed);
+        CVSTPluginPropertyValue value;
+        value.ConnectPreferences(m_preferences);
+        m_driver.ClearLog();
+        EXPECT_TRUE(value.DeSerializeFrom(file));
+        EXPECT_EQ(0u, Opened());
+        EXPECT_EQ(nullptr, value.GetAudioPlugin());
+        EXPECT_NE(-1, value.GetLoadRefusal().Find("was not loaded"));
+        EXPECT_TRUE(keptBypassed(value));
+
+        auto held = LoadedValue();
+        Wexel::Serialization::CXmlDataObject difference("DiffPreset", 0);
+        difference.SetDifferential(true);
+        difference.WriteString("path", path.c_str());
+        m_driver.ClearLog();
+        EXPECT_TRUE(held->DeSerializeFrom(difference));
+        EXPECT_EQ(0u, Opened());
+        EXPECT_EQ(nullptr, held->GetAudioPlugin());
+        EXPECT_NE(-1, held->GetLoadRefusal().Find("was not loaded"));
+        EXPECT_EQ(VST2Test::UniqueId, held->GetPluginID());
+        EXPECT_EQ("Wexel Test Gain", Name(*held));
+        EXPECT_TRUE(keptBypassed(*held));
+    }
+
+    auto held = LoadedValue();
+    Wexel::Audio::Plugin::IAudioPlugin *plugin = held->GetAudioPlugin();
+    Wexel::Serialization::CXmlDataObject difference("DiffPreset", 0);
+    difference.SetDifferential(true);
+    difference.WriteString("pluginName", "Renamed");
+    m_driver.ClearLog();
+    EXPECT_TRUE(held->DeSerializeFrom(difference));
+    EXPECT_EQ(0u, Opened());
+    EXPECT_EQ(plugin, held->GetAudioPlugin());
+    EXPECT_TRUE(held->GetLoadRefusal().IsEmpty());
+    EXPECT_TRUE(plugin->GetAudioProcessor().IsBypassed());
 }
 
 TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged) {
