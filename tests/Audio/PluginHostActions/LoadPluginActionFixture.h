@@ -16,6 +16,7 @@
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 
+#include "GUI/Support/PopupMenus.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,28 @@ public:
     // Sets the slot's value, as a state, a paste or a load does.
     void SetSlot(const Wexel::DataModel::Objects::IDynamicPropertyValue &value) {
         Objects().pluginProperty->SetValue(value);
+    }
+    // Opens the slot's menu as a click does, reads it (and the sub-menu at the position given) and
+    // dismisses it.
+    std::vector<std::string> Menu(int subMenu = -1, std::vector<std::string> *subItems = nullptr) {
+        HWND root = GetAncestor(SkinWindow(), GA_ROOT);
+        std::vector<std::string> items;
+        SetForegroundWindow(root);
+        const bool shown = GUITest::DrivePopupMenu(
+            root,
+            [&](HWND menuWindow) {
+                DWORD_PTR result = 0;
+                if (SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result)) {
+                    HMENU menu = reinterpret_cast<HMENU>(result);
+                    items = ReadMenu(menu);
+                    if (subItems && subMenu >= 0)
+                        *subItems = ReadMenu(GetSubMenu(menu, subMenu));
+                }
+                GUITest::DismissPopupMenu(root);
+            },
+            [&] { Action().Execute(); });
+        EXPECT_TRUE(shown) << "the menu never showed";
+        return items;
     }
     // Opens the slot's editor as the menu's "Show Editor" does: its window, shown, or null.
     HWND ToggleEditorOpen() {

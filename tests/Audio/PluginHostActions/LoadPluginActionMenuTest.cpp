@@ -10,7 +10,6 @@
 
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
-#include "GUI/Support/PopupMenus.h"
 #include "GUI/Support/WindowPictures.h"
 
 namespace LoadPluginActionTest {
@@ -19,27 +18,6 @@ using Wexel::Serialization::CMemDataObject;
 
 class LoadPluginActionMenuTest : public CSlotFixture, public testing::Test {
 protected:
-    // Opens the slot's menu, reads it (and the sub-menu at the position given) and closes it.
-    std::vector<std::string> Menu(int subMenu = -1, std::vector<std::string> *subItems = nullptr) {
-        HWND root = GetAncestor(SkinWindow(), GA_ROOT);
-        std::vector<std::string> items;
-        SetForegroundWindow(root);
-        const bool found = GUITest::DrivePopupMenu(
-            root,
-            [&](HWND menuWindow) {
-                DWORD_PTR result = 0;
-                if (SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &result)) {
-                    HMENU menu = reinterpret_cast<HMENU>(result);
-                    items = ReadMenu(menu);
-                    if (subItems && subMenu >= 0)
-                        *subItems = ReadMenu(GetSubMenu(menu, subMenu));
-                }
-                PostMessageA(root, WM_CANCELMODE, 0, 0);
-            },
-            [&] { Action().Execute(); });
-        EXPECT_TRUE(found) << "the menu never showed";
-        return items;
-    }
     void ClearClipboard() {
         if (OpenClipboard(nullptr)) {
             EmptyClipboard();

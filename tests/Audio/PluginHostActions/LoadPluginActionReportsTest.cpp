@@ -12,7 +12,6 @@
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
-#include "GUI/Support/PopupMenus.h"
 
 #include <algorithm>
 
@@ -60,22 +59,6 @@ protected:
         Action().ToggleEditor();
         EXPECT_EQ("", driver.Finish());
         return box;
-    }
-    // The slot's menu as it shows.
-    std::vector<std::string> Menu() {
-        std::vector<std::string> items;
-        HWND root = GetAncestor(SkinWindow(), GA_ROOT);
-        SetForegroundWindow(root);
-        EXPECT_TRUE(GUITest::DrivePopupMenu(
-            root,
-            [&](HWND menuWindow) {
-                DWORD_PTR menu = 0;
-                SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_NORMAL, 5000, &menu);
-                items = ReadMenu(reinterpret_cast<HMENU>(menu));
-                GUITest::DismissPopupMenu(root);
-            },
-            [&] { Action().Execute(); }));
-        return items;
     }
 
 private:
