@@ -373,6 +373,20 @@ TEST_F(VSTPluginPropertyValueTest, TheStateAndNameKeptWithoutAPluginGoOnlyToTheS
     EXPECT_EQ(gone, value->GetModulePath().GetCString());
 }
 
+// The state kept for one plug-in is never another's: a failed load of another plug-in drops it, so
+// that it is neither written under the other's identifier nor handed to it once it loads.
+TEST_F(VSTPluginPropertyValueTest, AFailedLoadOfAnotherPluginDropsTheStateKeptForTheFirst) {
+    auto value = LoadedValue();
+    EXPECT_FALSE(value->LoadPlugin("C:\\Missing\\Gone.dll", VST2Test::UniqueId));
+    EXPECT_FALSE(value->LoadPlugin("C:\\Missing\\Shell.dll", VST2Test::ShellIdA));
+    ASSERT_NE(nullptr, value->GetSavedState());
+    EXPECT_EQ(0u, value->GetSavedState()->GetData().GetCount());
+    m_driver.Config().shell = true;
+    m_driver.Apply();
+    ASSERT_TRUE(value->LoadPlugin(ModulePath().c_str(), VST2Test::ShellIdA));
+    EXPECT_FALSE(value->GetAudioPlugin()->GetAudioProcessor().IsBypassed());
+}
+
 TEST_F(VSTPluginPropertyValueTest, ClonesShareThePluginAndAnswerTheirInterfaces) {
     auto value = LoadedValue();
     std::unique_ptr<IDynamicPropertyValue> clone(value->Clone());

@@ -126,7 +126,8 @@ protected:
                                  const Identifier &identifier, Identifier &heldIdentifier);
     // Holds the plug-in (null: none) of the module at the path, and the identifier. Without a
     // plug-in the value keeps a state to write back (the kind's saved state): the held plug-in's
-    // when the identifier stays, else the one kept so far. A plug-in takes the kept state when the
+    // when the identifier stays, else the one kept so far; a new identifier starts with an empty
+    // one, as the kept state is another plug-in's. A plug-in takes the kept state when the
     // identifier stays, and the value takes the plug-in's name; a new identifier forgets the old
     // name.
     template <class Value, class Identifier>
@@ -171,9 +172,9 @@ template <class Value, class Identifier>
 void CAudioPluginPropertyValue::InstallPlugin(Value &value, Plugin::IAudioPlugin *plugin, const Core::CString &path,
                                               const Identifier &identifier, Identifier &heldIdentifier) {
     auto &savedState = value.m_savedState;
-    if (!plugin && !savedState)
-        savedState = std::make_unique<typename std::decay_t<decltype(savedState)>::element_type>();
     const bool sameIdentifier = identifier == heldIdentifier;
+    if (!plugin && (!savedState || !sameIdentifier))
+        savedState = std::make_unique<typename std::decay_t<decltype(savedState)>::element_type>();
     heldIdentifier = identifier;
     value.HoldPlugin(plugin, path, sameIdentifier, savedState.get());
     if (plugin)
