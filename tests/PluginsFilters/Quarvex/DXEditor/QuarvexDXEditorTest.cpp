@@ -6,6 +6,7 @@
 #include "QuarvexHost/GraphRunner.h"
 
 #include "GUI/Support/WindowPictures.h"
+#include "WexelExt/DXPlugin/Support/HostedPropertyPage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ namespace QuarvexDXEditorTest {
 
 namespace {
 
+using DXPluginPageTest::CHostedPage;
+using DXPluginPageTest::CNoDialogWatch;
+using DXPluginPageTest::InnermostWindowAt;
+using DXPluginPageTest::NewObjectOf;
 using QuarvexHost::SAudioFormat;
 
 struct SEditorBuild {
@@ -46,34 +51,16 @@ void PrintTo(const SEditorBuild &build, std::ostream *out) {
     *out << build.picture;
 }
 
+IPropertyPage *NewPage(const SEditorBuild &build) {
+    return NewObjectOf<IPropertyPage>(build.dll, build.page, IID_IPropertyPage);
+}
+
 const SEditorBuild kEditorBuilds[] = {
     {QUARVEX_DX_STEREO, "{BB462EB7-4D89-4866-A4F8-A0340435C754}", "{742F9057-545E-4FA6-B685-9B5F797D73B1}", 2,
      "EditorPage"},
     {QUARVEX_DX_MONO, "{D5529495-C8C9-45E8-9712-41D583138775}", "{2AE80BE6-6228-48D4-BDF2-CEAE64AD882E}", 1,
      "EditorPageMono"},
 };
-
-// An object of the DLL made through its own class object, as COM would make it once registered.
-template <class T> T *NewObjectOf(const char *dll, const char *classId, REFIID id) {
-    std::string path = std::string("Z:") + dll;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module)
-        return nullptr;
-    using TGetClassObject = HRESULT(__stdcall *)(REFCLSID, REFIID, void **);
-    auto getClassObject =
-        reinterpret_cast<TGetClassObject>(reinterpret_cast<void *>(GetProcAddress(module, "DllGetClassObject")));
-    CLSID clsid = GUID_NULL;
-    const std::string text = classId;
-    CLSIDFromString(std::wstring(text.begin(), text.end()).c_str(), &clsid);
-    IClassFactory *factory = nullptr;
-    if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
-        return nullptr;
-    T *object = nullptr;
-    factory->CreateInstance(nullptr, id, reinterpret_cast<void **>(&object));
-    factory->Release();
-    return object;
-}
 
 // The factory skin installed beside the DLL, as text.
 std::string FactorySkinText(const char *dll) {
@@ -102,18 +89,6 @@ POINT FactoryKnobMiddle(const std::string &skin, const std::string &paramId) {
         return POINT{-1, -1};
     const int half = match[3] == "small" ? 18 : match[3] == "large" ? 30 : 22;
     return POINT{std::stol(match[1]) + half, std::stol(match[2]) + half};
-}
-
-// The innermost visible window at a point of a window's client area; the point becomes that
-// window's.
-HWND InnermostWindowAt(HWND window, POINT *point) {
-    for (;;) {
-        HWND child = ChildWindowFromPointEx(window, *point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == window)
-            return window;
-        MapWindowPoints(window, child, point, 1);
-        window = child;
-    }
 }
 
 // The host's parameter callback: the kinds of calls it got for each parameter, in order.
@@ -154,151 +129,6 @@ private:
     }
     std::mutex m_lock;
     std::vector<std::pair<std::string, DWORD>> m_calls;
-};
-
-// Watches the process's windows while it lives: a message box or dialog that comes up is noted
-// and closed, so that a test that should show none fails instead of waiting for a user.
-class CNoDialogWatch {
-public:
-    CNoDialogWatch() : m_thread([this] { Watch(); }) {}
-    ~CNoDialogWatch() { Stop(); }
-    // Every dialog seen: its title and texts.
-    std::vector<std::string> Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-private:
-    void Watch() {
-        while (!m_stop) {
-            EnumWindows(
-                [](HWND window, LPARAM data) -> BOOL {
-                    DWORD process = 0;
-                    GetWindowThreadProcessId(window, &process);
-                    char name[32] = {};
-                    GetClassNameA(window, name, sizeof name);
-                    if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::strcmp(name, "#32770") == 0)
-                        reinterpret_cast<CNoDialogWatch *>(data)->Close(window);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(this));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    void Close(HWND dialog) {
-        char title[256] = {};
-        GetWindowTextA(dialog, title, sizeof title);
-        std::string texts = title;
-        EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM data) -> BOOL {
-                char text[512] = {};
-                GetWindowTextA(child, text, sizeof text);
-                *reinterpret_cast<std::string *>(data) += std::string(" | ") + text;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&texts));
-        if (m_seen.empty() || m_seen.back() != texts)
-            m_seen.push_back(texts);
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::vector<std::string> m_seen;
-    std::thread m_thread;
-};
-
-// The host's side of a property page: no container, no accelerators.
-class CPageSite : public IPropertyPageSite {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **result) override {
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetLocaleID(LCID *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetPageContainer(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG *) override { return S_FALSE; }
-};
-
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A host's window with the plug-in's page in it, on the calling thread.
-class CHostedPage {
-public:
-    CHostedPage(const SEditorBuild &build, IBaseFilter *filter) {
-        static const bool registered = [] {
-            WNDCLASSA windowClass{};
-            windowClass.lpfnWndProc = &HostWindowProc;
-            windowClass.hInstance = GetModuleHandleA(nullptr);
-            windowClass.lpszClassName = "QuarvexDXEditorTest.Host";
-            return RegisterClassA(&windowClass) != 0;
-        }();
-        (void)registered;
-        page = NewObjectOf<IPropertyPage>(build.dll, build.page, IID_IPropertyPage);
-        if (!page)
-            return;
-        page->SetPageSite(&m_site);
-        IUnknown *objects[] = {filter};
-        page->SetObjects(1, objects);
-        info.cb = sizeof info;
-        page->GetPageInfo(&info);
-        // The host sizes its window to the page.
-        RECT frame = {0, 0, info.size.cx, info.size.cy};
-        AdjustWindowRectEx(&frame, kHostStyle, FALSE, 0);
-        window = CreateWindowExA(0, "QuarvexDXEditorTest.Host", "host", kHostStyle, 20, 20, frame.right - frame.left,
-                                 frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-    }
-    ~CHostedPage() {
-        if (page) {
-            page->Deactivate();
-            page->SetObjects(0, nullptr);
-            page->SetPageSite(nullptr);
-            page->Release();
-        }
-        CoTaskMemFree(info.pszTitle);
-        if (window)
-            DestroyWindow(window);
-    }
-    CHostedPage(const CHostedPage &) = delete;
-    CHostedPage &operator=(const CHostedPage &) = delete;
-
-    bool Activate() {
-        RECT client{};
-        GetClientRect(window, &client);
-        return page->Activate(window, &client, FALSE) == S_OK && page->Show(SW_SHOWNORMAL) == S_OK;
-    }
-    void Pump() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    // Handles the messages that come within the time (the editor's timers among them).
-    void PumpFor(DWORD milliseconds) {
-        const DWORD end = GetTickCount() + milliseconds;
-        do {
-            Pump();
-            Sleep(5);
-        } while (static_cast<LONG>(end - GetTickCount()) > 0);
-    }
-
-    IPropertyPage *page = nullptr;
-    PROPPAGEINFO info{};
-    HWND window = nullptr;
-
-private:
-    static constexpr DWORD kHostStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    CPageSite m_site;
 };
 
 // A distorting signal of the build's channels, 32-bit float at 44.1 kHz.
@@ -348,7 +178,7 @@ TEST_P(QuarvexDXEditor, ThePageShowsTheFactorySkinWithoutAMessage) {
     ASSERT_NE(nullptr, filter);
     CNoDialogWatch watch;
     {
-        CHostedPage host(GetParam(), filter);
+        CHostedPage host(NewPage(GetParam()), filter);
         ASSERT_NE(nullptr, host.page);
         const SIZE skin = FactorySkinSize(FactorySkinText(GetParam().dll));
         EXPECT_GT(skin.cx, 200);
@@ -388,7 +218,7 @@ TEST_P(QuarvexDXEditor, ADragOnAKnobMovesItsParameterAsOneGestureThatTheHostSees
     ASSERT_GE(at.x, 0) << "the factory skin has a knob of the input gain";
     CNoDialogWatch watch;
     {
-        CHostedPage host(GetParam(), filter);
+        CHostedPage host(NewPage(GetParam()), filter);
         ASSERT_NE(nullptr, host.page);
         ASSERT_TRUE(host.Activate());
         host.PumpFor(100);
@@ -432,7 +262,7 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
     CNoDialogWatch watch;
     std::vector<uint8_t> streamed;
     {
-        CHostedPage host(GetParam(), filter);
+        CHostedPage host(NewPage(GetParam()), filter);
         ASSERT_NE(nullptr, host.page);
         auto stream = std::async(std::launch::async, [&] {
             CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -483,7 +313,7 @@ TEST(QuarvexDXEditors, TwoInstancesOpenTheirEditorsOnTwoThreadsAtOnce) {
         {
             IBaseFilter *filter = NewObjectOf<IBaseFilter>(build.dll, build.filter, IID_IBaseFilter);
             if (filter) {
-                CHostedPage host(build, filter);
+                CHostedPage host(NewPage(build), filter);
                 ++ready;
                 while (ready < 2)
                     std::this_thread::yield();
