@@ -1,8 +1,9 @@
 // A VST 2 plug-in built by the project for its hosting tests only: a gain (twice parameter 0)
-// with a latency, parameters and programs or an opaque chunk, an editor window, a shell of two
-// plug-ins, and a log of every request it gets and every answer the host gives it. Its behaviour
-// is set through VST2TestConfigure before the host calls the entry point. Built a second time,
-// with VST2_TEST_LEGACY_ENTRY, as a module that exports only the legacy entry point "main".
+// with a latency, parameters and programs or an opaque chunk, an editor window in which a drag
+// edits a parameter, a shell of two plug-ins, and a log of every request it gets and every answer
+// the host gives it. Its behaviour is set through VST2TestConfigure before the host calls the
+// entry point. Built a second time, with VST2_TEST_LEGACY_ENTRY, as a module that exports only
+// the legacy entry point "main".
 #include "Fixtures/VST2TestPlugin.h"
 
 #include "Platform/VST2/Effect.h"
@@ -78,6 +79,7 @@ struct CInstance {
     bool bypassed = false;
     EditorRect rect{};
     HWND editor = nullptr;
+    int dragged = -1; // the parameter a drag in the editor edits
     bool haveTime = false;
     TimeInfo lastTime{};
 };
@@ -107,7 +109,40 @@ void CopyText(void *ptr, const char *text, std::size_t limit) {
         std::snprintf(static_cast<char *>(ptr), limit, "%s", text);
 }
 
+// A drag in the editor edits a parameter as a user does: the editor's height is split into one
+// band per parameter, the band pressed is the parameter, and the mouse's x across the width is
+// its value, told to the host between a begin and an end of the edit.
+void DragParameter(HWND window, UINT message, LPARAM lParam) {
+    auto *instance = reinterpret_cast<CInstance *>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!instance || instance->config.numParams <= 0)
+        return;
+    RECT client;
+    GetClientRect(window, &client);
+    const int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
+    if (message == WM_LBUTTONDOWN) {
+        const int band = client.bottom > 0 ? y * instance->config.numParams / client.bottom : 0;
+        instance->dragged = std::min(std::max(band, 0), instance->config.numParams - 1);
+        SetCapture(window);
+        AskHost(*instance, HostOpcode::BeginEdit, instance->dragged, 0, nullptr, 0);
+    }
+    if (instance->dragged < 0)
+        return;
+    if (message == WM_LBUTTONUP) {
+        ReleaseCapture();
+        AskHost(*instance, HostOpcode::EndEdit, instance->dragged, 0, nullptr, 0);
+        instance->dragged = -1;
+        return;
+    }
+    const float value = client.right > 1 ? std::min(std::max(float(x) / float(client.right - 1), 0.0f), 1.0f) : 0.0f;
+    instance->programs[instance->current][instance->dragged] = value;
+    AskHost(*instance, HostOpcode::Automate, instance->dragged, 0, nullptr, value);
+}
+
 LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON))) {
+        DragParameter(window, message, lParam);
+        return 0;
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -227,6 +262,7 @@ IntPtr Dispatch(CInstance &instance, int32_t opcode, int32_t index, IntPtr value
         instance.editor = CreateWindowExA(
             0, EditorClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, instance.rect.right - instance.rect.left,
             instance.rect.bottom - instance.rect.top, static_cast<HWND>(ptr), nullptr, g_module, nullptr);
+        SetWindowLongPtrA(instance.editor, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&instance));
         // The title of the window the editor opens in, as the host shows it meanwhile.
         GetWindowTextA(GetAncestor(static_cast<HWND>(ptr), GA_ROOT), note, 96);
         if (config.askSizeWindow)
