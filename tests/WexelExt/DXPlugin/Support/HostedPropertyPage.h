@@ -116,8 +116,10 @@ private:
             reinterpret_cast<LPARAM>(&texts));
         if (m_seen.empty() || m_seen.back() != texts)
             m_seen.push_back(texts);
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        // As its buttons tell it: a message box takes a command only from its own button.
+        for (int id : {IDCANCEL, IDOK})
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
     }
 
     std::atomic<bool> m_stop{false};

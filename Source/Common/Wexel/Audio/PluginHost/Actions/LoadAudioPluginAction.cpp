@@ -363,8 +363,10 @@ void CLoadAudioPluginAction::OnPluginPropertyChanged() {
         if (value && m_log) {
             if (auto *base =
                     static_cast<CAudioPluginPropertyValue *>(value->GetInterface(CAudioPluginPropertyValue::ClassID)))
+                // A warning: the skin is sound, and an error would fail its load (the editor would
+                // then ask for another skin and end up without one).
                 if (!base->GetLoadRefusal().IsEmpty())
-                    m_log->AddMessage(Core::IMessageLog::kError, base->GetLoadRefusal().GetCString(), 0);
+                    m_log->AddMessage(Core::IMessageLog::kWarning, base->GetLoadRefusal().GetCString(), 0);
         }
     } else {
         SubscribeHostedParams(true);
