@@ -89,6 +89,16 @@ Core::CString RunFileDialog(GUI::Dialogs::CFileDialog &dialog, GUI::IWidget *own
     return path;
 }
 
+// A copy read from the stored form of the value the slot runs is the user's own plug-in, not a
+// document's: a module the user chose outside the plug-ins folder, which the read does not load, is
+// loaded into the copy as the running value names it.
+template <class Value> void LoadRunningModule(IDynamicPropertyValue &copy, const IAudioPluginPropertyValue &running) {
+    auto *target = static_cast<Value *>(copy.GetInterface(Value::ClassID));
+    const auto *source = static_cast<const Value *>(running.GetInterface(Value::ClassID));
+    if (target && source && source->GetAudioPlugin() && !target->GetAudioPlugin())
+        target->ReloadPlugin(source->GetModulePath().GetCString());
+}
+
 Core::CString Quoted(const Core::CString &text) {
     Core::CString quoted("\"");
     quoted.Append(text);
@@ -556,6 +566,8 @@ void CLoadAudioPluginAction::EditAudioIO() {
     PrepareValue(*copy);
     if (!copy->DeSerializeFrom(stored))
         return;
+    LoadRunningModule<VSTHost::CVSTPluginPropertyValue>(*copy, *value);
+    LoadRunningModule<VST3Host::CVST3PluginPropertyValue>(*copy, *value);
     if (auto *hosted =
             static_cast<IAudioPluginPropertyValue *>(copy->GetInterface(IAudioPluginPropertyValue::InterfaceID))) {
         hosted->SetIOMap(map);
