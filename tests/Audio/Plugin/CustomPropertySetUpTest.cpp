@@ -239,9 +239,8 @@ protected:
 };
 
 TEST_F(CustomPropertySetUp, EveryValueThePluginMakesIsSetUpBeforeItReadsOrIsUsed) {
-    // What each way of making a value tells the value made (tagged 0 until it reads its tag), in the
-    // order of the set-up (metadata, preferences, audio), and
-    // the tag in the slot afterwards.
+    // What each way of making a value tells the value made (tagged 0 until it reads its tag), in
+    // the order of the set-up (metadata, preferences, audio), and the tag in the slot afterwards.
     struct CCase {
         const char *what;
         std::function<void()> make;

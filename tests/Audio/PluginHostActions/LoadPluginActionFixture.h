@@ -11,7 +11,9 @@
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
 #include "Wexel/Core/Events/Capture.h"
+#include "Wexel/Audio/Plugin/PreferencesModel.h"
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
+#include "Wexel/Core/System/Threads/ThreadInvoker.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
@@ -56,17 +58,53 @@ private:
     const Wexel::DataModel::Objects::CCaptureString &m_folder;
 };
 
-// The preferences' VST plug-ins folder: the tests' folder.
-class CPreferences final : public Wexel::Runtime::INamedObjectsFactory {
+// Runs a command at once on the calling thread: the tests' preferences live on the thread that
+// uses them.
+class CDirectInvoker final : public Wexel::System::IThreadInvoker {
+public:
+    bool InvokeSync(Wexel::Core::ICommand *command, bool owned) override {
+        command->Execute();
+        if (owned)
+            delete command;
+        return true;
+    }
+    bool InvokeAsync(Wexel::Core::ICommand *command, bool owned) override {
+        if (owned)
+            delete command;
+        return false;
+    }
+    bool IsInvokerThread() const override { return true; }
+};
+
+// The preferences' VST plug-ins folder, the tests' folder: as the plug-in's model offers it to the
+// slots (its objects on its thread, which the values reach through proxies), and asked directly a
+// reader of its own per question, which the value takes.
+class CPreferences final : public Wexel::Audio::Plugin::IPreferencesModel, public Wexel::Runtime::INamedObjectsFactory {
 public:
     void *GetNamedObject(const char *name, const char *interfaceId, Wexel::System::IThreadInvoker *) override {
-        const char *stringId =
-            Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
-        if (std::string("vst_plugins_path") != name || std::string(stringId) != interfaceId)
-            return nullptr;
-        return static_cast<Wexel::DataModel::Objects::ICaptureString *>(new CFolderReader(folder));
+        auto *found = static_cast<Wexel::DataModel::Objects::ICaptureString *>(
+            m_objects.GetNamedObject(name, interfaceId, nullptr));
+        return found ? static_cast<Wexel::DataModel::Objects::ICaptureString *>(new CFolderReader(folder)) : nullptr;
     }
+    Wexel::Runtime::INamedObjectsFactory &GetNamedObjectsFactory() override { return m_objects; }
+    Wexel::System::IThreadInvoker *GetThreadInvoker() override { return &m_invoker; }
+
     Wexel::DataModel::Objects::CCaptureString folder{CurrentFolder().c_str()};
+
+private:
+    struct CObjects final : Wexel::Runtime::INamedObjectsFactory {
+        explicit CObjects(Wexel::DataModel::Objects::CCaptureString &folder) : folder(folder) {}
+        void *GetNamedObject(const char *name, const char *interfaceId, Wexel::System::IThreadInvoker *) override {
+            const char *stringId =
+                Wexel::Runtime::TTypeInfo<Wexel::DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
+            if (std::string("vst_plugins_path") != name || std::string(stringId) != interfaceId)
+                return nullptr;
+            return static_cast<Wexel::DataModel::Objects::ICaptureString *>(&folder);
+        }
+        Wexel::DataModel::Objects::CCaptureString &folder;
+    };
+    CObjects m_objects{folder};
+    CDirectInvoker m_invoker;
 };
 
 // The skin's edit gestures, counted.
@@ -95,7 +133,7 @@ public:
 class CRecordingFactory final : public CLoadAudioPluginActionFactory {
 public:
     CRecordingFactory(Wexel::Core::ICapture *capture, Wexel::Core::ICommand *changed,
-                      Wexel::Runtime::INamedObjectsFactory *preferences, std::vector<CLoadAudioPluginAction *> &made,
+                      Wexel::Audio::Plugin::IPreferencesModel *preferences, std::vector<CLoadAudioPluginAction *> &made,
                       Wexel::Audio::PluginHost::ILoadPluginSlotExtension *extension)
         : CLoadAudioPluginActionFactory(capture, changed, preferences, extension), m_made(made) {}
     Wexel::AppEngine::ICustomAction *Create(const Wexel::Containers::IConstNamedAttributes &attributes) const override {

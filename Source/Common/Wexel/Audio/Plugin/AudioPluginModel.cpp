@@ -291,7 +291,7 @@ void CAudioPluginModel::UnloadSharedModel(AppEngine::ISkinModel *&model, Core::C
 }
 
 IPreferencesModel *CAudioPluginModel::GetPreferences() {
-    return m_globalModel ? &m_preferences : nullptr;
+    return &m_preferences;
 }
 
 System::IThreadInvoker *CAudioPluginModel::CPreferences::GetThreadInvoker() {

@@ -41,7 +41,8 @@ public:
     virtual Core::IEventProvider &GetModelChangedEvent() = 0;
     virtual Core::IEventProvider &GetModelEvent() = 0;
     // The user's preferences that the plug-in's hosted values read (the plug-ins folder): the
-    // global model's objects, on its thread. Null while there is no global model.
+    // global model's objects, on its thread. The same object for the model's life; it answers
+    // nothing while there is no global model.
     virtual IPreferencesModel *GetPreferences() = 0;
 };
 

@@ -104,7 +104,7 @@ template <class T> const char *TypeId() {
 
 CLoadAudioPluginAction::CLoadAudioPluginAction(const Containers::IConstNamedAttributes &attributes,
                                                Core::ICapture *skinCapture, Core::ICommand *stateChanged,
-                                               Runtime::INamedObjectsFactory *preferences,
+                                               Plugin::IPreferencesModel *preferences,
                                                ILoadPluginSlotExtension *extension)
     : m_skinCapture(skinCapture), m_stateChanged(stateChanged), m_preferences(preferences), m_extension(extension) {
     for (int i = 0; i < 16; ++i)

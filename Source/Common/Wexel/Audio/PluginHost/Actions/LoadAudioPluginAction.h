@@ -18,9 +18,6 @@ struct HWND__;
 namespace Wexel::Core {
 class ICapture;
 }
-namespace Wexel::Runtime {
-class INamedObjectsFactory;
-}
 namespace Wexel::GUI {
 class IWidget;
 class CPopupMenu;
@@ -34,6 +31,7 @@ class CGUISysStringFineEditDialog;
 namespace Wexel::Audio::Plugin {
 class IAudioPlugin;
 class IPluginEditor;
+class IPreferencesModel;
 } // namespace Wexel::Audio::Plugin
 
 namespace Wexel::Audio::PluginHost {
@@ -103,7 +101,7 @@ public:
     static constexpr int NoPosition = 9999999;
 
     CLoadAudioPluginAction(const Containers::IConstNamedAttributes &attributes, Core::ICapture *skinCapture,
-                           Core::ICommand *stateChanged, Runtime::INamedObjectsFactory *preferences,
+                           Core::ICommand *stateChanged, Plugin::IPreferencesModel *preferences,
                            ILoadPluginSlotExtension *extension);
     CLoadAudioPluginAction(const CLoadAudioPluginAction &) = delete;
     CLoadAudioPluginAction &operator=(const CLoadAudioPluginAction &) = delete;
@@ -226,7 +224,7 @@ private:
 
     Core::ICapture *m_skinCapture;
     Core::ICommand *m_stateChanged;
-    Runtime::INamedObjectsFactory *m_preferences;
+    Plugin::IPreferencesModel *m_preferences;
     ILoadPluginSlotExtension *m_extension;
 
     std::unique_ptr<CPluginEditorWindow> m_editorWindow;

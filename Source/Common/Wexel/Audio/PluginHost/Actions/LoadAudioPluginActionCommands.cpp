@@ -6,7 +6,6 @@
 #include "Wexel/Audio/Plugin/ConnectDynamicValue.h"
 #include "Wexel/DataModel/Objects/CustomPropertyInfo.h"
 #include "Wexel/Audio/Plugin/Preset.h"
-#include "Wexel/Audio/Plugin/PreferencesConnect.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionParts.h"
 #include "Wexel/Audio/PluginHost/AudioPluginPropertyValue.h"
 #include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
@@ -209,13 +208,9 @@ void CLoadAudioPluginAction::ToggleTrackUndo() {
 }
 
 void CLoadAudioPluginAction::PrepareValue(IDynamicPropertyValue &value) const {
-    if (m_preferences)
-        if (auto *preferences = static_cast<Plugin::IPreferencesConnect *>(
-                value.GetInterface(Plugin::IPreferencesConnect::InterfaceID)))
-            preferences->Connect(*m_preferences);
     const DSP::AudioInitConfig config = GetAudioInitConfig();
     Plugin::ConnectDynamicValue(value, m_objects.pluginProperty ? &m_objects.pluginProperty->GetInfo() : nullptr,
-                                nullptr, &config);
+                                m_preferences, &config);
 }
 
 void CLoadAudioPluginAction::SetPropertyValue(const IDynamicPropertyValue &value, bool captured) {

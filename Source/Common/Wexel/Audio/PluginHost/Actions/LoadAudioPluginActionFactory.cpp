@@ -11,7 +11,7 @@ namespace {
 // A factory that owns the editor command it hands its actions.
 class CEditorLoadPluginActionFactory final : public CLoadAudioPluginActionFactory {
 public:
-    CEditorLoadPluginActionFactory(Plugin::CAudioPluginSkinGUI &editor, Runtime::INamedObjectsFactory *preferences,
+    CEditorLoadPluginActionFactory(Plugin::CAudioPluginSkinGUI &editor, Plugin::IPreferencesModel *preferences,
                                    ILoadPluginSlotExtension *extension)
         : CLoadAudioPluginActionFactory(&editor.GetSkinWidget().GetSkinData(), &m_changed, preferences, extension),
           m_editor(editor) {}
@@ -26,7 +26,7 @@ private:
 } // namespace
 
 CLoadAudioPluginActionFactory::CLoadAudioPluginActionFactory(Core::ICapture *skinCapture, Core::ICommand *stateChanged,
-                                                             Runtime::INamedObjectsFactory *preferences,
+                                                             Plugin::IPreferencesModel *preferences,
                                                              ILoadPluginSlotExtension *extension)
     : m_skinCapture(skinCapture), m_stateChanged(stateChanged), m_preferences(preferences),
       m_ownExtension(extension ? nullptr : new CLoadPluginSlotTables),
@@ -39,7 +39,7 @@ CLoadAudioPluginActionFactory::Create(const Containers::IConstNamedAttributes &a
     return new CLoadAudioPluginAction(attributes, m_skinCapture, m_stateChanged, m_preferences, m_extension);
 }
 
-void RegisterLoadAudioPluginAction(Plugin::CAudioPluginSkinGUI &editor, Runtime::INamedObjectsFactory *preferences,
+void RegisterLoadAudioPluginAction(Plugin::CAudioPluginSkinGUI &editor, Plugin::IPreferencesModel *preferences,
                                    ILoadPluginSlotExtension *extension) {
     editor.RegisterCustomActionFactory(CLoadAudioPluginActionFactory::TypeName,
                                        new CEditorLoadPluginActionFactory(editor, preferences, extension), true);

@@ -7,10 +7,8 @@
 
 namespace Wexel::Audio::Plugin {
 class CAudioPluginSkinGUI;
-}
-namespace Wexel::Runtime {
-class INamedObjectsFactory;
-}
+class IPreferencesModel;
+} // namespace Wexel::Audio::Plugin
 
 namespace Wexel::Audio::PluginHost {
 
@@ -18,14 +16,15 @@ class ILoadPluginSlotExtension;
 
 // Makes the load-plugin actions of one editor's skins, each with the editor's skin capture (one
 // edit gesture of the undo history), its state-changed command, the preferences that hosted values
-// read their plug-ins folder from (any may be null), and the mapping and routing extension: the
-// given one, else the factory's own tables (CLoadPluginSlotTables).
+// read their plug-ins folder from (the plug-in model's, IAudioPluginModel::GetPreferences; any may
+// be null), and the mapping and routing extension: the given one, else the factory's own tables
+// (CLoadPluginSlotTables).
 class CLoadAudioPluginActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     static constexpr const char *TypeName = "load_plugin_action";
 
     CLoadAudioPluginActionFactory(Core::ICapture *skinCapture, Core::ICommand *stateChanged,
-                                  Runtime::INamedObjectsFactory *preferences,
+                                  Plugin::IPreferencesModel *preferences,
                                   ILoadPluginSlotExtension *extension = nullptr);
     ~CLoadAudioPluginActionFactory() override;
 
@@ -36,7 +35,7 @@ public:
 private:
     Core::ICapture *m_skinCapture;
     Core::ICommand *m_stateChanged;
-    Runtime::INamedObjectsFactory *m_preferences;
+    Plugin::IPreferencesModel *m_preferences;
     std::unique_ptr<ILoadPluginSlotExtension> m_ownExtension;
     ILoadPluginSlotExtension *m_extension;
 };
@@ -44,7 +43,7 @@ private:
 // Registers "load_plugin_action" in the editor's skin engine: the skin's edit gestures are the
 // editor's, and a hosted plug-in's edits mark the editor's state changed. The editor owns the
 // factory; the preferences and the extension must outlive it.
-void RegisterLoadAudioPluginAction(Plugin::CAudioPluginSkinGUI &editor, Runtime::INamedObjectsFactory *preferences,
+void RegisterLoadAudioPluginAction(Plugin::CAudioPluginSkinGUI &editor, Plugin::IPreferencesModel *preferences,
                                    ILoadPluginSlotExtension *extension = nullptr);
 
 } // namespace Wexel::Audio::PluginHost
