@@ -16,7 +16,8 @@ namespace PluginSlotEffect {
 // skins as "dsp.input_property0"), whose value holds a hosted plug-in. Every block passes through
 // the hosted plug-in's processor, routed by the value's I/O map, once the value has prepared it for
 // an audio set-up; otherwise the audio passes unchanged. The value is held, with a reference of the
-// filter's own, from the block that brings it until the block that brings the next one.
+// filter's own, from the block that brings it until the block that brings the next one; its I/O map
+// is copied then, the one allocation a block may make.
 class CPluginSlotEffect : public Wexel::Audio::DSP::CBaseCoreDSPFilter {
 public:
     CPluginSlotEffect();

@@ -5,6 +5,8 @@
 
 #include "QuarvexHost/GraphRunner.h"
 
+#include "Wexel/Core/Serialization/TypeSerializer.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -166,6 +168,55 @@ inline std::vector<char> WithStateText(const std::vector<char> &bytes, const std
     changed.insert(changed.end(), text.begin(), text.end());
     changed.push_back('\0');
     return changed;
+}
+
+// The kinds of hosted plug-in values, as a state names them, and the test plug-ins' identifiers.
+constexpr const char *VST2ValueClassID = "{37B3E375-2258-4189-8507-350088B68F4C}";
+constexpr const char *VST3ValueClassID = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
+constexpr const char *VST2TestPluginID = "1467500398";
+constexpr const char *VST3TestGainID = "6A1C52F03B7D4E219E0F5A44C2D83B17";
+
+// A hosted plug-in value as a state stores it in the slot ("obj0" of "inputCustomProperties"): the
+// value's class and its content, the stored form's attributes and children.
+inline std::string SlotValue(const char *classId, const std::string &attributes, const std::string &children) {
+    const std::string content = Wexel::Serialization::ContentChildName(classId);
+    return std::string("<obj0 isNull=\"0\" type=\"") + classId + "\"><" + content + " " + attributes + ">" + children +
+           "</" + content + "></obj0>";
+}
+
+// The slot's element of a state document, the whole of it.
+inline std::string SlotElement(const std::string &text) {
+    const size_t start = text.find("<inputCustomProperties");
+    const std::string end = "</inputCustomProperties>";
+    const size_t stop = text.find(end, start);
+    return start == std::string::npos || stop == std::string::npos ? std::string()
+                                                                   : text.substr(start, stop + end.size() - start);
+}
+
+// The stored content of the slot's value in a state document (the element named after the value's
+// class, with its attributes and children), empty when the slot holds none.
+inline std::string SlotContent(const std::string &text, const char *classId) {
+    const std::string name = Wexel::Serialization::ContentChildName(classId);
+    const size_t start = text.find("<" + name);
+    const size_t stop = text.find("</" + name + ">", start);
+    return start == std::string::npos || stop == std::string::npos ? std::string()
+                                                                   : text.substr(start, stop + name.size() + 3 - start);
+}
+
+// A kept stream of a new instance whose slot holds the value (SlotValue), as a host project keeps it.
+inline std::vector<char> KeptStateWithSlot(const std::string &value) {
+    IBaseFilter *instance = CreateInstance();
+    EXPECT_NE(nullptr, instance);
+    if (!instance)
+        return {};
+    const std::vector<char> kept = SaveState(instance);
+    instance->Release();
+    std::string text = StateText(kept);
+    const std::string slot = SlotElement(text);
+    EXPECT_FALSE(slot.empty()) << text;
+    text.replace(text.find(slot), slot.size(),
+                 "<inputCustomProperties count=\"1\">" + value + "</inputCustomProperties>");
+    return WithStateText(kept, text);
 }
 
 // The DLL registered for a whole suite, COM running in each test.
