@@ -18,12 +18,14 @@
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 
+#include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/PopupMenus.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,6 +148,21 @@ private:
     std::vector<CLoadAudioPluginAction *> &m_made;
 };
 
+// The title and texts of a message box.
+struct CBox {
+    std::string title;
+    std::string texts;
+};
+// Reads the next message box of the GUI thread after the window given, and closes it.
+inline void ReadBox(GUITest::CDialogDriver &driver, HWND after, CBox &box) {
+    if (HWND window = driver.WaitForDialog(after)) {
+        box.title = GUITest::CDialogDriver::TextOf(window);
+        box.texts = GUITest::CDialogDriver::TextsOf(window);
+        GUITest::CDialogDriver::Press(window, IDOK);
+        driver.WaitUntilGone(window);
+    }
+}
+
 // The items of a menu, each as a user sees it: "-" for a separator,
 // "[x] " before a checked item, "(off) " before a disabled one, " >" after a sub-menu.
 inline std::vector<std::string> ReadMenu(HMENU menu) {
@@ -258,6 +275,14 @@ public:
             [&] { Action().Execute(); });
         EXPECT_TRUE(shown) << "the menu never showed";
         return items;
+    }
+    // Runs the command and reads the message box it shows.
+    CBox BoxOf(const std::function<void()> &command) {
+        CBox box;
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) { ReadBox(driver, nullptr, box); });
+        command();
+        EXPECT_EQ("", driver.Finish());
+        return box;
     }
     // Opens the slot's editor as the menu's "Show Editor" does: its window, shown, or null.
     HWND ToggleEditorOpen() {

@@ -133,20 +133,6 @@ TEST_F(LoadPluginActionMenuTest, TheEditorWindowFollowsTheSkinIntoAnotherWindow)
     DestroyWindow(other);
 }
 
-// The title and texts of the next message box of the GUI thread, which is then closed.
-struct CBox {
-    std::string title;
-    std::string texts;
-};
-void ReadBox(GUITest::CDialogDriver &driver, HWND after, CBox &box) {
-    if (HWND window = driver.WaitForDialog(after)) {
-        box.title = GUITest::CDialogDriver::TextOf(window);
-        box.texts = GUITest::CDialogDriver::TextsOf(window);
-        GUITest::CDialogDriver::Press(window, IDOK);
-        driver.WaitUntilGone(window);
-    }
-}
-
 // Chooses the file in the next file dialog and reads the message box that follows it; the dialog, or
 // null when none opened.
 HWND ChooseFileThenReadBox(GUITest::CDialogDriver &driver, const std::string &file, CBox &box) {
@@ -241,10 +227,7 @@ TEST_F(LoadPluginActionMenuTest, ModulesOutsideThePluginsFolderAreNotRunFromDocu
         SetSlot(*restored);
         EXPECT_FALSE(Action().IsPluginLoaded()) << c.what;
         EXPECT_EQ("Plug-In Missing!", Text(Objects().name)) << c.what;
-        CBox box;
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) { ReadBox(driver, nullptr, box); });
-        Action().ToggleEditor();
-        EXPECT_EQ("", driver.Finish());
+        const CBox box = BoxOf([&] { Action().ToggleEditor(); });
         EXPECT_EQ("Error Loading Wexel Test Gain", box.title) << c.what;
         EXPECT_NE(std::string::npos, box.texts.find("Could not load the following plug-in:\n")) << box.texts;
         EXPECT_NE(std::string::npos, box.texts.find("was not loaded")) << box.texts;
@@ -260,10 +243,7 @@ TEST_F(LoadPluginActionMenuTest, ModulesOutsideThePluginsFolderAreNotRunFromDocu
     m_preferences.folder.SetValue((here + "\\Plugins").c_str());
     Action().CopyPlugin();
     SetSlot(Wexel::DataModel::Objects::CEmptyDynamicPropertyValue());
-    CBox box;
-    GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) { ReadBox(driver, nullptr, box); });
-    Action().PastePlugin();
-    EXPECT_EQ("", driver.Finish());
+    const CBox box = BoxOf([&] { Action().PastePlugin(); });
     EXPECT_FALSE(Action().IsPluginLoaded());
     EXPECT_EQ("Plug-In Missing!", Text(Objects().name));
     EXPECT_NE(std::string::npos, box.texts.find("lies outside the plug-ins folder")) << box.texts;

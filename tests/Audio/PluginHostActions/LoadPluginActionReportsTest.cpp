@@ -11,7 +11,6 @@
 
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
-#include "GUI/Support/DialogDriver.h"
 
 #include <algorithm>
 
@@ -45,20 +44,9 @@ protected:
         stored.WriteString("pluginName", name);
         return stored;
     }
-    // "More Info": the title and texts of the box it shows.
-    std::pair<std::string, std::string> MoreInfo() {
-        std::pair<std::string, std::string> box;
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-            if (HWND window = driver.WaitForDialog()) {
-                box.first = GUITest::CDialogDriver::TextOf(window);
-                box.second = GUITest::CDialogDriver::TextsOf(window);
-                GUITest::CDialogDriver::Press(window, IDOK);
-                driver.WaitUntilGone(window);
-            }
-        });
-        Action().ToggleEditor();
-        EXPECT_EQ("", driver.Finish());
-        return box;
+    // "More Info": the box it shows.
+    CBox MoreInfo() {
+        return BoxOf([&] { Action().ToggleEditor(); });
     }
 
 private:
@@ -94,9 +82,9 @@ TEST_F(LoadPluginActionReportsTest, MoreInfoNamesWhatCouldNotBeLoaded) {
         EXPECT_EQ(1.0, Value(Objects().error));
         EXPECT_EQ("More Info", Menu().front());
         const auto box = MoreInfo();
-        EXPECT_EQ(c.title, box.first);
-        EXPECT_NE(std::string::npos, box.second.find(c.text)) << box.second;
-        EXPECT_EQ(std::string::npos, box.second.find("was not loaded")) << "tried, and not there";
+        EXPECT_EQ(c.title, box.title);
+        EXPECT_NE(std::string::npos, box.texts.find(c.text)) << box.texts;
+        EXPECT_EQ(std::string::npos, box.texts.find("was not loaded")) << "tried, and not there";
     }
 }
 
@@ -120,8 +108,8 @@ TEST_F(LoadPluginActionReportsTest, VST3ModulesOutsideTheVST3FolderAreNotRunFrom
         EXPECT_FALSE(Action().IsPluginLoaded());
         EXPECT_EQ("Plug-In Missing!", Text(Objects().name));
         const auto box = MoreInfo();
-        EXPECT_EQ("Error Loading Wexel Test Gain", box.first);
-        EXPECT_NE(std::string::npos, box.second.find("was not loaded")) << box.second;
+        EXPECT_EQ("Error Loading Wexel Test Gain", box.title);
+        EXPECT_NE(std::string::npos, box.texts.find("was not loaded")) << box.texts;
     }
 
     // Loaded by the user's choice, then pasted: the clipboard is a document too.
@@ -132,19 +120,10 @@ TEST_F(LoadPluginActionReportsTest, VST3ModulesOutsideTheVST3FolderAreNotRunFrom
     ASSERT_TRUE(Action().IsPluginLoaded());
     Action().CopyPlugin();
     SetSlot(Wexel::DataModel::Objects::CEmptyDynamicPropertyValue());
-    std::string texts;
-    GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-        if (HWND window = driver.WaitForDialog()) {
-            texts = GUITest::CDialogDriver::TextsOf(window);
-            GUITest::CDialogDriver::Press(window, IDOK);
-            driver.WaitUntilGone(window);
-        }
-    });
-    Action().PastePlugin();
-    EXPECT_EQ("", driver.Finish());
+    const CBox box = BoxOf([&] { Action().PastePlugin(); });
     EXPECT_FALSE(Action().IsPluginLoaded());
     EXPECT_EQ("Plug-In Missing!", Text(Objects().name));
-    EXPECT_NE(std::string::npos, texts.find("lies outside the plug-ins folder")) << texts;
+    EXPECT_NE(std::string::npos, box.texts.find("lies outside the plug-ins folder")) << box.texts;
 }
 
 // The mapping and MIDI items need a slot number, "Params Map" needs parameters to map, and "Paste
