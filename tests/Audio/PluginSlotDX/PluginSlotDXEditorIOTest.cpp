@@ -37,54 +37,68 @@ class PluginSlotDXEditorIO : public CSlotEditorTest {};
 // The window offers the plug-in's counts and, for each used channel, the channels the instance
 // runs with; the user's map is kept only when confirmed, and the plug-in stays loaded with it. (The
 // new value made for the map was read from the running one's stored form as a document is, which
-// let go of a module the user had chosen outside the plug-ins folder.)
+// let go of a module the user had chosen outside the plug-ins folder: the test VST3 module always
+// lies outside the VST3 folder.)
 TEST_F(PluginSlotDXEditorIO, TheWindowOffersCountsAndChannelsAndKeepsAConfirmedMap) {
-    ASSERT_TRUE(Open());
-    ASSERT_EQ("", LoadVST2());
-    // The instance has run in a graph with two channels each way, which the channel lists offer.
-    filter->AddRef();
-    EXPECT_FALSE(Stream(filter, Signal(4410)).empty());
-    host->PumpFor(200);
-
-    for (const char *button : {"Cancel", "Ok"}) {
-        SCOPED_TRACE(button);
-        std::string title;
-        std::vector<Lines> offered, chosen;
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-            HWND window = driver.WaitForDialog(nullptr, FrameworkDialogClass);
-            if (!window)
-                return;
-            title = GUITest::CDialogDriver::TextOf(window);
-            for (HWND list : ShownLists(window))
-                offered.push_back(Items(list));
-            AudioPluginIOWindowDriver::Choose(ShownLists(window)[0], 3);
-            GUITest::CDialogDriver::WaitUntil([&] { return ShownLists(window).size() == 4; });
-            if (ShownLists(window).size() == 4)
-                AudioPluginIOWindowDriver::Choose(ShownLists(window)[3], 0);
-            for (HWND list : ShownLists(window))
-                chosen.push_back(Items(list));
-            PostMessageA(FindWindowExA(window, nullptr, "Button", button), BM_CLICK, 0, 0);
-            driver.WaitUntilGone(window);
-        });
-        Menu({"Audio I/O..."});
-        EXPECT_EQ("", driver.Finish());
-        EXPECT_EQ("Wexel Test Gain Audio I/O", title);
-        const Lines inputs = {"[x] Automatic (2)", "0 Inputs", "1 Input", "2 Inputs"};
+    const struct {
+        const char *what;
+        bool vst3;
+        int inputs; // the plug-in's widest input
+    } cases[] = {{"VST 2", false, 2}, {"VST3", true, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open());
+        ASSERT_EQ("", c.vst3 ? LoadVST3() : LoadVST2());
+        // The instance has run in a graph with two channels each way, which the channel lists offer.
+        filter->AddRef();
+        EXPECT_FALSE(Stream(filter, Signal(4410)).empty());
+        host->PumpFor(200);
+        Lines inputs = {"[x] Automatic (2)", "0 Inputs", "1 Input"};
+        for (int count = 2; count <= c.inputs; ++count)
+            inputs.push_back(std::to_string(count) + " Inputs");
+        Lines twoInputs = inputs;
+        twoInputs[0] = "Automatic (2)";
+        twoInputs[3] = "[x] 2 Inputs";
         const Lines outputs = {"[x] Automatic (2)", "0 Outputs", "1 Output", "2 Outputs"};
-        EXPECT_EQ((std::vector<Lines>{inputs, outputs}), offered) << "no channel rows while automatic";
-        EXPECT_EQ((std::vector<Lines>{{"Automatic (2)", "0 Inputs", "1 Input", "[x] 2 Inputs"},
-                                      outputs,
-                                      {"None", "[x] Channel 1", "Channel 2"},
-                                      {"[x] None", "Channel 1", "Channel 2"}}),
-                  chosen);
-        const std::string kept = StateText(SaveState(filter));
-        EXPECT_NE(std::string::npos,
-                  kept.find(std::string(button) == "Ok" ? "<ioMap inputsCount=\"2\" outputsCount=\"-1\"><inputsMap "
-                                                          "inCount=\"2\" in0=\"0\" in1=\"-1\"/></ioMap>"
-                                                        : "<ioMap inputsCount=\"-1\" outputsCount=\"-1\"/>"))
-            << kept;
+
+        for (const char *button : {"Cancel", "Ok"}) {
+            SCOPED_TRACE(button);
+            std::string title;
+            std::vector<Lines> offered, chosen;
+            GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+                HWND window = driver.WaitForDialog(nullptr, FrameworkDialogClass);
+                if (!window)
+                    return;
+                title = GUITest::CDialogDriver::TextOf(window);
+                for (HWND list : ShownLists(window))
+                    offered.push_back(Items(list));
+                AudioPluginIOWindowDriver::Choose(ShownLists(window)[0], 3);
+                GUITest::CDialogDriver::WaitUntil([&] { return ShownLists(window).size() == 4; });
+                if (ShownLists(window).size() == 4)
+                    AudioPluginIOWindowDriver::Choose(ShownLists(window)[3], 0);
+                for (HWND list : ShownLists(window))
+                    chosen.push_back(Items(list));
+                PostMessageA(FindWindowExA(window, nullptr, "Button", button), BM_CLICK, 0, 0);
+                driver.WaitUntilGone(window);
+            });
+            Menu({"Audio I/O..."});
+            EXPECT_EQ("", driver.Finish());
+            EXPECT_EQ("Wexel Test Gain Audio I/O", title);
+            EXPECT_EQ((std::vector<Lines>{inputs, outputs}), offered) << "no channel rows while automatic";
+            EXPECT_EQ((std::vector<Lines>{twoInputs,
+                                          outputs,
+                                          {"None", "[x] Channel 1", "Channel 2"},
+                                          {"[x] None", "Channel 1", "Channel 2"}}),
+                      chosen);
+            const std::string kept = StateText(SaveState(filter));
+            EXPECT_NE(std::string::npos,
+                      kept.find(std::string(button) == "Ok" ? "<ioMap inputsCount=\"2\" outputsCount=\"-1\"><inputsMap "
+                                                              "inCount=\"2\" in0=\"0\" in1=\"-1\"/></ioMap>"
+                                                            : "<ioMap inputsCount=\"-1\" outputsCount=\"-1\"/>"))
+                << kept;
+            EXPECT_EQ("Wexel Test Gain", SlotName()) << "the plug-in stays loaded";
+        }
     }
-    EXPECT_EQ("Wexel Test Gain", SlotName()) << "the plug-in stays loaded with its new map";
 }
 
 } // namespace PluginSlotDXEditorIOTest
