@@ -48,6 +48,34 @@ inline HWND FindChild(HWND parent, const char *windowClass, const char *text) {
     return search.found;
 }
 
+// A drag across the test VST 2 plug-in's editor: the band of the parameter pressed (one band per
+// parameter, top to bottom), the mouse moved to the share of the editor's width, released.
+inline void DragInVST2Editor(HWND hostedEditor, int parameter, double share) {
+    HWND editor = FindChild(hostedEditor, "WexelVST2TestEditor", nullptr);
+    ASSERT_NE(nullptr, editor);
+    RECT client{};
+    GetClientRect(editor, &client);
+    const int y = (2 * parameter + 1) * client.bottom / 6;
+    const int x = static_cast<int>(share * (client.right - 1) + 0.5);
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2, y));
+    SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// An edit of the test VST3 plug-in's controller, as its own editor makes one: begin, the new
+// normalised value, end.
+inline void EditInVST3Controller(unsigned id, double value) {
+    HMODULE module = GetModuleHandleA("WexelTestVST3.vst3");
+    ASSERT_NE(nullptr, module);
+    using THandlerCall = int (*)(const char *, unsigned, double);
+    auto call =
+        reinterpret_cast<THandlerCall>(reinterpret_cast<void *>(GetProcAddress(module, "WexelTestVST3HandlerCall")));
+    ASSERT_NE(nullptr, call);
+    call("begin", id, 0.0);
+    call("perform", id, value);
+    call("end", id, 0.0);
+}
+
 // A GUI thread of a host: COM in a single-threaded apartment, the DLL registered for the suite.
 class CSlotEditorTest : public testing::Test {
 protected:
