@@ -14,6 +14,7 @@
 #include "Wexel/GUI/Menus/Menu.h"
 
 #include "Audio/PluginHost/Support/AudioPluginIOWindowDriver.h"
+#include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
 
 namespace LoadPluginActionTest {
@@ -272,6 +273,9 @@ TEST_F(LoadPluginSlotTablesTest, TheMIDIMenusShowAndEditTheSlotsRoutes) {
 // Removing the plug-in takes the slot's entries out of the shared table; a copy carries them and a
 // paste with its map assigns them to the pasting slot's first free controls.
 TEST_F(LoadPluginSlotTablesTest, TheSlotsEntriesFollowItsPluginThroughRemovalAndTheClipboard) {
+    // The clipboard is shared with the other test programs.
+    const CClipboardLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.IsLocked());
     ASSERT_TRUE(OpenTablesSlot());
     LoadPlugin();
     StoreMap({{0, 2}, {0, 1}});
