@@ -1,5 +1,7 @@
 #include "Fixtures/PluginSlotEffect/PluginSlotSkinGUI.h"
 
+#include "Wexel/Audio/Plugin/AudioPluginModel.h"
+#include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionFactory.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 
@@ -9,8 +11,10 @@ void CPluginSlotSkinGUI::Connect(Wexel::Audio::Plugin::IPluginGUIConnections *co
     CAudioPluginSkinGUI::Connect(connections);
     GetSkinWidget().GetFactory().GetHandler().GetModelFactory().UnregisterCustomActionFactory(
         Wexel::Audio::PluginHost::CLoadAudioPluginActionFactory::TypeName);
-    if (connections)
-        Wexel::Audio::PluginHost::RegisterLoadAudioPluginAction(*this, nullptr);
+    if (!connections)
+        return;
+    Wexel::Audio::Plugin::IAudioPluginModel *model = connections->GetModel();
+    Wexel::Audio::PluginHost::RegisterLoadAudioPluginAction(*this, model ? model->GetPreferences() : nullptr);
 }
 
 } // namespace PluginSlotEffect
