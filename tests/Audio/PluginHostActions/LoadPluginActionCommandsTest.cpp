@@ -101,10 +101,15 @@ TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
         if (!box)
             return;
         edit = RenameEdit(box);
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
-        focus = info.hwndFocus;
+        // The box is placed and shown after it is made: its focus is read once it had the time to
+        // take it.
+        GUITest::CDialogDriver::WaitUntil([&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof info;
+            GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+            focus = info.hwndFocus;
+            return focus == edit;
+        });
         DWORD_PTR result = 0;
         SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lead"), SMTO_NORMAL, 5000, &result);
         PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
