@@ -114,9 +114,13 @@ private:
                 return;
             }
             Key(window, VK_RIGHT);
+            // A sub-menu opened with the keyboard shows its window before it highlights its first
+            // item: a key posted in between would be taken after that highlight, one item too far.
             HMENU subMenu = GetSubMenu(menu, item);
-            GUITest::CDialogDriver::WaitUntil(
-                [&] { return GUITest::WaitForThreadPopup(thread, window, 0) != nullptr; });
+            GUITest::CDialogDriver::WaitUntil([&] {
+                return GUITest::WaitForThreadPopup(thread, window, 0) != nullptr &&
+                       GUITest::HighlightedPopupItem(subMenu) >= 0;
+            });
             menu = subMenu;
         }
         Key(window, VK_ESCAPE);
