@@ -6,6 +6,7 @@
 #include "Audio/DSP/Support/TestStreams.h"
 #include "Audio/Plugin/FilePathsTestSupport.h"
 #include "Audio/Plugin/Support/ParamsAdapter.h"
+#include "Audio/PluginHost/Support/ScopedProgramFiles.h"
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Platform/VST2/Opcodes.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
@@ -15,7 +16,6 @@
 #include "Wexel/Audio/Plugin/ConnectDynamicValue.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginPropertyValue.h"
-#include "Wexel/Core/Runtime/SystemFolders.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/DataModel/Objects/EmptyDynamicPropertyValue.h"
@@ -56,19 +56,6 @@ public:
     }
 };
 using CHostingSettings = Plugin::TAudioPluginConfig<CHostingPaths>;
-
-// The program files folder of the test: its common VST3 folder holds a copy of the test module.
-class CProgramFiles final : public Wexel::Core::ISystemFolders {
-public:
-    explicit CProgramFiles(std::string root) : m_root(std::move(root)) {}
-    Wexel::Core::CString GetProgramFilesFolder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetProgramFiles32Folder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetProgramFiles64Folder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetUserDocumentsFolder() const override { return m_root.c_str(); }
-
-private:
-    std::string m_root;
-};
 
 // A stereo gain with one custom property, "Slot", empty by default, where a hosted plug-in lives.
 class CHostingFilter : public DSPTest::CGainTestFilter {
@@ -215,9 +202,7 @@ TEST_F(HostedValueRestoreTest, AVST3PluginLoadsFromTheCommonFolderAtTheInstances
     for (char &c : built)
         c = c == '/' ? '\\' : c;
     ASSERT_TRUE(CopyFileA(built.c_str(), (contents + "\\WexelTestVST3.vst3").c_str(), FALSE)) << built;
-    CProgramFiles folders(m_root);
-    const Wexel::Core::ISystemFolders *previous = &Wexel::Core::GetSystemFolders();
-    Wexel::Core::SetSystemFolders(&folders);
+    const PluginHostTest::CScopedProgramFiles folders(m_root);
     const Steinberg::FUID gain(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
     for (const bool preparedFirst : {true, false}) {
         SCOPED_TRACE(preparedFirst ? "prepared, then restored" : "restored, then prepared");
@@ -234,7 +219,6 @@ TEST_F(HostedValueRestoreTest, AVST3PluginLoadsFromTheCommonFolderAtTheInstances
                     EXPECT_FLOAT_EQ(Input[k] * factor, output[k]) << k;
             });
     }
-    Wexel::Core::SetSystemFolders(previous);
 }
 
 } // namespace HostedValueRestoreTest

@@ -4,10 +4,10 @@
 #include "Audio/PluginHostActions/LoadPluginActionFixture.h"
 
 #include "Audio/DSP/Support/TestStreams.h"
+#include "Audio/PluginHost/Support/ScopedProgramFiles.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
-#include "Wexel/Core/Runtime/SystemFolders.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 
 #include "GUI/Support/WindowPictures.h"
@@ -16,19 +16,6 @@ namespace LoadPluginActionTest {
 
 using Wexel::DataModel::Objects::IDynamicPropertyValue;
 using Wexel::Serialization::CMemDataObject;
-
-// The program files folder of the tests: the common VST3 folder holds a copy of the test module.
-class CTestFolders final : public Wexel::Core::ISystemFolders {
-public:
-    explicit CTestFolders(std::string root) : m_root(std::move(root)) {}
-    Wexel::Core::CString GetProgramFilesFolder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetProgramFiles32Folder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetProgramFiles64Folder() const override { return m_root.c_str(); }
-    Wexel::Core::CString GetUserDocumentsFolder() const override { return m_root.c_str(); }
-
-private:
-    std::string m_root;
-};
 
 class LoadPluginActionRestoreTest : public CSlotFixture, public testing::Test {
 protected:
@@ -108,9 +95,7 @@ TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST3ModuleRestoresItInANe
     CreateDirectoryA(contents.c_str(), nullptr);
     ASSERT_TRUE(CopyFileA((VST3Bundle() + "\\Contents\\x86_64-win\\WexelTestVST3.vst3").c_str(),
                           (contents + "\\WexelTestVST3.vst3").c_str(), FALSE));
-    CTestFolders folders(root);
-    const Wexel::Core::ISystemFolders *previous = &Wexel::Core::GetSystemFolders();
-    Wexel::Core::SetSystemFolders(&folders);
+    const PluginHostTest::CScopedProgramFiles folders(root);
     {
         ASSERT_TRUE(OpenSlot());
         Wexel::Audio::VST3Host::CVST3PluginPropertyValue loaded;
@@ -127,7 +112,6 @@ TEST_F(LoadPluginActionRestoreTest, AStateNamingTheTestVST3ModuleRestoresItInANe
         OpenEditor("PluginHostActions-VST3Editor");
         Close();
     }
-    Wexel::Core::SetSystemFolders(previous);
 }
 
 } // namespace LoadPluginActionTest
