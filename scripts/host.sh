@@ -36,6 +36,20 @@ fi
 # The editor needs a display: without one (a machine without a desktop, or the tests' own runs
 # outside their session), a virtual one of its own for this run, which ends with it.
 if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
+    # A Wine session keeps the screen it was set up for while it lasts (a few seconds after its last
+    # program): one that a program without a display began (regsvr32, as scripts/run.sh runs it)
+    # has a screen of 1024 x 768 and no desktop to draw on, where the editor's window is cropped or
+    # not made at all. The editor starts a session of its own on its display once that one ended.
+    "$WINESERVER" -w &
+    session=$!
+    for _ in $(seq 10); do
+        kill -0 "$session" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$session" 2>/dev/null; then
+        echo ">> waiting for the Wine programs running in $WINEPREFIX to end: the editor starts a Wine session on a display of its own" >&2
+    fi
+    wait "$session" || true
     displayfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     xvfb=$!
