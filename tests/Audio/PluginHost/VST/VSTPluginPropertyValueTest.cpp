@@ -8,6 +8,8 @@
 #include "Wexel/Core/Runtime/ObjectsFactory.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
+#include "Wexel/Core/Serialization/HistoryContext.h"
+#include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/DataModel/Objects/CaptureString.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,76 @@ TEST_F(VSTPluginPropertyValueTest, ModulesOutsideThePluginsFolderAreNotLoadedFro
         EXPECT_TRUE(value.GetLoadRefusal().IsEmpty()) << c.what;
         EXPECT_TRUE(value.GetAudioPlugin()->GetAudioProcessor().IsBypassed()) << c.what;
     }
+}
+
+// The editor's history keeps the module the user chose, so that undo and redo load it again from
+// outside the plug-ins folder; nothing else speaks for the user: a document does not load it, even
+// with the history's note copied into it.
+TEST_F(VSTPluginPropertyValueTest, OnlyTheHistoryLoadsAgainAModuleTheUserChoseOutsideThePluginsFolder) {
+    CPreferences outside(CurrentFolder() + "\\Plugins");
+    CVSTPluginPropertyValue chosen;
+    chosen.ConnectPreferences(outside);
+    ASSERT_TRUE(chosen.LoadPlugin(ModulePath().c_str(), 0));
+    Wexel::Containers::CNamedAttributes history;
+    history.SetValue(Wexel::Serialization::HistoryContextName, Wexel::Serialization::HistoryContextValue);
+    CMemDataObject snapshot(&history);
+    ASSERT_TRUE(chosen.SerializeTo(snapshot));
+    EXPECT_EQ(Text(snapshot, "path"), Text(snapshot, "userModule"));
+    CMemDataObject document;
+    ASSERT_TRUE(chosen.SerializeTo(document));
+    EXPECT_EQ("missing", Text(document, "userModule"));
+    CMemDataObject forged(document);
+    forged.WriteString("userModule", Text(snapshot, "userModule").c_str());
+
+    const struct {
+        const char *what;
+        const CMemDataObject &stream;
+        bool loads;
+    } cases[] = {{"the history's snapshot", snapshot, true},
+                 {"a document", document, false},
+                 {"a document with the history's note", forged, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CVSTPluginPropertyValue value;
+        value.ConnectPreferences(outside);
+        m_driver.ClearLog();
+        EXPECT_TRUE(value.DeSerializeFrom(c.stream));
+        EXPECT_EQ(c.loads ? 1u : 0u, Opened());
+        EXPECT_EQ(c.loads, value.GetAudioPlugin() != nullptr);
+        EXPECT_EQ(c.loads, value.GetLoadRefusal().IsEmpty());
+        EXPECT_TRUE(value.GetAudioPlugin() || value.GetSavedState());
+
+        // The value read keeps the choice for the history's next snapshots, never for a document.
+        CMemDataObject next(&history);
+        value.SerializeTo(next);
+        EXPECT_EQ(c.loads ? Text(snapshot, "userModule") : "missing", Text(next, "userModule"));
+    }
+}
+
+// A refusal is told once: the first to mark it reported, of all the copies of the value, gets
+// true; a later read that refuses a module again is a new refusal.
+TEST_F(VSTPluginPropertyValueTest, ARefusalIsMarkedReportedOnceForAllCopies) {
+    CMemDataObject stored;
+    ASSERT_TRUE(LoadedValue()->SerializeTo(stored));
+    stored.WriteString("path", "../VST2TestPlugin");
+    CPreferences outside(CurrentFolder() + "\\Plugins");
+    CVSTPluginPropertyValue value;
+    value.ConnectPreferences(outside);
+    EXPECT_FALSE(value.MarkLoadRefusalReported()) << "nothing was refused yet";
+    EXPECT_TRUE(value.DeSerializeFrom(stored));
+    ASSERT_FALSE(value.GetLoadRefusal().IsEmpty());
+    const std::unique_ptr<IDynamicPropertyValue> copy(value.Clone());
+    const auto &copied =
+        *static_cast<const CVSTPluginPropertyValue *>(copy->GetInterface(CVSTPluginPropertyValue::ClassID));
+    EXPECT_TRUE(copied.MarkLoadRefusalReported());
+    EXPECT_FALSE(value.MarkLoadRefusalReported());
+    EXPECT_FALSE(copied.MarkLoadRefusalReported());
+    EXPECT_FALSE(copied.GetLoadRefusal().IsEmpty()) << "told, the refusal still says why";
+
+    CVSTPluginPropertyValue again;
+    again.ConnectPreferences(outside);
+    EXPECT_TRUE(again.DeSerializeFrom(stored));
+    EXPECT_TRUE(again.MarkLoadRefusalReported());
 }
 
 // A preset file holds the value in an XML document, whole or as the difference to apply

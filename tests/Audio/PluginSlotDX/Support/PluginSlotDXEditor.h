@@ -98,6 +98,12 @@ protected:
             return false;
         if (!state.empty() && LoadState(filter, state) != S_OK)
             return false;
+        return ShowPage(dialogs);
+    }
+    // The instance's editor on a new page, the page shown before closed first, as a host opens the
+    // editor again; the dialogs as for Open.
+    bool ShowPage(std::vector<std::string> *dialogs = nullptr) {
+        host.reset();
         DXPluginPageTest::CNoDialogWatch watch;
         host = std::make_unique<DXPluginPageTest::CHostedPage>(DXPluginPageTest::FirstPageOf(filter), filter);
         const bool shown = host->page && host->Activate();
@@ -118,6 +124,16 @@ protected:
 
     // The skin's button that opens the slot's menu.
     HWND MenuButton() const { return host ? FindChild(host->window, "Button", "Plug-In...") : nullptr; }
+    // Clicks one of the skin's buttons ("Undo", "Redo"), as a user does; false when it is missing or
+    // disabled.
+    bool Click(const char *button) {
+        HWND window = host ? FindChild(host->window, "Button", button) : nullptr;
+        if (!window || !IsWindowEnabled(window))
+            return false;
+        SendMessageA(window, BM_CLICK, 0, 0);
+        host->PumpFor(200);
+        return true;
+    }
 
     // Clicks the skin's button; a second thread reads the slot's menu, then chooses the item at the
     // path of labels (sub-menus first) or closes the menu when the path is empty.

@@ -7,10 +7,9 @@
 #include "Wexel/Audio/Plugin/InputParamsSerializer.h"
 #include "Wexel/Audio/Plugin/InputStringsSerializer.h"
 #include "Wexel/Audio/Plugin/PluginGUI.h"
-#include "Wexel/Core/Containers/NamedAttributes.h"
-#include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/Serialization/HistoryContext.h"
 #include "Wexel/Core/Serialization/VectorSerializer.h"
 #include "Wexel/Core/System/Sync/AutoLock.h"
 
@@ -80,12 +79,6 @@ void ReadCCSettings(const Serialization::IReadDataStream &stream, const char *de
     }
 }
 
-// Streams of the undo history carry this context; only they hold the current preset's path.
-template <class Stream> bool IsUndoStream(const Stream &stream) {
-    const Containers::IConstNamedAttributes *attributes = stream.GetAttributes();
-    return attributes && CoreUtilities::StrEqual(attributes->GetValue("ApplicativeContext"), "Undo");
-}
-
 // Reads an object, and when that fails in a full stream, gives it the state of an empty stream.
 bool ReadOrReset(const Serialization::IReadDataStream &stream, const char *name, Serialization::IDeSerialize &target) {
     if (stream.ReadObject(name, target))
@@ -134,7 +127,8 @@ bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream &stre
     {
         Core::CAutoLock presets(GetPresetsLock());
         ok = stream.WriteString("progName", GetCurrentPresetName().GetCString()) && ok;
-        if (IsUndoStream(stream))
+        // Only the history's snapshots hold the current preset's path.
+        if (Serialization::IsHistoryStream(stream))
             stream.WriteString("currentPresetFilePath", GetCurrentPresetPath().GetCString());
     }
     ok = WriteCCSettings(stream, "MIDIInputDefault", "MIDIInputSettings", m_defaultInputCC.GetValue(),
@@ -185,7 +179,7 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream &
         } else if (!differential) {
             SetCurrentPresetName("Default");
         }
-        if (IsUndoStream(stream)) {
+        if (Serialization::IsHistoryStream(stream)) {
             text = nullptr;
             if (stream.ReadString("currentPresetFilePath", &text)) {
                 const std::unique_ptr<char[]> path(text);

@@ -10,6 +10,7 @@
 #include "Wexel/Core/Runtime/NamedObjectsFactory.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/Serialization/HistoryContext.h"
 #include "Wexel/DataModel/DSP/FilterSetup.h"
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 
@@ -20,7 +21,7 @@ namespace Wexel::Audio::PluginHost {
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue &other)
     : IAudioPluginPropertyValue(other), m_plugin(other.m_plugin), m_config(other.m_config),
       m_configSource(other.m_configSource), m_ioMap(other.m_ioMap), m_loadRefusal(other.m_loadRefusal),
-      m_path(other.m_path), m_name(other.m_name) {
+      m_path(other.m_path), m_userModule(other.m_userModule), m_name(other.m_name) {
     if (m_plugin)
         m_plugin->AddRef();
 }
@@ -104,7 +105,41 @@ void CAudioPluginPropertyValue::PreparePlugin(bool rebuild) {
 }
 
 bool CAudioPluginPropertyValue::MayLoadFromDocument(const Core::CString &modulePath) {
-    return IsDocumentModuleAllowed(modulePath.GetCString(), GetPluginsFolder().GetCString(), m_loadRefusal);
+    Core::CString reason;
+    if (IsDocumentModuleAllowed(modulePath.GetCString(), GetPluginsFolder().GetCString(), reason)) {
+        m_loadRefusal.reset();
+        return true;
+    }
+    m_loadRefusal = std::make_shared<SLoadRefusal>();
+    m_loadRefusal->reason = reason;
+    return false;
+}
+
+const Core::CString &CAudioPluginPropertyValue::GetLoadRefusal() const {
+    static const Core::CString none;
+    return m_loadRefusal ? m_loadRefusal->reason : none;
+}
+
+bool CAudioPluginPropertyValue::MarkLoadRefusalReported() const {
+    return m_loadRefusal && !m_loadRefusal->reported.exchange(true);
+}
+
+void CAudioPluginPropertyValue::RecordUserChoice() {
+    if (GetAudioPlugin())
+        m_userModule = m_path;
+    else
+        m_userModule.Clear();
+}
+
+bool CAudioPluginPropertyValue::IsUserChoiceInHistory(const Serialization::IReadDataStream &stream,
+                                                      const Core::CString &modulePath, const char *extension) const {
+    if (!Serialization::IsHistoryStream(stream))
+        return false;
+    Core::CString stored;
+    if (ReadStoredText(stream, "userModule", stored))
+        return ResolveStoredPluginPath(stored.GetCString(), GetPluginsFolder().GetCString(), extension) == modulePath;
+    // A difference between two snapshots leaves out what both say: the choice held so far.
+    return stream.IsDifferential() && !m_userModule.IsEmpty() && m_userModule == modulePath;
 }
 
 Plugin::IAudioPlugin *CAudioPluginPropertyValue::GetAudioPlugin() const {
@@ -144,7 +179,10 @@ void CAudioPluginPropertyValue::HoldPlugin(Plugin::IAudioPlugin *plugin, const C
 bool CAudioPluginPropertyValue::SerializeTo(Serialization::IWriteDataStream &stream) const {
     stream.WriteObject("ioMap", m_ioMap);
     stream.WriteString("type", GetStoredType());
-    stream.WriteString("path", MakeStoredPluginPath(m_path.GetCString(), GetPluginsFolder().GetCString()).GetCString());
+    const Core::CString storedPath = MakeStoredPluginPath(m_path.GetCString(), GetPluginsFolder().GetCString());
+    stream.WriteString("path", storedPath.GetCString());
+    if (!m_userModule.IsEmpty() && m_userModule == m_path && Serialization::IsHistoryStream(stream))
+        stream.WriteString("userModule", storedPath.GetCString());
     WritePluginID(stream);
     const Serialization::ISerialize *state = GetAudioPlugin();
     if (!state)

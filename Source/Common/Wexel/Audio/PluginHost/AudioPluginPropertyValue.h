@@ -9,6 +9,7 @@
 #include "Wexel/Core/Ownership/RefCountItem.h"
 #include "Wexel/DataModel/Objects/DynamicPropertyValue.h"
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
@@ -73,9 +74,14 @@ public:
     // Why the module that the last read named was not loaded: it lies outside the plug-ins
     // folder, or on a network path, and only the user may choose such a module. Empty when the
     // read loaded it or tried to.
-    const Core::CString &GetLoadRefusal() const { return m_loadRefusal; }
+    const Core::CString &GetLoadRefusal() const;
+    // True the first time only for each refusal: copies of the value share the answer, so that a
+    // refusal is told to the user once however many copies of the value show it, and however often
+    // the editor opens over it.
+    bool MarkLoadRefusalReported() const;
 
-    // The stored form, in its order; always true.
+    // The stored form, in its order; always true. The snapshots of the editor's undo history also
+    // keep the module the user chose ("userModule"), so that undo and redo load it again.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
 
 protected:
@@ -101,7 +107,15 @@ protected:
     void PreparePlugin(bool rebuild);
     // Whether a module that a stored form names may be loaded by the read; records the refusal.
     bool MayLoadFromDocument(const Core::CString &modulePath);
-    void ClearLoadRefusal() { m_loadRefusal.Clear(); }
+    void ClearLoadRefusal() { m_loadRefusal.reset(); }
+    // After the user's load (LoadPlugin, ReloadPlugin): the module is the user's choice when its
+    // plug-in is held.
+    void RecordUserChoice();
+    // Whether the stream is a snapshot of the editor's history that says the user chose the module
+    // at the path (resolved as "path" is, with the kind's extension). A document never speaks for
+    // the user: any other stream gives false.
+    bool IsUserChoiceInHistory(const Serialization::IReadDataStream &stream, const Core::CString &modulePath,
+                               const char *extension) const;
     // Reads "ioMap": a missing one on a full stream gives the default map. False when a stored map
     // was refused; the map is then left as it was.
     bool ReadStoredIOMap(const Serialization::IReadDataStream &stream);
@@ -118,12 +132,14 @@ protected:
     static bool ReadStoredText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text);
     // A read's module ("path" as stored, null when the read had none: the value's own module) and
     // plug-in identifier take effect where either differs from the value's: a module that a
-    // document may load is loaded (true); any other is let go, with the plug-in's state kept, until
-    // the user chooses it (LoadPlugin, ReloadPlugin). Value is the kind's class, a friend of this
-    // one, with its load and its saved state.
+    // document may load, or that the user chose as the editor's history says, is loaded (true);
+    // any other is let go, with the plug-in's state kept, until the user chooses it (LoadPlugin,
+    // ReloadPlugin). Value is the kind's class, a friend of this one, with its load and its saved
+    // state.
     template <class Value, class Identifier>
-    static bool TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
-                                 const Identifier &identifier, Identifier &heldIdentifier);
+    static bool TakeStoredModule(Value &value, const Serialization::IReadDataStream &stream,
+                                 const Core::CString *storedPath, const char *extension, const Identifier &identifier,
+                                 Identifier &heldIdentifier);
     // Holds the plug-in (null: none) of the module at the path, and the identifier. Without a
     // plug-in the value keeps a state to write back (the kind's saved state): the held plug-in's
     // when the identifier stays, else the one kept so far; a new identifier starts with an empty
@@ -146,26 +162,40 @@ private:
     // From the metadata; null: the set-up is used as given.
     const DSP::IAudioInitConfig *m_configSource = nullptr;
     DSP::CProcessorIOMap m_ioMap;
-    Core::CString m_loadRefusal;
+    struct SLoadRefusal {
+        Core::CString reason;
+        std::atomic<bool> reported{false};
+    };
+    // Shared by the copies of the value; null when nothing was refused.
+    std::shared_ptr<SLoadRefusal> m_loadRefusal;
     Core::CString m_path;
+    // The module the user chose (LoadPlugin, ReloadPlugin) or, read back from the editor's history,
+    // had chosen; empty when the module came from a document.
+    Core::CString m_userModule;
     // The plug-in's name when it was last held, or as stored.
     Core::CString m_name;
 };
 
 template <class Value, class Identifier>
-bool CAudioPluginPropertyValue::TakeStoredModule(Value &value, const Core::CString *storedPath, const char *extension,
+bool CAudioPluginPropertyValue::TakeStoredModule(Value &value, const Serialization::IReadDataStream &stream,
+                                                 const Core::CString *storedPath, const char *extension,
                                                  const Identifier &identifier, Identifier &heldIdentifier) {
     const Core::CString path =
         storedPath ? ResolveStoredPluginPath(storedPath->GetCString(), value.GetPluginsFolder().GetCString(), extension)
                    : value.m_path;
     if (path == value.m_path && identifier == heldIdentifier)
         return false;
-    if (value.MayLoadFromDocument(path)) {
+    if (value.IsUserChoiceInHistory(stream, path, extension)) {
         value.LoadPlugin(path.GetCString(), identifier);
         return true;
     }
-    InstallPlugin(value, nullptr, path, identifier, heldIdentifier);
-    return false;
+    const bool mayLoad = value.MayLoadFromDocument(path);
+    if (mayLoad)
+        value.LoadPlugin(path.GetCString(), identifier);
+    else
+        InstallPlugin(value, nullptr, path, identifier, heldIdentifier);
+    value.m_userModule.Clear();
+    return mayLoad;
 }
 
 template <class Value, class Identifier>

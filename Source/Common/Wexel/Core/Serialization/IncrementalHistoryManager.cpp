@@ -1,13 +1,14 @@
 #include "Wexel/Core/Serialization/IncrementalHistoryManager.h"
 
 #include "Wexel/Core/Serialization/DataObjects/IncrementalMemDataObject.h"
+#include "Wexel/Core/Serialization/HistoryContext.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 
 namespace Wexel::Serialization {
 
 CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable *target)
     : m_current(m_steps.end()), m_target(target) {
-    m_contextAttributes.SetValue("ApplicativeContext", "Undo");
+    m_contextAttributes.SetValue(HistoryContextName, HistoryContextValue);
 }
 
 CIncrementalHistoryManager::~CIncrementalHistoryManager() {

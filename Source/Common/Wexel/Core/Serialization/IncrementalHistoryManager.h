@@ -14,7 +14,7 @@ class CIncrementalMemDataObject;
 
 // The undo history of a plug-in: every step is a whole snapshot of the target's serialized state,
 // stored as an incremental data object whose parent is the previous step, so a step costs only what
-// changed. Snapshots carry the context attribute "ApplicativeContext" = "Undo", by which the target
+// changed. Snapshots carry the history's context attribute (HistoryContext.h), by which the target
 // tells a history snapshot from a preset or a host save. In differential mode an undo or redo makes
 // the target read only the values that differ between the two steps, so values changed by other
 // means since then keep their present state. No lock: the owner calls it from one thread at a time.

@@ -364,8 +364,9 @@ void CLoadAudioPluginAction::OnPluginPropertyChanged() {
             if (auto *base =
                     static_cast<CAudioPluginPropertyValue *>(value->GetInterface(CAudioPluginPropertyValue::ClassID)))
                 // A warning: the skin is sound, and an error would fail its load (the editor would
-                // then ask for another skin and end up without one).
-                if (!base->GetLoadRefusal().IsEmpty())
+                // then ask for another skin and end up without one). Told once: the next opening
+                // of the editor over the same value says nothing ("More Info" still tells why).
+                if (base->MarkLoadRefusalReported())
                     m_log->AddMessage(Core::IMessageLog::kWarning, base->GetLoadRefusal().GetCString(), 0);
         }
     } else {

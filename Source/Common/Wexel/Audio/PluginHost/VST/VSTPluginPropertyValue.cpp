@@ -108,6 +108,7 @@ bool CVSTPluginPropertyValue::LoadPlugin(const char *modulePath, int32_t pluginI
     ClearLoadRefusal();
     CVSTPluginAdapter *adapter = CreateVSTPluginAdapter(modulePath, pluginId);
     InstallPlugin(*this, adapter, Core::CString(modulePath), adapter ? UniqueID(*adapter) : pluginId, m_pluginId);
+    RecordUserChoice();
     return GetAudioPlugin() != nullptr;
 }
 
@@ -121,6 +122,7 @@ bool CVSTPluginPropertyValue::ReloadPlugin(const char *modulePath) {
     }
     ClearLoadRefusal();
     InstallPlugin(*this, adapter, Core::CString(modulePath), m_pluginId, m_pluginId);
+    RecordUserChoice();
     return true;
 }
 
@@ -134,8 +136,8 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
     int32_t pluginId = differential ? m_pluginId : 0;
     const bool idRead = stream.ReadInt("pluginID", &pluginId);
     const bool pathRead = ReadStoredText(stream, "path", text);
-    const bool loaded =
-        (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "dll", pluginId, m_pluginId);
+    const bool loaded = (pathRead || idRead) &&
+                        TakeStoredModule(*this, stream, pathRead ? &text : nullptr, "dll", pluginId, m_pluginId);
 
     const bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
     return (mapRead && pathRead && stateRead) || differential;

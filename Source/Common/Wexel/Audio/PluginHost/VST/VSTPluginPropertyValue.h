@@ -15,8 +15,9 @@ namespace Wexel::Audio::VSTHost {
 // (a shell's sub-plug-in identifier for a shell module) and name, with the plug-in's state kept
 // while it cannot be loaded. A stored value names its module relative to the VST plug-ins folder
 // (the preference "vst_plugins_path", else the program files folder). Reading a stored value loads
-// the module only when it lies inside that folder; any other module waits, with the state kept,
-// for LoadPlugin or ReloadPlugin on the user's choice.
+// the module only when it lies inside that folder, or when a snapshot of the editor's history says
+// the user chose it; any other module waits, with the state kept, for LoadPlugin or ReloadPlugin on
+// the user's choice.
 class CVSTPluginPropertyValue final : public PluginHost::CAudioPluginPropertyValue,
                                       public Plugin::CPreferencesConnection {
 public:
@@ -41,8 +42,8 @@ public:
     void DisconnectPreferences() override;
 
     // Loads the module's plug-in (the shell's plug-in of that identifier; 0 for an ordinary
-    // module) and holds it; a module that yields none leaves the value with the previous plug-in's
-    // state, when it had the same identifier. True when a plug-in is held.
+    // module) and holds it, as the user's choice; a module that yields none leaves the value with
+    // the previous plug-in's state, when it had the same identifier. True when a plug-in is held.
     bool LoadPlugin(const char *modulePath, int32_t pluginId);
     // Loads the held identifier from another module path; false, leaving the value as it was,
     // when the module does not yield a plug-in of that identifier.

@@ -59,6 +59,7 @@ Core::CString CVST3PluginPropertyValue::GetStateKey() const {
 bool CVST3PluginPropertyValue::LoadPlugin(const char *modulePath, const Steinberg::FUID &classId) {
     ClearLoadRefusal();
     InstallPlugin(*this, CreateVST3PluginAdapter(modulePath, classId), Core::CString(modulePath), classId, m_classId);
+    RecordUserChoice();
     return GetAudioPlugin() != nullptr;
 }
 
@@ -68,6 +69,7 @@ bool CVST3PluginPropertyValue::ReloadPlugin(const char *modulePath) {
         return false;
     ClearLoadRefusal();
     InstallPlugin(*this, adapter, Core::CString(modulePath), m_classId, m_classId);
+    RecordUserChoice();
     return true;
 }
 
@@ -85,7 +87,7 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
         classId.FromString(text.GetCString());
     const bool pathRead = ReadStoredText(stream, "path", text);
     const bool loaded =
-        (pathRead || idRead) && TakeStoredModule(*this, pathRead ? &text : nullptr, "vst3", classId, m_classId);
+        (pathRead || idRead) && TakeStoredModule(*this, stream, pathRead ? &text : nullptr, "vst3", classId, m_classId);
 
     const bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
     return (mapRead && pathRead && idRead && stateRead) || differential;

@@ -11,8 +11,9 @@ namespace Wexel::Audio::VST3Host {
 // The hosted plug-in value of a VST3 class: the module's path, the class identifier and the name,
 // with the plug-in's state kept while the class cannot be loaded. A stored value names its module
 // by the path relative to the common VST3 folder and its class as 32 upper-case hexadecimal digits.
-// Reading a stored value loads the module only when it lies inside the VST3 folder; any other
-// module waits, with the plug-in's state kept, for LoadPlugin or ReloadPlugin on the user's choice.
+// Reading a stored value loads the module only when it lies inside the VST3 folder, or when a
+// snapshot of the editor's history says the user chose it; any other module waits, with the
+// plug-in's state kept, for LoadPlugin or ReloadPlugin on the user's choice.
 class CVST3PluginPropertyValue final : public PluginHost::CAudioPluginPropertyValue {
 public:
     static constexpr const char *ClassID = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
@@ -27,8 +28,9 @@ public:
     const char *GetTypeID() const override { return ClassID; }
     DataModel::Objects::IDynamicPropertyValue *Clone() const override { return new CVST3PluginPropertyValue(*this); }
 
-    // Loads the class from the module and holds it; a plug-in that cannot be made leaves the value
-    // with the previous plug-in's state, when it was of the same class. True when a plug-in is held.
+    // Loads the class from the module and holds it, as the user's choice; a plug-in that cannot be
+    // made leaves the value with the previous plug-in's state, when it was of the same class. True
+    // when a plug-in is held.
     bool LoadPlugin(const char *modulePath, const Steinberg::FUID &classId);
     // Loads the held class from another module path; false, leaving the value as it was, when the
     // module does not yield it.
