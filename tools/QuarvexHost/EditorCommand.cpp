@@ -105,6 +105,9 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
     if (!frame.Open(filter.get(), arguments.plugin, &error))
         return fail(kExitFailure);
     QueryPerformanceCounter(&shown);
+    std::string cropped;
+    if (arguments.capture.empty() && !frame.ShowsWholePage(&cropped))
+        errors << "QuarvexHost: " << cropped << "\n";
     std::vector<double> opens = {Milliseconds(start, shown)};
     for (int k = 1; k < arguments.opens; ++k) {
         frame.Deactivate();

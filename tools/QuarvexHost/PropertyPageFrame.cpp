@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -97,7 +98,7 @@ CPropertyPageFrame::~CPropertyPageFrame() {
         DestroyWindow(m_window);
 }
 
-bool CPropertyPageFrame::Open(IBaseFilter *filter, const std::string &title, std::string *error) {
+bool CPropertyPageFrame::Open(IUnknown *filter, const std::string &title, std::string *error) {
     ISpecifyPropertyPages *pages = nullptr;
     HRESULT result = filter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(&pages));
     if (FAILED(result)) {
@@ -207,12 +208,31 @@ bool CPropertyPageFrame::Pump(double seconds) {
     return false;
 }
 
+bool CPropertyPageFrame::ShowsWholePage(std::string *reason) const {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    if (client.right >= m_size.cx && client.bottom >= m_size.cy)
+        return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the editor's window shows %ld x %ld of its %ld x %ld page, on a screen of %d x %d", client.right,
+                  client.bottom, m_size.cx, m_size.cy, GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                  GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    *reason = text;
+    return false;
+}
+
 bool CPropertyPageFrame::Capture(const std::string &path, std::string *error) const {
     RECT client{};
     GetClientRect(m_window, &client);
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) {
         *error = "the editor's window has no area to capture";
+        return false;
+    }
+    std::string cropped;
+    if (!ShowsWholePage(&cropped)) {
+        *error = "no picture of the editor: " + cropped;
         return false;
     }
     RedrawWindow(m_window, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);

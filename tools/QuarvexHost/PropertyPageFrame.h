@@ -21,7 +21,10 @@ public:
     ~CPropertyPageFrame();
 
     // False, with the reason in error, when the filter has no page or the page does not open.
-    bool Open(IBaseFilter *filter, const std::string &title, std::string *error);
+    bool Open(IUnknown *filter, const std::string &title, std::string *error);
+    // True when the window's client area holds the whole page; else false with the reason: the
+    // system keeps a window within the size of the screen, which may be smaller than the page.
+    bool ShowsWholePage(std::string *reason) const;
     // Deactivates the page (the editor closes); the window stays.
     void Deactivate();
     // Activates the page again in the same window, shows it and paints it at once.
@@ -29,7 +32,8 @@ public:
     // Runs the thread's messages for the time given (negative: until the window is closed); false
     // once the window is closed.
     bool Pump(double seconds);
-    // The window's client area as a PNG file; false with the reason in error.
+    // The whole page as a PNG file; false with the reason in error (a window that shows only part
+    // of the page among them).
     bool Capture(const std::string &path, std::string *error) const;
     // Times the page's host site was told the page is dirty (an edit in the editor).
     int DirtyCount() const;
