@@ -9,6 +9,7 @@
 #include "Wexel/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/PluginDefinition.h"
+#include "Wexel/Core/Serialization/IncrementalHistoryManager.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 
@@ -119,7 +120,7 @@ std::string WriteKnobSkin() {
     return skin;
 }
 
-TEST(DXPlugEditorPage, ADragOnAKnobMovesTheParameterAsOneGestureThatTheHostSees) {
+TEST(DXPlugEditorPage, ADragOnAKnobMovesTheParameterAsOneGestureThatTheHostSeesAndTheUndoHistoryKeeps) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     static const DirectShowBase::CFilterRegistration registration = {&PluginsFilters::GetFilterClassID(), L"Quarvex", 0,
                                                                      0, nullptr};
@@ -151,6 +152,7 @@ TEST(DXPlugEditorPage, ADragOnAKnobMovesTheParameterAsOneGestureThatTheHostSees)
     ASSERT_EQ(S_OK, setCallback->SetUICallback(&host));
     MP_DATA before = -1;
     ASSERT_EQ(S_OK, params->GetParam(1, &before));
+    Wexel::Serialization::CIncrementalHistoryManager &history = plug->GetInternals().GetHistoryManager();
 
     CPageSiteStub site;
     DirectShowBase::CUnknown *pageObject = DXPlugin::CDXPlugPropPage::CreateInstance(nullptr, &result);
@@ -172,6 +174,7 @@ TEST(DXPlugEditorPage, ADragOnAKnobMovesTheParameterAsOneGestureThatTheHostSees)
     HWND skin = container ? GetWindow(container, GW_CHILD) : nullptr;
     HWND knobs = skin ? GetWindow(skin, GW_CHILD) : nullptr;
     ASSERT_NE(nullptr, knobs);
+    const int steps = history.GetStepCount();
     SendMessageA(knobs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     for (int y = 15; y >= -40; y -= 5)
         SendMessageA(knobs, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, y));
@@ -183,6 +186,19 @@ TEST(DXPlugEditorPage, ADragOnAKnobMovesTheParameterAsOneGestureThatTheHostSees)
     EXPECT_GT(after, before + 0.05f) << "the drag upwards raised the parameter";
     EXPECT_EQ((std::vector<std::string>{"begin", "value", "end"}), host.For(1));
     EXPECT_TRUE(site.dirty) << "the page tells its host the plug-in changed";
+    // The gesture is one step of the instance's undo history: undone, the knob's parameter is back
+    // where the drag began; redone, where it ended.
+    EXPECT_EQ(steps + 1, history.GetStepCount());
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    MP_DATA undone = -1;
+    EXPECT_EQ(S_OK, params->GetParam(1, &undone));
+    EXPECT_FLOAT_EQ(before, undone);
+    ASSERT_TRUE(history.CanRedo());
+    history.Redo();
+    MP_DATA redone = -1;
+    EXPECT_EQ(S_OK, params->GetParam(1, &redone));
+    EXPECT_FLOAT_EQ(after, redone);
 
     page->Deactivate();
     page->SetObjects(0, nullptr);

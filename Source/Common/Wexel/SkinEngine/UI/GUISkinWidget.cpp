@@ -180,10 +180,8 @@ void CGUISkinWidget::OnModelStateChanged() {
 }
 
 void CGUISkinWidget::OnRelease() {
-    if (!m_dirty)
-        return;
-    m_dirty = false;
-    stateChanged.Notify();
+    if (m_dirty.exchange(false))
+        stateChanged.Notify();
 }
 
 // Priorities 1 and 2 move the skin's timers to the widget's timer thread, any other value back to

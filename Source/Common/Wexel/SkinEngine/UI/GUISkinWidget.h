@@ -18,6 +18,7 @@
 #include "Wexel/SkinEngine/UI/SkinWidgetMouseTarget.h"
 #include "Wexel/SkinEngine/UI/SwitchableTimerProvider.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -64,6 +65,9 @@ public:
     CSkinUIFactory &GetFactory() { return m_handlers; }
     // Fired when an edit gesture that changed model values ends.
     Core::CEventProvider stateChanged;
+    // A value of a model that the skin shows but does not own (its owner's) changed, on any thread:
+    // the edit gesture in progress, if any, changed the skin's state.
+    void NoteExternalValueChanged() { m_dirty = true; }
 
     // ISkinWidget
     GUI::ICreatableWidget *GetWidget() override { return this; }
@@ -111,7 +115,7 @@ private:
     Core::TCommand<CGUISkinWidget> m_onModelValueChanged{this, &CGUISkinWidget::OnModelValueChanged};
     Core::TCommand<CGUISkinWidget> m_onCapture{this, &CGUISkinWidget::OnCapture};
     Core::TCommand<CGUISkinWidget> m_onRelease{this, &CGUISkinWidget::OnRelease};
-    bool m_dirty = false;
+    std::atomic<bool> m_dirty{false};
     Core::CString m_skinFilePath;
     bool m_showReport = true;
     bool m_loaded = false;

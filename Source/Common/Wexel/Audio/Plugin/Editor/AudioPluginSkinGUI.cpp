@@ -254,8 +254,11 @@ void CAudioPluginSkinGUI::OnSkinModelChanged() {
     m_modifiedEvent.Notify();
 }
 
+// An edit gesture that changed the skin's state ended: the preset is changed, and the gesture is one
+// step of the plug-in's undo history.
 void CAudioPluginSkinGUI::OnSkinEdited() {
     SetChangedSincePresetLoaded(true);
+    RecordUndoStep();
 }
 
 void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
@@ -265,8 +268,10 @@ void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
     m_changedSincePresetLoadedEvent.Notify();
 }
 
-// The plug-in's models notify on the thread that changed them: the skin hears of it on its own.
+// The plug-in's models notify on the thread that changed them: the skin hears of it on its own, and
+// the edit gesture in progress, if any, becomes a step of the undo history when it ends.
 void CAudioPluginSkinGUI::RunModelHandlers() {
+    m_skinWidget.NoteExternalValueChanged();
     if (m_skinWidget.IsCreated())
         m_skinWidget.GetThreadInvoker().InvokeAsync(
             new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::OnSkinModelChanged), true);
