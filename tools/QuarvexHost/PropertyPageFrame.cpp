@@ -1,6 +1,7 @@
 #include "QuarvexHost/PropertyPageFrame.h"
 
 #include "QuarvexHost/PluginLocator.h"
+#include "QuarvexHost/RefCountedObject.h"
 #include "QuarvexHost/UserFiles.h"
 
 #include <cairo.h>
@@ -45,24 +46,8 @@ cairo_status_t AppendBytes(void *closure, const unsigned char *data, unsigned in
 } // namespace
 
 // The host's side of the page: it counts the times the page says it is dirty.
-class CPropertyPageFrame::CSite final : public IPropertyPageSite {
+class CPropertyPageFrame::CSite final : public TRefCountedObject<IPropertyPageSite> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **result) override {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IPropertyPageSite)) {
-            *result = static_cast<IPropertyPageSite *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD flags) override {
         if (flags & PROPPAGESTATUS_DIRTY)
             ++dirty;
@@ -79,9 +64,6 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG *) override { return S_FALSE; }
 
     int dirty = 0;
-
-private:
-    LONG m_references = 1;
 };
 
 CPropertyPageFrame::~CPropertyPageFrame() {

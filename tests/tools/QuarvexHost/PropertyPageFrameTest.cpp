@@ -1,4 +1,5 @@
 #include "QuarvexHost/PropertyPageFrame.h"
+#include "QuarvexHost/RefCountedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +20,9 @@ namespace {
 const CLSID CLSID_SizedPage = {0x6f1c3e52, 0x0b7a, 0x4c1d, {0x9e, 0x55, 0x3a, 0x2b, 0x8c, 0x4d, 0x7e, 0x10}};
 
 // A property page of a given size with no content, which notes the rectangle it is activated in.
-class CSizedPage final : public IPropertyPage {
+class CSizedPage final : public QuarvexHost::TRefCountedObject<IPropertyPage> {
 public:
     CSizedPage(SIZE size, RECT *activated) : m_size(size), m_activated(activated) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **result) override {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IPropertyPage)) {
-            *result = static_cast<IPropertyPage *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite *) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Activate(HWND, LPCRECT rect, BOOL) override {
         *m_activated = *rect;
@@ -62,7 +47,6 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG *) override { return S_FALSE; }
 
 private:
-    LONG m_references = 1;
     SIZE m_size;
     RECT *m_activated;
 };
