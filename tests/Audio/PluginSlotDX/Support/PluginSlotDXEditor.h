@@ -49,22 +49,28 @@ inline HWND FindChild(HWND parent, const char *windowClass, const char *text) {
 }
 
 // A drag across the test VST 2 plug-in's editor: the band of the parameter pressed (one band per
-// parameter, top to bottom), the mouse moved to the share of the editor's width, released.
-inline void DragInVST2Editor(HWND hostedEditor, int parameter, double share) {
+// parameter, top to bottom), the mouse moved to each share of the editor's width, released.
+inline void DragInVST2Editor(HWND hostedEditor, int parameter, const std::vector<double> &shares) {
     HWND editor = FindChild(hostedEditor, "WexelVST2TestEditor", nullptr);
     ASSERT_NE(nullptr, editor);
     RECT client{};
     GetClientRect(editor, &client);
     const int y = (2 * parameter + 1) * client.bottom / 6;
-    const int x = static_cast<int>(share * (client.right - 1) + 0.5);
-    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2, y));
-    SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    int x = client.right / 2;
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    for (double share : shares) {
+        x = static_cast<int>(share * (client.right - 1) + 0.5);
+        SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    }
     SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
+inline void DragInVST2Editor(HWND hostedEditor, int parameter, double share) {
+    DragInVST2Editor(hostedEditor, parameter, std::vector<double>{share});
+}
 
-// An edit of the test VST3 plug-in's controller, as its own editor makes one: begin, the new
+// An edit of the test VST3 plug-in's controller, as its own editor makes one: begin, each new
 // normalised value, end.
-inline void EditInVST3Controller(unsigned id, double value) {
+inline void EditInVST3Controller(unsigned id, const std::vector<double> &values) {
     HMODULE module = GetModuleHandleA("WexelTestVST3.vst3");
     ASSERT_NE(nullptr, module);
     using THandlerCall = int (*)(const char *, unsigned, double);
@@ -72,8 +78,12 @@ inline void EditInVST3Controller(unsigned id, double value) {
         reinterpret_cast<THandlerCall>(reinterpret_cast<void *>(GetProcAddress(module, "WexelTestVST3HandlerCall")));
     ASSERT_NE(nullptr, call);
     call("begin", id, 0.0);
-    call("perform", id, value);
+    for (double value : values)
+        call("perform", id, value);
     call("end", id, 0.0);
+}
+inline void EditInVST3Controller(unsigned id, double value) {
+    EditInVST3Controller(id, std::vector<double>{value});
 }
 
 // A GUI thread of a host: COM in a single-threaded apartment, the DLL registered for the suite.

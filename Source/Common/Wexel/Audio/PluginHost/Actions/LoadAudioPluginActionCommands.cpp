@@ -236,6 +236,7 @@ void CLoadAudioPluginAction::SetCustomName(const char *name) {
 void CLoadAudioPluginAction::InstallLoadedValue(const IDynamicPropertyValue &value) {
     if (m_objects.pluginProperty && value.IsEqual(m_objects.pluginProperty->GetValue()))
         return;
+    CSkinGesture gesture(m_skinCapture);
     ClearSlotMapping();
     SetCustomName("");
     SetPropertyValue(value, true);
@@ -345,6 +346,7 @@ void CLoadAudioPluginAction::Relocate(Value &value, const char *description, con
         if (path.IsEmpty())
             return;
         if (value.ReloadPlugin(path.GetCString())) {
+            CSkinGesture gesture(m_skinCapture);
             SetPropertyValue(value, true);
             return;
         }
@@ -375,6 +377,7 @@ void CLoadAudioPluginAction::RelocatePlugin() {
 void CLoadAudioPluginAction::RemovePlugin() {
     if (!m_objects.pluginProperty)
         return;
+    CSkinGesture gesture(m_skinCapture);
     ClearSlotMapping();
     SetCustomName("");
     SetPropertyValue(DataModel::Objects::CEmptyDynamicPropertyValue(), true);
@@ -515,6 +518,7 @@ void CLoadAudioPluginAction::PastePlugin() {
     PrepareValue(*value);
     if (!clipboard.Paste(*value, IAudioPluginPropertyValue::InterfaceID, nullptr))
         return;
+    CSkinGesture gesture(m_skinCapture);
     ClearSlotMapping();
     if (m_objects.customName) {
         std::unique_ptr<Core::IConstBuffer> name(System::CClipboard::GetInstance()->GetData(kPluginNameFormat));
@@ -530,15 +534,21 @@ void CLoadAudioPluginAction::PastePlugin() {
         ShowEditorAndReport(true, true);
 }
 
+// The plug-in and its map are one step; the message, if any, comes once it is recorded.
 void CLoadAudioPluginAction::PastePluginWithMap() {
-    PastePlugin();
-    if (!m_extension || !m_objects.mappingProperty || m_slotIndex == -1)
-        return;
-    Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
-    CIndexList list;
-    if (!clipboard.Paste(list, nullptr, kParamsMapType))
-        return;
-    if (!m_extension->MapParameters(*this, list.indices) && m_objects.widget)
+    bool mapped = true;
+    {
+        CSkinGesture gesture(m_skinCapture);
+        PastePlugin();
+        if (!m_extension || !m_objects.mappingProperty || m_slotIndex == -1)
+            return;
+        Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
+        CIndexList list;
+        if (!clipboard.Paste(list, nullptr, kParamsMapType))
+            return;
+        mapped = m_extension->MapParameters(*this, list.indices);
+    }
+    if (!mapped && m_objects.widget)
         ShowMessage("Could not map all parameters: all controls are already assigned.", "Incomplete Parameter Mapping",
                     MB_ICONERROR);
 }
@@ -566,6 +576,7 @@ void CLoadAudioPluginAction::EditAudioIO() {
     if (auto *hosted =
             static_cast<IAudioPluginPropertyValue *>(copy->GetInterface(IAudioPluginPropertyValue::InterfaceID))) {
         hosted->SetIOMap(map);
+        CSkinGesture gesture(m_skinCapture);
         SetPropertyValue(*copy, true);
     }
 }

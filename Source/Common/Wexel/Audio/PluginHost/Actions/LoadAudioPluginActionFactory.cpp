@@ -17,7 +17,12 @@ public:
           m_editor(editor) {}
 
 private:
-    void MarkChanged() { m_editor.SetChangedSincePresetLoaded(true); }
+    // The hosted plug-in changed: the preset is changed, and the skin's edit gesture in progress, if
+    // any (the commit of a gesture made inside the plug-in), is a step of the undo history.
+    void MarkChanged() {
+        m_editor.SetChangedSincePresetLoaded(true);
+        m_editor.GetSkinWidget().NoteExternalValueChanged();
+    }
 
     Plugin::CAudioPluginSkinGUI &m_editor;
     Core::TCommand<CEditorLoadPluginActionFactory> m_changed{this, &CEditorLoadPluginActionFactory::MarkChanged};

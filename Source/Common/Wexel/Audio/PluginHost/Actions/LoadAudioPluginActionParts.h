@@ -1,11 +1,12 @@
 #pragma once
 // What the load-plugin action's sources share: the generic editor of a plug-in without its own,
-// one edit gesture on a skin parameter, and the items of the slot's menus.
+// one edit gesture on a skin parameter or on the whole skin, and the items of the slot's menus.
 
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/PluginEditor.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+#include "Wexel/Core/Events/Capture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 
 #include <functional>
@@ -27,6 +28,25 @@ inline void SetCaptured(DataModel::Objects::ICaptureParam &param, double value) 
     param.SetValue(value);
     param.Release();
 }
+
+// One edit gesture of the editor's undo history while it lives (none without a skin capture): what
+// a command changes in the slot, the slot's map and name included, is one step.
+class CSkinGesture {
+public:
+    explicit CSkinGesture(Core::ICapture *skin) : m_skin(skin) {
+        if (m_skin)
+            m_skin->Capture();
+    }
+    CSkinGesture(const CSkinGesture &) = delete;
+    CSkinGesture &operator=(const CSkinGesture &) = delete;
+    ~CSkinGesture() {
+        if (m_skin)
+            m_skin->Release();
+    }
+
+private:
+    Core::ICapture *m_skin;
+};
 
 // A menu item's command: runs what the item was made with.
 class CMenuCommand final : public Core::ICommand {
