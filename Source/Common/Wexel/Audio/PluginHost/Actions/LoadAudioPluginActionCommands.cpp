@@ -400,6 +400,8 @@ void CLoadAudioPluginAction::RenamePlugin() {
     m_renameDialog->SetPosition(GUI::FitRectangleOnScreen(Core::C2DRectangle(m_renamePosition, size)));
     m_renameDialog->BringToFront();
     m_renameDialog->Show(true);
+    // The focus given while the box was hidden did not take.
+    m_renameDialog->GetTextEditBox().SetFocus(true);
     m_renameDialog->RunModal(false);
 }
 
