@@ -95,28 +95,33 @@ TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
     auto loaded = LoadedVST2();
     SetSlot(*loaded);
     loaded.reset();
+    // The box closes when the focus leaves it: another program's window on the same display (a
+    // test program running beside this one) can take the activation while it opens, so the box is
+    // opened again then, up to three times.
     HWND focus = nullptr, edit = nullptr;
-    GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-        HWND box = driver.WaitForDialog(nullptr, DialogClass);
-        if (!box)
-            return;
-        edit = RenameEdit(box);
-        // The box is placed and shown after it is made: its focus is read once it had the time to
-        // take it.
-        GUITest::CDialogDriver::WaitUntil([&] {
-            GUITHREADINFO info = {};
-            info.cbSize = sizeof info;
-            GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
-            focus = info.hwndFocus;
-            return focus == edit;
+    for (int attempt = 0; attempt < 3 && Text(Objects().customName) != "Lead"; ++attempt) {
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+            HWND box = driver.WaitForDialog(nullptr, DialogClass);
+            if (!box)
+                return;
+            edit = RenameEdit(box);
+            // The box is placed and shown after it is made: its focus is read once it had the time
+            // to take it.
+            GUITest::CDialogDriver::WaitUntil([&] {
+                GUITHREADINFO info = {};
+                info.cbSize = sizeof info;
+                GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+                focus = info.hwndFocus;
+                return focus == edit;
+            });
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lead"), SMTO_NORMAL, 5000, &result);
+            PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+            driver.WaitUntilGone(box);
         });
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lead"), SMTO_NORMAL, 5000, &result);
-        PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-        driver.WaitUntilGone(box);
-    });
-    Action().RenamePlugin();
-    EXPECT_EQ("", driver.Finish());
+        Action().RenamePlugin();
+        EXPECT_EQ("", driver.Finish());
+    }
     EXPECT_EQ(edit, focus);
     EXPECT_EQ("Lead", Text(Objects().customName));
     EXPECT_EQ("Lead", Text(Objects().name));
