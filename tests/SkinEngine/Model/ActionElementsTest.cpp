@@ -156,6 +156,7 @@ TEST(OpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
         {"https://example.com/a b", false},
         {"https://example.com/\r\nnext", false, false},
         {"https://example.com/\tnext", false, false},
+        {"https://example.com/\"x", false, false},
         {"", false},
     };
     for (const CCase &c : cases) {

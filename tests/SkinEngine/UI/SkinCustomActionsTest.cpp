@@ -12,6 +12,7 @@
 
 #include "GUI/Support/DialogDriver.h"
 #include "SkinEngine/UI/CustomActionModel.h"
+#include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@
 namespace SkinCustomActionsTest {
 
 // Links and presets restore strings, so their text is user input: only web and mail addresses
-// reach the shell, as one quoted parameter of an application the element itself names.
-TEST(SkinOpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
+// reach the shell, always with the system's handler, whatever program the element names.
+TEST(SkinOpenUrlAction, OnlyWebAndMailAddressesReachTheShellWithTheSystemsHandler) {
     struct SCase {
         const char *text;
         const char *application;
@@ -34,14 +35,14 @@ TEST(SkinOpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
         {"https://example.org/manual", "", "open|https://example.org/manual|(none)"},
         {"HTTP://example.org", "", "open|HTTP://example.org|(none)"},
         {"mailto:help@example.org", "", "open|mailto:help@example.org|(none)"},
-        {"https://example.org/?a=1&b=2", "C:/Tools/browser.exe",
-         "open|C:\\Tools\\browser.exe|\"https://example.org/?a=1&b=2\""},
+        {"https://example.org/?a=1&b=2", "C:/Tools/browser.exe", "open|https://example.org/?a=1&b=2|(none)"},
         {"C:\\Windows\\System32\\calc.exe", "", nullptr},
         {"calc.exe", "", nullptr},
         {"file:///C:/Windows/System32/calc.exe", "", nullptr},
         {"\\\\server\\share\\tool.exe", "", nullptr},
         {"\"https://example.org\" && calc", "C:/Tools/browser.exe", nullptr},
         {"https://example.org\" --load-extension=C:\\evil", "C:/Tools/browser.exe", nullptr},
+        {"https://example.org/\"x", "", nullptr},
         {"https://example.org/a b", "", nullptr},
         {"https://example.org/\ncalc", "", nullptr},
         {"javascript:alert(1)", "", nullptr},
@@ -68,6 +69,41 @@ TEST(SkinOpenUrlAction, TheElementsOwnAddressOpensWithoutALinkAndNothingOpensWit
     model.Run("web");
     model.Run("none");
     EXPECT_EQ(std::vector<std::string>{"open|https://example.org|(none)"}, model.Calls());
+}
+
+// A skin run by the skin widget names a program for its address, as an attribute and through a
+// string: the program is never started (the shell of the system, which every skin widget uses, is
+// replaced by a recorder), the address opens with the system's handler however often the action
+// runs, and the load report says once per element that the program was ignored.
+TEST(SkinOpenUrlAction, ASkinsProgramIsNeverStartedByTheSkinWidget) {
+    CRecordingShell recorder;
+    Wexel::AppEngine::ISkinShell *previous = Wexel::AppEngine::ReplaceSystemShell(&recorder);
+    SkinUITest::CSkinFixture fixture;
+    std::string report;
+    ASSERT_TRUE(fixture.OpenReported(
+        "program",
+        "<SKIN show_warnings='true'><EXPOSED_OBJECTS object_ids='go;mail'/><MODEL>"
+        "<STRING id='program' default='C:\\Windows\\System32\\calc.exe'/>"
+        "<ACTION id='go' type='OpenUrl' url='https://example.org/manual' application='C:\\Windows\\notepad.exe'/>"
+        "<ACTION id='mail' type='OpenUrl' url='mailto:help@example.org' application_string_id='program'/></MODEL>"
+        "<WIDGET width='20' height='20'/></SKIN>",
+        report));
+    auto &objects = fixture.Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
+    for (int i = 0; i < 3; ++i)
+        for (const char *id : {"go", "mail"}) {
+            auto *action = objects.GetAction(id, false);
+            ASSERT_NE(nullptr, action) << id;
+            action->Execute();
+        }
+    Wexel::AppEngine::ReplaceSystemShell(previous);
+    const std::string go = "open|https://example.org/manual|(none)", mail = "open|mailto:help@example.org|(none)";
+    EXPECT_EQ((std::vector<std::string>{go, mail, go, mail, go, mail}), recorder.calls);
+    const std::string warning =
+        "OpenUrl: the \"application\" a skin names is ignored; the address opens with the system's handler.";
+    std::size_t count = 0;
+    for (std::size_t at = report.find(warning); at != std::string::npos; at = report.find(warning, at + 1))
+        ++count;
+    EXPECT_EQ(2u, count) << report;
 }
 
 // A folder that exists is shown with the folder verb; a file stands for its folder; a path that

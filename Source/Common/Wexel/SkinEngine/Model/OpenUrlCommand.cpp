@@ -48,7 +48,7 @@ bool IsOpenableUrl(const char *text) {
         return false;
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c <= ' ' || c == 0x7f)
+        if (c <= ' ' || c == 0x7f || c == '"')
             return false;
     }
     return true;

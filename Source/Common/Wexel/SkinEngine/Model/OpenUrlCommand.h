@@ -24,7 +24,8 @@ UrlShell *SetUrlShell(UrlShell *shell);
 UrlShell *GetUrlShell();
 
 // Skins and string objects are user input: only web and mail addresses reach the shell ("http://",
-// "https://" or "mailto:", the scheme in any letter case, without control characters or spaces).
+// "https://" or "mailto:", the scheme in any letter case, without control characters, spaces or
+// quotes, so that a program that takes the address on its command line sees one parameter).
 bool IsOpenableUrl(const char *text);
 
 // The command of a FUNCTION_INVOKE_ACTION "OpenUrl": opens the text of its string object. A text

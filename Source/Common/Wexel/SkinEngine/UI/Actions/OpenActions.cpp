@@ -2,6 +2,7 @@
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/SkinEngine/Model/OpenUrlCommand.h"
 #include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
@@ -24,20 +25,24 @@ const std::string &CShellAction::CurrentUrl() {
 }
 
 COpenURLAction::COpenURLAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes)
-    : CShellAction(shell, attributes), m_application(AttributeText(attributes, "application")) {}
+    : CShellAction(shell, attributes), m_namesApplication(!AttributeText(attributes, "application").empty() ||
+                                                          !AttributeText(attributes, "application_string_id").empty()) {
+}
+
+bool COpenURLAction::Connect(IAppModelConnect &model) {
+    const bool connected = CShellAction::Connect(model);
+    if (m_namesApplication && m_log)
+        m_log->AddMessage(Core::IMessageLog::kWarning,
+                          "OpenUrl: the \"application\" a skin names is ignored; the address opens with the "
+                          "system's handler.",
+                          0);
+    return connected;
+}
 
 void COpenURLAction::Execute() {
     const std::string url = CurrentUrl();
-    // A web or mail address holds no quote, space or control character: quoted, it stays one
-    // parameter of the application.
-    if (!IsOpenableUrl(url.c_str()))
-        return;
-    if (m_application.empty()) {
+    if (IsOpenableUrl(url.c_str()))
         m_shell.Execute("open", url.c_str(), nullptr);
-        return;
-    }
-    const std::string application = NormalizedPath(m_application.c_str());
-    m_shell.Execute("open", application.c_str(), ("\"" + url + "\"").c_str());
 }
 
 COpenDirectoryAction::COpenDirectoryAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes)

@@ -27,19 +27,19 @@ private:
     ReadableString *m_urlString = nullptr;
 };
 
-// "OpenUrl": opens a web or mail address with the system's handler, or with the application the
-// element names ("application"). The address is user input (a linked string is restored from
-// presets and host projects): only "http://", "https://" and "mailto:" addresses reach the shell,
-// the application comes only from the element itself, and the address is always passed to it as
-// one quoted parameter. Neither a linked application string nor the root paths of local files
-// are taken.
+// "OpenUrl": opens a web or mail address with the system's handler. The address is user input (a
+// linked string is restored from presets and host projects): only "http://", "https://" and
+// "mailto:" addresses reach the shell. A skin never chooses the program that opens it: an
+// "application" or "application_string_id" of the element is ignored, with a warning when the
+// action is connected, and the root paths of local files are not taken.
 class COpenURLAction : public CShellAction {
 public:
     COpenURLAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes);
+    bool Connect(IAppModelConnect &model) override;
     void Execute() override;
 
 private:
-    std::string m_application;
+    bool m_namesApplication;
 };
 
 // "OpenDirectory": shows a folder in the shell's folder window. A relative folder is looked for

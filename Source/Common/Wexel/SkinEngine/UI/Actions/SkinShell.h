@@ -12,7 +12,12 @@ public:
     virtual ~ISkinShell() = default;
 };
 
-// The shell of the system (ShellExecute), shared by the process.
+// The shell of the system (ShellExecute), shared by the process: what every skin widget's actions
+// open goes there.
 ISkinShell &GetSystemShell();
+// Puts another shell in the system's place for the whole process (null: the system's again) and
+// gives the one replaced: a program's tests record what skins would open. The shell must outlive
+// its use; it is called on the thread that runs the action.
+ISkinShell *ReplaceSystemShell(ISkinShell *shell);
 
 } // namespace Wexel::AppEngine
