@@ -114,6 +114,34 @@ TEST_F(CollectionExport, EachKindGetsTheProxyOfItsKindAndAccess) {
     });
 }
 
+// Writable objects that the filter names reach the target read-only, whatever their kind; the
+// others stay writable.
+TEST_F(CollectionExport, WritableObjectsTheFilterNamesGetReadOnlyProxies) {
+    Publish("p", new CCaptureParam, &CSkinModel::AddParam);
+    Publish("s", new CCaptureString("x"), &CSkinModel::AddString);
+    Publish("c", new CCaptureCurve, &CSkinModel::AddCurve);
+    Publish("f", new CCaptureSurface, &CSkinModel::AddSurface);
+    Publish("y", new CCaptureCustomProperty, &CSkinModel::AddCustomProperty);
+    Publish("free", new CCaptureParam, &CSkinModel::AddParam);
+    std::vector<std::string> asked;
+    const AppEngine::ReadOnlyFilter readOnly = [&asked](const char *id) {
+        asked.push_back(id);
+        return std::string(id) != "free";
+    };
+    ASSERT_TRUE(
+        OnTarget([&] { return AppEngine::ExportCollectionThroughMTProxies(target, source, nullptr, readOnly); }));
+    EXPECT_EQ(6u, asked.size());
+    RunOn(targetLoop, [&] {
+        EXPECT_TRUE(EntryAs<IConstCaptureParam>(target, "m.p") && !EntryAs<ICaptureParam>(target, "m.p"));
+        EXPECT_TRUE(EntryAs<IConstCaptureString>(target, "m.s") && !EntryAs<ICaptureString>(target, "m.s"));
+        EXPECT_TRUE(EntryAs<IConstCaptureCurve>(target, "m.c") && !EntryAs<ICaptureCurve>(target, "m.c"));
+        EXPECT_TRUE(EntryAs<IConstCaptureSurface>(target, "m.f") && !EntryAs<ICaptureSurface>(target, "m.f"));
+        EXPECT_TRUE(EntryAs<IConstCaptureCustomProperty>(target, "m.y") &&
+                    !EntryAs<ICaptureCustomProperty>(target, "m.y"));
+        EXPECT_NE(nullptr, EntryAs<ICaptureParam>(target, "m.free"));
+    });
+}
+
 TEST_F(CollectionExport, AProxyCarriesWritesToTheSourceAndShowsItsChanges) {
     auto *gain = new CCaptureParam;
     gain->GetInfoRecord().SetMax(10.0);

@@ -32,24 +32,30 @@ public:
         : m_target(target), m_exposure(exposure), m_targetInvoker(target.GetThreadInvoker()),
           m_sourceInvoker(source.GetThreadInvoker()) {}
 
-    // True when the object was of a known kind; the registration's answer in accepted.
-    bool Export(const char *id, Runtime::IDynamicObject &object, bool &accepted) {
+    // True when the object was of a known kind; the registration's answer in accepted. A read-only
+    // export makes only the read-only proxies.
+    bool Export(const char *id, Runtime::IDynamicObject &object, bool readOnly, bool &accepted) {
         // Surfaces, curves and custom properties before parameters and strings, writable before
         // read-only: an object that is both gets the richer proxy.
-        return Try<CCaptureSurfaceMTProxy, ICaptureSurface>(id, object, accepted, &ISkinModel::AddSurfaceProxy) ||
+        const bool writable = !readOnly;
+        return (writable &&
+                Try<CCaptureSurfaceMTProxy, ICaptureSurface>(id, object, accepted, &ISkinModel::AddSurfaceProxy)) ||
                Try<CConstCaptureSurfaceMTProxy, IConstCaptureSurface>(id, object, accepted,
                                                                       &ISkinModel::AddConstSurfaceProxy) ||
-               Try<CCaptureCurveMTProxy, ICaptureCurve>(id, object, accepted, &ISkinModel::AddCurveProxy) ||
+               (writable &&
+                Try<CCaptureCurveMTProxy, ICaptureCurve>(id, object, accepted, &ISkinModel::AddCurveProxy)) ||
                Try<CConstCaptureCurveMTProxy, IConstCaptureCurve>(id, object, accepted,
                                                                   &ISkinModel::AddConstCurveProxy) ||
-               Try<CCaptureCustomPropertyMTProxy, ICaptureCustomProperty>(id, object, accepted,
-                                                                          &ISkinModel::AddCustomPropertyProxy) ||
+               (writable && Try<CCaptureCustomPropertyMTProxy, ICaptureCustomProperty>(
+                                id, object, accepted, &ISkinModel::AddCustomPropertyProxy)) ||
                Try<CConstCaptureCustomPropertyMTProxy, IConstCaptureCustomProperty>(
                    id, object, accepted, &ISkinModel::AddConstCustomPropertyProxy) ||
-               Try<CCaptureParamMTProxy, ICaptureParam>(id, object, accepted, &ISkinModel::AddParamProxy) ||
+               (writable &&
+                Try<CCaptureParamMTProxy, ICaptureParam>(id, object, accepted, &ISkinModel::AddParamProxy)) ||
                Try<CConstCaptureParamMTProxy, IConstCaptureParam>(id, object, accepted,
                                                                   &ISkinModel::AddConstParamProxy) ||
-               Try<CCaptureStringMTProxy, ICaptureString>(id, object, accepted, &ISkinModel::AddStringProxy) ||
+               (writable &&
+                Try<CCaptureStringMTProxy, ICaptureString>(id, object, accepted, &ISkinModel::AddStringProxy)) ||
                Try<CConstCaptureStringMTProxy, IConstCaptureString>(id, object, accepted,
                                                                     &ISkinModel::AddConstStringProxy);
     }
@@ -96,7 +102,8 @@ bool AddEach(ISkinModel &target, const Runtime::IConstDynamicObjectsDictionary &
 
 } // namespace
 
-bool ExportCollectionThroughMTProxies(ISkinModel &target, ISkinModel &source, ISkinModelExposure *exposure) {
+bool ExportCollectionThroughMTProxies(ISkinModel &target, ISkinModel &source, ISkinModelExposure *exposure,
+                                      const ReadOnlyFilter &readOnly) {
     // A proxy reaches its source only through the source's thread.
     if (!source.GetThreadInvoker())
         return false;
@@ -108,7 +115,7 @@ bool ExportCollectionThroughMTProxies(ISkinModel &target, ISkinModel &source, IS
         if (exposure && !exposure->IsExposed(exported.c_str()))
             continue;
         bool accepted = true;
-        if (proxies.Export(exported.c_str(), *object, accepted))
+        if (proxies.Export(exported.c_str(), *object, readOnly && readOnly(id.c_str()), accepted))
             result = accepted && result;
     }
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace Wexel::AppEngine {
 
 class ISkinModel;
@@ -14,8 +16,11 @@ class ISkinModelExposure;
 // each proxy is owned by the target, made on the target's thread and touches its source only on
 // the source's thread. Objects of none of the five capture kinds are left out. Run on the target's
 // thread while the source adds or removes no object. False, with nothing exported, for a source
-// without a thread invoker.
-bool ExportCollectionThroughMTProxies(ISkinModel &target, ISkinModel &source, ISkinModelExposure *exposure);
+// without a thread invoker. The objects that readOnly names (by their identifier in the source)
+// are exported through read-only proxies even when they are writable: the target only reads them.
+using ReadOnlyFilter = std::function<bool(const char *sourceId)>;
+bool ExportCollectionThroughMTProxies(ISkinModel &target, ISkinModel &source, ISkinModelExposure *exposure,
+                                      const ReadOnlyFilter &readOnly = nullptr);
 // The source's published objects themselves, not owned, for models on one thread.
 bool ExportCollection(ISkinModel &target, ISkinModel &source, ISkinModelExposure *exposure);
 // Every object of the source's dictionary, not owned, for models on one thread.

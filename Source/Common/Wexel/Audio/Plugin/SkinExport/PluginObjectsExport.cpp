@@ -1,6 +1,7 @@
 #include "Wexel/Audio/Plugin/SkinExport/PluginObjectsExport.h"
 
 #include "Wexel/Audio/Plugin/GUIConnections.h"
+#include "Wexel/Audio/Plugin/LoadBoundingPreferences.h"
 #include "Wexel/Audio/Plugin/MIDICCMessageTimerProxy.h"
 #include "Wexel/Audio/Plugin/MIDIController.h"
 #include "Wexel/Audio/Plugin/SkinExport/FactoryCaptureObject.h"
@@ -358,7 +359,8 @@ bool ExportToSkinModel(AppEngine::ISkinModel &model, const IPluginGUIConnections
     }
     for (AppEngine::ISkinModel *collection : exports.collections)
         if (collection)
-            succeeded = AppEngine::ExportCollectionThroughMTProxies(model, *collection, usedNames) && succeeded;
+            succeeded = AppEngine::ExportCollectionThroughMTProxies(model, *collection, usedNames, &BoundsWhatLoads) &&
+                        succeeded;
     return succeeded;
 }
 

@@ -62,7 +62,8 @@ struct CEditorSkinExports {
 };
 
 // The editor's entry, between its skin's pre-parse and full parse: the plug-in's objects, then
-// the actions, the refresh times and the collections.
+// the actions, the refresh times and the collections. The preferences that bound what documents
+// may load (BoundsWhatLoads) are read-only to the skin, whichever collection holds them.
 bool ExportToSkinModel(AppEngine::ISkinModel &model, const IPluginGUIConnections &connections,
                        AppEngine::ISkinModelExposure *usedNames, const CEditorSkinExports &exports,
                        const CPluginExportListeners &listeners);

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/PluginHost/VST/VSTPluginPropertyValue.h"
 
+#include "Wexel/Audio/Plugin/LoadBoundingPreferences.h"
 #include "Wexel/Audio/PluginHost/VST/VSTModule.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginAdapter.h"
 #include "Wexel/Core/Containers/Path.h"
@@ -52,9 +53,9 @@ void CVSTPluginPropertyValue::ConnectPreferences(Runtime::INamedObjectsFactory &
     if (m_preference)
         return;
     const char *interfaceId = Runtime::TTypeInfo<DataModel::Objects::ICaptureString>::GetInstance()->GetTypeID();
-    void *found = preferences.GetNamedObject("vst_plugins_path", interfaceId, nullptr);
+    void *found = preferences.GetNamedObject(Plugin::VSTPluginsFolderPreference, interfaceId, nullptr);
     if (!found)
-        found = preferences.GetNamedObject("vst_plugins_path_x64", interfaceId, nullptr);
+        found = preferences.GetNamedObject(Plugin::VSTPluginsFolderX64Preference, interfaceId, nullptr);
     if (!found)
         return;
     m_preference = std::make_shared<CPreference>();
