@@ -66,9 +66,10 @@ public:
     void SetSkinVariable(const char *name, const char *value) override;
 
     // The preset's own skin: loaded now with the fallbacks; false when even the factory default
-    // skin failed.
+    // skin failed. The program's choice, as the user's: it opens wherever it lies.
     bool LoadSkinFile(const char *path);
-    // The preset's own skin, loaded at the next Open (for editors of hosted plug-ins).
+    // The preset's own skin, loaded at the next Open (for editors of hosted plug-ins); the
+    // program's choice too.
     void SetPresetSkinFile(const char *path);
     // Back to the global skin (reloaded when it is another file).
     void UseGlobalSkin();
@@ -93,7 +94,9 @@ public:
     AppEngine::CGUISkinWidget &GetSkinWidget() { return m_skinWidget; }
     GUI::CIsolationWidget &GetContainer() { return m_container; }
 
-    // The skin's loading, one file (OpenSkin) or with its fallbacks (LoadSkin).
+    // The skin's loading, one file (OpenSkin) or with its fallbacks (LoadSkin). A skin file that a
+    // document named outside the skin folders (see ReadState) is not opened by LoadSkin: the user
+    // is told once, and the global skin is shown in its place.
     bool OpenSkin();
     bool LoadSkin();
 
@@ -138,9 +141,25 @@ public:
 private:
     struct CPendingState;
 
-    // The skin GUI state ("version", "useDefault", "skinFile", "changedSincePresetLoaded", "skin").
+    // The skin GUI state ("version", "useDefault", "skinFile", "changedSincePresetLoaded", "skin");
+    // the snapshots of the editor's undo history also keep the skin the user chose
+    // ("userSkinFile"), so that undo and redo open it again.
     void SerializeState(Serialization::IWriteDataStream &stream) const;
+    // A skin file that a document (a host's project, a preset) names is kept as it is, but opens
+    // only when it lies inside the skin folders, is the global skin, or is the one the user chose
+    // as the history's snapshot says; any other is refused (m_refusedSkinFile).
     bool ReadState(const Serialization::IReadDataStream &stream);
+    void CheckDocumentSkin(const Serialization::IReadDataStream &stream);
+    bool IsUserSkinInHistory(const Serialization::IReadDataStream &stream);
+    // The factory and user skin folders (without the plug-in's folders, its data folder).
+    std::vector<Core::CString> GetSkinFolders() const;
+    bool IsSkinRefused() const;
+    // Tells the user once why the preset's skin was refused, and opens the global skin (else the
+    // factory default skin) without making it the preset's.
+    bool ShowInPlaceOfRefusedSkin();
+    // The skin file now in use was chosen by the user (or the program): it opens wherever it lies.
+    void RememberUserSkin();
+    bool OpenSkinFile(const char *path);
     void DeSerializeState(const Serialization::IReadDataStream &stream);
     void ApplyPendingState(void *state);
 
@@ -249,6 +268,14 @@ private:
     Serialization::CMemDataObject m_globalDialogState;
     // Variables of every skin the editor loads, beside the plug-in's constants (which they override).
     Containers::CNamedAttributes m_skinVariables;
+    // The skin file a document named that may not open (empty: none), why, and the last one the
+    // user was told about.
+    Core::CString m_refusedSkinFile;
+    Core::CString m_skinRefusal;
+    Core::CString m_toldRefusal;
+    // The skin the user chose through the editor's menu or dialog (or the program); empty when the
+    // skin in use came from a document.
+    Core::CString m_userSkinFile;
 };
 
 } // namespace Wexel::Audio::Plugin

@@ -29,17 +29,21 @@ using PresetModifiedValue =
 } // namespace
 
 bool CAudioPluginSkinGUI::OpenSkin() {
+    return OpenSkinFile(m_skinFilePath.GetCString());
+}
+
+bool CAudioPluginSkinGUI::OpenSkinFile(const char *path) {
     if (m_skinWidget.IsCreated())
         m_skinWidget.Destroy();
     ClearControlSetupCommands();
-    if (m_skinFilePath.IsEmpty())
+    if (!path || !*path)
         return false;
     DefineSkinConstants();
-    AppEngine::ISkinModelExposure *used = m_skinWidget.PreParse(m_skinFilePath.GetCString());
+    AppEngine::ISkinModelExposure *used = m_skinWidget.PreParse(path);
     if (!used)
         return false;
     ExportToSkinModel(*used);
-    return m_skinWidget.Open(m_container, m_skinFilePath.GetCString(), true);
+    return m_skinWidget.Open(m_container, path, true);
 }
 
 // The plug-in's constants and the editor's variables, which the skin reads while it is parsed.

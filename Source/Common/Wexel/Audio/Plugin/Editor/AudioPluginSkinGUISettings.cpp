@@ -179,6 +179,13 @@ void CAudioPluginSkinGUI::SaveAsGlobalSkin() {
     if (!m_connections.GetDefaultSettings())
         return;
     SetChangedSincePresetLoaded(!m_useGlobalSkin);
+    // A skin refused to a document is not the one shown: the global skin in its place stays the
+    // global skin.
+    if (IsSkinRefused()) {
+        m_useGlobalSkin = true;
+        LoadGlobalSkinPath(m_skinFilePath);
+        return;
+    }
     m_useGlobalSkin = true;
     Core::CString global;
     LoadGlobalSkinPath(global);

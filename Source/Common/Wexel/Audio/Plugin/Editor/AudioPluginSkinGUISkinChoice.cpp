@@ -46,11 +46,38 @@ void CAudioPluginSkinGUI::ShowMessage(const char *text, bool error) {
         GUI::ShowInfoMessage(GetMessageOwner(), text, "Information");
 }
 
+bool CAudioPluginSkinGUI::IsSkinRefused() const {
+    return !m_useGlobalSkin && !m_refusedSkinFile.IsEmpty() && m_refusedSkinFile == m_skinFilePath;
+}
+
+bool CAudioPluginSkinGUI::ShowInPlaceOfRefusedSkin() {
+    if (m_toldRefusal != m_refusedSkinFile) {
+        m_toldRefusal = m_refusedSkinFile;
+        ShowMessage(m_skinRefusal.GetCString(), false);
+    }
+    Core::CString shown;
+    LoadGlobalSkinPath(shown);
+    if (!shown.IsEmpty() && OpenSkinFile(shown.GetCString()))
+        return true;
+    LoadFactoryDefaultSkinPath(shown);
+    if (OpenSkinFile(shown.GetCString()))
+        return true;
+    ShowMessage("Could not load factory default skin. Please reinstall the software.", true);
+    return false;
+}
+
+void CAudioPluginSkinGUI::RememberUserSkin() {
+    m_userSkinFile = m_skinFilePath;
+    m_refusedSkinFile.Clear();
+}
+
 bool CAudioPluginSkinGUI::LoadSkin() {
     if (m_skinFilePath.IsEmpty() || m_useGlobalSkin) {
         LoadGlobalSkinPath(m_skinFilePath);
         m_useGlobalSkin = true;
     }
+    if (IsSkinRefused())
+        return ShowInPlaceOfRefusedSkin();
     bool loaded = OpenSkin();
     if (!loaded) {
         ShowMessage(CouldNotLoadSkin, true);
@@ -92,8 +119,10 @@ bool CAudioPluginSkinGUI::ChooseSkinFile() {
         if (!dialog.Display(m_container.IsCreated() ? &m_container : nullptr, chosen))
             return false;
         m_skinFilePath.Attach(chosen);
-        if (OpenSkin())
+        if (OpenSkin()) {
+            RememberUserSkin();
             return true;
+        }
         ShowMessage(CouldNotLoadSkin, true);
     }
 }
@@ -101,6 +130,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile() {
 bool CAudioPluginSkinGUI::LoadSkinFile(const char *path) {
     m_useGlobalSkin = false;
     m_skinFilePath = path;
+    RememberUserSkin();
     return LoadSkin();
 }
 
@@ -111,6 +141,7 @@ void CAudioPluginSkinGUI::SetPresetSkinFile(const char *path) {
         return;
     m_skinFilePath = path;
     m_useGlobalSkin = false;
+    RememberUserSkin();
     SetChangedSincePresetLoaded(true);
     RecordUndoStep();
 }

@@ -1,8 +1,12 @@
 #include "Wexel/Audio/Plugin/Editor/AudioPluginSkinGUI.h"
+
+#include "Wexel/Audio/Plugin/AudioPluginDataPath.h"
+#include "Wexel/Audio/Plugin/Editor/DocumentSkinPath.h"
 #include "Wexel/Audio/Plugin/Editor/StoredSkinPath.h"
 
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/Serialization/HistoryContext.h"
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/DataModel/AppEngine/ModelState.h"
 
@@ -67,6 +71,9 @@ void CAudioPluginSkinGUI::SerializeState(Serialization::IWriteDataStream &stream
         const Core::CString stored =
             ToStoredSkinPath(m_skinFilePath.GetCString(), m_connections.GetDataPath(), m_dataFolder.GetCString());
         stream.WriteString("skinFile", stored.GetCString());
+        if (Serialization::IsHistoryStream(stream) && !IsSkinRefused() && !m_userSkinFile.IsEmpty() &&
+            m_userSkinFile == m_skinFilePath)
+            stream.WriteString("userSkinFile", stored.GetCString());
     }
     stream.WriteBool("changedSincePresetLoaded", m_changedSincePresetLoaded);
     stream.WriteObject("skin", m_skinWidget);
@@ -87,12 +94,55 @@ bool CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream &stream
     }
     if (m_useGlobalSkin)
         LoadGlobalSkinPath(m_skinFilePath);
+    else if (previousUseGlobal || m_skinFilePath != previousPath)
+        CheckDocumentSkin(stream);
     if (version > 0 || stream.IsDifferential()) {
         bool changed = m_changedSincePresetLoaded;
         if (stream.ReadBool("changedSincePresetLoaded", &changed))
             SetChangedSincePresetLoaded(changed);
     }
     return m_skinWidget.IsCreated() && (m_useGlobalSkin != previousUseGlobal || m_skinFilePath != previousPath);
+}
+
+void CAudioPluginSkinGUI::CheckDocumentSkin(const Serialization::IReadDataStream &stream) {
+    if (IsUserSkinInHistory(stream)) {
+        m_refusedSkinFile.Clear();
+        return;
+    }
+    // A document never speaks for the user: the choice held so far is not this skin.
+    if (!Serialization::IsHistoryStream(stream))
+        m_userSkinFile.Clear();
+    Core::CString globalSkin;
+    LoadGlobalSkinPath(globalSkin);
+    Core::CString reason;
+    if (m_skinFilePath == globalSkin || IsDocumentSkinAllowed(m_skinFilePath.GetCString(), GetSkinFolders(), reason)) {
+        m_refusedSkinFile.Clear();
+        return;
+    }
+    m_refusedSkinFile = m_skinFilePath;
+    m_skinRefusal = reason;
+}
+
+bool CAudioPluginSkinGUI::IsUserSkinInHistory(const Serialization::IReadDataStream &stream) {
+    if (!Serialization::IsHistoryStream(stream))
+        return false;
+    char *text = nullptr;
+    if (stream.ReadString("userSkinFile", &text)) {
+        const Core::CString chosen = FromStoredSkinPath(text, m_connections.GetDataPath(), m_dataFolder.GetCString());
+        delete[] text;
+        if (chosen != m_skinFilePath)
+            return false;
+        m_userSkinFile = chosen;
+        return true;
+    }
+    // A difference between two snapshots leaves out what both say: the choice held so far.
+    return stream.IsDifferential() && !m_userSkinFile.IsEmpty() && m_userSkinFile == m_skinFilePath;
+}
+
+std::vector<Core::CString> CAudioPluginSkinGUI::GetSkinFolders() const {
+    if (const IAudioPluginDataPath *folders = m_connections.GetDataPath())
+        return {Core::CString(folders->GetFactorySkinsFolder()), Core::CString(folders->GetUserSkinsFolder())};
+    return {m_dataFolder};
 }
 
 void CAudioPluginSkinGUI::DeSerializeState(const Serialization::IReadDataStream &stream) {
