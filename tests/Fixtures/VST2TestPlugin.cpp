@@ -1,7 +1,8 @@
 // A VST 2 plug-in built by the project for its hosting tests only: a gain (twice parameter 0)
 // with a latency, parameters and programs or an opaque chunk, an editor window in which a drag
-// edits a parameter, a shell of two plug-ins, and a log of every request it gets and every answer
-// the host gives it. Its behaviour is set through VST2TestConfigure before the host calls the
+// edits a parameter (drawn with GDI or OpenGL), a shell of two plug-ins, the faults of broken
+// modules (a shell that never ends its list, a chunk larger than its memory, C++ exceptions), and a
+// log of every request it gets and every answer the host gives it. Its behaviour is set through VST2TestConfigure before the host calls the
 // entry point. Built a second time, with VST2_TEST_LEGACY_ENTRY, as a module that exports only
 // the legacy entry point "main".
 #include "Fixtures/VST2TestPlugin.h"
@@ -15,10 +16,14 @@
 
 #include <windows.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,7 @@ CConfig DefaultConfig() {
     config.editorWidth = 320;
     config.editorHeight = 200;
     std::strcpy(config.effectName, "Wexel Test Gain");
+    config.throwOpcode = -1;
     return config;
 }
 
@@ -79,6 +85,7 @@ struct CInstance {
     bool bypassed = false;
     EditorRect rect{};
     HWND editor = nullptr;
+    HGLRC glContext = nullptr;
     int dragged = -1; // the parameter a drag in the editor edits
     bool haveTime = false;
     TimeInfo lastTime{};
@@ -138,9 +145,49 @@ void DragParameter(HWND window, UINT message, LPARAM lParam) {
     AskHost(*instance, HostOpcode::Automate, instance->dragged, 0, nullptr, value);
 }
 
+std::atomic<int> g_liveGLContexts{0};
+
+void DrawGL(HWND window, HGLRC context) {
+    HDC dc = GetDC(window);
+    if (wglMakeCurrent(dc, context)) {
+        glClearColor(0.2f, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        SwapBuffers(dc);
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    ReleaseDC(window, dc);
+}
+
+// A double-buffered RGBA context on the editor's window; null when the display has none.
+HGLRC MakeGLContext(HWND window) {
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.cDepthBits = 24;
+    const int chosen = ChoosePixelFormat(dc, &format);
+    HGLRC context = chosen && SetPixelFormat(dc, chosen, &format) ? wglCreateContext(dc) : nullptr;
+    ReleaseDC(window, dc);
+    if (context)
+        ++g_liveGLContexts;
+    return context;
+}
+
 LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON))) {
         DragParameter(window, message, lParam);
+        return 0;
+    }
+    auto *owner = reinterpret_cast<CInstance *>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_PAINT && owner && owner->glContext) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        DrawGL(window, owner->glContext);
+        EndPaint(window, &paint);
         return 0;
     }
     if (message == WM_PAINT) {
@@ -157,16 +204,20 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-const char *EditorClass() {
-    static const char *name = [] {
+// The editor's window class; an OpenGL editor's windows keep their own device context.
+const char *EditorClass(bool openGL) {
+    static const bool registered = [] {
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = EditorProc;
         windowClass.hInstance = g_module;
         windowClass.lpszClassName = "WexelVST2TestEditor";
         RegisterClassA(&windowClass);
-        return "WexelVST2TestEditor";
+        windowClass.style = CS_OWNDC;
+        windowClass.lpszClassName = "WexelVST2TestGLEditor";
+        RegisterClassA(&windowClass);
+        return true;
     }();
-    return name;
+    return registered && openGL ? "WexelVST2TestGLEditor" : "WexelVST2TestEditor";
 }
 
 void SetRect(CInstance &instance, int width, int height) {
@@ -184,6 +235,20 @@ void MakeChunk(CInstance &instance) {
     const std::vector<float> &values = instance.programs[instance.current];
     instance.chunk.assign(reinterpret_cast<const char *>(values.data()),
                           reinterpret_cast<const char *>(values.data() + values.size()));
+}
+
+// 16 bytes at the very end of a readable page, which a page without access follows.
+void *FencedChunk() {
+    static char *pages = [] {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        char *base = static_cast<char *>(
+            VirtualAlloc(nullptr, 2 * system.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD previous = 0;
+        VirtualProtect(base + system.dwPageSize, system.dwPageSize, PAGE_NOACCESS, &previous);
+        return base + system.dwPageSize;
+    }();
+    return pages - 16;
 }
 
 void ApplyChunk(CInstance &instance, const void *data, IntPtr size) {
@@ -260,9 +325,13 @@ IntPtr Dispatch(CInstance &instance, int32_t opcode, int32_t index, IntPtr value
         if (!config.hasEditor)
             return 0;
         instance.editor = CreateWindowExA(
-            0, EditorClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, instance.rect.right - instance.rect.left,
+            0, EditorClass(config.openGLEditor), "", WS_CHILD | WS_VISIBLE, 0, 0, instance.rect.right - instance.rect.left,
             instance.rect.bottom - instance.rect.top, static_cast<HWND>(ptr), nullptr, g_module, nullptr);
         SetWindowLongPtrA(instance.editor, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&instance));
+        if (config.openGLEditor && instance.editor) {
+            instance.glContext = MakeGLContext(instance.editor);
+            InvalidateRect(instance.editor, nullptr, FALSE);
+        }
         // The title of the window the editor opens in, as the host shows it meanwhile.
         GetWindowTextA(GetAncestor(static_cast<HWND>(ptr), GA_ROOT), note, 96);
         if (config.askSizeWindow)
@@ -270,6 +339,11 @@ IntPtr Dispatch(CInstance &instance, int32_t opcode, int32_t index, IntPtr value
         return instance.editor ? 1 : 0;
     }
     case EffectOpcode::EditClose:
+        if (instance.glContext) {
+            wglDeleteContext(instance.glContext);
+            instance.glContext = nullptr;
+            --g_liveGLContexts;
+        }
         if (instance.editor)
             DestroyWindow(instance.editor);
         instance.editor = nullptr;
@@ -277,6 +351,10 @@ IntPtr Dispatch(CInstance &instance, int32_t opcode, int32_t index, IntPtr value
     case EffectOpcode::GetChunk:
         if (!config.chunks || !ptr)
             return 0;
+        if (config.chunkClaim > 0) {
+            *static_cast<void **>(ptr) = FencedChunk();
+            return static_cast<IntPtr>(config.chunkClaim);
+        }
         MakeChunk(instance);
         *static_cast<void **>(ptr) = instance.chunk.data();
         return static_cast<IntPtr>(instance.chunk.size());
@@ -360,7 +438,17 @@ IntPtr ShellDispatcher(Effect *effect, int32_t opcode, int32_t index, IntPtr val
     IntPtr answer = 0;
     if (opcode == EffectOpcode::GetPlugCategory)
         answer = PlugCategory::Shell;
-    else if (opcode == EffectOpcode::ShellGetNextPlugin) {
+    else if (opcode == EffectOpcode::ShellGetNextPlugin && g_config.endlessShell) {
+        // It ends after EndlessShellRequests only, so that a host that does not stop it shows the
+        // list it made instead of hanging; it logs its first requests only.
+        if (next >= VST2Test::EndlessShellRequests)
+            return 0;
+        if (ptr)
+            std::snprintf(static_cast<char *>(ptr), 128, "Endless %d", next);
+        answer = VST2Test::ShellIdA + (g_config.endlessShell == VST2Test::NewPluginForEver ? next : 0);
+        if (++next > 100)
+            return answer;
+    } else if (opcode == EffectOpcode::ShellGetNextPlugin) {
         if (next == 0 && ptr)
             std::strcpy(static_cast<char *>(ptr), "Shell Gain A");
         else if (next == 1 && ptr)
@@ -438,6 +526,10 @@ float GetParameter(Effect *effect, int32_t index) {
 
 IntPtr Dispatcher(Effect *effect, int32_t opcode, int32_t index, IntPtr value, void *ptr, float opt) {
     CInstance &instance = Of(effect);
+    if (opcode == instance.config.throwOpcode) {
+        Log('D', opcode, index, value, opt, 0, "throws");
+        throw std::runtime_error("the test plug-in throws");
+    }
     char note[96] = {};
     if (opcode == EffectOpcode::GetChunk || opcode == EffectOpcode::SetChunk)
         std::snprintf(note, sizeof(note), "%s", opcode == EffectOpcode::SetChunk && ptr ? "data" : "");
@@ -499,6 +591,8 @@ Effect *Entry(HostCallbackFunction host) {
     Log('D', -1, 0, 0, 0, 0, "entry");
     if (!host)
         return nullptr;
+    if (g_config.throwOpcode == VST2Test::ThrowFromEntry)
+        throw std::runtime_error("the test plug-in's entry point throws");
     if (g_config.shell) {
         const IntPtr id = host(nullptr, HostOpcode::CurrentId, 0, 0, nullptr, 0);
         Log('H', HostOpcode::CurrentId, 0, 0, 0, id, nullptr);
@@ -595,6 +689,10 @@ extern "C" __declspec(dllexport) bool VST2TestLastTimeInfo(TimeInfo *info) {
 
 extern "C" __declspec(dllexport) void *VST2TestEditorWindow() {
     return g_last ? g_last->editor : nullptr;
+}
+
+extern "C" __declspec(dllexport) int VST2TestLiveGLContexts() {
+    return g_liveGLContexts.load();
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -39,7 +39,24 @@ struct CConfig {
     int32_t editorWidth;
     int32_t editorHeight;
     char effectName[64];
+    // The dispatcher request it answers with a C++ exception (ThrowFromEntry: the entry point
+    // throws instead of making a plug-in); -1: none.
+    int32_t throwOpcode;
+    // A shell that never ends its list: NewPluginForEver names another plug-in at every request,
+    // SamePluginForEver names its first one again and again; 0: the shell of two.
+    int32_t endlessShell;
+    // The editor draws with OpenGL: a context of its own on its window, made at open, drawn at
+    // every paint and deleted at close, as OpenGL editors do.
+    bool openGLEditor;
+    // When above 0: get chunk answers 16 bytes at the very end of a readable page, which a page
+    // without access follows, and claims this size for them.
+    int64_t chunkClaim;
 };
+
+constexpr int32_t ThrowFromEntry = -2;
+constexpr int32_t NewPluginForEver = 1;
+constexpr int32_t SamePluginForEver = 2;
+constexpr int32_t EndlessShellRequests = 1000000;
 
 // One logged call: 'D' a request to the dispatcher (answer: the plug-in's), 'H' a host-callback
 // request (answer: the host's), 'P' a processReplacing call (value: frames, index: the block size
@@ -75,5 +92,7 @@ using SendEventsFunction = int64_t (*)(int count);
 using LastTimeInfoFunction = bool (*)(VST2::TimeInfo *info);
 // The editor's window, or null.
 using EditorWindowFunction = void *(*)();
+// The OpenGL contexts the editors have made and not deleted.
+using LiveGLContextsFunction = int (*)();
 
 } // namespace VST2Test

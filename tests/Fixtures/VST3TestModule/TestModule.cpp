@@ -6,6 +6,7 @@
 #include "Fixtures/VST3TestModule/TestView.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace VST3TestModule {
@@ -89,6 +90,8 @@ public:
             if (cid && std::memcmp(candidate.cid.GetBytes(), cid, sizeof(TUID)) == 0)
                 entry = &candidate;
         LogCall(std::string("factory.createInstance ") + (entry ? entry->name : "unknown") + " " + InterfaceName(iid));
+        if (HasFlag("throw-create"))
+            throw std::runtime_error("createInstance throws");
         if (!entry)
             return kInvalidArgument;
         CTestPlugin *plugin = nullptr;
@@ -129,6 +132,8 @@ extern "C" {
 
 __declspec(dllexport) bool InitDll() {
     LogCall("module.InitDll");
+    if (HasFlag("throw-init-dll"))
+        throw std::runtime_error("InitDll throws");
     return !HasFlag("init-dll-fails");
 }
 
@@ -139,6 +144,8 @@ __declspec(dllexport) bool ExitDll() {
 
 __declspec(dllexport) Steinberg::IPluginFactory *PLUGIN_API GetPluginFactory() {
     LogCall("module.GetPluginFactory");
+    if (HasFlag("throw-factory"))
+        throw std::runtime_error("GetPluginFactory throws");
     if (HasFlag("no-factory"))
         return nullptr;
     return new CTestFactory;
@@ -157,7 +164,8 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 
 // Space-separated behaviours, replacing those set before: "init-dll-fails", "no-factory",
 // "no-classes", "no-factory2", "refuse-initialize", "no-controller-id", "no-view", "view-no-hwnd",
-// "echo-perform", "no-bypass-parameter", "latency-3".
+// "echo-perform", "no-bypass-parameter", "latency-3"; "throw-init-dll", "throw-factory",
+// "throw-create", "throw-initialize", "throw-terminate" throw a C++ exception from that call.
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace VST3TestModule {
 
@@ -143,6 +144,8 @@ tresult PLUGIN_API CTestPlugin::initialize(FUnknown *context) {
     if (m_host)
         m_host->release();
     m_host = host;
+    if (HasFlag("throw-initialize"))
+        throw std::runtime_error("initialize throws");
     if (IsComponent() && HasFlag("refuse-initialize"))
         return kResultFalse;
     if (IsController())
@@ -152,6 +155,8 @@ tresult PLUGIN_API CTestPlugin::initialize(FUnknown *context) {
 
 tresult PLUGIN_API CTestPlugin::terminate() {
     Log("terminate");
+    if (HasFlag("throw-terminate"))
+        throw std::runtime_error("terminate throws");
     if (m_host)
         m_host->release();
     m_host = nullptr;

@@ -37,6 +37,7 @@ public:
         m_setRect = Export<VST2Test::SetEditorRectFunction>(m_module, "VST2TestSetEditorRect");
         m_lastTime = Export<VST2Test::LastTimeInfoFunction>(m_module, "VST2TestLastTimeInfo");
         m_editorWindow = Export<VST2Test::EditorWindowFunction>(m_module, "VST2TestEditorWindow");
+        m_liveGLContexts = Export<VST2Test::LiveGLContextsFunction>(m_module, "VST2TestLiveGLContexts");
         m_defaults(&m_config);
         m_configure(&m_config);
     }
@@ -79,6 +80,7 @@ public:
     int64_t SendEvents(int count) { return m_sendEvents(count); }
     bool LastTimeInfo(VST2::TimeInfo *info) { return m_lastTime(info); }
     HWND EditorWindow() { return static_cast<HWND>(m_editorWindow()); }
+    int LiveGLContexts() { return m_liveGLContexts(); }
 
     // An adapter of the configured plug-in; fails the test when there is none.
     std::unique_ptr<Wexel::Audio::VSTHost::CVSTPluginAdapter> Create(int32_t shellId = 0,
@@ -103,6 +105,7 @@ private:
     VST2Test::SetEditorRectFunction m_setRect = nullptr;
     VST2Test::LastTimeInfoFunction m_lastTime = nullptr;
     VST2Test::EditorWindowFunction m_editorWindow = nullptr;
+    VST2Test::LiveGLContextsFunction m_liveGLContexts = nullptr;
 };
 
 } // namespace VST2TestSupport

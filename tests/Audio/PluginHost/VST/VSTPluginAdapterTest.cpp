@@ -220,4 +220,99 @@ TEST(VSTPluginAdapterTest, RecordsThatAreNoneOrDeclareImpossibleCountsAreRefused
     EXPECT_EQ(2, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
 }
 
+// The messages of a log, one per line.
+std::string Messages(const Wexel::CoreUtilities::CMemMessageLog &log) {
+    std::string text;
+    for (int i = 0; i < log.GetMessagesCount(); ++i)
+        text += std::string(log.GetEntry(i).text.GetCString()) + "\n";
+    return text;
+}
+
+TEST(VSTPluginAdapterTest, AShellThatNeverEndsItsListStopsAtAPluginNamedAgainOrIsRefused) {
+    const struct {
+        int32_t endless;
+        std::size_t listed;
+        const char *message;
+    } cases[] = {{VST2Test::SamePluginForEver, 1, nullptr}, {VST2Test::NewPluginForEver, 0, "never ends its list"}};
+    for (const auto &c : cases) {
+        CDriver driver;
+        driver.Config().shell = true;
+        driver.Config().endlessShell = c.endless;
+        driver.Apply();
+        Wexel::CoreUtilities::CMemMessageLog log;
+        const auto plugins = GetVSTModulePlugins(VST2TestSupport::PluginPath, &log);
+        EXPECT_EQ(c.listed, plugins.size()) << c.endless;
+        if (!plugins.empty()) {
+            EXPECT_EQ(VST2Test::ShellIdA, plugins[0].identifier);
+            EXPECT_EQ("Endless 0", plugins[0].name);
+        }
+        if (c.message) {
+            EXPECT_NE(std::string::npos, Messages(log).find(c.message)) << Messages(log);
+        } else {
+            EXPECT_EQ(0, log.GetMessagesCount()) << Messages(log);
+        }
+        // The shell is closed all the same.
+        EXPECT_EQ(EffectOpcode::Close, driver.Opcodes().back()) << c.endless;
+    }
+}
+
+// Whether the copy of the test plug-in with the legacy entry point is still loaded, by anyone: the
+// tests that check that the host frees a module use that copy, which no other test leaves loaded
+// (a record without the magic number keeps its module for good).
+bool LegacyModuleLoaded() {
+    return GetModuleHandleA(VST2TestSupport::LegacyPluginPath) != nullptr;
+}
+
+TEST(VSTPluginAdapterTest, AnExceptionThePluginThrowsWhileItIsMadeFailsTheLoadAndFreesTheModule) {
+    const struct {
+        int32_t opcode;
+        bool listed; // the listing calls it too
+    } cases[] = {{VST2Test::ThrowFromEntry, true},
+                 {EffectOpcode::Open, true},
+                 {EffectOpcode::GetParamName, false},
+                 {EffectOpcode::GetEffectName, false}};
+    for (const auto &c : cases) {
+        ASSERT_FALSE(LegacyModuleLoaded());
+        {
+            CDriver driver(VST2TestSupport::LegacyPluginPath);
+            driver.Config().throwOpcode = c.opcode;
+            driver.Apply();
+            Wexel::CoreUtilities::CMemMessageLog log;
+            EXPECT_EQ(nullptr, CreateVSTPluginAdapter(VST2TestSupport::LegacyPluginPath, 0, &log)) << c.opcode;
+            EXPECT_NE(std::string::npos, Messages(log).find("threw an exception")) << c.opcode << Messages(log);
+            // A plug-in that was made is closed.
+            if (c.opcode != VST2Test::ThrowFromEntry) {
+                EXPECT_EQ(EffectOpcode::Close, driver.Opcodes().back()) << c.opcode;
+            }
+            Wexel::CoreUtilities::CMemMessageLog listLog;
+            const auto plugins = GetVSTModulePlugins(VST2TestSupport::LegacyPluginPath, &listLog);
+            EXPECT_EQ(c.listed, plugins.empty()) << c.opcode;
+            if (c.listed) {
+                EXPECT_NE(std::string::npos, Messages(listLog).find("threw an exception")) << c.opcode;
+            }
+        }
+        // The test's own hold is gone: the host kept none.
+        EXPECT_FALSE(LegacyModuleLoaded()) << c.opcode;
+    }
+}
+
+TEST(VSTPluginAdapterTest, AnExceptionThePluginThrowsWhileItIsClosedEndsThereAndTheModuleIsFreed) {
+    for (const int32_t opcode : {EffectOpcode::Close, EffectOpcode::EditClose}) {
+        {
+            CDriver driver(VST2TestSupport::LegacyPluginPath);
+            driver.Config().throwOpcode = opcode;
+            auto adapter = driver.Create(0, VST2TestSupport::LegacyPluginPath);
+            ASSERT_NE(nullptr, adapter.get());
+            HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+            adapter->GetEditor()->Open(parent);
+            adapter.reset();
+            DestroyWindow(parent);
+            const auto requests = driver.Requests(opcode);
+            ASSERT_EQ(1u, requests.size()) << opcode;
+            EXPECT_STREQ("throws", requests[0].text);
+        }
+        EXPECT_FALSE(LegacyModuleLoaded()) << opcode;
+    }
+}
+
 } // namespace VSTPluginAdapterTest

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -110,6 +111,53 @@ TEST(VST3PluginAdapterTest, UnusableModulesAreRefusedWithTheirReason) {
     EXPECT_EQ(nullptr, CreateVST3PluginAdapter(TestBundle().c_str(), GainClass, &log));
     EXPECT_EQ(1, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
     EXPECT_EQ((Lines{"module.InitDll", "module.ExitDll"}), module.Log());
+}
+
+// Whether the test module is still loaded, by anyone.
+bool TestLibraryLoaded() {
+    return GetModuleHandleA("WexelTestVST3.vst3") != nullptr;
+}
+
+TEST(VST3PluginAdapterTest, AnExceptionTheModuleThrowsWhileItIsMadeFailsTheLoadAndUnloadsIt) {
+    const struct {
+        const char *flags;
+        bool listed; // listing the classes meets it too
+    } cases[] = {{"throw-init-dll", true},
+                 {"throw-factory", true},
+                 {"throw-create", false},
+                 {"throw-initialize", false}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.flags);
+        {
+            CTestModule module;
+            module.Configure(test.flags);
+            Wexel::CoreUtilities::CMemMessageLog log;
+            EXPECT_EQ(nullptr, CreateVST3PluginAdapter(TestBundle().c_str(), GainClass, &log));
+            ASSERT_EQ(1, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
+            EXPECT_NE(nullptr, std::strstr(log.GetEntry(0).text.GetCString(), "threw an exception"))
+                << log.GetEntry(0).text.GetCString();
+            EXPECT_EQ("module.ExitDll", module.Log().back());
+            Wexel::CoreUtilities::CMemMessageLog listLog;
+            EXPECT_EQ(test.listed, GetVST3ModuleClasses(TestBundle().c_str(), &listLog).empty());
+            EXPECT_EQ(test.listed ? 1 : 0, listLog.GetMessagesCount(Wexel::Core::IMessageLog::kError));
+        }
+        EXPECT_FALSE(TestLibraryLoaded());
+    }
+}
+
+TEST(VST3PluginAdapterTest, AnExceptionThePluginThrowsWhileItEndsGoesNoFurther) {
+    {
+        CTestModule module;
+        std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+        ASSERT_NE(nullptr, adapter);
+        module.Configure("throw-terminate");
+        module.ClearLog();
+        adapter.reset();
+        const Lines log = module.Log();
+        EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "processor.terminate"));
+        EXPECT_EQ("module.ExitDll", log.back());
+    }
+    EXPECT_FALSE(TestLibraryLoaded());
 }
 
 TEST(VST3PluginAdapterTest, APluginRefusingInitialisationIsTerminatedAndUnloaded) {

@@ -26,6 +26,14 @@ void FreePluginModule(HINSTANCE module) {
         FreeLibrary(module);
 }
 
+HINSTANCE ReferencePluginModule(HINSTANCE module) {
+    HMODULE reference = nullptr;
+    if (!module || !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(module),
+                                       &reference))
+        return nullptr;
+    return reference;
+}
+
 void *GetPluginModuleExport(HINSTANCE module, const char *name) {
     if (!module || !name)
         return nullptr;

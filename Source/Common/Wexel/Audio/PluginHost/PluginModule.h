@@ -10,6 +10,9 @@ namespace Wexel::Audio::PluginHost {
 // a failed load keeps its last-error code.
 HINSTANCE__ *LoadPluginModule(const char *path);
 void FreePluginModule(HINSTANCE__ *module);
+// Another reference to a loaded module, freed with FreePluginModule (null for null): keeps the
+// plug-in's code loaded while something of it, such as an exception it threw, is still in use.
+HINSTANCE__ *ReferencePluginModule(HINSTANCE__ *module);
 // The export's address, or null.
 void *GetPluginModuleExport(HINSTANCE__ *module, const char *name);
 

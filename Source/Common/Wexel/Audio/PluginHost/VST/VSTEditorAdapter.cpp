@@ -2,8 +2,13 @@
 
 #include "Platform/VST2/EditorRect.h"
 #include "Platform/VST2/Opcodes.h"
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
 
 namespace Wexel::Audio::VSTHost {
+
+CVSTEditorAdapter::~CVSTEditorAdapter() {
+    PluginHost::GuardPluginCall([this] { Close(); });
+}
 
 void CVSTEditorAdapter::SetSize(int width, int height) {
     if (m_size.width == width && m_size.height == height)

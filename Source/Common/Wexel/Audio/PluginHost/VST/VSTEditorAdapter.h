@@ -18,7 +18,8 @@ public:
     explicit CVSTEditorAdapter(VST2::Effect *effect) : m_effect(effect) {}
     CVSTEditorAdapter(const CVSTEditorAdapter &) = delete;
     CVSTEditorAdapter &operator=(const CVSTEditorAdapter &) = delete;
-    ~CVSTEditorAdapter() override { Close(); }
+    // Closes an open editor; an exception the plug-in throws meanwhile ends there.
+    ~CVSTEditorAdapter() override;
 
     void GetSize(Core::C2DSize &size) const override { size = m_size; }
     Core::IEventProvider &GetSizeChangedEvent() override { return m_sizeChanged; }

@@ -1,6 +1,7 @@
 #include "Wexel/Audio/PluginHost/VST/VSTModule.h"
 
 #include "Platform/VST2/Opcodes.h"
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
 #include "Wexel/Audio/PluginHost/PluginModule.h"
 #include "Wexel/Audio/PluginHost/VST/VSTHostCallback.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPluginAdapter.h"
@@ -10,7 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <set>
 
 namespace Wexel::Audio::VSTHost {
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int32_t MaxChannels = 256;
 constexpr int32_t MaxParams = 100000;
 constexpr int32_t MaxPrograms = 100000;
+constexpr std::size_t MaxShellPlugins = 4096;
 
 void Report(Core::IMessageLog *log, const char *path, const char *reason) {
     if (!log)
@@ -72,6 +74,12 @@ VST2::IntPtr ModuleDispatch(VST2::Effect *effect, int32_t opcode, int32_t index 
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
 
+// Calls the entry point; false when it threw.
+bool CallEntry(VST2::EntryFunction entry, VST2::Effect *&effect) {
+    effect = nullptr;
+    return PluginHost::GuardPluginCall([&] { effect = entry(HostCallback); });
+}
+
 // Closes a refused plug-in and frees its module. A record without the magic number is not one:
 // nothing is called through it, and its module stays loaded rather than pull code from under
 // whatever the entry point started.
@@ -79,8 +87,34 @@ void Discard(VST2::Effect *effect, HINSTANCE__ *module) {
     if (effect && effect->magic != VST2::EffectMagic)
         return;
     if (effect && effect->dispatcher)
-        ModuleDispatch(effect, VST2::EffectOpcode::Close);
+        PluginHost::GuardPluginCall([&] { ModuleDispatch(effect, VST2::EffectOpcode::Close); });
     PluginHost::FreePluginModule(module);
+}
+
+// A shell's plug-ins until it answers 0, or names one it named before; the fault when it names
+// more than any shell holds.
+const char *ListShell(VST2::Effect *effect, std::vector<CVSTModulePlugin> &plugins) {
+    std::set<int32_t> named;
+    for (;;) {
+        char name[VST2::StringLimit::ShellName] = {};
+        const auto id =
+            static_cast<int32_t>(ModuleDispatch(effect, VST2::EffectOpcode::ShellGetNextPlugin, 0, 0, name));
+        if (id == 0 || !named.insert(id).second)
+            return nullptr;
+        if (plugins.size() == MaxShellPlugins)
+            return "the shell names more plug-ins than any shell holds: it never ends its list";
+        name[sizeof(name) - 1] = 0;
+        plugins.push_back({id, name});
+    }
+}
+
+// Lists the plug-ins of a usable record; the fault, or null.
+const char *ListPlugins(VST2::Effect *effect, const char *path, std::vector<CVSTModulePlugin> &plugins) {
+    if (ModuleDispatch(effect, VST2::EffectOpcode::GetPlugCategory) == VST2::PlugCategory::Shell)
+        return ListShell(effect, plugins);
+    ModuleDispatch(effect, VST2::EffectOpcode::Open);
+    plugins.push_back({0, ModuleName(path)});
+    return nullptr;
 }
 
 } // namespace
@@ -93,32 +127,26 @@ std::vector<CVSTModulePlugin> GetVSTModulePlugins(const char *path, Core::IMessa
         return plugins;
     }
     VST2::EntryFunction entry = FindEntry(module);
-    VST2::Effect *effect = entry ? entry(HostCallback) : nullptr;
+    VST2::Effect *effect = nullptr;
+    if (entry && !CallEntry(entry, effect)) {
+        Report(log, path, "the plug-in threw an exception from its entry point");
+        PluginHost::FreePluginModule(module);
+        return plugins;
+    }
     const char *fault = !entry    ? "the module exports no VST 2 entry point"
                         : !effect ? "the plug-in could not be made"
                                   : RecordFault(effect);
+    if (!fault) {
+        effect->hostReserved1 = 0;
+        effect->hostReserved2 = 0;
+        if (!PluginHost::GuardPluginCall([&] { fault = ListPlugins(effect, path, plugins); }))
+            fault = "the plug-in threw an exception while it was listed";
+    }
     if (fault) {
         Report(log, path, fault);
-        Discard(effect, module);
-        return plugins;
+        plugins.clear();
     }
-    effect->hostReserved1 = 0;
-    effect->hostReserved2 = 0;
-    if (ModuleDispatch(effect, VST2::EffectOpcode::GetPlugCategory) == VST2::PlugCategory::Shell) {
-        for (;;) {
-            char name[VST2::StringLimit::ShellName] = {};
-            const VST2::IntPtr id = ModuleDispatch(effect, VST2::EffectOpcode::ShellGetNextPlugin, 0, 0, name);
-            if (id == 0)
-                break;
-            name[sizeof(name) - 1] = 0;
-            plugins.push_back({static_cast<int32_t>(id), name});
-        }
-    } else {
-        ModuleDispatch(effect, VST2::EffectOpcode::Open);
-        plugins.push_back({0, ModuleName(path)});
-    }
-    ModuleDispatch(effect, VST2::EffectOpcode::Close);
-    PluginHost::FreePluginModule(module);
+    Discard(effect, module);
     return plugins;
 }
 
@@ -134,21 +162,30 @@ CVSTPluginAdapter *CreateVSTPluginAdapter(const char *path, int32_t shellId, Cor
         PluginHost::FreePluginModule(module);
         return nullptr;
     }
+    VST2::Effect *effect = nullptr;
     SetCurrentShellId(shellId);
-    VST2::Effect *effect = entry(HostCallback);
+    const bool entered = CallEntry(entry, effect);
     SetCurrentShellId(0);
+    if (!entered) {
+        Report(log, path, "the plug-in threw an exception from its entry point");
+        PluginHost::FreePluginModule(module);
+        return nullptr;
+    }
     const char *fault = !effect ? "the plug-in could not be made" : RecordFault(effect);
     if (fault) {
         Report(log, path, fault);
         Discard(effect, module);
         return nullptr;
     }
-    CVSTPluginAdapter *adapter = new (std::nothrow) CVSTPluginAdapter(effect, module, ModuleName(path).c_str());
-    if (!adapter) {
-        ModuleDispatch(effect, VST2::EffectOpcode::Close);
-        PluginHost::FreePluginModule(module);
-    }
-    return adapter;
+    // A constructor that throws leaves the plug-in open and the module loaded: both are ours to end.
+    CVSTPluginAdapter *adapter = nullptr;
+    if (PluginHost::GuardPluginCall(
+            [&] { adapter = new CVSTPluginAdapter(effect, module, ModuleName(path).c_str()); }))
+        return adapter;
+    Report(log, path, "the plug-in threw an exception while it was opened");
+    effect->hostReserved1 = 0;
+    Discard(effect, module);
+    return nullptr;
 }
 
 } // namespace Wexel::Audio::VSTHost

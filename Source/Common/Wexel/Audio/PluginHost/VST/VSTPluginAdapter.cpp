@@ -1,7 +1,9 @@
 #include "Wexel/Audio/PluginHost/VST/VSTPluginAdapter.h"
 
 #include "Platform/VST2/Opcodes.h"
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
 #include "Wexel/Audio/PluginHost/PluginModule.h"
+#include "Wexel/Audio/PluginHost/VST/VSTChunk.h"
 #include "Wexel/Audio/PluginHost/VST/VSTHostCallback.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPresetFile.h"
 #include "Wexel/Core/Serialization/DataStream.h"
@@ -86,7 +88,7 @@ CVSTPluginAdapter::~CVSTPluginAdapter() {
     m_effect->hostReserved1 = 0;
     m_open.store(false);
     m_editor.reset();
-    Dispatch(VST2::EffectOpcode::Close);
+    PluginHost::GuardPluginCall([this] { Dispatch(VST2::EffectOpcode::Close); });
     PluginHost::FreePluginModule(m_module);
 }
 
@@ -102,10 +104,9 @@ bool CVSTPluginAdapter::SerializeTo(Serialization::IWriteDataStream &stream) con
     written = stream.WriteBool("bypassed", m_processor->IsBypassed()) && written;
     written = stream.WriteInt("uniqueID", m_effect->uniqueID) && written;
     if (m_effect->flags & VST2::EffectFlags::ProgramChunks) {
-        void *chunk = nullptr;
-        const VST2::IntPtr size = Dispatch(VST2::EffectOpcode::GetChunk, 0, 0, &chunk);
-        const std::size_t bytes = chunk && size > 0 ? static_cast<std::size_t>(size) : 0;
-        written = stream.WriteBinary("chunk", chunk, bytes) && written;
+        // A chunk the plug-in answers with an impossible size or unreadable memory is not written.
+        const CVSTChunk chunk = GetVSTChunk(m_effect, false);
+        written = !chunk.fault && stream.WriteBinary("chunk", chunk.data, chunk.size) && written;
     } else {
         CVSTHostParamsAdapter &params = m_processor->GetParamsAdapter();
         for (int i = 0; i < params.GetCount(); ++i) {

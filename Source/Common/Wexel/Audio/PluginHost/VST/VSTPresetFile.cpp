@@ -1,6 +1,7 @@
 #include "Wexel/Audio/PluginHost/VST/VSTPresetFile.h"
 
 #include "Platform/VST2/Opcodes.h"
+#include "Wexel/Audio/PluginHost/VST/VSTChunk.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 
 #include <cstdio>
@@ -48,11 +49,10 @@ void CVSTPresetFile::SetProgramName(const char *name) {
 }
 
 std::size_t CVSTPresetFile::GetChunk(bool program, const void **data) {
-    void *chunk = nullptr;
-    const VST2::IntPtr size =
-        m_effect->dispatcher(m_effect, VST2::EffectOpcode::GetChunk, program ? 1 : 0, 0, &chunk, 0.0f);
-    *data = chunk;
-    return chunk && size > 0 ? static_cast<std::size_t>(size) : 0;
+    const CVSTChunk chunk = GetVSTChunk(m_effect, program);
+    m_chunkRefused = m_chunkRefused || chunk.fault;
+    *data = chunk.data;
+    return chunk.size;
 }
 
 void CVSTPresetFile::SetChunk(bool program, const void *data, int32_t size) {
@@ -77,10 +77,15 @@ bool CVSTPresetFile::Load(const char *path) {
 }
 
 bool CVSTPresetFile::Save(const char *path) {
-    FILE *file = path ? std::fopen(path, "wb") : nullptr;
+    if (!path)
+        return false;
+    m_chunkRefused = false;
+    const std::vector<uint8_t> bytes = WriteVSTProgramFile(*this, IsVSTBankFileName(path));
+    if (m_chunkRefused)
+        return false;
+    FILE *file = std::fopen(path, "wb");
     if (!file)
         return false;
-    const std::vector<uint8_t> bytes = WriteVSTProgramFile(*this, IsVSTBankFileName(path));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     // Buffered data reaches the file only now: a full disk shows here.
     written = std::fflush(file) == 0 && !std::ferror(file) && written;

@@ -24,7 +24,7 @@ public:
     // False for an unreadable file and for every file the format's reader refuses.
     bool Load(const char *path) override;
     // A bank when the extension is exactly ".fxb", else a program; false when the file could not
-    // be written whole.
+    // be written whole, and false without a file when the plug-in's chunk is refused (GetVSTChunk).
     bool Save(const char *path) override;
 
 private:
@@ -44,6 +44,8 @@ private:
 
     VST2::Effect *m_effect;
     std::string m_defaultFolder;
+    // Set when GetChunk refused the plug-in's answer.
+    bool m_chunkRefused = false;
 };
 
 } // namespace Wexel::Audio::VSTHost

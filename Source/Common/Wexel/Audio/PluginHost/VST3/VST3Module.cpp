@@ -1,5 +1,6 @@
 #include "Wexel/Audio/PluginHost/VST3/VST3Module.h"
 
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
 #include "Wexel/Audio/PluginHost/PluginModule.h"
 #include "Wexel/Core/Containers/String.h"
 #include "Wexel/Core/System/MessageLog.h"
@@ -54,7 +55,13 @@ bool CVST3Module::Load(const char *path, Core::IMessageLog *log) {
     }
     if (auto init =
             reinterpret_cast<Steinberg::InitModuleProc>(PluginHost::GetPluginModuleExport(m_module, "InitDll"))) {
-        if (!init()) {
+        bool started = false;
+        if (!PluginHost::GuardPluginCall([&] { started = init(); })) {
+            ReportModuleFailure(log, "The VST3 module \"%s\" threw an exception from InitDll", library.GetCString());
+            Unload();
+            return false;
+        }
+        if (!started) {
             ReportModuleFailure(log, "The VST3 module \"%s\" refused to start (InitDll)", library.GetCString());
             Unload();
             return false;
@@ -62,7 +69,12 @@ bool CVST3Module::Load(const char *path, Core::IMessageLog *log) {
     }
     auto getFactory =
         reinterpret_cast<Steinberg::GetFactoryProc>(PluginHost::GetPluginModuleExport(m_module, "GetPluginFactory"));
-    m_factory = getFactory ? getFactory() : nullptr;
+    if (getFactory && !PluginHost::GuardPluginCall([&] { m_factory = getFactory(); })) {
+        ReportModuleFailure(log, "The VST3 module \"%s\" threw an exception from GetPluginFactory",
+                            library.GetCString());
+        Unload();
+        return false;
+    }
     if (!m_factory) {
         ReportModuleFailure(log,
                             getFactory ? "The VST3 module \"%s\" gave no plug-in factory"
@@ -76,7 +88,7 @@ bool CVST3Module::Load(const char *path, Core::IMessageLog *log) {
 
 void CVST3Module::ReleaseFactory() {
     if (m_factory)
-        m_factory->release();
+        PluginHost::GuardPluginCall([this] { m_factory->release(); });
     m_factory = nullptr;
 }
 
@@ -85,7 +97,7 @@ void CVST3Module::Unload() {
     if (!m_module)
         return;
     if (auto exit = reinterpret_cast<Steinberg::ExitModuleProc>(PluginHost::GetPluginModuleExport(m_module, "ExitDll")))
-        exit();
+        PluginHost::GuardPluginCall([exit] { exit(); });
     PluginHost::FreePluginModule(m_module);
     m_module = nullptr;
 }

@@ -15,7 +15,8 @@ namespace Wexel::Audio::VST3Host {
 // A loaded VST3 module and its factory. Loading calls the module's "InitDll" when it exports one
 // and then "GetPluginFactory"; unloading calls "ExitDll" when exported, then frees the library.
 // A path to a bundle folder ("Name.vst3\") loads the bundle's 64-bit library,
-// "Contents\x86_64-win\Name.vst3"; a path to a file loads that file.
+// "Contents\x86_64-win\Name.vst3"; a path to a file loads that file. An exception the module
+// throws from these calls, or from the factory's release, fails the load or ends there.
 class CVST3Module {
 public:
     CVST3Module() = default;
@@ -30,6 +31,8 @@ public:
     void Unload();
 
     bool IsLoaded() const { return m_module != nullptr; }
+    // The loaded library, or null.
+    HINSTANCE__ *GetLibrary() const { return m_module; }
     // The module's reference to its factory, held until ReleaseFactory or Unload.
     Steinberg::IPluginFactory *GetFactory() const { return m_factory; }
     void ReleaseFactory();

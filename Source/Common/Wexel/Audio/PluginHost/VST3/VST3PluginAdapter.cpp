@@ -3,6 +3,8 @@
 #include "Platform/VST3/Messages.h"
 #include "Platform/VST3/MemoryStream.h"
 #include "Platform/VST3/PlugView.h"
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
+#include "Wexel/Audio/PluginHost/PluginModule.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3Category.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3ComponentHandler.h"
@@ -127,14 +129,20 @@ std::vector<CVST3ModuleClass> GetVST3ModuleClasses(const char *modulePath, Core:
     if (!module.Load(modulePath, log))
         return classes;
     IPluginFactory *factory = module.GetFactory();
-    for (int32 index = 0; index < factory->countClasses(); ++index) {
-        PClassInfo classInfo = {};
-        if (factory->getClassInfo(index, &classInfo) != kResultOk ||
-            FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::AudioEffect)
-            continue;
-        classes.push_back({FUID(classInfo.cid), FieldText(classInfo.name, sizeof classInfo.name)});
-    }
-    if (classes.empty())
+    const bool listed = PluginHost::GuardPluginCall([&] {
+        for (int32 index = 0; index < factory->countClasses(); ++index) {
+            PClassInfo classInfo = {};
+            if (factory->getClassInfo(index, &classInfo) != kResultOk ||
+                FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::AudioEffect)
+                continue;
+            classes.push_back({FUID(classInfo.cid), FieldText(classInfo.name, sizeof classInfo.name)});
+        }
+    });
+    if (!listed) {
+        classes.clear();
+        ReportAdapterFailure(log, "The VST3 module \"%s\" threw an exception while its classes were listed",
+                             modulePath);
+    } else if (classes.empty())
         ReportAdapterFailure(log, "The VST3 module \"%s\" offers no audio plug-in", modulePath);
     return classes;
 }
@@ -143,32 +151,43 @@ CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const FUID &
     auto module = std::make_unique<CVST3Module>();
     if (!module->Load(modulePath, log))
         return nullptr;
-    IPluginFactory *factory = module->GetFactory();
-    IPtr<IComponent> component(CreateFromFactory<IComponent>(factory, classId.GetBytes()));
-    if (!component) {
-        char text[33];
-        classId.ToString(text);
-        ReportAdapterFailure(log, "The VST3 module offers no audio plug-in of the class %s", text);
-        return nullptr;
-    }
-    IPtr<Vst::IAudioProcessor> processor(QueryInterface<Vst::IAudioProcessor>(component.Get()));
-    if (!processor) {
-        ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" processes no audio", modulePath);
-        return nullptr;
-    }
-    const DSP::CFilterProductInfo productInfo = ReadProductInfo(factory, classId);
-    IPtr<CVST3HostApplication> hostApplication(new CVST3HostApplication);
-    if (component->initialize(static_cast<IHostApplication *>(hostApplication.Get())) != kResultOk) {
-        component->terminate();
-        ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
-        return nullptr;
-    }
-    IPtr<IEditController> controller(FindController(factory, component.Get()));
-    // A plug-in whose component is its controller is initialised once, and terminated once.
-    if (controller && !IsSameObject(component.Get(), controller.Get()))
-        controller->initialize(static_cast<IHostApplication *>(hostApplication.Get()));
-    return new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
-                                  hostApplication.Detach(), classId, productInfo);
+    // Unwinding may release the module before an exception the plug-in threw is done with: its code
+    // stays loaded until then.
+    HINSTANCE__ *reference = PluginHost::ReferencePluginModule(module->GetLibrary());
+    const auto make = [&]() -> CVST3PluginAdapter * {
+        IPluginFactory *factory = module->GetFactory();
+        IPtr<IComponent> component(CreateFromFactory<IComponent>(factory, classId.GetBytes()));
+        if (!component) {
+            char text[33];
+            classId.ToString(text);
+            ReportAdapterFailure(log, "The VST3 module offers no audio plug-in of the class %s", text);
+            return nullptr;
+        }
+        IPtr<Vst::IAudioProcessor> processor(QueryInterface<Vst::IAudioProcessor>(component.Get()));
+        if (!processor) {
+            ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" processes no audio", modulePath);
+            return nullptr;
+        }
+        const DSP::CFilterProductInfo productInfo = ReadProductInfo(factory, classId);
+        IPtr<CVST3HostApplication> hostApplication(new CVST3HostApplication);
+        if (component->initialize(static_cast<IHostApplication *>(hostApplication.Get())) != kResultOk) {
+            component->terminate();
+            ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
+            return nullptr;
+        }
+        IPtr<IEditController> controller(FindController(factory, component.Get()));
+        // A plug-in whose component is its controller is initialised once, and terminated once.
+        if (controller && !IsSameObject(component.Get(), controller.Get()))
+            controller->initialize(static_cast<IHostApplication *>(hostApplication.Get()));
+        return new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
+                                      hostApplication.Detach(), classId, productInfo);
+    };
+    CVST3PluginAdapter *adapter = nullptr;
+    const bool made = PluginHost::GuardPluginCall([&] { adapter = make(); });
+    if (!made)
+        ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" threw an exception while it was made", modulePath);
+    PluginHost::FreePluginModule(reference);
+    return adapter;
 }
 
 CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, IComponent *component,
@@ -211,13 +230,14 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
     m_presets.Clear();
     m_presetFile.Unbind();
     const bool controllerIsComponent = m_controller && IsSameObject(m_component, m_controller);
+    // An exception the plug-in throws while it ends goes no further: the module is unloaded all the same.
     if (m_controller) {
         if (!controllerIsComponent)
-            m_controller->terminate();
-        m_controller->release();
+            PluginHost::GuardPluginCall([this] { m_controller->terminate(); });
+        PluginHost::GuardPluginCall([this] { m_controller->release(); });
     }
-    m_component->terminate();
-    m_component->release();
+    PluginHost::GuardPluginCall([this] { m_component->terminate(); });
+    PluginHost::GuardPluginCall([this] { m_component->release(); });
     m_module->Unload();
     if (m_componentHandler)
         m_componentHandler->release();
