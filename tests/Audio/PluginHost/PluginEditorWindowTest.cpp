@@ -92,4 +92,53 @@ TEST(PluginEditorWindowTest, APolledEditorsSizeIsFollowedAtIdle) {
     GUITest::PumpMessages();
 }
 
+// Every window of this process, child windows included.
+int ProcessWindows() {
+    struct CCount {
+        static BOOL CALLBACK Child(HWND, LPARAM count) {
+            ++*reinterpret_cast<int *>(count);
+            return TRUE;
+        }
+        static BOOL CALLBACK TopLevel(HWND window, LPARAM count) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId()) {
+                ++*reinterpret_cast<int *>(count);
+                EnumChildWindows(window, Child, count);
+            }
+            return TRUE;
+        }
+    };
+    int count = 0;
+    EnumWindows(CCount::TopLevel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// An editor that draws with OpenGL, opened and closed again and again in the window: every cycle
+// ends with what the one before ended with, no window and no OpenGL context of it left.
+TEST(PluginEditorWindowTest, AnOpenGLEditorOpenedAndClosedAgainAndAgainLeavesNothingBehind) {
+    CDriver driver;
+    driver.Config().openGLEditor = true;
+    auto adapter = driver.Create();
+    CPluginEditorWindow window;
+    const int closedWindows = ProcessWindows();
+    int openWindows = -1;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(window.SetEditor(adapter->GetEditor(), &adapter->GetProductInfo(), nullptr));
+        window.Show(true);
+        GUITest::PumpMessages();
+        EXPECT_EQ(1, driver.LiveGLContexts()) << cycle;
+        if (openWindows < 0)
+            openWindows = ProcessWindows();
+        EXPECT_EQ(openWindows, ProcessWindows()) << cycle;
+        EXPECT_LT(closedWindows, openWindows);
+        window.Destroy();
+        GUITest::PumpMessages();
+        EXPECT_EQ(0, driver.LiveGLContexts()) << cycle;
+        EXPECT_EQ(closedWindows, ProcessWindows()) << cycle;
+    }
+    EXPECT_EQ(3u, driver.Requests(EffectOpcode::EditOpen).size());
+    EXPECT_EQ(3u, driver.Requests(EffectOpcode::EditClose).size());
+}
+
 } // namespace PluginEditorWindowTest
