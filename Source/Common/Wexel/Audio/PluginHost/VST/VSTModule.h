@@ -19,7 +19,10 @@ struct CVSTModulePlugin {
     std::string name;
 };
 
-// The plug-ins of a module; empty when it cannot be used (the log, when given, says why).
+// The plug-ins of a module; empty when it cannot be used (the log, when given, says why). A shell's
+// list ends at its answer 0 or at a plug-in it names again; a shell that names more than 4096
+// plug-ins never ends its list and cannot be used. An exception the plug-in throws fails the
+// listing, and the module is freed all the same; so does CreateVSTPluginAdapter.
 std::vector<CVSTModulePlugin> GetVSTModulePlugins(const char *path, Core::IMessageLog *log = nullptr);
 // A new adapter of the module's plug-in, or of the shell's plug-in of that identifier, owned by the
 // caller; null when the module cannot be loaded or its plug-in is no VST 2 plug-in we can run (the
