@@ -1,5 +1,6 @@
 // The load-plugin action's context menu read through Win32 per state of the slot, and its
 // commands: removal, the error reports, the clipboard, and modules named by documents.
+#include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Audio/PluginHostActions/LoadPluginActionFixture.h"
 
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
@@ -175,6 +176,50 @@ TEST_F(LoadPluginActionMenuTest, AModuleThatDoesNotLoadIsReportedAndTheSlotKeeps
         EXPECT_EQ("Wexel Test Gain", Text(Objects().name));
         EXPECT_TRUE(Action().IsPluginLoaded());
     }
+}
+
+// A shell whose list the listing refuses is reported like any module that does not load, never
+// loaded as a plug-in of its own; a shell that names one plug-in loads that one without asking.
+TEST_F(LoadPluginActionMenuTest, AShellLoadsTheOnePluginItNamesAndOneThatNeverEndsItsListIsReported) {
+    ASSERT_TRUE(OpenSlot());
+    auto loaded = LoadedVST2();
+    SetSlot(*loaded);
+    loaded.reset();
+    const std::string module = VST2Module();
+    VST2TestSupport::CDriver plugin(module.c_str());
+    plugin.Config().shell = true;
+    const struct {
+        int32_t endless;
+        const char *boxTitle;
+        const char *slotName;
+    } cases[] = {{VST2Test::NewPluginForEver, "Error Loading the Plug-In", "Wexel Test Gain"},
+                 {VST2Test::SamePluginForEver, "", "Shell Gain A"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.endless);
+        plugin.Config().endlessShell = c.endless;
+        plugin.Apply();
+        CBox box;
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+            HWND files = driver.WaitForDialog();
+            if (!files)
+                return;
+            driver.TypeIntoFileName(files, module.c_str());
+            GUITest::CDialogDriver::Press(files, IDOK);
+            driver.WaitUntilGone(files);
+            if (*c.boxTitle)
+                ReadBox(driver, files, box);
+        });
+        Action().LoadVSTPlugin();
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.boxTitle, box.title);
+        EXPECT_EQ(c.slotName, Text(Objects().name));
+        EXPECT_TRUE(Action().IsPluginLoaded());
+    }
+    if (auto *editor = Action().GetEditorWindow())
+        editor->Destroy();
+    plugin.Config().shell = false;
+    plugin.Config().endlessShell = 0;
+    plugin.Apply();
 }
 
 TEST_F(LoadPluginActionMenuTest, RelocatingAsksAgainUntilAModuleOfThePluginIsChosen) {

@@ -205,6 +205,8 @@ private:
     // Loads the chosen module into the new value and installs it, or shows why it failed.
     template <class Value, class Identifier>
     void LoadChosenModule(Value &value, const Core::CString &path, const Identifier &identifier, const char *kind);
+    // "Could not load ..." for the module of that name, with the kind of plug-in it should be.
+    void ShowLoadError(const Core::CString &name, const char *kind);
     // Runs the file dialog until the user cancels or the relocation succeeds.
     template <class Value>
     void Relocate(Value &value, const char *description, const char *pattern, const Core::CString &folder);

@@ -279,10 +279,14 @@ void CLoadAudioPluginAction::LoadChosenModule(Value &value, const Core::CString 
         InstallLoadedValue(value);
         return;
     }
-    if (!m_objects.widget)
-        return;
     Core::CString name;
     value.GetPluginName(name);
+    ShowLoadError(name, kind);
+}
+
+void CLoadAudioPluginAction::ShowLoadError(const Core::CString &name, const char *kind) {
+    if (!m_objects.widget)
+        return;
     Core::CString text("Could not load ");
     text.Append(Quoted(name));
     text.Append("\n\nPlease check that this is a compatible ");
@@ -299,6 +303,12 @@ void CLoadAudioPluginAction::LoadVSTPlugin() {
     if (path.IsEmpty())
         return;
     const std::vector<VSTHost::CVSTModulePlugin> plugins = VSTHost::GetVSTModulePlugins(path.GetCString());
+    // A plain plug-in lists itself: an empty list is a module the listing refused, which is never
+    // loaded as a plug-in of its own.
+    if (plugins.empty()) {
+        ShowLoadError(Core::CString(VSTHost::ModuleName(path.GetCString()).c_str()), "VST");
+        return;
+    }
     std::vector<std::string> names;
     for (const VSTHost::CVSTModulePlugin &plugin : plugins)
         names.push_back(plugin.name);
@@ -306,7 +316,7 @@ void CLoadAudioPluginAction::LoadVSTPlugin() {
     if (!ChooseShellPlugin("VST", names, chosen))
         return;
     VSTHost::CVSTPluginPropertyValue value;
-    LoadChosenModule(value, path, chosen >= 0 ? plugins[static_cast<size_t>(chosen)].identifier : 0, "VST");
+    LoadChosenModule(value, path, plugins[static_cast<size_t>(chosen >= 0 ? chosen : 0)].identifier, "VST");
 }
 
 void CLoadAudioPluginAction::LoadVST3Plugin() {

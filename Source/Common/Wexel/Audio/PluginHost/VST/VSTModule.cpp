@@ -31,18 +31,6 @@ void Report(Core::IMessageLog *log, const char *path, const char *reason) {
     log->AddMessage(Core::IMessageLog::kError, text, 0);
 }
 
-// The module file's name without its folder and extension.
-std::string ModuleName(const char *path) {
-    std::string name(path ? path : "");
-    const std::size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
-}
-
 VST2::EntryFunction FindEntry(HINSTANCE__ *module) {
     void *entry = PluginHost::GetPluginModuleExport(module, VST2::EntryPointName);
     if (!entry)
@@ -118,6 +106,17 @@ const char *ListPlugins(VST2::Effect *effect, const char *path, std::vector<CVST
 }
 
 } // namespace
+
+std::string ModuleName(const char *path) {
+    std::string name(path ? path : "");
+    const std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
 
 std::vector<CVSTModulePlugin> GetVSTModulePlugins(const char *path, Core::IMessageLog *log) {
     std::vector<CVSTModulePlugin> plugins;

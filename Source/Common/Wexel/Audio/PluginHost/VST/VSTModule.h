@@ -19,6 +19,8 @@ struct CVSTModulePlugin {
     std::string name;
 };
 
+// The module file's name without its folder and extension: the name its plain plug-in is listed by.
+std::string ModuleName(const char *path);
 // The plug-ins of a module; empty when it cannot be used (the log, when given, says why). A shell's
 // list ends at its answer 0 or at a plug-in it names again; a shell that names more than 4096
 // plug-ins never ends its list and cannot be used. An exception the plug-in throws fails the
