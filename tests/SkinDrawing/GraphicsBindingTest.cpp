@@ -1,6 +1,7 @@
 // The "Wx::Graphics" script namespace on a script engine: its enumerations and bitmaps, drawing at
 // pixels through a paint's context, pictures read and written only in the allowed folders, and
 // contexts, parts and patterns that die with their paint.
+#include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Surface/CurrentDrawSurface.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
@@ -8,6 +9,7 @@
 #include "Wexel/SkinDrawing/Bindings/GraphicsScriptObjects.h"
 #include "Wexel/SkinDrawing/Bindings/ScriptDrawingPass.h"
 #include "Wexel/SkinDrawing/Bindings/ScriptFileAccess.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinDrawing/ScriptEngineFixture.h"
@@ -92,7 +94,11 @@ protected:
         asIScriptEngine &engine = *m_engine.GetEngine();
         engine.RegisterGlobalFunction("int BitsOf(Wx::Graphics::Bitmap@)", asFUNCTION(BitsOf), asCALL_CDECL);
         m_folder = AllowedFolder();
-        Wexel::AngelScriptEngine::CScriptFileAccess::Of(engine).AddFolder(m_folder.c_str());
+        m_dataFolder = m_folder + "\\data\\";
+        Wexel::System::DeleteFolderTree(m_dataFolder.c_str());
+        Wexel::AngelScriptEngine::CScriptFileAccess &access = Wexel::AngelScriptEngine::CScriptFileAccess::Of(engine);
+        access.AddFolder(m_folder.c_str());
+        access.SetWriteAccess(std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(m_dataFolder));
     }
     // Runs the text as the paint of the picture: "ctx" is the paint's context.
     bool Paint(CPicture &picture, const std::string &text) {
@@ -101,6 +107,8 @@ protected:
     }
 
     std::string m_folder;
+    // The skin's data folder, below the skin's own here.
+    std::string m_dataFolder;
 };
 
 TEST_F(GraphicsBinding, EnumerationsAndBitmapsReadAsDeclared) {
@@ -185,8 +193,8 @@ TEST_F(GraphicsBinding, EquivalentDrawingsGiveTheSamePixels) {
     }
 }
 
-TEST_F(GraphicsBinding, PicturesAreSavedAsPNGAndLoadedInTheAllowedFoldersOnly) {
-    const std::string saved = m_folder + "\\saved.bmp";
+TEST_F(GraphicsBinding, PicturesAreSavedAsPNGIntoTheSkinsDataFolderAndLoadedInTheAllowedFoldersOnly) {
+    const std::string saved = m_dataFolder + "saved.bmp.png";
     DeleteFileA(saved.c_str());
     EXPECT_EQ(1, Result("Wx::Graphics::Bitmap@ b = Wx::Graphics::CreateBitmap(6, 4);"
                         "result = Wx::Graphics::SaveImageFile(b, \"saved.bmp\") ? 1 : 0;"))
@@ -194,30 +202,68 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGAndLoadedInTheAllowedFoldersOnly) {
     std::ifstream file(saved, std::ios::binary);
     char signature[4] = {};
     file.read(signature, 4);
-    EXPECT_EQ(std::string("\x89PNG"), std::string(signature, 4)) << "whatever the extension";
-    // A file is loaded by its extension: a relative path is in the skin's folder.
-    EXPECT_EQ(1,
-              Result("result = Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(6, 4), \"saved.png\") ? 1 : 0;"));
-    EXPECT_EQ(6, Result("result = Wx::Graphics::LoadImageFile(\"" + ScriptText(m_folder) + "\\\\saved.png\").width;"));
+    EXPECT_EQ(std::string("\x89PNG"), std::string(signature, 4)) << "a PNG file, named so";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((m_dataFolder + "saved.bmp").c_str()));
+    // A file is loaded by its extension: a relative path is in the skin's folder, else in its data
+    // folder, where a picture saved again replaces the one there.
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(1, Result("result = Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(6, 4), \"cache/saved\") "
+                            "? 1 : 0;"))
+            << Messages();
+    EXPECT_EQ(6, Result("result = Wx::Graphics::LoadImageFile(\"cache/saved.png\").width;")) << Messages();
+    EXPECT_EQ(6, Result("result = Wx::Graphics::LoadImageFile(\"" + ScriptText(m_dataFolder) +
+                        "cache\\\\saved.png\").width;"));
     EXPECT_EQ(1, Result("result = Wx::Graphics::LoadImageFile(\"missing.png\") is null ? 1 : 0;"));
 
-    // Elsewhere nothing is read or written, and the script stops with an exception.
+    // Elsewhere nothing is written, and the script stops with an exception: nor in the skin's
+    // folder, nor by climbing out of the data folder, nor over a file that is no PNG picture.
     char outsideFull[MAX_PATH] = {};
     GetFullPathNameA("SkinDrawing\\outside.png", MAX_PATH, outsideFull, nullptr);
     const std::string outside(outsideFull);
-    const char *const refused[] = {"..\\\\outside.png", "sub/../../outside.png",    "\\\\\\\\.\\\\COM1",
-                                   "saved.bmp:stream",  "C:\\\\windows\\\\win.ini", "?"};
-    std::vector<std::string> paths(std::begin(refused), std::end(refused));
-    paths.push_back(ScriptText(outside));
-    for (const std::string &path : paths) {
+    for (const std::string &path : {outside, m_folder + "\\skin.png"})
+        DeleteFileA(path.c_str());
+    const std::string notes = m_dataFolder + "notes.png";
+    {
+        std::ofstream(notes, std::ios::binary) << "notes";
+    }
+    struct {
+        std::string path;
+        const char *message;
+    } const refused[] = {
+        {"..\\skin.png", "a picture is saved only inside the skin's data folder"},
+        {"..\\..\\outside.png", "a picture is saved only inside the skin's data folder"},
+        {"sub/../../outside.png", "a picture is saved only inside the skin's data folder"},
+        {"\\\\.\\COM1", "a picture is saved only inside the skin's data folder"},
+        {"nul", "a picture is saved only inside the skin's data folder"},
+        {"saved.png:stream", "a picture is saved only inside the skin's data folder"},
+        {"C:\\windows\\win.ini", "a picture is saved only inside the skin's data folder"},
+        {"?", "a picture is saved only inside the skin's data folder"},
+        {outside, "a picture is saved only inside the skin's data folder"},
+        {m_dataFolder + "absolute.png", "a picture is saved only inside the skin's data folder"},
+        {"notes", "the file there is not a PNG picture, and stays"},
+        {"cache", "the file there is not a PNG picture, and stays"},
+    };
+    CreateDirectoryA((m_dataFolder + "cache.png").c_str(), nullptr);
+    for (const auto &test : refused) {
         m_log.Clear();
-        EXPECT_FALSE(Run("Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"" + path + "\");")) << path;
-        EXPECT_TRUE(m_log.Contains("SaveImageFile: the file is outside the skin's folder")) << Messages();
-        m_log.Clear();
-        EXPECT_FALSE(Run("Wx::Graphics::LoadImageFile(\"" + path + "\");")) << path;
-        EXPECT_TRUE(m_log.Contains("LoadImageFile: the file is outside the skin's folder")) << Messages();
+        EXPECT_FALSE(
+            Run("Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"" + ScriptText(test.path) + "\");"))
+            << test.path;
+        EXPECT_TRUE(m_log.Contains((std::string("SaveImageFile: ") + test.message).c_str())) << Messages();
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(outside.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((m_folder + "\\skin.png").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((m_dataFolder + "absolute.png").c_str()));
+    std::ifstream kept(notes, std::ios::binary);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ("notes", text);
+    for (const char *path : {"..\\\\outside.png", "sub/../../outside.png", "\\\\\\\\.\\\\COM1",
+                             "saved.bmp:stream", "C:\\\\windows\\\\win.ini", "?"}) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(std::string("Wx::Graphics::LoadImageFile(\"") + path + "\");")) << path;
+        EXPECT_TRUE(m_log.Contains("LoadImageFile: the file is outside the skin's folder")) << Messages();
+    }
 }
 
 TEST_F(GraphicsBinding, WhatAScriptKeepsOfAPaintDiesWithIt) {

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,13 @@ public:
 class CActionModel {
 public:
     explicit CActionModel(Wexel::System::ITimerProvider *timers = nullptr) : m_document(timers) {
-        Wexel::AppEngine::RegisterBuiltInCustomActions(m_document.Factory(), m_shell);
+        Wexel::AppEngine::RegisterBuiltInCustomActions(m_document.Factory(), m_shell, m_writeAccess);
     }
+    // The skin's data folder for the actions made by the next load; none at first.
+    void SetDataFolder(const std::string &folder) {
+        m_writeAccess = std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(folder);
+    }
+    Wexel::AppEngine::CSkinWriteAccess &WriteAccess() { return *m_writeAccess; }
     // Every object of the content is used, so every action is made.
     bool Load(const std::string &content) {
         return m_document.Load("<EXPOSED_OBJECTS object_ids='*'/>" + content, true);
@@ -56,6 +62,8 @@ public:
 
 private:
     CRecordingShell m_shell;
+    std::shared_ptr<Wexel::AppEngine::CSkinWriteAccess> m_writeAccess =
+        std::make_shared<Wexel::AppEngine::CSkinWriteAccess>();
     CModelDocument m_document;
 };
 

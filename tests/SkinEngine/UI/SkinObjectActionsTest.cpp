@@ -53,11 +53,14 @@ std::string ReadText(const std::string &path) {
 
 TEST(SkinObjectFile, ASavedObjectLoadsBackAndOnlyMatchingDataLoads) {
     CTestFolders folders;
-    const std::string file = folders.Base() + "\\gain.xml";
+    const std::string data = folders.Base() + "\\data\\";
+    const std::string file = data + "gain.wxparam";
     CActionModel model;
+    model.SetDataFolder(data);
     ASSERT_TRUE(model.Load("<PARAM id='gain' max='1' default='0.25'/><STRING id='label' default='kept'/>"
-                           "<ACTION id='save' type='SaveObject' object_id='gain' applicative_type='drive' file_path='" +
-                           file +
+                           "<ACTION id='save' type='SaveObject' object_id='gain' applicative_type='drive' "
+                           "file_path='gain' root_path='" +
+                           data +
                            "'/><ACTION id='load' type='LoadObject' object_id='gain' applicative_type='drive' "
                            "file_path='" +
                            file + "'/><ACTION id='loadAny' type='LoadObject' object_id='gain' file_path='" + file +
@@ -110,7 +113,8 @@ TEST(SkinObjectFile, ASavedObjectLoadsBackAndOnlyMatchingDataLoads) {
 }
 
 // A save that writes nothing says so, as a load that reads nothing does; the save dialog's result
-// is 1 only when the file was written.
+// is 1 only when the file was written, which the user chose and which ends with the extension of
+// the object's kind.
 TEST(SkinObjectFile, ASaveThatFailsSaysSoAndTheDialogsResultIsTheSaves) {
     CTestFolders folders;
     CActionModel model;
@@ -169,6 +173,76 @@ TEST(SkinObjectFile, ASaveThatFailsSaysSoAndTheDialogsResultIsTheSaves) {
         EXPECT_EQ(test.box, box);
         EXPECT_EQ(test.result, model.Value("result"));
     }
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folders.Base() + "\\gain.gain.wxparam").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folders.Base() + "\\gain.gain").c_str()));
+}
+
+// A skin is a download: it names no file of the user's to write. A file outside the skin's data
+// folder is written only once the user chose it in a save dialog, and the dialogs make no missing
+// folder outside the data folder.
+TEST(SkinObjectFile, ASaveOutsideTheSkinsDataFolderWritesOnlyWhereTheUserChose) {
+    CTestFolders folders;
+    const std::string data = folders.Base() + "\\data\\";
+    const std::string documents = folders.Base() + "\\Documents";
+    const std::string chosen = documents + "\\mine.wxparam";
+    CreateDirectoryA(documents.c_str(), nullptr);
+    CActionModel model;
+    model.SetDataFolder(data);
+    ASSERT_TRUE(model.Load("<PARAM id='gain' max='1' default='0.25'/><STRING id='path'/>"
+                           "<PARAM id='root' min='-1' max='5' default='-1'/>"
+                           "<ACTION id='choose' type='DisplayFileSaveDialog' file_path_string_id='path' "
+                           "root_path_index_param_id='root' file_types='*.wxparam' title='Save the gain' "
+                           "root_path='" +
+                           documents + "' default_path='" + folders.Base() +
+                           "\\Made'/>"
+                           "<ACTION id='save' type='SaveObject' object_id='gain' file_path_string_id='path' "
+                           "root_path_index_param_id='root' root_path='" +
+                           documents +
+                           "'/>"
+                           "<ACTION id='inData' type='DisplayFileOpenDialog' file_path_string_id='path' "
+                           "title='Open' default_path='" +
+                           data + "Presets'/>"));
+    const auto runDialog = [&model](const char *action, const char *title, const std::string &typed) {
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+            HWND dialog = driver.WaitForDialog();
+            if (!dialog)
+                return;
+            GUITest::CDialogDriver::WaitUntil(
+                [dialog, title] { return GUITest::CDialogDriver::TextOf(dialog) == title; });
+            if (typed.empty() || !driver.TypeIntoFileName(dialog, typed.c_str()))
+                driver.Press(dialog, IDCANCEL);
+            else
+                driver.Press(dialog, IDOK);
+        });
+        model.Run(action);
+        EXPECT_EQ("", driver.Finish()) << action;
+    };
+    // Before the user chose it, the skin's own path to the same file is refused.
+    model.SetText("path", "mine.wxparam");
+    EXPECT_EQ("Save File Error: Could not save data to file.",
+              RunAndReadBox(model, "save", "Could not save data to file."));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(chosen.c_str()));
+    model.SetText("path", chosen.c_str());
+    EXPECT_EQ("Save File Error: Could not save data to file.",
+              RunAndReadBox(model, "save", "Could not save data to file."));
+
+    model.SetText("path", "");
+    runDialog("choose", "Save the gain", chosen);
+    EXPECT_EQ("mine.wxparam", model.Text("path"));
+    EXPECT_EQ(0, model.Value("root"));
+    EXPECT_EQ("", RunAndReadBox(model, "save"));
+    EXPECT_NE(std::string::npos, ReadText(chosen).find("<Export")) << "written where the user chose";
+    // Another name under the same root is still the skin's own choice.
+    model.SetText("path", "other.wxparam");
+    EXPECT_EQ("Save File Error: Could not save data to file.",
+              RunAndReadBox(model, "save", "Could not save data to file."));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((documents + "\\other.wxparam").c_str()));
+
+    // A missing start folder is made inside the data folder only.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folders.Base() + "\\Made").c_str()));
+    model.SetText("path", "");
+    runDialog("inData", "Open", "");
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((data + "Presets").c_str()));
 }
 
 // A copy is one clipboard entry named after the action's applicative type and the object's data

@@ -1,9 +1,11 @@
 // The editor's skins get every widget library's elements: a script canvas that draws and saves a
-// picture into the plug-in's user data folder, and a 3-D view, in the factory default skin.
+// picture into the skin's data folder under the plug-in's user data folder, and a 3-D view, in the
+// factory default skin.
 #include "Audio/Plugin/Editor/EditorTestSupport.h"
 
 #include "Wexel/GUI/OpenGL/OpenGLWidgetBase.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +34,13 @@ bool HasOpenGLView(HWND window) {
     return found;
 }
 
-// A path as an AngelScript string literal.
-std::string ScriptText(const std::string &path) {
-    std::string text;
-    for (char c : path)
-        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return text;
-}
-
-TEST_F(EditorSkinElements, ItsSkinsDrawOnCanvasesThatReachTheUserDataFolderAndIn3DViews) {
-    const std::string saved = std::string(m_folders->GetUserDataFolder()) + "canvas.png";
+TEST_F(EditorSkinElements, ItsSkinsDrawOnCanvasesThatSaveIntoTheSkinsDataFolderAndIn3DViews) {
+    const std::string saved = Wexel::AppEngine::CSkinWriteAccess::DataFolderOf(m_folders->GetUserDataFolder(),
+                                                                               m_folders->GetDefaultSkinFilePath()) +
+                              "canvas.png";
     const std::string script = "Wx::Graphics::Context@ c = Wx::Graphics::GetCurrentContext();"
                                "c.source.SetRGB(0, 0, 1); c.Paint();"
-                               "Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"" +
-                               ScriptText(saved) + "\");";
+                               "Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"canvas\");";
     PluginTest::WriteFile(m_folders->GetDefaultSkinFilePath(),
                           "<SKIN background_color='#FFFFFF'><ROW><CANVAS width='40' height='30' render_script='" +
                               script + "'/><VIEW_3D width='40' height='30'/></ROW></SKIN>");

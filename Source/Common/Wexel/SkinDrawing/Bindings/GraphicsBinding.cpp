@@ -1,5 +1,7 @@
 #include "Wexel/SkinDrawing/Bindings/GraphicsBinding.h"
 
+#include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Graphics/Bitmaps/Bitmap.h"
 #include "Wexel/Graphics/Bitmaps/BitmapFile.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
@@ -12,6 +14,7 @@
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,29 +32,50 @@ const CScriptFileAccess *RunningScriptFileAccess() {
     return context ? &CScriptFileAccess::Of(*context->GetEngine()) : nullptr;
 }
 
-// The path inside the skin's or the plug-in's data folder; empty, with the script exception, for
-// any other.
-std::string ConfinedPath(const char *function, const std::string &path) {
+// The path of a picture to load inside the skin's or the plug-in's data folder; empty, with the
+// script exception, for any other.
+std::string LoadablePath(const std::string &path) {
     const CScriptFileAccess *access = RunningScriptFileAccess();
     std::string resolved = access ? access->Resolve(path.c_str()) : std::string();
     if (resolved.empty())
         RaiseScriptException(
-            (std::string(function) + ": the file is outside the skin's folder and the plug-in's data folder: " + path)
-                .c_str());
+            ("LoadImageFile: the file is outside the skin's folder and the plug-in's data folder: " + path).c_str());
     return resolved;
 }
 
 CScriptBitmap *LoadImageFile(const std::string &path) {
-    const std::string file = ConfinedPath("LoadImageFile", path);
+    const std::string file = LoadablePath(path);
     if (file.empty())
         return nullptr;
     HBITMAP__ *handle = Graphics::LoadBitmapFile(file.c_str(), nullptr);
     return handle ? new CScriptBitmap(new Graphics::CBitmap(handle)) : nullptr;
 }
 
+// The file holds a PNG picture (its signature): one that a save may replace.
+bool IsPNGFile(const std::string &path) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream file(path, std::ios::binary);
+    unsigned char read[8] = {};
+    return file.read(reinterpret_cast<char *>(read), sizeof read) && std::memcmp(read, signature, sizeof read) == 0;
+}
+
+// Only into the skin's own data folder, as a PNG file, over nothing but a PNG picture: a skin is a
+// download, and its scripts must not turn the user's files into pictures.
 bool SaveImageFile(const CScriptBitmap &bitmap, const std::string &path) {
-    const std::string file = ConfinedPath("SaveImageFile", path);
-    return !file.empty() && Graphics::SaveBitmapAsPNG(bitmap.GetBitmap(), file.c_str());
+    const CScriptFileAccess *access = RunningScriptFileAccess();
+    const std::string file = access ? access->ResolveSave(path.c_str()) : std::string();
+    if (file.empty()) {
+        RaiseScriptException(
+            ("SaveImageFile: a picture is saved only inside the skin's data folder, by a path relative to it: " + path)
+                .c_str());
+        return false;
+    }
+    if (System::FileExists(file.c_str()) && (System::IsFolder(file.c_str()) || !IsPNGFile(file))) {
+        RaiseScriptException(("SaveImageFile: the file there is not a PNG picture, and stays: " + path).c_str());
+        return false;
+    }
+    System::CreateFolder(CoreUtilities::GetFolderPath(file.c_str()).GetCString());
+    return Graphics::SaveBitmapAsPNG(bitmap.GetBitmap(), file.c_str());
 }
 
 CScriptBitmap *CreateBitmap(int width, int height, int format) {

@@ -1,5 +1,8 @@
 #include "Wexel/SkinDrawing/Bindings/ScriptFileAccess.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
+#include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
 
 #include <windows.h>
@@ -62,6 +65,16 @@ void CScriptFileAccess::AddFolder(const char *folder) {
         m_folders.push_back(full);
 }
 
+void CScriptFileAccess::SetWriteAccess(std::shared_ptr<const AppEngine::CSkinWriteAccess> access) {
+    m_writeAccess = std::move(access);
+    if (m_writeAccess)
+        AddFolder(m_writeAccess->GetDataFolder().c_str());
+}
+
+std::string CScriptFileAccess::ResolveSave(const char *path) const {
+    return m_writeAccess ? m_writeAccess->PlaceDataFile(path, "png") : std::string();
+}
+
 std::string CScriptFileAccess::Resolve(const char *path) const {
     if (!path || !*path || m_folders.empty())
         return {};
@@ -71,7 +84,15 @@ std::string CScriptFileAccess::Resolve(const char *path) const {
     if (given.find('?') != std::string::npos || given.find('*') != std::string::npos ||
         given.find(':', 2) != std::string::npos || (given.size() >= 2 && given[1] == ':' && given.size() == 2))
         return {};
-    const std::string full = FullPath(IsAbsolute(given) ? given : m_folders.front() + given);
+    std::string place = IsAbsolute(given) ? given : m_folders.front() + given;
+    // A picture the skin saved is found by the name it was saved under.
+    if (!IsAbsolute(given) && !System::FileExists(place.c_str()) && m_writeAccess) {
+        const std::string saved =
+            CoreUtilities::JoinInsideFolder(m_writeAccess->GetDataFolder().c_str(), given.c_str());
+        if (!saved.empty() && System::FileExists(saved.c_str()))
+            place = saved;
+    }
+    const std::string full = FullPath(place);
     if (full.empty() || full.find(':', 2) != std::string::npos)
         return {};
     const std::string lowered = Lower(full);

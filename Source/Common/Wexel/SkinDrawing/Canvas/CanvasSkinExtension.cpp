@@ -41,7 +41,8 @@ bool CCanvasElement::Begin(CSkinUIElementsHandler &handler, const Attributes &at
                             &AngelScriptEngine::AddGraphicsNamespaceBinding, false});
     if (!script.command)
         return script.answer;
-    AllowScriptFileFolders(*script.engine, handler.GetParser().GetCurrentFolder(), m_userDataFolder);
+    AllowScriptFileFolders(*script.engine, handler.GetParser().GetCurrentFolder(), m_userDataFolder,
+                           handler.GetWriteAccess());
     ISkinModel &model = handler.GetSkinModel();
     handler.PushTextAttributes(attributes, false);
     auto *graphics = new CScriptCanvasGraphics(script.command, attributes.IsValueEqual("mouse_sensitive", "true"));

@@ -63,6 +63,7 @@ bool CGUISkinWidget::Open(GUI::IWidget &parent, const char *skinFilePath, bool s
 }
 
 ISkinModelExposure *CGUISkinWidget::PreParse(const char *skinFilePath) {
+    PrepareWriteAccess(skinFilePath);
     const bool parsed = m_handlers.PreParseFile(skinFilePath);
     const bool failed = !parsed || m_log.GetMessagesCount(Core::IMessageLog::kError) > 0;
     if (m_showReport && (failed || ShowsWarnings() || ShowsInfo()))
@@ -103,6 +104,7 @@ bool CGUISkinWidget::Load() {
     widget->AddInterface<GUI::IWidget>(this, 0, WidgetInterfaceId);
     model.GetObjectsDictionary().Add("wexelUI.widget", widget, 1);
 
+    PrepareWriteAccess(m_skinFilePath.GetCString());
     const bool parsed = m_handlers.ParseFile(m_skinFilePath.GetCString(), &m_modelState);
     const bool loaded = parsed && m_log.GetMessagesCount(Core::IMessageLog::kError) == 0;
     if (m_showReport)
@@ -127,6 +129,12 @@ bool CGUISkinWidget::Load() {
     m_parser.Reset();
     m_handlers.Reset();
     return loaded;
+}
+
+void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
+    const std::string dataFolder = CSkinWriteAccess::DataFolderOf(m_userDataFolder.c_str(), skinFilePath);
+    m_handlers.GetHandler().SetWriteAccess(std::make_shared<CSkinWriteAccess>(dataFolder));
+    m_handlers.SetVariable("SKIN_DATA_PATH", dataFolder.c_str());
 }
 
 void CGUISkinWidget::OnDestroy(const GUI::IEvent &event) {

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Wexel::AppEngine {
@@ -51,6 +52,11 @@ public:
     const char *GetSkinFile() const { return m_skinFilePath.GetCString(); }
     // A variable the skin reads while it is parsed ($NAME$), for every later load.
     void SetVariable(const char *name, const char *value) { m_handlers.SetVariable(name, value); }
+    // The user's data folder of the skin's owner, for every later load: each skin file gets a data
+    // folder of its own below it, the only place its actions and scripts may write files in
+    // without the user's choice, which it reads as $SKIN_DATA_PATH$ (CSkinWriteAccess). Empty:
+    // none, and $SKIN_DATA_PATH$ is empty.
+    void SetUserDataFolder(const char *folder) { m_userDataFolder = folder ? folder : ""; }
     // Elements handled by a library above the skin engine (the data-bound widgets' knobs, meters
     // and sliders), for every later load; see CSkinUIExtension.
     void AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {
@@ -99,6 +105,8 @@ public:
 
 private:
     bool Load();
+    // A fresh write access of the skin file for the next pass, and its $SKIN_DATA_PATH$.
+    void PrepareWriteAccess(const char *skinFilePath);
     void Unload();
     void StoreModelState() const;
     void OnModelStateChanged();
@@ -117,6 +125,7 @@ private:
     Core::TCommand<CGUISkinWidget> m_onRelease{this, &CGUISkinWidget::OnRelease};
     std::atomic<bool> m_dirty{false};
     Core::CString m_skinFilePath;
+    std::string m_userDataFolder;
     bool m_showReport = true;
     bool m_loaded = false;
     bool m_listening = false;

@@ -86,9 +86,10 @@ private:
 CGUISubSkinLightWidget::CGUISubSkinLightWidget(ISkinUI &parentSkinUI, GUI::CResourcesManager *resources,
                                                const CSkinUIElementsHandler::CHandlerState &handlerState,
                                                Serialization::ISerializable &preprocessorState,
-                                               std::vector<std::shared_ptr<const CSkinUIExtension>> extensions)
+                                               std::vector<std::shared_ptr<const CSkinUIExtension>> extensions,
+                                               std::shared_ptr<CSkinWriteAccess> writeAccess)
     : m_mouseTarget(&CLightWidget::GetMouseHandler()), m_parentSkinUI(parentSkinUI), m_resources(resources),
-      m_handlerState(handlerState), m_extensions(std::move(extensions)),
+      m_handlerState(handlerState), m_extensions(std::move(extensions)), m_writeAccess(std::move(writeAccess)),
       m_skinData(parentSkinUI.GetSkinModel().GetTimerProvider(), parentSkinUI.GetSkinModel().GetThreadInvoker(),
                  &m_log),
       m_onParentEnabledChanged(this, &CGUISubSkinLightWidget::OnParentEnabledChanged),
@@ -140,6 +141,7 @@ std::unique_ptr<CSkinUIFactory> CGUISubSkinLightWidget::MakeLoader(CSkinParser &
     auto loader = std::make_unique<CSkinUIFactory>(log, parser, *this, m_resources, nullptr);
     for (const auto &extension : m_extensions)
         loader->AddExtension(extension);
+    loader->GetHandler().SetWriteAccess(m_writeAccess);
     loader->GetHandler().SetState(m_handlerState);
     return loader;
 }

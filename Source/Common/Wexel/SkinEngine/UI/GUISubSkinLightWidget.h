@@ -39,12 +39,14 @@ public:
     enum ESourceType { kFileSource = 0, kMarkupSource = 1 };
 
     // The parent skin's records and resources (not owned), where the sub-skin's widgets go in the
-    // parent, the parent parser's state to start each of its parses from, and the extensions whose
-    // elements it reads.
+    // parent, the parent parser's state to start each of its parses from, the extensions whose
+    // elements it reads and where the parent skin may have files written (null: only what the user
+    // chooses).
     CGUISubSkinLightWidget(ISkinUI &parentSkinUI, GUI::CResourcesManager *resources,
                            const CSkinUIElementsHandler::CHandlerState &handlerState,
                            Serialization::ISerializable &preprocessorState,
-                           std::vector<std::shared_ptr<const CSkinUIExtension>> extensions);
+                           std::vector<std::shared_ptr<const CSkinUIExtension>> extensions,
+                           std::shared_ptr<CSkinWriteAccess> writeAccess = nullptr);
     ~CGUISubSkinLightWidget() override;
 
     // The element's "src": the source a failed file falls back to.
@@ -119,6 +121,7 @@ private:
     CSkinUIElementsHandler::CHandlerState m_handlerState;
     Serialization::CMemDataObject m_preprocessorState;
     std::vector<std::shared_ptr<const CSkinUIExtension>> m_extensions;
+    std::shared_ptr<CSkinWriteAccess> m_writeAccess;
     CoreUtilities::CMemMessageLog m_log;
     CGUISkinData m_skinData;
     bool m_showReport = true;

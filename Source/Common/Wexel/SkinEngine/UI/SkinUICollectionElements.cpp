@@ -32,6 +32,7 @@ CSkinUICollectionItemFactory *CSkinUIElementsHandler::CreateCollectionItemFactor
         m_parser.CreatePublicState(CSkinParser::kPublicFilePaths));
     CSkinUICollectionItemFactory::CRegistrations registrations;
     registrations.extensions = m_extensions;
+    registrations.writeAccess = m_writeAccess;
     for (const std::unique_ptr<CCustomWidgetParser> &custom : m_customWidgets)
         registrations.customWidgets.emplace_back(custom->GetName(), custom->GetFactory());
     const CSkinCollectionBase *collection = m_modelFactory.GetCurrentCollection();

@@ -65,6 +65,7 @@ bool CSkinUICollectionItemFactory::Build(CSkinUICollectionItem &item, CSkinParse
     CSkinUIElementsHandler handler(log, parser, item.GetData(), m_resources, &m_skinUI);
     for (const auto &extension : m_registrations.extensions)
         handler.AddExtension(extension);
+    handler.SetWriteAccess(m_registrations.writeAccess);
     for (const auto &custom : m_registrations.customWidgets)
         handler.RegisterCustomWidget(custom.first.GetCString(), custom.second);
     handler.RegisterElementHandlers();

@@ -54,9 +54,11 @@ private:
 class CSkinUICollectionItemFactory : public TSkinCollectionItemFactory<CSkinUICollectionItem> {
 public:
     using CHandlerState = CSkinUIElementsHandler::CHandlerState;
-    // What an item's handler gets of the document's handler: its extensions and custom widgets.
+    // What an item's handler gets of the document's handler: its extensions, custom widgets and
+    // where the skin may have files written.
     struct CRegistrations {
         std::vector<std::shared_ptr<const CSkinUIExtension>> extensions;
+        std::shared_ptr<CSkinWriteAccess> writeAccess;
         std::vector<std::pair<Core::CString, std::shared_ptr<const ICustomWidgetFactory>>> customWidgets;
     };
 

@@ -62,10 +62,11 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState()
 CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog &log, CSkinParser &parser, ISkinUI &skinUI,
                                                GUI::CResourcesManager *resources, ISkinUI *parentSkinUI)
     : m_log(log), m_parser(parser), m_skinUI(skinUI), m_resources(resources), m_parentSkinUI(parentSkinUI),
+      m_writeAccess(std::make_shared<CSkinWriteAccess>()),
       m_modelFactory(&log, &parser, &skinUI.GetSkinModel(), parentSkinUI ? &parentSkinUI->GetSkinModel() : nullptr) {
     Reset();
     RegisterElementHandlers();
-    RegisterBuiltInCustomActions(m_modelFactory, GetSystemShell());
+    RegisterBuiltInCustomActions(m_modelFactory, GetSystemShell(), m_writeAccess);
 }
 
 CSkinUIElementsHandler::~CSkinUIElementsHandler() {
@@ -200,6 +201,10 @@ bool CSkinUIElementsHandler::RegisterCustomWidget(const char *name,
                                                   std::shared_ptr<const ICustomWidgetFactory> factory) {
     m_customWidgets.push_back(std::make_unique<CCustomWidgetParser>(*this, name, std::move(factory)));
     return true;
+}
+
+void CSkinUIElementsHandler::SetWriteAccess(std::shared_ptr<CSkinWriteAccess> access) {
+    m_writeAccess = access ? std::move(access) : std::make_shared<CSkinWriteAccess>();
 }
 
 void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {

@@ -8,6 +8,7 @@
 #include "Wexel/Graphics/Geometry/2DGeometry.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/UI/ConnectByRefCommand.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 #include "Wexel/SkinEngine/UI/SkinUIInterfaces.h"
@@ -128,6 +129,11 @@ public:
     // CSkinUIExtension). Shared: sub-skins and collection items hand it on.
     void AddExtension(std::shared_ptr<const CSkinUIExtension> extension);
     const std::vector<std::shared_ptr<const CSkinUIExtension>> &GetExtensions() const { return m_extensions; }
+    // Where the skin being read may have files written (its actions, its scripts' pictures), from
+    // the next parse on; never null (none: only what the user chooses). Shared: sub-skins and
+    // collection items hand it on.
+    void SetWriteAccess(std::shared_ptr<CSkinWriteAccess> access);
+    const std::shared_ptr<CSkinWriteAccess> &GetWriteAccess() const { return m_writeAccess; }
     // Deletes the pending open commands unrun and empties every stack and list.
     void Reset();
     bool StartModel(const Attributes &attributes, bool modelOnly);
@@ -392,6 +398,8 @@ private:
     ISkinUI &m_skinUI;
     GUI::CResourcesManager *m_resources;
     ISkinUI *m_parentSkinUI;
+    // Before the model factory, whose custom-action factories refer to it.
+    std::shared_ptr<CSkinWriteAccess> m_writeAccess;
     std::deque<Layout::IGroupLayoutCell *> m_layoutCells;
     std::deque<Layout::CTableLayoutCell *> m_tables;
     std::deque<CContainerEntry> m_containers;

@@ -163,6 +163,8 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
 void CAudioPluginSkinGUI::AddSkinElements() {
     const IAudioPluginDataPath *paths = m_connections.GetDataPath();
     const std::string userDataFolder = paths ? paths->GetUserDataFolder() : "";
+    // Each skin writes only into a data folder of its own below it, or where the user chooses.
+    m_skinWidget.SetUserDataFolder(userDataFolder.c_str());
     // A later extension replaces the elements of an earlier one: the last plug-in's folder holds.
     if (m_skinElementsAdded && userDataFolder == m_skinElementsUserDataFolder)
         return;

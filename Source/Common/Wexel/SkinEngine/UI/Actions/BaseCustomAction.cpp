@@ -69,6 +69,11 @@ RootPaths ParseRootPathList(const char *text) {
     return roots;
 }
 
+void CreateFolderForSkin(const CSkinWriteAccess *access, const std::string &folder) {
+    if (access && access->MayCreateFolder(folder.c_str()))
+        System::CreateFolder(folder.c_str());
+}
+
 std::string JoinRoot(const std::string &root, const std::string &path) {
     if (!root.empty() && root.back() == '\\')
         return root + path;

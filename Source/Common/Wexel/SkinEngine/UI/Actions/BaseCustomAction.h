@@ -4,7 +4,9 @@
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/CustomAction.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,20 @@ public:
     }
 };
 
+// The factory of an action that writes files, or makes folders, for the skin: made from the
+// element's attributes and where the skin may write. The access is read at each creation from the
+// owner's pointer, which must outlive the factory.
+template <class Action> class TWritingActionFactory : public CBaseCustomActionFactory {
+public:
+    explicit TWritingActionFactory(const std::shared_ptr<CSkinWriteAccess> &access) : m_access(access) {}
+    ICustomAction *Create(const Containers::IConstNamedAttributes &attributes) const override {
+        return new Action(attributes, m_access);
+    }
+
+private:
+    const std::shared_ptr<CSkinWriteAccess> &m_access;
+};
+
 // The objects the actions read and write.
 using WritableString = DataModel::Objects::ICaptureString;
 using WritableParam = DataModel::Objects::ICaptureParam;
@@ -65,6 +81,9 @@ int ResolveRelativeToRootPaths(std::string &path, const RootPaths &roots, bool m
 // A path inside a root (letter case ignored) becomes relative to the first such root, whose index
 // is returned; any other path stays as it is, with -1.
 int MakeRelativeToRootPaths(std::string &path, const RootPaths &roots);
+// Makes a folder that a dialog starts in, with its parents, only where the skin may write (its data
+// folder); anywhere else a missing folder stays missing.
+void CreateFolderForSkin(const CSkinWriteAccess *access, const std::string &folder);
 // Captures the parameter, sets the value and releases it: one edit gesture.
 void SetCaptured(WritableParam &param, double value);
 

@@ -41,7 +41,8 @@ std::string DefaultExtensionOf(const std::string &fileTypes) {
     return first;
 }
 
-CLaunchFileDialogAction::CLaunchFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode)
+CLaunchFileDialogAction::CLaunchFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode,
+                                                 std::shared_ptr<CSkinWriteAccess> writeAccess)
     : m_fileTypes(attributes.GetValue("file_types") ? AttributeText(attributes, "file_types") : "*"),
       m_openBundles(!attributes.IsValueEqual("open_bundles", "false")), m_title(AttributeText(attributes, "title")),
       m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
@@ -49,7 +50,8 @@ CLaunchFileDialogAction::CLaunchFileDialogAction(const Containers::IConstNamedAt
       m_fileNameStringId(AttributeText(attributes, "file_name_string_id")),
       m_resultParamId(AttributeText(attributes, "result_param_id")),
       m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
-      m_filePathStringId(AttributeText(attributes, "file_path_string_id")), m_openMode(openMode) {}
+      m_filePathStringId(AttributeText(attributes, "file_path_string_id")), m_openMode(openMode),
+      m_writeAccess(std::move(writeAccess)) {}
 
 bool CLaunchFileDialogAction::Connect(IAppModelConnect &model) {
     bool result = Resolve(model, m_filePathStringId, "writable string", m_filePathString);
@@ -99,7 +101,7 @@ void CLaunchFileDialogAction::Execute() {
             if (folder.empty() && roots > 0)
                 folder = m_rootPaths[preferred >= 0 ? preferred : 0];
             if (!folder.empty()) {
-                System::CreateFolder(folder.c_str());
+                CreateFolderForSkin(m_writeAccess.get(), folder);
                 dialog->SetInitialDirectory(folder.c_str());
             }
             const std::string typedName = ValueOf(m_fileNameString);
@@ -114,6 +116,8 @@ void CLaunchFileDialogAction::Execute() {
     dialog->AddFilter(m_fileTypes.c_str(), m_fileTypes.c_str());
     dialog->SetTitle(m_title.empty() ? nullptr : m_title.c_str());
     const std::string chosen = Run(*dialog);
+    if (!chosen.empty() && !m_openMode && m_writeAccess)
+        m_writeAccess->AddChosenFile(chosen.c_str());
     if (!chosen.empty()) {
         if (m_filePathString || m_rootPathIndexParam) {
             std::string stored = chosen;

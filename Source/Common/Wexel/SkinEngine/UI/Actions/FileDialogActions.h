@@ -2,6 +2,9 @@
 
 #include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
 
+#include <memory>
+#include <utility>
+
 namespace Wexel::GUI::Dialogs {
 class CFileDialog;
 }
@@ -13,10 +16,13 @@ namespace Wexel::AppEngine {
 // "default_path" or a root. The chosen path is stored relative to the first root that contains
 // it, with that root's index in "root_path_index_param_id" (-1 and the absolute path outside every
 // root); its name without extension goes to "file_name_string_id", and "result_param_id" gets 1,
-// or 0 when the dialog was cancelled. The filter is "file_types" ("*" by default).
+// or 0 when the dialog was cancelled. The filter is "file_types" ("*" by default). A missing start
+// folder is made only inside the skin's data folder. A file chosen in the save dialog is one the
+// skin may have written (CSkinWriteAccess), as the user chose it.
 class CLaunchFileDialogAction : public CBaseCustomAction {
 public:
-    CLaunchFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode);
+    CLaunchFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode,
+                            std::shared_ptr<CSkinWriteAccess> writeAccess);
 
     bool Connect(IAppModelConnect &model) override;
     void Disconnect() override;
@@ -41,12 +47,14 @@ private:
     WritableParam *m_resultParam = nullptr;
     WritableParam *m_rootPathIndexParam = nullptr;
     bool m_openMode;
+    std::shared_ptr<CSkinWriteAccess> m_writeAccess;
 };
 
 class CLaunchFileOpenDialogAction : public CLaunchFileDialogAction {
 public:
-    explicit CLaunchFileOpenDialogAction(const Containers::IConstNamedAttributes &attributes)
-        : CLaunchFileDialogAction(attributes, true) {}
+    CLaunchFileOpenDialogAction(const Containers::IConstNamedAttributes &attributes,
+                                std::shared_ptr<CSkinWriteAccess> writeAccess)
+        : CLaunchFileDialogAction(attributes, true, std::move(writeAccess)) {}
 
 protected:
     GUI::Dialogs::CFileDialog *NewDialog() const override;
@@ -56,8 +64,9 @@ protected:
 // "preset"), recomputed at each connection.
 class CLaunchFileSaveDialogAction : public CLaunchFileDialogAction {
 public:
-    explicit CLaunchFileSaveDialogAction(const Containers::IConstNamedAttributes &attributes)
-        : CLaunchFileDialogAction(attributes, false) {}
+    CLaunchFileSaveDialogAction(const Containers::IConstNamedAttributes &attributes,
+                                std::shared_ptr<CSkinWriteAccess> writeAccess)
+        : CLaunchFileDialogAction(attributes, false, std::move(writeAccess)) {}
 
     bool Connect(IAppModelConnect &model) override;
     const std::string &GetDefaultExtension() const { return m_defaultExtension; }
@@ -89,8 +98,8 @@ private:
 // The default extension of a save dialog for its "file_types": the first type without "*.".
 std::string DefaultExtensionOf(const std::string &fileTypes);
 
-using CLaunchFileOpenDialogActionFactory = TCustomActionFactory<CLaunchFileOpenDialogAction>;
-using CLaunchFileSaveDialogActionFactory = TCustomActionFactory<CLaunchFileSaveDialogAction>;
+using CLaunchFileOpenDialogActionFactory = TWritingActionFactory<CLaunchFileOpenDialogAction>;
+using CLaunchFileSaveDialogActionFactory = TWritingActionFactory<CLaunchFileSaveDialogAction>;
 using CLaunchFolderSelectDialogActionFactory = TCustomActionFactory<CLaunchFolderSelectDialogAction>;
 
 } // namespace Wexel::AppEngine

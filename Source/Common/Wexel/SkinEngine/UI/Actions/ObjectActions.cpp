@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace Wexel::AppEngine {
 
@@ -106,7 +107,32 @@ const char *QualifierOf(const std::string &applicativeType) {
     return applicativeType.empty() ? nullptr : applicativeType.c_str();
 }
 
+// Nothing is at the path, or an object file of the data type that a save may replace.
+bool IsReplaceableBy(const std::string &path, const std::string &dataType) {
+    if (!System::FileExists(path.c_str()))
+        return true;
+    Serialization::CXmlDataObject file("Export", 0);
+    std::string text;
+    return !System::IsFolder(path.c_str()) && file.LoadFromFile(path.c_str()) && ReadText(file, DataTypeName, text) &&
+           text == dataType;
+}
+
 } // namespace
+
+std::string ObjectFileExtension(const std::string &dataType) {
+    static const std::pair<const char *, const char *> extensions[] = {
+        {"{99671D9A-E4F3-4fd8-BCCD-6F28E23A6B3F}", "wxparam"},
+        {"{30196F3F-B5D5-4571-930A-83D3F0E32D16}", "wxstring"},
+        {"{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}", "wxcurve"},
+        {"{72BCFC64-1048-4321-BA13-3A56808BD2F3}", "wxsurface"},
+        {"{3DBC9638-F75F-40c4-866D-74377031ECC8}", "wxproperty"},
+        {"{0779F8E6-34E0-4DA5-9307-ECC37BE0FA8A}", "wxgroup"},
+    };
+    for (const auto &[type, extension] : extensions)
+        if (dataType == type)
+            return extension;
+    return {};
+}
 
 std::string ObjectClipboardKey(const std::string &dataType) {
     return "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}" + dataType;
@@ -143,9 +169,10 @@ bool CObjectActionBase::ReadObject(const Serialization::IReadDataStream &stream)
     return DeSerializeDynamicObject(stream, ContentName, *m_object);
 }
 
-CObjectFileActionBase::CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes)
+CObjectFileActionBase::CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes,
+                                             std::shared_ptr<CSkinWriteAccess> writeAccess)
     : CObjectActionBase(attributes), m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
-      m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
+      m_writeAccess(std::move(writeAccess)), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
       m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
       m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
 
@@ -194,16 +221,19 @@ bool CLoadObjectAction::Load() {
 bool CSaveObjectAction::Save() {
     if (!m_object)
         return false;
-    std::string path = GivenPath();
-    const int roots = static_cast<int>(m_rootPaths.size());
-    if (!CoreUtilities::IsAbsolutePath(path.c_str()) && roots > 0) {
-        const int index = RootIndex();
-        path = JoinRoot(m_rootPaths[index >= 0 && index < roots ? index : 0], path);
+    const std::string dataType = GetDataType();
+    const std::string extension = ObjectFileExtension(dataType);
+    const std::string path = m_writeAccess && !extension.empty()
+                                 ? m_writeAccess->PlaceFile(GivenPath(), m_rootPaths, RootIndex(), extension.c_str())
+                                 : std::string();
+    bool saved = false;
+    if (!path.empty() && IsReplaceableBy(path, dataType)) {
+        CreateFolderForSkin(m_writeAccess.get(), CoreUtilities::GetFolderPath(path.c_str()).GetCString());
+        Serialization::CXmlDataObject file("Export", 0);
+        saved = file.WriteString(ApplicativeTypeName, m_applicativeType.c_str()) &&
+                file.WriteString(DataTypeName, dataType.c_str()) && WriteObjectValue(file, ContentName, *m_object) &&
+                file.SaveToFile(path.c_str());
     }
-    Serialization::CXmlDataObject file("Export", 0);
-    const bool saved = file.WriteString(ApplicativeTypeName, m_applicativeType.c_str()) &&
-                       file.WriteString(DataTypeName, GetDataType().c_str()) &&
-                       WriteObjectValue(file, ContentName, *m_object) && file.SaveToFile(path.c_str());
     // A save that fails says so, as a load does: the user would think the file written.
     if (!saved)
         ShowError("Could not save data to file.", "Save File Error");
@@ -212,10 +242,11 @@ bool CSaveObjectAction::Save() {
 
 template <class Embedded>
 TObjectFileDialogAction<Embedded>::TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes,
-                                                           bool openMode)
+                                                           bool openMode, std::shared_ptr<CSkinWriteAccess> writeAccess)
     : m_openMode(openMode), m_openBundles(!attributes.IsValueEqual("open_bundles", "false")),
       m_title(AttributeText(attributes, "title")), m_defaultPath(NormalizedPath(attributes.GetValue("default_path"))),
-      m_resultParamId(AttributeText(attributes, "result_param_id")), m_action(EmbeddedAttributes(attributes)),
+      m_resultParamId(AttributeText(attributes, "result_param_id")), m_writeAccess(writeAccess),
+      m_action(EmbeddedAttributes(attributes), std::move(writeAccess)),
       m_fileTypes(attributes.GetValue("file_types") ? AttributeText(attributes, "file_types") : "*") {}
 
 template <class Embedded> Core::IMessageLog *TObjectFileDialogAction<Embedded>::SetMessageLog(Core::IMessageLog *log) {
@@ -224,9 +255,12 @@ template <class Embedded> Core::IMessageLog *TObjectFileDialogAction<Embedded>::
 }
 
 template <class Embedded> bool TObjectFileDialogAction<Embedded>::Connect(IAppModelConnect &model) {
-    if (!m_openMode)
-        m_defaultExtension = DefaultExtensionOf(m_fileTypes);
     const bool result = m_action.Connect(model);
+    // The file gets the extension of the object's kind whatever is typed: the dialog proposes it.
+    if (!m_openMode) {
+        const std::string extension = ObjectFileExtension(m_action.GetDataType());
+        m_defaultExtension = extension.empty() ? DefaultExtensionOf(m_fileTypes) : extension;
+    }
     return Resolve(model, m_resultParamId, "writable parameter", m_resultParam) && result;
 }
 
@@ -246,11 +280,12 @@ template <class Embedded> void TObjectFileDialogAction<Embedded>::Execute() {
         dialog = std::move(save);
     }
     if (!m_defaultPath.empty()) {
-        System::CreateFolder(m_defaultPath.c_str());
+        CreateFolderForSkin(m_writeAccess.get(), m_defaultPath);
         dialog->SetInitialDirectory(m_defaultPath.c_str());
     }
     dialog->SetTitle(m_title.empty() ? nullptr : m_title.c_str());
-    dialog->AddFilter(m_fileTypes.c_str(), m_fileTypes.c_str());
+    const std::string filter = m_openMode || m_defaultExtension.empty() ? m_fileTypes : "*." + m_defaultExtension;
+    dialog->AddFilter(filter.c_str(), filter.c_str());
     dialog->SetFileMustExist(m_openMode);
     char *chosen = nullptr;
     const bool ok = dialog->Display(nullptr, chosen);
@@ -259,10 +294,14 @@ template <class Embedded> void TObjectFileDialogAction<Embedded>::Execute() {
     if (ok && chosen) {
         m_action.SetFilePath(chosen);
         // The result is what became of the file, not only that one was chosen.
-        if constexpr (std::is_same_v<Embedded, CLoadObjectAction>)
+        if constexpr (std::is_same_v<Embedded, CLoadObjectAction>) {
             done = m_action.Load();
-        else
+        } else {
+            // The user chose where the skin's file goes.
+            if (m_writeAccess)
+                m_writeAccess->AddChosenFile(chosen);
             done = m_action.Save();
+        }
     }
     if (m_resultParam)
         m_resultParam->SetValue(done ? 1 : 0);

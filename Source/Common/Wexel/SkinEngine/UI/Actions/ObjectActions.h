@@ -3,6 +3,9 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
 
+#include <memory>
+#include <string>
+
 namespace Wexel::Runtime {
 class IDynamicObject;
 }
@@ -25,12 +28,12 @@ class CObjectActionBase : public CBaseCustomAction {
 public:
     explicit CObjectActionBase(const Containers::IConstNamedAttributes &attributes);
     void Disconnect() override;
+    // The data type of the object's kind; empty for none or before the connection.
+    std::string GetDataType() const;
 
 protected:
     // The object, reported when missing; "alive" is looked up quietly.
     bool ConnectObject(IAppModelConnect &model);
-    // The data type of the object's kind; empty for none.
-    std::string GetDataType() const;
     // Reads the object's value from the stream's "content" with the model asleep.
     bool ReadObject(const Serialization::IReadDataStream &stream);
 
@@ -42,10 +45,11 @@ protected:
 
 // The base of the load and save actions: where the object file is, "file_path" or the path
 // "file_path_string_id" holds, with the roots of "root_path" and the root
-// "root_path_index_param_id" names.
+// "root_path_index_param_id" names; and where the skin may write (null: only what the user chooses).
 class CObjectFileActionBase : public CObjectActionBase {
 public:
-    explicit CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes);
+    explicit CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes,
+                                   std::shared_ptr<CSkinWriteAccess> writeAccess = nullptr);
     bool Connect(IAppModelConnect &model) override;
     void Disconnect() override;
     void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
@@ -58,6 +62,7 @@ protected:
     int RootIndex() const;
 
     RootPaths m_rootPaths;
+    const std::shared_ptr<CSkinWriteAccess> m_writeAccess;
 
 private:
     std::string m_filePath;
@@ -80,8 +85,12 @@ public:
 };
 
 // "SaveObject": writes the object file ("Export": "applicative_type", "data_type", "content") at the
-// path; a relative one goes under the root the root parameter names, else the first. A file that
-// cannot be written says "Could not save data to file."
+// path; a relative one goes under the root the root parameter names, else the first. A skin is a
+// download: the file is written only where the user chose it in a save dialog, or under a root
+// inside the skin's data folder (never by ".." or an absolute path of the skin's); its name always
+// ends with the extension of the object's kind (ObjectFileExtension), and a file there that is not
+// an object file of the same kind is never replaced. Missing folders inside the skin's data folder
+// are made. A file that cannot, or may not, be written says "Could not save data to file."
 class CSaveObjectAction : public CObjectFileActionBase {
 public:
     using CObjectFileActionBase::CObjectFileActionBase;
@@ -90,12 +99,15 @@ public:
     bool Save();
 };
 
-// "DisplayObjectLoadDialog" and "DisplayObjectSaveDialog": ask for the file ("file_types", "title",
-// "default_path", made when missing), then load or save it; "result_param_id" gets 1 when the file
-// was read or written, 0 when the dialog was cancelled or the file failed.
+// "DisplayObjectLoadDialog" and "DisplayObjectSaveDialog": ask for the file ("title",
+// "default_path", made when missing inside the skin's data folder), then load or save it;
+// "result_param_id" gets 1 when the file was read or written, 0 when the dialog was cancelled or the
+// file failed. The load dialog shows "file_types"; the save dialog shows and proposes the
+// extension of the object's kind, which the file gets in any case.
 template <class Embedded> class TObjectFileDialogAction : public CBaseCustomAction {
 public:
-    TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode);
+    TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes, bool openMode,
+                            std::shared_ptr<CSkinWriteAccess> writeAccess);
     bool Connect(IAppModelConnect &model) override;
     void Disconnect() override;
     void Execute() override;
@@ -108,6 +120,7 @@ private:
     std::string m_title;
     std::string m_defaultPath;
     std::string m_resultParamId;
+    std::shared_ptr<CSkinWriteAccess> m_writeAccess;
     Embedded m_action;
     std::string m_defaultExtension;
     std::string m_fileTypes;
@@ -116,14 +129,16 @@ private:
 
 class CLaunchObjectLoadDialogAction : public TObjectFileDialogAction<CLoadObjectAction> {
 public:
-    explicit CLaunchObjectLoadDialogAction(const Containers::IConstNamedAttributes &attributes)
-        : TObjectFileDialogAction(attributes, true) {}
+    CLaunchObjectLoadDialogAction(const Containers::IConstNamedAttributes &attributes,
+                                  std::shared_ptr<CSkinWriteAccess> writeAccess)
+        : TObjectFileDialogAction(attributes, true, std::move(writeAccess)) {}
 };
 
 class CLaunchObjectSaveDialogAction : public TObjectFileDialogAction<CSaveObjectAction> {
 public:
-    explicit CLaunchObjectSaveDialogAction(const Containers::IConstNamedAttributes &attributes)
-        : TObjectFileDialogAction(attributes, false) {}
+    CLaunchObjectSaveDialogAction(const Containers::IConstNamedAttributes &attributes,
+                                  std::shared_ptr<CSkinWriteAccess> writeAccess)
+        : TObjectFileDialogAction(attributes, false, std::move(writeAccess)) {}
 };
 
 // "CopyObject": the object's value onto the clipboard, in place of what was there.
@@ -155,14 +170,18 @@ private:
     Core::TCommand<CObjectPasteAction> m_refresh;
 };
 
+// The extension (without the dot) of the object files of the data type: "wxparam", "wxstring",
+// "wxcurve", "wxsurface", "wxproperty" or "wxgroup"; empty for an object of no kind.
+std::string ObjectFileExtension(const std::string &dataType);
+
 // The clipboard entry name of an object of the data type: "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}"
 // followed by the data type.
 std::string ObjectClipboardKey(const std::string &dataType);
 
 using CLoadObjectActionFactory = TCustomActionFactory<CLoadObjectAction>;
-using CSaveObjectActionFactory = TCustomActionFactory<CSaveObjectAction>;
-using CLaunchObjectLoadDialogActionFactory = TCustomActionFactory<CLaunchObjectLoadDialogAction>;
-using CLaunchObjectSaveDialogActionFactory = TCustomActionFactory<CLaunchObjectSaveDialogAction>;
+using CSaveObjectActionFactory = TWritingActionFactory<CSaveObjectAction>;
+using CLaunchObjectLoadDialogActionFactory = TWritingActionFactory<CLaunchObjectLoadDialogAction>;
+using CLaunchObjectSaveDialogActionFactory = TWritingActionFactory<CLaunchObjectSaveDialogAction>;
 using CObjectCopyActionFactory = TCustomActionFactory<CObjectCopyAction>;
 using CObjectPasteActionFactory = TCustomActionFactory<CObjectPasteAction>;
 
