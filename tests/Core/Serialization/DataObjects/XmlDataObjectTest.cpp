@@ -12,6 +12,7 @@
 #include <tinyxml2.h>
 
 #include <clocale>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,10 @@
 #include <list>
 #include <sstream>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace XmlDataObjectTest {
 
@@ -582,6 +587,40 @@ TEST(XmlDataObject, FilesAreWrittenIndentedAndReadBack) {
     CXmlDataObject other("R", 0);
     EXPECT_FALSE(other.SaveToFile(TestTempPath("wexel-no-such-folder/file.xml").c_str()));
 }
+
+#ifndef _WIN32
+// A full disk, as the process's limit on the size of the files it writes: the save fails, and the
+// file it was to replace is still the old document, whole.
+TEST(XmlDataObject, SaveThatRunsOutOfRoomKeepsTheOldFile) {
+    const std::string path = TestTempPath("preset.xml");
+    CXmlDataObject old("Preset", 0);
+    ASSERT_TRUE(old.WriteString("name", "the old preset"));
+    ASSERT_TRUE(old.SaveToFile(path.c_str()));
+    const std::string oldText = ReadFile(path);
+
+    CXmlDataObject larger("Preset", 0);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(larger.WriteString(("v" + std::to_string(i)).c_str(), "a value of the new preset"));
+    rlimit saved{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    const bool savedLarger = larger.SaveToFile(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(savedLarger);
+    EXPECT_EQ(oldText, ReadFile(path));
+    CXmlDataObject loaded("Other", 0);
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    char *name = nullptr;
+    ASSERT_TRUE(loaded.ReadString("name", &name));
+    EXPECT_EQ("the old preset", TakeText(name));
+    std::remove(path.c_str());
+}
+#endif
 
 // A parser reads every carriage return of a document as a line feed: texts, and names in mode 2,
 // are written so that theirs come back, through a text and through a file.

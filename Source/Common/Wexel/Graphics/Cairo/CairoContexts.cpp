@@ -1,5 +1,7 @@
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 
+#include "Wexel/Core/System/Files/AtomicFile.h"
+
 #include "Wexel/Graphics/Bitmaps/Bitmap.h"
 #include "Wexel/Graphics/Geometry/2DGeometry.h"
 #include "Wexel/Graphics/Images/BitmapAdapter.h"
@@ -297,9 +299,15 @@ bool SaveBitmapAsPNG(const IBitmap &bitmap, const char *path) {
     cairo_surface_t *surface = CreateCairoSurfaceForBitmap(bitmap);
     if (!surface)
         return false;
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path);
+    const bool saved = System::WriteFileAtomically(path, [surface](std::FILE *file) {
+        const auto write = [](void *closure, const unsigned char *data, unsigned int length) {
+            return std::fwrite(data, 1, length, static_cast<std::FILE *>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                             : CAIRO_STATUS_WRITE_ERROR;
+        };
+        return cairo_surface_write_to_png_stream(surface, write, file) == CAIRO_STATUS_SUCCESS;
+    });
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS;
+    return saved;
 }
 
 } // namespace Wexel::Graphics

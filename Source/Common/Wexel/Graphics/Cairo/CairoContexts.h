@@ -62,7 +62,7 @@ HDC__ *GetTargetDC(cairo_t *context);
 IBitmap *CreateBitmapForSurface(cairo_surface_t *surface);
 IBitmap *GetTargetBitmap(cairo_t *context);
 
-// Writes the bitmap as a PNG file, alpha included; false on any failure.
+// Writes the bitmap as a PNG file, alpha included, whole or not at all; false on any failure.
 bool SaveBitmapAsPNG(const IBitmap &bitmap, const char *path);
 
 } // namespace Wexel::Graphics

@@ -2,6 +2,7 @@
 
 #include "Platform/VST2/Opcodes.h"
 #include "Wexel/Audio/PluginHost/VST/VSTChunk.h"
+#include "Wexel/Core/System/Files/AtomicFile.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 
 #include <cstdio>
@@ -83,14 +84,9 @@ bool CVSTPresetFile::Save(const char *path) {
     const std::vector<uint8_t> bytes = WriteVSTProgramFile(*this, IsVSTBankFileName(path));
     if (m_chunkRefused)
         return false;
-    FILE *file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    // Buffered data reaches the file only now: a full disk shows here.
-    written = std::fflush(file) == 0 && !std::ferror(file) && written;
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return System::WriteFileAtomically(path, [&bytes](std::FILE *file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
 }
 
 } // namespace Wexel::Audio::VSTHost

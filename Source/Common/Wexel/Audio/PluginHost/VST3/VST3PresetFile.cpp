@@ -1,7 +1,9 @@
 #include "Wexel/Audio/PluginHost/VST3/VST3PresetFile.h"
 
 #include "Platform/VST3/FileStream.h"
+#include "Platform/VST3/MemoryStream.h"
 #include "Platform/VST3/PresetFile.h"
+#include "Wexel/Core/System/Files/AtomicFile.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 
 namespace Wexel::Audio::VST3Host {
@@ -28,18 +30,16 @@ bool CVST3PresetFile::Load(const char *path) {
 }
 
 bool CVST3PresetFile::Save(const char *path) {
-    if (!m_component)
+    if (!m_component || !path)
         return false;
-    Steinberg::IPtr<Steinberg::FileStream> stream(Steinberg::FileStream::Open(path, "wb"));
-    if (!stream)
+    // The preset is made in memory (its writer seeks back to complete its header), then written.
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream);
+    if (!Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller))
         return false;
-    const bool saved =
-        Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller) && stream->Flush();
-    stream.Reset();
-    // A preset that could not be written in full is not left behind as one.
-    if (!saved)
-        System::DeleteFile(path);
-    return saved;
+    return System::WriteFileAtomically(path, [&stream](std::FILE *file) {
+        const std::size_t size = static_cast<std::size_t>(stream->GetSize());
+        return std::fwrite(stream->GetData(), 1, size, file) == size;
+    });
 }
 
 void CVST3PresetFile::Unbind() {

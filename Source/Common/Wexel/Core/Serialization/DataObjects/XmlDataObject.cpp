@@ -1,5 +1,7 @@
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 
+#include "Wexel/Core/System/Files/AtomicFile.h"
+
 #include <tinyxml2.h>
 
 #include <cstdio>
@@ -82,13 +84,14 @@ const char *CXmlDataObject::GetLoadError() const {
 }
 
 bool CXmlDataObject::SaveToFile(const char *path) const {
-    std::FILE *file = path ? std::fopen(path, "w") : nullptr;
-    if (!file)
-        return false;
-    CPrinter printer(file, false);
-    GetDocument().Print(&printer);
-    const bool written = std::ferror(file) == 0;
-    return std::fclose(file) == 0 && written;
+    return System::WriteFileAtomically(
+        path,
+        [this](std::FILE *file) {
+            CPrinter printer(file, false);
+            GetDocument().Print(&printer);
+            return std::ferror(file) == 0;
+        },
+        true);
 }
 
 bool CXmlDataObject::SaveToText(char **text) const {

@@ -42,7 +42,8 @@ public:
     // What made the last load fail, with the line where the parser stopped, for the caller's
     // message log; null after a successful load or before any load.
     const char *GetLoadError() const;
-    // The indented form, one element a line.
+    // The indented form, one element a line, written whole or not at all (the file as it was when
+    // the save fails).
     bool SaveToFile(const char *path) const;
     // The compact form on one line, declaration included, in a new[] text the caller frees.
     bool SaveToText(char **text) const;
