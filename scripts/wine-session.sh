@@ -9,11 +9,42 @@
 #    pipe open.
 # Needs env.sh's variables and BUILD.
 export WINEPREFIX=$BUILD/wineprefix
+# Whatever the session started is ended when the shell that sourced it exits, on every path: a step
+# that fails says what failed and why, and exits through the same end.
+WEXEL_XVFB_PID= wexel_desktop_keeper_fd= wexel_wine_started=
+wexel_end_wine_session() {
+    [ -z "$wexel_desktop_keeper_fd" ] || exec {wexel_desktop_keeper_fd}>&-
+    # Wine's programs first: ended after their display, each would say that its X connection broke.
+    [ -z "$wexel_wine_started" ] || "$WINESERVER" -k 2>/dev/null || true
+    [ -z "$WEXEL_XVFB_PID" ] || kill "$WEXEL_XVFB_PID" 2>/dev/null || true
+}
+trap wexel_end_wine_session EXIT
+# wexel_session_step <what> <command...>: runs a step of the set-up with its output aside; a failure
+# prints what failed, its exit code and the end of what it printed, and exits.
+wexel_session_step() {
+    local what=$1 log status=0
+    shift
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 </dev/null || status=$?
+    if [ $status -ne 0 ]; then
+        echo "wine-session: $what failed (exit code $status)${WINEPREFIX:+ in the Wine prefix $WINEPREFIX}" >&2
+        tail -n 5 "$log" | sed 's/^/wine-session:   /' >&2
+        rm -f "$log"
+        exit 1
+    fi
+    rm -f "$log"
+}
+if [ -z "${WINE:-}" ] || [ -z "${WINESERVER:-}" ]; then
+    echo "wine-session: Wine is not installed (scripts/setup.sh installs it), or scripts/env.sh was not sourced" >&2
+    exit 1
+fi
 if [ -z "${WEXEL_KEEP_DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "wine-session: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
     # Xvfb picks a free display itself and writes its number once it accepts clients, so that two
     # runs on one machine never share one.
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
+    xvfblog=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$displayfile" >"$xvfblog" 2>&1 </dev/null &
     WEXEL_XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$displayfile" ] && break
@@ -23,28 +54,41 @@ if [ -z "${WEXEL_KEEP_DISPLAY:-}" ]; then
     n=$(head -n1 "$displayfile")
     rm -f "$displayfile"
     if [ -z "$n" ] || ! kill -0 "$WEXEL_XVFB_PID" 2>/dev/null || [ ! -S "/tmp/.X11-unix/X$n" ]; then
-        echo "wine-session: Xvfb did not start" >&2
+        echo "wine-session: Xvfb did not start:" >&2
+        tail -n 5 "$xvfblog" | sed 's/^/wine-session:   /' >&2
+        rm -f "$xvfblog"
         exit 1
     fi
+    rm -f "$xvfblog"
     export DISPLAY=:$n
 fi
 # The tests' locale, and with it Windows' locale and code page (Western European): the same on
 # every machine, whatever its own.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+wexel_wine_started=1
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     echo ">> creating the Wine prefix $WINEPREFIX"
     "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
-    "$WINESERVER" -w
+    wexel_session_step "waiting for the creation of the Wine prefix" "$WINESERVER" -w
+    [ -e "$WINEPREFIX/system.reg" ] || { echo "wine-session: Wine did not create the prefix $WINEPREFIX" >&2; exit 1; }
 fi
-"$WINESERVER" -p >/dev/null 2>&1 </dev/null
-"$WINE" cmd.exe /c echo warm >/dev/null 2>&1 </dev/null
+# A wineserver of the prefix that already runs (another session's, or one still ending) ends a new
+# one with exit code 2: the session uses that one.
+wexel_start_wineserver() {
+    local status=0
+    "$WINESERVER" -p || status=$?
+    [ $status -ne 2 ] || status=0
+    return $status
+}
+wexel_session_step "starting the wineserver" wexel_start_wineserver
+wexel_session_step "starting Wine (cmd.exe)" "$WINE" cmd.exe /c echo warm
 # The desktop process likewise: the first program that makes a window would otherwise start it,
 # and it would keep that program's output open (so CTest waits for the program) until the
 # wineserver ends. Wine closes the desktop a second after the last program using it has ended, so
 # a command shell of the session's own, reading a pipe nobody writes to, keeps it in use until the
 # session ends.
 wexel_desktop_keeper=$(mktemp -u "${TMPDIR:-/tmp}/wexel-desktop.XXXXXXXX")
-mkfifo "$wexel_desktop_keeper"
+wexel_session_step "making the desktop keeper's pipe" mkfifo "$wexel_desktop_keeper"
 "$WINE" cmd.exe <"$wexel_desktop_keeper" >/dev/null 2>&1 &
 exec {wexel_desktop_keeper_fd}>"$wexel_desktop_keeper"
 rm -f "$wexel_desktop_keeper"
@@ -61,9 +105,3 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1
-wexel_end_wine_session() {
-    exec {wexel_desktop_keeper_fd}>&-
-    "$WINESERVER" -k 2>/dev/null || true
-    [ -z "${WEXEL_XVFB_PID:-}" ] || kill "$WEXEL_XVFB_PID" 2>/dev/null || true
-}
-trap wexel_end_wine_session EXIT
