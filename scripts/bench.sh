@@ -8,7 +8,8 @@
 # on the same mono file, the stereo DLL in the project's host under Wine at the typical setting with
 # and without the host's start-up, and the time to create an instance. Every figure is given as
 # sox's time in the same run divided by ours. Needs sox (scripts/setup.sh installs it). BENCH_CPU=7
-# pins the timed runs to core 7 (the builds are not pinned).
+# pins the timed runs to core 7 (the builds are not pinned). A step that fails says what failed and
+# why (its exit code and the end of its output), and the rows after it still run.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
@@ -21,15 +22,31 @@ command -v sox >/dev/null || { echo "bench: sox is missing (apt-get install sox)
 
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel/ccache}
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \
-      -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target QuarvexBench >/dev/null
-BENCH=$BUILD/tools/QuarvexBench
-
 WORK=$BUILD/audio
 mkdir -p "$WORK"
+# What a step printed, kept aside: a step that fails shows the end of it.
+STEP_OUTPUT=$WORK/step-output.log
+# step_failed <what> <exit code> <log>: says what failed, how, and the end of what it printed.
+step_failed() {
+    echo "bench: $1 failed (exit code $2):" >&2
+    tr -d '\r' <"$3" | grep -v '^[[:space:]]*$' | tail -n 8 | sed 's/^/bench:   /' >&2
+}
+# quiet_step <what> <command...>: runs a step with its output aside; false, after saying why, when it
+# fails.
+quiet_step() {
+    local what=$1 status=0
+    shift
+    "$@" >"$STEP_OUTPUT" 2>&1 </dev/null || status=$?
+    [ $status -eq 0 ] || { step_failed "$what" $status "$STEP_OUTPUT"; return 1; }
+}
+quiet_step "configuring the native Release build in $BUILD" \
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ||
+    exit 1
+quiet_step "building QuarvexBench natively" cmake --build "$BUILD" -j"$JOBS" --target QuarvexBench || exit 1
+BENCH=$BUILD/tools/QuarvexBench
 INPUT=$WORK/input.wav
-[ -s "$INPUT" ] || "$BENCH" generate "$INPUT" --seconds $SECONDS_OF_AUDIO --rate 44100 --channels 2
+[ -s "$INPUT" ] || quiet_step "generating the test signal" \
+    "$BENCH" generate "$INPUT" --seconds $SECONDS_OF_AUDIO --rate 44100 --channels 2 || exit 1
 MONO_INPUT=$WORK/input-mono.wav
 [ -s "$MONO_INPUT" ] || sox -V1 "$INPUT" "$MONO_INPUT" remix 1
 # A short file of the same kind: the host's run on it is its start-up and set-up alone.
@@ -59,6 +76,8 @@ case $FILTER in
     *) echo "bench: BENCH_FILTER is chain or core" >&2; exit 2 ;;
 esac
 
+# What the last timed run printed: a failed row shows the end of it.
+FAILURE_OUTPUT=$WORK/failed-run.log
 # median_of <command...>: the median wall time and the median processor time (user + system,
 # children included) of $RUNS runs, in seconds. Processor time stays true on a core that others
 # share; wall time does not.
@@ -66,7 +85,10 @@ median_of() {
     local walls=() cpus=() t wall user sys pin=()
     [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
     for ((r = 0; r < RUNS; ++r)); do
-        if ! t=$( { TIMEFORMAT='%R %U %S'; time "${pin[@]}" "$@" >/dev/null 2>&1 </dev/null; } 2>&1 ); then
+        local status=0
+        t=$( { TIMEFORMAT='%R %U %S'; time "${pin[@]}" "$@" >"$FAILURE_OUTPUT" 2>&1 </dev/null; } 2>&1 ) || status=$?
+        if [ $status -ne 0 ]; then
+            echo $status >"$FAILURE_OUTPUT.status"
             echo "failed failed"
             return
         fi
@@ -92,17 +114,22 @@ MATCHED_CHAIN=(compand 0.001,0.1 -90,-120,-50,-50 compand 0.01,0.2 -60,-60,-20,-
                equalizer 100 1q 3 equalizer 1000 1q -4 equalizer 5000 1q 6 overdrive 20 20
                highpass 40 lowpass 16000 lowpass 16000 gain -3 compand 0,0.05 -1,-1,0,-1)
 read -r SOX_WALL SOX <<<"$(median_of sox -V1 "$INPUT" "$WORK/sox.wav" "${SOX_CHAIN[@]}")"
-[ "$SOX" != failed ] || { echo "bench: sox failed" >&2; exit 1; }
+[ "$SOX" != failed ] || { step_failed "sox (the anchor of every row)" "$(cat "$FAILURE_OUTPUT.status")" "$FAILURE_OUTPUT"; exit 1; }
 # report <name> <reference cpu> <wall> <cpu>: multiples of real time and the reference's time over
-# ours, by processor time; an anchor (reference "-") has no ratio to print.
+# ours, by processor time; an anchor (reference "-") has no ratio to print. A failed row says why,
+# and the rows after it still run.
 report() {
     local name=$1 reference=$2 wall=$3 cpu=$4
     if [ "$cpu" = failed ]; then
-        echo "bench: $name failed" >&2
-        exit 1
+        step_failed "$name" "$(cat "$FAILURE_OUTPUT.status")" "$FAILURE_OUTPUT"
+        return
     fi
     local ratio="  (anchor)"
-    [ "$reference" = - ] || ratio=$(printf 'sox/ours %5.2f' "$(echo "scale=3; $reference / $cpu" | bc)")
+    if [ "$reference" = failed ]; then
+        ratio="  (its anchor failed)"
+    elif [ "$reference" != - ]; then
+        ratio=$(printf 'sox/ours %5.2f' "$(echo "scale=3; $reference / $cpu" | bc)")
+    fi
     printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  %s\n' "$name" "$wall" "$cpu" \
         "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$ratio"
 }
@@ -159,16 +186,33 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
 [ "$FILTER" = chain ] || exit 0
-bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench >/dev/null
+quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
+    bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench || exit 1
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
+STEREO_DLL="$CROSS/VL Quarvex DX.dll"
+STANDIN_DLL="$CROSS/tests/ScalingFilterModule.dll"
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
 HOST_BLOCK=${HOST_BLOCK:-8192}
-# wine_quiet <program> <args...>: the program under Wine, its output without carriage returns.
-wine_quiet() {
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$@" 2>/dev/null </dev/null | tr -d '\r'
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# wine_step <what> <program> <args...>: a step under Wine in the current Wine prefix, its output
+# without carriage returns; a failure says what failed and why, and the rows after it still run.
+wine_step() {
+    local what=$1 status=0
+    shift
+    "$WINE" "$@" >"$STEP_OUTPUT" 2>&1 </dev/null || status=$?
+    if [ $status -ne 0 ]; then
+        step_failed "$what" $status "$STEP_OUTPUT"
+        return 1
+    fi
+    tr -d '\r' <"$STEP_OUTPUT"
 }
-wine_quiet regsvr32 /s "$(winpath "$CROSS/VL Quarvex DX.dll")"
+# register <dll> [/u]: registers (or unregisters) a DLL in the current Wine prefix.
+register() {
+    wine_step "regsvr32 ${2:-}of $(basename "$1") in the Wine prefix $WINEPREFIX" regsvr32 /s ${2:+"$2"} \
+        "$(winpath "$1")" >/dev/null
+}
+register "$STEREO_DLL" || true
 HOST_PARAMS=()
 while read -r position; do HOST_PARAMS+=(--param "$position"); done < <("$BENCH" positions "${TYPICAL[@]}")
 # host_run <plugin> <input> <output> [params...]: the host's process command under Wine, which
@@ -176,74 +220,87 @@ while read -r position; do HOST_PARAMS+=(--param "$position"); done < <("$BENCH"
 host_run() {
     local plugin=$1 input=$2 output=$3
     shift 3
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$input")" \
+    "$WINE" "$CROSS/tools/QuarvexHost.exe" process "$plugin" "$(winpath "$input")" \
         "$(winpath "$output")" --block "$HOST_BLOCK" --timeout 600 "$@"
 }
-HOST_FULL=$(median_of host_run "$STEREO_CLSID" "$INPUT" "$WORK/host.wav" "${HOST_PARAMS[@]}")
-HOST_SHORT=$(median_of host_run "$STEREO_CLSID" "$SHORT_INPUT" "$WORK/host-short.wav" "${HOST_PARAMS[@]}")
-read -r FULL_WALL FULL_CPU <<<"$HOST_FULL"
-read -r SHORT_WALL SHORT_CPU <<<"$HOST_SHORT"
-[ "$FULL_CPU" != failed ] && [ "$SHORT_CPU" != failed ] || { echo "bench: the host failed" >&2; exit 1; }
 echo "the host's samples: $HOST_BLOCK frames"
+read -r FULL_WALL FULL_CPU <<<"$(median_of host_run "$STEREO_CLSID" "$INPUT" "$WORK/host.wav" "${HOST_PARAMS[@]}")"
 report "stereo DLL in QuarvexHost, with start-up" "$SOX" "$FULL_WALL" "$FULL_CPU"
-NET_WALL=$(echo "$FULL_WALL - $SHORT_WALL" | bc)
-NET_CPU=$(echo "$FULL_CPU - $SHORT_CPU" | bc)
-report "stereo DLL in QuarvexHost, without start-up" "$SOX" "$NET_WALL" "$NET_CPU"
-read -r _ STEREO_CPU <<<"$STEREO_RUN"
-printf '%-44s %6.2f times the stereo chain in process (target: at most 1.5)\n' "  the host without start-up" \
-    "$(echo "scale=3; $NET_CPU / $STEREO_CPU" | bc)"
+if [ "$FULL_CPU" != failed ]; then
+    read -r SHORT_WALL SHORT_CPU <<<"$(median_of host_run "$STEREO_CLSID" "$SHORT_INPUT" "$WORK/host-short.wav" \
+                                       "${HOST_PARAMS[@]}")"
+    if [ "$SHORT_CPU" = failed ]; then
+        report "stereo DLL in QuarvexHost on 0.1 s (its start-up)" "$SOX" failed failed
+    else
+        NET_WALL=$(echo "$FULL_WALL - $SHORT_WALL" | bc)
+        NET_CPU=$(echo "$FULL_CPU - $SHORT_CPU" | bc)
+        report "stereo DLL in QuarvexHost, without start-up" "$SOX" "$NET_WALL" "$NET_CPU"
+        read -r _ STEREO_CPU <<<"$STEREO_RUN"
+        [ "$STEREO_CPU" = failed ] ||
+            printf '%-44s %6.2f times the stereo chain in process (target: at most 1.5)\n' \
+                "  the host without start-up" "$(echo "scale=3; $NET_CPU / $STEREO_CPU" | bc)"
+    fi
+fi
 # The graph's own cost: the same run through the tests' stand-in effect, which only scales.
-wine_quiet regsvr32 /s "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
-report "stand-in effect in QuarvexHost, with start-up" "$SOX" \
-    $(median_of host_run "wexel scaling test effect" "$INPUT" "$WORK/host-standin.wav")
-wine_quiet regsvr32 /s /u "$(winpath "$CROSS/tests/ScalingFilterModule.dll")"
-wine_quiet "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
-    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/'
+if register "$STANDIN_DLL"; then
+    report "stand-in effect in QuarvexHost, with start-up" "$SOX" \
+        $(median_of host_run "wexel scaling test effect" "$INPUT" "$WORK/host-standin.wav")
+    register "$STANDIN_DLL" /u || true
+fi
+wine_step "creating instances of the stereo DLL (QuarvexHost create)" \
+    "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
+    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/' || true
+# in_session <what> <function>: the function's steps in a Wine session of the tests' own (a display
+# and the build's test prefix), which ends with them; a session that cannot start says why, and the
+# rows after it still run.
+in_session() {
+    local status=0
+    (
+        BUILD=$CROSS
+        source "$HERE/wine-session.sh"
+        "$2"
+    ) || status=$?
+    [ $status -eq 0 ] || echo "bench: $1 did not run (exit code $status)" >&2
+}
 # A skin of 200 elements (layouts, images, texts) in a skin widget of a top-level window on the
 # tests' display: from the start of its loading to the end of its first complete paint, the median
 # of 15 runs after a first one that fills the caches (wall time under Wine).
-(
-    BUILD=$CROSS
-    source "$HERE/wine-session.sh"
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 2>/dev/null </dev/null |
-        tr -d '\r'
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts 2>/dev/null \
-        </dev/null | tr -d '\r'
+skin_rows() {
+    wine_step "SkinBench, a skin of 200 elements" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15
+    wine_step "SkinBench, the skin with scripts" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts
     # Flat skins of a thousand and of eight thousand images side by side, opened and closed: the
     # time per sibling stays the same when each sibling's addition, placement, invalidation and
     # removal is independent of how many others there are.
     for siblings in 1000 8000; do
-        LANG=C.UTF-8 LC_ALL=C.UTF-8 "$WINE" "$CROSS/tools/SkinBench.exe" --flat --elements $siblings --runs 3 \
-            2>/dev/null </dev/null | tr -d '\r'
+        wine_step "SkinBench, a flat skin of $siblings images" "$CROSS/tools/SkinBench.exe" --flat \
+            --elements $siblings --runs 3
     done
-)
+    return 0
+}
+in_session "the skin rows" skin_rows
 # One knob moved among 50 film-strip knobs of a light-widget host in a top-level window on the
 # tests' display: from the parameter's change to the end of the window's repaint, which covers the
 # knob's own rectangle only; the median of 200 moves (wall time under Wine).
-(
-    BUILD=$CROSS
-    source "$HERE/wine-session.sh"
-    wine_quiet "$CROSS/tools/WidgetBench.exe"
-)
+widget_rows() { wine_step "WidgetBench" "$CROSS/tools/WidgetBench.exe" || true; }
+in_session "the knob row" widget_rows
 # A 400 by 200 curve graph of the effect's transfer curve over its curve grid with both curve
 # rulers, repainted whole while the curve changes; and a 400 by 200 curve-over-time colour map's
 # 50 ms tick with its new lines shown in the window; the median of 200 each (wall time under Wine).
-(
-    BUILD=$CROSS
-    source "$HERE/wine-session.sh"
-    wine_quiet "$CROSS/tools/GraphBench.exe"
-)
+graph_rows() { wine_step "GraphBench" "$CROSS/tools/GraphBench.exe" || true; }
+in_session "the graph rows" graph_rows
 # The stereo DLL's editor on its property page in a window of the host, as a DirectX host shows it:
 # the median of 15 openings, each from the page's activation to the end of its first complete paint
 # of the factory skin (wall time under Wine); then, with a 5 s signal streaming through the plug-in
 # at the pace of real time, the processor time of the editor's GUI thread over 10 s, as a share of
-# one core, at the plug-in's default refresh rate.
-(
-    BUILD=$CROSS
-    source "$HERE/wine-session.sh"
-    "$BENCH" generate "$WORK/editor-in.wav" --seconds 5 >/dev/null
-    wine_quiet "$CROSS/tools/QuarvexHost.exe" editor "$STEREO_CLSID" --opens 15 --seconds 10 \
-        --input "$(winpath "$WORK/editor-in.wav")" |
+# one core, at the plug-in's default refresh rate. The session's prefix is the tests', where the
+# tests may have left the DLL unregistered: the step registers it there, and unregisters it after.
+editor_rows() {
+    quiet_step "generating the editor's signal" "$BENCH" generate "$WORK/editor-in.wav" --seconds 5 || return 0
+    register "$STEREO_DLL" || return 0
+    wine_step "the editor (QuarvexHost editor)" "$CROSS/tools/QuarvexHost.exe" editor "$STEREO_CLSID" --opens 15 \
+        --seconds 10 --input "$(winpath "$WORK/editor-in.wav")" |
         sed -n 's/^\(editor open: median [0-9.]* ms\).*/\1 (target: under 150 ms)/p;
-                s/^\(editor thread while streaming: [0-9.]* % of a core\).*/\1 (target: under 5 %)/p'
-)
+                s/^\(editor thread while streaming: [0-9.]* % of a core\).*/\1 (target: under 5 %)/p' || true
+    register "$STEREO_DLL" /u || true
+}
+in_session "the editor rows" editor_rows
