@@ -17,7 +17,12 @@ for dll in "VL Quarvex DX.dll" "VL Quarvex DX(Mono).dll"; do
     }
 done
 mkdir -p build/demo
-bash scripts/host.sh --tool QuarvexBench generate build/demo/demo-in.wav --seconds 5 || exit 1
+generated=$(bash scripts/host.sh --tool QuarvexBench generate build/demo/demo-in.wav --seconds 5) || exit 1
+# What it made, said in words.
+case $generated in
+    "wrote build/demo/demo-in.wav: 5 s of the test signal, stereo, 44100 Hz, 32-bit float") ;;
+    *) echo "ReadmeExamples: generate said \"$generated\"" >&2; exit 1 ;;
+esac
 
 examples=$(mktemp -d)
 trap 'rm -rf "$examples"' EXIT

@@ -131,6 +131,8 @@ int Generate(const CArguments &args) {
     if (!writer.Open(args.positional[0], channels, rate, CWavWriter::TFormat::kFloat32) ||
         !writer.Write(samples.data(), static_cast<int64_t>(samples.size()) / channels) || !writer.Close())
         return Fail(writer.GetError());
+    std::printf("wrote %s: %g s of the test signal, %s, %d Hz, 32-bit float\n", args.positional[0].c_str(), seconds,
+                channels == 1 ? "mono" : "stereo", rate);
     return 0;
 }
 

@@ -69,7 +69,7 @@ std::vector<std::string> DescribeAsEffect(const Wexel::Audio::DSP::IFilter &effe
     if (infos.size() != static_cast<size_t>(1 + inputs.GetCount() + outputs.GetCount()) || infos[0].name != "Bypass") {
         return {};
     }
-    std::vector<std::string> described(1, "off (0), on (1)");
+    std::vector<std::string> described(1, "Off (0), On (1)");
     for (int i = 0; i < inputs.GetCount(); ++i) {
         if (infos[static_cast<size_t>(1 + i)].name != ShownLabel("", inputs.GetAt(i).GetName())) {
             return {};

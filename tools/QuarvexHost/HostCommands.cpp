@@ -2,6 +2,7 @@
 
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/EditorCommand.h"
+#include "QuarvexHost/EditorLabels.h"
 #include "QuarvexHost/EffectDescriptions.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
@@ -20,10 +21,12 @@
 #include "Wave/WavWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,6 +158,27 @@ int ListRegistered(std::ostream &out) {
     return kExitSuccess;
 }
 
+// The registration of the plug-in a command names (by its name in any case, or its class
+// identifier); null when it is not among the registered DirectX plug-ins.
+std::optional<SRegisteredPlugin> FindRegistered(const std::string &plugin) {
+    CLSID clsid;
+    std::string error;
+    wchar_t text[64];
+    if (!CPluginLocator::Find(plugin, &clsid, &error) || !StringFromGUID2(clsid, text, 64)) {
+        return std::nullopt;
+    }
+    const std::string wanted = ToUtf8(text);
+    for (const SRegisteredPlugin &registered : RegisteredPlugins()) {
+        if (registered.clsid.size() == wanted.size() &&
+            std::equal(wanted.begin(), wanted.end(), registered.clsid.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+            })) {
+            return registered;
+        }
+    }
+    return std::nullopt;
+}
+
 int List(const SHostArguments &arguments, std::ostream &out, std::ostream &errors) {
     if (arguments.plugin.empty()) {
         return ListRegistered(out);
@@ -167,23 +191,36 @@ int List(const SHostArguments &arguments, std::ostream &out, std::ostream &error
         errors << "QuarvexHost: " << error << "\n";
         return filter ? kExitFailure : code;
     }
-    out << "plug-in " << arguments.plugin << "\n";
+    const std::optional<SRegisteredPlugin> registered = FindRegistered(arguments.plugin);
+    out << "plug-in " << (registered && !registered->name.empty() ? registered->name : arguments.plugin) << "\n";
     if (!parameters.HasMediaParams()) {
         out << "parameters: none (no IMediaParamInfo)\n";
     } else {
         // IMediaParamInfo gives ranges of positions, which say little: this project's effect shows
         // what its positions stand for, any other plug-in its own range and unit.
         const std::vector<std::string> own = DescribeOwnValues(parameters.Infos());
+        // Where the plug-in's factory skin shows each parameter, for a plug-in whose DLL has the list.
+        const std::map<size_t, std::string> labels =
+            registered ? ReadEditorLabels(registered->module) : std::map<size_t, std::string>();
         out << "parameters: " << parameters.Infos().size()
             << " (a host sets positions from min to max; OUT: marks the values a plug-in publishes, which\n"
-               "no host sets)\n";
-        out << "  index  name                             type   min  max  neutral  "
+               "no host sets"
+            << (labels.empty() ? "" : "; in the editor: the control's section and label in the factory skin") << ")\n";
+        out << "  index  name                             " << (labels.empty() ? "" : "in the editor                ")
+            << "type   min  max  neutral  "
             << (own.empty() ? "unit" : "what positions stand for: 0 .. 0.5 .. 1, or each value (position)") << "\n";
         for (const SParameterInfo &info : parameters.Infos()) {
-            char line[256];
-            std::snprintf(line, sizeof line, "  %5lu  %-31s  %-5s  %-3.3g  %-3.3g  %-7.3g  ",
-                          static_cast<unsigned long>(info.index), info.name.c_str(), info.type.c_str(), info.minimum,
-                          info.maximum, info.neutral);
+            // The editor's column, when there is one: the label, or "-" for a parameter it does not show.
+            std::string label;
+            if (!labels.empty()) {
+                const auto found = labels.find(info.index);
+                label = found == labels.end() ? "-" : found->second;
+                label.resize(std::max<size_t>(label.size() + 2, 29), ' ');
+            }
+            char line[320];
+            std::snprintf(line, sizeof line, "  %5lu  %-31s  %s%-5s  %-3.3g  %-3.3g  %-7.3g  ",
+                          static_cast<unsigned long>(info.index), info.name.c_str(), label.c_str(), info.type.c_str(),
+                          info.minimum, info.maximum, info.neutral);
             out << line << (own.empty() ? info.unit : own[info.index]) << "\n";
         }
     }

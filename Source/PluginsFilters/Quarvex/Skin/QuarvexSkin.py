@@ -4,7 +4,9 @@
     QuarvexSkin.py DATA_FOLDER (stereo|mono) FONTS_FOLDER FONTS_LICENCE
 
 writes, inside the plug-in's data folder, Skins/default.xml with its pictures and fonts in
-Skins/default/, and the about box, About/about.xml with its pictures. Everything the skin shows is
+Skins/default/, and the about box, About/about.xml with its pictures. Beside the pictures,
+Skins/default/parameter-labels.txt says under which label the skin shows each parameter, for the
+project's host to name the editor's controls. Everything the skin shows is
 placed here once: the panels drawn into the background and the widgets placed over them come from
 the same layout, so a change of size, spacing or colour is one edit here and a rebuild. The stereo
 and mono builds differ only in their meters (one bar per channel).
@@ -369,6 +371,8 @@ class Skin:
         self.boxes = []         # (x, y, w, h) of the lists' values
         self.graph_grids = []   # (x, y, w, h, kind)
         self.widgets = []       # XML lines, in drawing order
+        self.section = ""       # the panel or the group inside it that the next controls belong to
+        self.labels = {}        # parameter identifier: "SECTION: LABEL" as the skin shows it
 
     def place(self, x, y):
         return "h_position='%d' v_position='%d'" % (x, y)
@@ -388,8 +392,14 @@ class Skin:
             " fit_text='ellipsis'%s/>" % (self.place(x, y), param, w, VALUE_HEIGHT, VALUE, VALUE_SIZE,
                                           value_content(param)))
 
-    def knob(self, x, y, param, label, size="small", bipolar=False, cell=CELL):
-        """A knob in a column cell pixels wide: its label above, its value below."""
+    def name(self, param, label):
+        """Records the label that shows the parameter, with the section it sits in."""
+        self.labels[param] = "%s: %s" % (self.section, label) if self.section else label
+
+    def knob(self, x, y, param, label, size="small", bipolar=False, cell=CELL, named=None):
+        """A knob in a column cell pixels wide: its label above, its value below; named where its label
+        alone does not tell it from its neighbours' (a band's GAIN)."""
+        self.name(param, named or label)
         side = KNOB_SIZES[size]
         strip = "knob-%s%s.png" % (size, "-bipolar" if bipolar else "")
         self.text(x, y, cell, LABEL_HEIGHT, label)
@@ -401,17 +411,20 @@ class Skin:
 
     def switch(self, x, y, param, label, lit_when="on"):
         """An LED switch with its label to the right."""
+        self.name(param, label)
         image = "switch-lit-%s.png" % lit_when
         self.widgets.append("<IMAGE_PARAM_BUTTON %s param_id='%s' image='default/%s' images_count='2'/>"
                             % (self.place(x, y), param, image))
         self.text(x + 34, y + 1, 72, 16, label, align="left")
 
-    def power(self, x, y, param, lit_when="on"):
+    def power(self, x, y, param, lit_when="on", label="POWER"):
+        self.name(param, label)
         self.widgets.append("<IMAGE_PARAM_BUTTON %s param_id='%s' image='default/power-lit-%s.png' images_count='2'/>"
                             % (self.place(x, y), param, lit_when))
 
     def menu(self, x, y, w, param, label=None):
         """A drop-down list: a box showing the value that opens the list of values."""
+        self.name(param, label or "LIST")
         if label:
             self.text(x, y, w, LABEL_HEIGHT, label)
             y += LABEL_HEIGHT + 2
@@ -444,6 +457,7 @@ class Skin:
 
     def panel(self, x, y, w, h, title, power=None):
         self.panels.append((x, y, w, h))
+        self.section = title
         self.text(x + 14, y + 6, w - 28, 16, title, colour=TITLE, size=TITLE_SIZE, bold=True, align="left")
         if power:
             self.power(x + w - 26, y + 4, *power)
@@ -555,7 +569,7 @@ def layout(stereo):
     skin.action(width - MARGIN - 128, 16, "info", "DisplayAbout")
     skin.action(width - MARGIN - 96, 16, "menu", "OpenMenu")
     skin.text(width - MARGIN - 60, 20, 36, 16, "ON", align="right")
-    skin.power(width - MARGIN - 20, 18, P("Bypass"), "off")
+    skin.power(width - MARGIN - 20, 18, P("Bypass"), "off", label="ON (top right)")
 
     # Row A: input, dynamics, the distortion core, output.
     x = MARGIN
@@ -574,6 +588,7 @@ def layout(stereo):
                                                       ("COMPRESSOR", "C ", "comp_reduction"))):
         ry = cy + row * 96
         skin.text(cx, ry, 4 * CELL, LABEL_HEIGHT, title, colour=ACCENT, bold=True, align="left")
+        skin.section = title
         for i, (name, label) in enumerate((("Threshold", "THRESH"), ("Ratio", "RATIO"), ("Attack", "ATTACK"),
                                            ("Release", "RELEASE"))):
             skin.knob(cx + i * CELL, ry + 16, P(prefix + name), label)
@@ -581,6 +596,7 @@ def layout(stereo):
         skin.meter(cx + 4 * CELL + 13, ry + 34, 48, meters[reduction], reduction=True)
     ry = cy + 2 * 96
     skin.text(cx, ry, 4 * CELL, LABEL_HEIGHT, "MAKEUP", colour=ACCENT, bold=True, align="left")
+    skin.section = "MAKEUP"
     skin.knob(cx, ry + 16, P("Makeup Gain"), "GAIN", bipolar=True)
     skin.text(cx + CELL, ry + 16, 40, LABEL_HEIGHT, "LEVEL")
     skin.meter(cx + CELL + 20 - bars // 2, ry + 34, 48, meters["makeup"])
@@ -672,10 +688,14 @@ def layout(stereo):
                  ("HC Frequency", "HIGH CUT", False), ("HC Slope", "SLOPE", False),
                  ("Comb Frequency", "COMB", False), ("Comb Mix", "MIX", True), ("Gain", "OUTPUT", True)]
         cell = (gw + 6) // 10
+        band = ""
         for i, (name, label, bipolar) in enumerate(bands):
             row, column = divmod(i, 10)
+            # A band's other knobs follow its frequency's, which names the band.
+            shared = label in ("GAIN", "SLOPE", "WIDTH", "MIX") and name != "Gain"
+            band = band if shared else label
             skin.knob(cx + column * cell - 3, cy + gh + 8 + row * 76, P(prefix + " " + name), label,
-                      bipolar=bipolar, cell=cell)
+                      bipolar=bipolar, cell=cell, named=band + " " + label if shared else None)
         skin.switch(x + w - 150, row_c + 5, P(prefix + " Analysis"), "ANALYSIS")
         x += w + GAP
     return skin
@@ -786,6 +806,15 @@ def write_skin(skin, folder, stereo):
         out.write("\n".join(lines) + "\n")
 
 
+def write_labels(skin, folder):
+    """The label of each parameter the skin shows, by the parameter's index in the plug-in's list."""
+    lines = ["# The factory skin's label of each parameter: index, tab, label. Written by QuarvexSkin.py."]
+    for param_id in sorted(skin.labels, key=lambda p: int(p[len("dsp.input"):])):
+        lines.append("%s\t%s" % (param_id[len("dsp.input"):], skin.labels[param_id]))
+    with open(os.path.join(folder, "parameter-labels.txt"), "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 def write_pictures(skin, folder):
     save(draw_background(skin), folder, "background.png")
     for size, side in KNOB_SIZES.items():
@@ -876,6 +905,7 @@ def main():
         shutil.copyfile(os.path.join(fonts, name), os.path.join(pictures, name))
     shutil.copyfile(licence, os.path.join(pictures, "DejaVu-LICENSE.txt"))
     write_skin(skin, skins, stereo)
+    write_labels(skin, pictures)
     about = os.path.join(data, "About")
     os.makedirs(about, exist_ok=True)
     write_about(about)

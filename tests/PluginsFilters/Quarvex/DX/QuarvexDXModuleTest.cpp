@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -592,6 +593,26 @@ TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
     EXPECT_NE(std::string::npos, row("Oversample").find("None (0), 2x (0.5), 4x (1)")) << out;
     EXPECT_NE(std::string::npos, row("Out Gain").find("-40.0 dB .. +0.0 dB .. +40.0 dB")) << out;
     EXPECT_NE(std::string::npos, row("OUT:Dyn Level").find("published: ")) << out;
+    EXPECT_NE(std::string::npos, row("Bypass").find("  Off (0), On (1)")) << out;
+
+    // Named by its class identifier, the list heads with the plug-in's name; beside each name, the
+    // label of its control in the factory skin, where the editor shows it.
+    ASSERT_EQ(0, host({"list", build.filter}, &out, &errors)) << errors;
+    EXPECT_EQ(0u, out.find("plug-in " + std::string(build.name) + "\n")) << out;
+    const struct {
+        const char *name;
+        const char *label;
+    } labels[] = {{"Gain", "DISTORTION: TRIM"},         {"Bit Depth", "DISTORTION: BITS"},
+                  {"Decimation", "DISTORTION: DECIMATE"}, {"Pre LC Frequency", "PRE EQ: LOW CUT"},
+                  {"Pre Gain", "PRE EQ: OUTPUT"},         {"G Threshold", "GATE: THRESH"},
+                  {"Bypass", "ON (top right)"},           {"OUT:Dyn Level", "-"}};
+    for (const auto &c : labels) {
+        const std::string line = row(c.name);
+        const size_t name = line.find(c.name);
+        ASSERT_NE(std::string::npos, name) << c.name << "\n" << out;
+        EXPECT_EQ(line.find_first_not_of(' ', name + std::strlen(c.name)), line.find(std::string(c.label) + "  "))
+            << line;
+    }
     const std::string rates = " at 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, "
                               "352800, 384000 Hz\n";
     EXPECT_NE(std::string::npos, out.find("    accepts 32-bit float, mono" + rates)) << out;
