@@ -34,8 +34,19 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
     "$WINESERVER" -w
 fi
 # The editor needs a display: without one (a machine without a desktop, or the tests' own runs
-# outside their session), a virtual one of its own for this run, which ends with it.
+# outside their session), a virtual one of its own for a run that ends by itself (a picture to take,
+# or a time to stay open), which ends with it. A run that waits for its window to be closed needs a
+# display to show the window on.
 if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
+    ends=0
+    for argument in "$@"; do
+        case $argument in --capture | --seconds) ends=1 ;; esac
+    done
+    if [ $ends = 0 ]; then
+        echo "host.sh: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
+             "your X display (for example DISPLAY=:0), or give --capture FILE.png to take its picture on a virtual display" >&2
+        exit 1
+    fi
     # A Wine session keeps the screen it was set up for while it lasts (a few seconds after its last
     # program): one that a program without a display began (regsvr32, as scripts/run.sh runs it)
     # has a screen of 1024 x 768 and no desktop to draw on, where the editor's window is cropped or
@@ -51,9 +62,14 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
     fi
     wait "$session" || true
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
+    # In a session of its own: an interrupt from the terminal (Ctrl-C) reaches the whole foreground
+    # group, where it would end the display before the programs on it.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+    # Wine's programs on the display end before it does (every program of the prefix is this run's:
+    # it began once the others had ended); ended after it, each would say that its X connection broke.
+    trap '"$WINESERVER" -k 2>/dev/null || true; "$WINESERVER" -w 2>/dev/null || true
+          kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
     for _ in $(seq 300); do
         [ -s "$displayfile" ] && break
         kill -0 "$xvfb" 2>/dev/null || break

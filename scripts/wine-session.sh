@@ -96,7 +96,7 @@ rm -f "$wexel_desktop_keeper"
 wexel_desktop_running() {
     local pid
     for pid in $(pgrep -f 'explorer.exe /desktop'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
     done
     return 1
 }

@@ -5,7 +5,7 @@
 # screen of 1024 x 768, which a session keeps while it lasts: an editor joining it got a window
 # clamped to that screen, and a cropped picture. The prefix is a new one of the test's own, whose
 # session outlives its last program by a few seconds (as Wine's sessions do, 3 s by default), so the
-# editor starts while it lasts.
+# editor starts while it lasts. Without a picture to take, the editor ends at once with a word.
 # usage: EditorOnItsOwnDisplay.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -19,6 +19,14 @@ export WEXEL_BUILD=$build
 
 "$WINE" wineboot --init >/dev/null 2>&1 </dev/null
 "$WINESERVER" -w
+# Without a picture to take or a time to stay, the editor would wait on a display nobody sees for its
+# window to be closed: it says what to do instead, and ends.
+message=$(timeout 60 bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" 2>&1 >/dev/null)
+code=$?
+case $code:$message in
+    1:*"there is none (DISPLAY is not set)"*"--capture FILE.png"*) ;;
+    *) echo "EditorOnItsOwnDisplay: without a display, exit code $code and \"$message\"" >&2; exit 1 ;;
+esac
 dll="$build/VL Quarvex DX.dll"
 status=0
 # Joining that session at once, the editor got no window; a few seconds later, a window clamped to
