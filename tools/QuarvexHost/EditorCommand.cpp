@@ -139,10 +139,16 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
             return fail(kExitFailure);
         }
     }
-    std::sort(opens.begin(), opens.end());
     char line[160];
-    std::snprintf(line, sizeof line, "editor open: median %.1f ms over %d openings\n", opens[opens.size() / 2],
-                  static_cast<int>(opens.size()));
+    if (opens.size() == 1) {
+        std::snprintf(line, sizeof line, "editor open: %.1f ms\n", opens[0]);
+    } else {
+        // The first opening loads what later ones find ready: it is shown apart.
+        const double first = opens[0];
+        std::sort(opens.begin(), opens.end());
+        std::snprintf(line, sizeof line, "editor open: median %.1f ms over %d openings (the first %.1f ms)\n",
+                      opens[opens.size() / 2], static_cast<int>(opens.size()), first);
+    }
     out << line;
     if (elapsed > 0) {
         std::snprintf(line, sizeof line, "editor thread%s: %.1f %% of a core over %.1f s\n",
