@@ -132,7 +132,7 @@ const char *HostUsage() {
            "         on several threads at once. It prints one line per check, \"PASS <check> <figure>\",\n"
            "         \"FAIL <check> <first failure>\" or \"SKIP <check> <reason>\", and fails when any check fails.\n"
            "  --seed N      the random seed of the run (default: from the clock); a failure prints it\n"
-           "  --quick       the size of the continuous integration's run (a few minutes in all)\n"
+           "  --quick       the size of the continuous integration's run (about a minute per DLL)\n"
            "  --minutes N   soaks: runs every check again with fresh seeds for N minutes, each round in a\n"
            "                process of its own (a crash or a hang ends the round, not the soak), then prints\n"
            "                a summary\n"
