@@ -104,8 +104,14 @@ TEST_F(MultiBitmapLinearDrawer, RedrawsOnChangesOnly) {
     m_drawer.SetValue(0.5f);
     m_drawer.SetImageIndex(1);
     EXPECT_EQ(1, redraws);
-    m_drawer.SetImageIndex(3);
+    // 45 of the 90 pixels between the margins lit either way: the bar shows the same.
+    m_drawer.SetValue(0.502f);
+    EXPECT_EQ(1, redraws);
+    EXPECT_EQ(0.502f, m_drawer.GetValue());
+    m_drawer.SetValue(0.52f);
     EXPECT_EQ(2, redraws);
+    m_drawer.SetImageIndex(3);
+    EXPECT_EQ(3, redraws);
     EXPECT_TRUE(m_drawer.IsTransparent()) << "an index beyond the catalogs";
     m_drawer.GetRedrawEventProvider().RemoveListener(relay);
 }
@@ -290,6 +296,37 @@ TEST(ImageParamLinearMeter, FillsItsBarIgnoresInputAndDimsWhenDisabled) {
     EXPECT_TRUE(GUITest::NearColor(Wexel::Graphics::CRGBColor(0x20, 0x30, 0x40), picture.At(45, 20 + 10)));
     meter.Enable(false);
     EXPECT_EQ(0, track.GetImageIndex());
+}
+
+// A meter's value moves at every refresh; its window is painted again only when its bar shows
+// otherwise, by a whole pixel at least.
+TEST(ImageParamLinearMeter, RepaintsOnlyWhenItsBarShowsOtherwise) {
+    CTestParam param(Real, 0, 1, 0.5);
+    CWidgetHost host;
+    auto &meter = host.Add(new CGUIImageParamLinearMeter(param), C2DPoint(40, 20));
+    auto background = Plain(10, 100, Background), lit = Plain(10, 100, Lit);
+    CGUIImageParamLinearMeterGraphics &graphics = meter.GetMeterGraphics();
+    CMultiBitmapLinearDrawer &track = graphics.GetTrackDrawer();
+    track.GetBackgroundCatalog().SetNormalImage(1, *background, nullptr);
+    track.GetSelectedCatalog().SetNormalImage(1, *lit, nullptr);
+    track.FitSizeToImages();
+    graphics.SetSize(graphics.GetNaturalSize());
+    int redraws = 0;
+    WexelTest::CLambdaCommand count([&] { ++redraws; });
+    struct CRelay : Wexel::Core::TIArgCommand<const C2DRectangle &> {
+        explicit CRelay(WexelTest::CLambdaCommand &command) : m_command(command) {}
+        void Execute(const C2DRectangle &) override { m_command.Execute(); }
+        WexelTest::CLambdaCommand &m_command;
+    } relay(count);
+    graphics.GetRedrawEventProvider().AddListener(relay);
+    param.SetValue(0.502);
+    EXPECT_EQ(0, redraws) << "50 of 100 pixels lit before and after";
+    param.SetValue(0.6);
+    EXPECT_EQ(1, redraws);
+    GUITest::CWindowPicture picture(host.Handle(), "LinearMeterAtSixTenths");
+    EXPECT_TRUE(GUITest::NearColor(Wexel::Graphics::CRGBColor(0xE0, 0xA0, 0x20), picture.At(45, 20 + 41)));
+    EXPECT_TRUE(GUITest::NearColor(Wexel::Graphics::CRGBColor(0x20, 0x30, 0x40), picture.At(45, 20 + 39)));
+    graphics.GetRedrawEventProvider().RemoveListener(relay);
 }
 
 } // namespace LinearSliderAndMetersTest

@@ -139,11 +139,21 @@ Core::C2DRectangle TGUISkinParamLinearMeterGraphics<State, Count, WidgetState>::
 
 template <class State, int Count, class WidgetState>
 void TGUISkinParamLinearMeterGraphics<State, Count, WidgetState>::UpdatePosition() {
-    RequestRedraw(GetThumbRectangle());
-    m_track.SetValue(static_cast<float>(m_viewer.GetNormalizedPosition()));
-    m_track.SetReversed(m_viewer.IsReverse());
-    RequestRedraw(GetThumbRectangle());
-    RequestRedraw(GetTrackRectangle());
+    // A meter's position moves at every refresh: only what shows otherwise is painted again, each
+    // repaint costing the window system a round of its own.
+    const float value = static_cast<float>(m_viewer.GetNormalizedPosition());
+    const bool reversed = m_viewer.IsReverse();
+    const bool trackChanges = reversed != m_track.IsReversed() || !m_track.ShowsAlike(value);
+    const Core::C2DRectangle thumb = GetThumbRectangle();
+    m_track.SetValue(value);
+    m_track.SetReversed(reversed);
+    const Core::C2DRectangle movedThumb = GetThumbRectangle();
+    if (movedThumb != thumb)
+        for (const Core::C2DRectangle &area : {thumb, movedThumb})
+            if (!area.IsEmpty())
+                RequestRedraw(area);
+    if (trackChanges)
+        RequestRedraw(GetTrackRectangle());
 }
 
 template <class State, int Count, class WidgetState>

@@ -14,7 +14,21 @@ template <class T> void CMultiBitmapLinearDrawer::Change(T &field, T value) {
 }
 
 void CMultiBitmapLinearDrawer::SetValue(float value) {
-    Change(m_value, value);
+    if (ShowsAlike(value))
+        m_value = value;
+    else
+        Change(m_value, value);
+}
+
+int CMultiBitmapLinearDrawer::FilledLength(float value) const {
+    const int length = (m_horizontal ? Size().width : Size().height) - m_marginAfter - m_marginBefore;
+    return static_cast<int>(static_cast<float>(length) * value + 0.5f);
+}
+
+// The ends show lit only at the value's extremes.
+bool CMultiBitmapLinearDrawer::ShowsAlike(float value) const {
+    return FilledLength(value) == FilledLength(m_value) && (value == 0.0f) == (m_value == 0.0f) &&
+           (value == 1.0f) == (m_value == 1.0f);
 }
 
 void CMultiBitmapLinearDrawer::SetImageIndex(int index) {
@@ -53,7 +67,7 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface &surface) {
     Graphics::CImageCatalog &remainder = m_reversed ? m_selected : m_background;
     const int w = Size().width, h = Size().height, before = m_marginBefore, after = m_marginAfter;
     const int length = (m_horizontal ? w : h) - after - before;
-    const int filled = static_cast<int>(static_cast<float>(length) * m_value + 0.5f);
+    const int filled = FilledLength(m_value);
     const int rest = length - filled;
     Graphics::CImageCatalog &minimumEnd = m_value == 0.0f ? remainder : fill;
     Graphics::CImageCatalog &maximumEnd = m_value == 1.0f ? fill : remainder;

@@ -17,9 +17,12 @@ public:
     Graphics::CDynamicImageCatalog &GetBackgroundCatalog() { return m_background; }
     Graphics::CDynamicImageCatalog &GetSelectedCatalog() { return m_selected; }
 
-    // Each setter redraws the whole bar when the setting changes.
+    // Each setter redraws the whole bar when the setting changes; a value only when the bar shows
+    // it otherwise than the one before (a meter's value moves on every refresh, its bar by whole pixels).
     void SetValue(float value);
     float GetValue() const { return m_value; }
+    // Whether the bar at the value shows the same pixels as at its value now.
+    bool ShowsAlike(float value) const;
     void SetImageIndex(int index);
     int GetImageIndex() const { return m_imageIndex; }
     void SetReversed(bool reversed);
@@ -47,6 +50,8 @@ public:
 
 private:
     template <class T> void Change(T &field, T value);
+    // The lit length between the margins at the value, in pixels.
+    int FilledLength(float value) const;
     void DrawCell(Graphics::CImageCatalog &catalog, Graphics::IDrawSurface &surface, const Core::C2DRectangle &source,
                   const Core::C2DPoint &position);
 
