@@ -9,7 +9,8 @@
 # and without the host's start-up, and the time to create an instance. Every figure is given as
 # sox's time in the same run divided by ours. Needs sox (scripts/setup.sh installs it). BENCH_CPU=7
 # pins the timed runs to core 7 (the builds are not pinned). A step that fails says what failed and
-# why (its exit code and the end of its output), and the rows after it still run.
+# why (its exit code and the end of its output), and the rows after it still run; the bench then
+# ends with exit code 1.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
@@ -26,8 +27,12 @@ WORK=$BUILD/audio
 mkdir -p "$WORK"
 # What a step printed, kept aside: a step that fails shows the end of it.
 STEP_OUTPUT=$WORK/step-output.log
+# A step failed in this run (some run inside a subshell): the bench ends with exit code 1.
+FAILURE_MARK=$WORK/a-step-failed
+rm -f "$FAILURE_MARK"
 # step_failed <what> <exit code> <log>: says what failed, how, and the end of what it printed.
 step_failed() {
+    touch "$FAILURE_MARK"
     echo "bench: $1 failed (exit code $2):" >&2
     tr -d '\r' <"$3" | grep -v '^[[:space:]]*$' | tail -n 8 | sed 's/^/bench:   /' >&2
 }
@@ -185,7 +190,7 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # the file, which starts, sets up and writes the same way. Wine's server, a process of its own, is
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
-[ "$FILTER" = chain ] || exit 0
+[ "$FILTER" = chain ] || { [ ! -e "$FAILURE_MARK" ] || exit 1; exit 0; }
 quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
     bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench || exit 1
 source "$HERE/env.sh"
@@ -260,7 +265,7 @@ in_session() {
         source "$HERE/wine-session.sh"
         "$2"
     ) || status=$?
-    [ $status -eq 0 ] || echo "bench: $1 did not run (exit code $status)" >&2
+    [ $status -eq 0 ] || { touch "$FAILURE_MARK"; echo "bench: $1 did not run (exit code $status)" >&2; }
 }
 # A skin of 200 elements (layouts, images, texts) in a skin widget of a top-level window on the
 # tests' display: from the start of its loading to the end of its first complete paint, the median
@@ -304,3 +309,4 @@ editor_rows() {
     register "$STEREO_DLL" /u || true
 }
 in_session "the editor rows" editor_rows
+[ ! -e "$FAILURE_MARK" ] || exit 1
