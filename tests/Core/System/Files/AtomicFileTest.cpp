@@ -93,8 +93,8 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST(AtomicFile, AFileThatCannotBeMadeFailsAndLeavesNothing) {
     CTestFolder folder;
-    EXPECT_FALSE(WriteFileAtomically((folder / "no-such-folder/preset.xml").string().c_str(),
-                                     [](std::FILE *) { return true; }));
+    EXPECT_FALSE(
+        WriteFileAtomically((folder / "no-such-folder/preset.xml").string().c_str(), [](std::FILE *) { return true; }));
     EXPECT_FALSE(WriteFileAtomically(nullptr, [](std::FILE *) { return true; }));
     EXPECT_FALSE(WriteFileAtomically("", [](std::FILE *) { return true; }));
     // A folder in the target's place cannot be replaced by a file: the folder stays.

@@ -602,7 +602,7 @@ TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
     const struct {
         const char *name;
         const char *label;
-    } labels[] = {{"Gain", "DISTORTION: TRIM"},         {"Bit Depth", "DISTORTION: BITS"},
+    } labels[] = {{"Gain", "DISTORTION: TRIM"},           {"Bit Depth", "DISTORTION: BITS"},
                   {"Decimation", "DISTORTION: DECIMATE"}, {"Pre LC Frequency", "PRE EQ: LOW CUT"},
                   {"Pre Gain", "PRE EQ: OUTPUT"},         {"G Threshold", "GATE: THRESH"},
                   {"Bypass", "ON (top right)"},           {"OUT:Dyn Level", "-"}};

@@ -84,9 +84,8 @@ bool CVSTPresetFile::Save(const char *path) {
     const std::vector<uint8_t> bytes = WriteVSTProgramFile(*this, IsVSTBankFileName(path));
     if (m_chunkRefused)
         return false;
-    return System::WriteFileAtomically(path, [&bytes](std::FILE *file) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
+    return System::WriteFileAtomically(
+        path, [&bytes](std::FILE *file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
 }
 
 } // namespace Wexel::Audio::VSTHost
