@@ -77,9 +77,11 @@ protected:
         EXPECT_EQ("Dear", PluginTest::ReadFile(m_letter));
         EXPECT_EQ("<Settings/>", PluginTest::ReadFile(m_folders->GetGlobalSettingsFilePath()));
         const std::string data = dataFolder.substr(m_root.size() + 1);
-        for (const std::string &file : FilesBelow(m_root + "\\"))
-            if (std::find(m_before.begin(), m_before.end(), file) == m_before.end())
+        for (const std::string &file : FilesBelow(m_root + "\\")) {
+            if (std::find(m_before.begin(), m_before.end(), file) == m_before.end()) {
                 EXPECT_EQ(0u, file.find(data)) << file;
+            }
+        }
     }
     // Notes the files there are before the skin opens.
     void NoteFiles() { m_before = FilesBelow(m_root + "\\"); }

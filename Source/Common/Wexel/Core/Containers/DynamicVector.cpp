@@ -11,7 +11,7 @@ int32_t RoundUpToFour(int32_t value) {
 
 } // namespace
 
-int32_t CExpGrowthStrategy::ComputeCapacity(int32_t count, int32_t capacity) const {
+int32_t CExpGrowthStrategy::ComputeCapacity(int32_t count, int32_t capacity) {
     if (count > capacity) {
         const int32_t grown = capacity * 3 / 2;
         return RoundUpToFour(count > grown ? count : grown);

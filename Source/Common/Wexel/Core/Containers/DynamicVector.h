@@ -10,7 +10,7 @@ namespace Core {
 // Growth policy of the framework string: grows by half again, capacities in multiples of 4.
 class CExpGrowthStrategy {
 public:
-    int32_t ComputeCapacity(int32_t count, int32_t capacity) const;
+    static int32_t ComputeCapacity(int32_t count, int32_t capacity);
 };
 
 // Growth policy of every other vector: grows by at least one step, shrinks only below capacity - step.
