@@ -39,7 +39,8 @@ tresult PLUGIN_API FileStream::read(void *buffer, int32 numBytes, int32 *numByte
     const size_t count = std::fread(buffer, 1, static_cast<size_t>(numBytes), m_file);
     if (numBytesRead)
         *numBytesRead = static_cast<int32>(count);
-    return count == static_cast<size_t>(numBytes) ? kResultOk : kResultFalse;
+    // The end of the file cuts a read short and is no failure; an error of the file is.
+    return std::ferror(m_file) ? kResultFalse : kResultOk;
 }
 
 tresult PLUGIN_API FileStream::write(void *buffer, int32 numBytes, int32 *numBytesWritten) {

@@ -7,7 +7,8 @@
 
 namespace Steinberg {
 
-// A stream over an open file, which it closes when it goes; for preset files.
+// A stream over an open file, which it closes when it goes; for preset files. A read stops at the
+// end of the file and succeeds with the bytes it read (0 once at the end).
 class FileStream : public TUnknownImpl<IBStream> {
 public:
     // Opens the file in a binary mode of fopen ("rb", "wb"); null when it cannot be opened.

@@ -30,7 +30,9 @@ tresult PLUGIN_API MemoryStream::read(void *buffer, int32 numBytes, int32 *numBy
     m_position += count;
     if (numBytesRead)
         *numBytesRead = count;
-    return count == numBytes ? kResultOk : kResultFalse;
+    // A read that reaches the end succeeds with what it could read: plug-ins read their states in
+    // fixed-size requests and take the short count of the last one.
+    return kResultOk;
 }
 
 tresult PLUGIN_API MemoryStream::write(void *buffer, int32 numBytes, int32 *numBytesWritten) {

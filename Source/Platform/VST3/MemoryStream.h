@@ -8,7 +8,8 @@
 namespace Steinberg {
 
 // A growable stream in memory, for states handed between a component, its controller and the
-// host's files. Reads stop at the end; a seek outside 0 to the size is refused.
+// host's files. A read stops at the end and succeeds with the bytes it read (0 once at the end); a
+// seek outside 0 to the size is refused.
 class MemoryStream : public TUnknownImpl<IBStream> {
 public:
     MemoryStream() = default;

@@ -1,5 +1,6 @@
 #include "Platform/VST3/EventList.h"
 #include "Platform/VST3/FUID.h"
+#include "Platform/VST3/FileStream.h"
 #include "Platform/VST3/HostApplication.h"
 #include "Platform/VST3/HostMessage.h"
 #include "Platform/VST3/MemoryStream.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,10 +47,13 @@ TEST(SupportObjectsTest, MemoryStreamsReadWhatWasWrittenAndStopAtTheEnd) {
     int64 position = -1;
     EXPECT_EQ(kResultOk, stream->seek(2, IBStream::kIBSeekSet, &position));
     EXPECT_EQ(2, position);
+    // A read that reaches the end succeeds with the bytes it could read, then with none.
     char read[8] = {};
-    EXPECT_EQ(kResultFalse, stream->read(read, 8, &count));
+    EXPECT_EQ(kResultOk, stream->read(read, 8, &count));
     EXPECT_EQ(4, count);
     EXPECT_STREQ("cdef", read);
+    EXPECT_EQ(kResultOk, stream->read(read, 8, &count));
+    EXPECT_EQ(0, count);
     EXPECT_EQ(kResultOk, stream->tell(&position));
     EXPECT_EQ(6, position);
     // Seeks outside the data and negative sizes are refused; the position stays.
@@ -67,6 +72,31 @@ TEST(SupportObjectsTest, MemoryStreamsReadWhatWasWrittenAndStopAtTheEnd) {
     EXPECT_EQ(kResultOk, stream->queryInterface(IBStream::iid.bytes, &object));
     EXPECT_EQ(static_cast<IBStream *>(stream.Get()), object);
     stream->release();
+}
+
+TEST(SupportObjectsTest, FileStreamsReadWhatTheFileHoldsAndStopAtTheEnd) {
+    const std::string path = "support-objects-file-stream.bin";
+    {
+        IPtr<FileStream> stream(FileStream::Open(path.c_str(), "wb"));
+        ASSERT_TRUE(stream);
+        int32 count = -1;
+        char data[] = "abcdef";
+        EXPECT_EQ(kResultOk, stream->write(data, 6, &count));
+        EXPECT_TRUE(stream->Flush());
+    }
+    IPtr<FileStream> stream(FileStream::Open(path.c_str(), "rb"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(kResultOk, stream->seek(2, IBStream::kIBSeekSet, nullptr));
+    // A read that reaches the end succeeds with the bytes it could read, then with none.
+    char read[8] = {};
+    int32 count = -1;
+    EXPECT_EQ(kResultOk, stream->read(read, 8, &count));
+    EXPECT_EQ(4, count);
+    EXPECT_STREQ("cdef", read);
+    EXPECT_EQ(kResultOk, stream->read(read, 8, &count));
+    EXPECT_EQ(0, count);
+    stream.Reset();
+    std::remove(path.c_str());
 }
 
 TEST(SupportObjectsTest, TheHostApplicationMakesMessagesWithAttributeLists) {
