@@ -126,6 +126,31 @@ TEST_F(LoadPluginActionReportsTest, VST3ModulesOutsideTheVST3FolderAreNotRunFrom
     EXPECT_NE(std::string::npos, box.texts.find("lies outside the plug-ins folder")) << box.texts;
 }
 
+// A VST3 plug-in that refused the state it was handed is held as missing, its state kept: the slot
+// says so, and "More Info" tells why.
+TEST_F(LoadPluginActionReportsTest, AVST3PluginThatRefusedItsStateIsShownAsMissingWithTheReason) {
+    ASSERT_TRUE(OpenSlot());
+    Wexel::Audio::VST3Host::CVST3PluginPropertyValue value;
+    ASSERT_TRUE(
+        value.LoadPlugin(VST3Bundle().c_str(), Steinberg::FUID(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17)));
+    CMemDataObject stored;
+    ASSERT_TRUE(value.SerializeTo(stored));
+    const std::string key = std::string("plugin") + GainClassText;
+    Wexel::Audio::VST3Host::CVST3StateData state;
+    ASSERT_TRUE(stored.ReadObject(key.c_str(), state));
+    CMemDataObject refused = state.GetValues();
+    refused.WriteBinary("chunk", "ABCD", 4);
+    ASSERT_TRUE(state.DeSerializeFrom(refused));
+    stored.WriteObject(key.c_str(), state);
+    EXPECT_TRUE(value.DeSerializeFrom(stored));
+    SetSlot(value);
+    EXPECT_FALSE(Action().IsPluginLoaded());
+    EXPECT_EQ("Plug-In Missing!", Text(Objects().name));
+    const auto box = MoreInfo();
+    EXPECT_EQ("Error Loading Wexel Test Gain", box.title);
+    EXPECT_NE(std::string::npos, box.texts.find("refused its stored state (setState)")) << box.texts;
+}
+
 // The mapping and MIDI items need a slot number, "Params Map" needs parameters to map, and "Paste
 // with Map" needs a map on the clipboard.
 TEST_F(LoadPluginActionReportsTest, TheMenusTablesItemsNeedASlotNumberParametersAndAMap) {

@@ -149,6 +149,78 @@ TEST_F(PluginSlotDXRestore, AStoredIOMapRoutesTheHostsChannelsThroughThePlugin) 
     EXPECT_EQ(input.size() / 2, routed);
 }
 
+// The copy of the test VST3 module that the slot loads, held with a behaviour switched on for as
+// long as the object lives.
+class CVST3ModuleBehaviour {
+public:
+    explicit CVST3ModuleBehaviour(const char *flags)
+        : m_module(LoadLibraryA(
+              (VST3SubFolder() + "\\WexelTestVST3.vst3\\Contents\\x86_64-win\\WexelTestVST3.vst3").c_str())) {
+        EXPECT_NE(nullptr, m_module);
+        Configure(flags);
+    }
+    CVST3ModuleBehaviour(const CVST3ModuleBehaviour &) = delete;
+    CVST3ModuleBehaviour &operator=(const CVST3ModuleBehaviour &) = delete;
+    ~CVST3ModuleBehaviour() {
+        Configure("");
+        FreeLibrary(m_module);
+    }
+
+private:
+    void Configure(const char *flags) {
+        using TConfigure = void (*)(const char *);
+        if (auto configure = reinterpret_cast<TConfigure>(
+                reinterpret_cast<void *>(GetProcAddress(m_module, "WexelTestVST3Configure"))))
+            configure(flags);
+    }
+
+    HMODULE m_module;
+};
+
+const char *const kVST3Attributes =
+    "type=\"vst3\" path=\"PluginSlotDXTests/WexelTestVST3\" pluginID=\""
+    "6A1C52F03B7D4E219E0F5A44C2D83B17\" savedState=\"1\" pluginName=\"Wexel Test Gain\"";
+
+// A plug-in that reads its state in requests of one size takes the stored state, and again in a
+// new instance restored from what the first one saved: both halve their input.
+TEST_F(PluginSlotDXRestore, AVST3StateReadInRequestsOfOneSizeComesBackInEveryNewInstance) {
+    CVST3ModuleBehaviour behaviour("fixed-size-reads");
+    IBaseFilter *first = Restored(SlotValue(VST3ValueClassID, kVST3Attributes, kAutomaticMap + VST3PluginState(0.25)));
+    ASSERT_NE(nullptr, first);
+    const std::vector<char> kept = SaveState(first);
+    const std::vector<float> input = Signal(4000);
+    for (IBaseFilter *instance : {first, CreateInstance()}) {
+        ASSERT_NE(nullptr, instance);
+        if (instance != first) {
+            EXPECT_EQ(S_OK, LoadState(instance, kept));
+        }
+        const std::vector<float> output = Stream(instance, input);
+        ASSERT_GE(output.size(), input.size());
+        size_t halved = 0;
+        for (size_t i = 0; i < input.size(); ++i)
+            halved += output[i] == 0.5f * input[i];
+        EXPECT_EQ(input.size(), halved);
+    }
+}
+
+// A state the plug-in refuses (another plug-in's) leaves the slot as a missing module does: the
+// plug-in does not run, the audio passes unchanged and the state is written back as it was read.
+TEST_F(PluginSlotDXRestore, AVST3StateThePluginRefusesIsKeptAndWrittenBackUnchanged) {
+    const std::string chunk = Wexel::Serialization::EncodeBase64("ABCD", 4);
+    const std::string state =
+        std::string("<plugin") + VST3TestGainID + " version=\"1\" bypassed=\"0\" chunk=\"" + chunk + "\"/>";
+    IBaseFilter *instance = CreateInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(S_OK, LoadState(instance,
+                              KeptStateWithSlot(SlotValue(VST3ValueClassID, kVST3Attributes, kAutomaticMap + state))));
+    const std::string written = SlotContent(StateText(SaveState(instance)), VST3ValueClassID);
+    for (const std::string &form :
+         {std::string("savedState=\"1\""), "chunk=\"" + chunk + "\"", std::string("pluginName=\"Wexel Test Gain\"")})
+        EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
+    const std::vector<float> input = Signal(2000);
+    EXPECT_EQ(input, Stream(instance, input));
+}
+
 // A module that is not there: the slot keeps the plug-in's state and writes it back as it read it,
 // an identifier of -1 under "plugin4294967295"; the audio passes unchanged.
 TEST_F(PluginSlotDXRestore, AMissingModuleKeepsItsStateAndWritesItBackUnchanged) {

@@ -26,6 +26,19 @@ const CPluginDescription &GainDescription() {
     return description;
 }
 
+const CPluginDescription &GainWithControllerSlotsDescription() {
+    static const CPluginDescription description = [] {
+        CPluginDescription slots = GainDescription();
+        // One slot per MIDI controller of every channel, as synths offer them for their MIDI
+        // mapping: automatable, and hidden.
+        for (Steinberg::Vst::ParamID n = 0; n < ControllerSlotCount; ++n)
+            slots.parameters.push_back(
+                {1000 + n, u"MIDI CC", u"", 0, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsHidden, 1.0});
+        return slots;
+    }();
+    return description;
+}
+
 const CPluginDescription &SingleDescription() {
     static const CPluginDescription description{
         "single",

@@ -34,6 +34,9 @@ struct CPluginDescription {
 };
 
 const CPluginDescription &GainDescription();
+// The gain's parameters followed by hidden automatable slots for MIDI controllers.
+constexpr Steinberg::Vst::ParamID ControllerSlotCount = 16 * 130;
+const CPluginDescription &GainWithControllerSlotsDescription();
 const CPluginDescription &SingleDescription();
 
 } // namespace VST3TestModule

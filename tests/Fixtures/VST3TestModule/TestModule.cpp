@@ -95,10 +95,12 @@ public:
         if (!entry)
             return kInvalidArgument;
         CTestPlugin *plugin = nullptr;
+        const CPluginDescription &gain =
+            HasFlag("hidden-parameters") ? GainWithControllerSlotsDescription() : GainDescription();
         if (&entry->cid == &GainProcessorClass)
-            plugin = new CTestPlugin(CTestPlugin::ERole::Processor, GainDescription());
+            plugin = new CTestPlugin(CTestPlugin::ERole::Processor, gain);
         else if (&entry->cid == &GainControllerClass)
-            plugin = new CTestPlugin(CTestPlugin::ERole::Controller, GainDescription());
+            plugin = new CTestPlugin(CTestPlugin::ERole::Controller, gain);
         else
             plugin = new CTestPlugin(CTestPlugin::ERole::Single, SingleDescription());
         const tresult result = plugin->queryInterface(iid, obj);
@@ -165,7 +167,13 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 // Space-separated behaviours, replacing those set before: "init-dll-fails", "no-factory",
 // "no-classes", "no-factory2", "refuse-initialize", "no-controller-id", "no-view", "view-no-hwnd",
 // "echo-perform", "no-bypass-parameter", "latency-3"; "throw-init-dll", "throw-factory",
-// "throw-create", "throw-initialize", "throw-terminate" throw a C++ exception from that call.
+// "throw-create", "throw-initialize", "throw-terminate" throw a C++ exception from that call;
+// "fixed-size-reads" (states are read in requests of 7 bytes until one comes back short, as
+// plug-ins read them), "foreign-identity" (the single object answers FUnknown with another of its
+// bases on every other query), "values-from-process" (the single object's values change only in
+// process and with a state, not with setParamNormalized), "hidden-parameters" (the gain has 2080
+// hidden slots for MIDI controllers behind its parameters), "many-buses" (12 stereo input and 12
+// stereo output buses that take any arrangement), "huge-bus-count" (0x7FFFFFFF audio input buses).
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

@@ -43,6 +43,16 @@ uint32 Latency() {
     return HasFlag("latency-3") ? 3 : 0;
 }
 
+// The audio buses of each direction: the main input and the side chain, one output; more with the
+// "many-buses" and "huge-bus-count" behaviours.
+int32 AudioBusCount(BusDirection dir) {
+    if (HasFlag("huge-bus-count") && dir == kInput)
+        return 0x7FFFFFFF;
+    if (HasFlag("many-buses"))
+        return 12;
+    return dir == kInput ? 2 : 1;
+}
+
 // With the "no-bypass-parameter" behaviour the bypass parameter is an ordinary one.
 int32 FlagsOf(const CParameterDescription &parameter) {
     return HasFlag("no-bypass-parameter") ? parameter.flags & ~ParameterInfo::kIsBypass : parameter.flags;
@@ -107,7 +117,10 @@ tresult PLUGIN_API CTestPlugin::queryInterface(const TUID iid, void **obj) {
     if (!obj)
         return kInvalidArgument;
     *obj = nullptr;
-    if (FUnknown::iid.Equals(iid))
+    // Some single-object plug-ins answer FUnknown with another of their bases from time to time.
+    if (FUnknown::iid.Equals(iid) && m_role == ERole::Single && HasFlag("foreign-identity") && ++m_identityQueries % 2)
+        *obj = static_cast<FUnknown *>(static_cast<IEditController *>(this));
+    else if (FUnknown::iid.Equals(iid))
         *obj = static_cast<FUnknown *>(static_cast<IComponent *>(this));
     else if (IPluginBase::iid.Equals(iid))
         *obj = IsComponent() ? static_cast<IPluginBase *>(static_cast<IComponent *>(this))
@@ -182,7 +195,7 @@ tresult PLUGIN_API CTestPlugin::setIoMode(IoMode mode) {
 int32 PLUGIN_API CTestPlugin::getBusCount(MediaType type, BusDirection dir) {
     Log("getBusCount " + std::to_string(type) + " " + std::to_string(dir));
     if (type == kAudio)
-        return dir == kInput ? 2 : 1;
+        return AudioBusCount(dir);
     return type == kEvent ? 1 : 0;
 }
 
@@ -193,8 +206,7 @@ tresult PLUGIN_API CTestPlugin::getBusInfo(MediaType type, BusDirection dir, int
     std::memset(&bus, 0, sizeof bus);
     bus.mediaType = type;
     bus.direction = dir;
-    bus.channelCount =
-        type == kAudio ? static_cast<int32>(std::bitset<64>(m_arrangements[dir == kInput ? index : 2]).count()) : 16;
+    bus.channelCount = type == kAudio ? static_cast<int32>(std::bitset<64>(ArrangementOf(dir, index)).count()) : 16;
     bus.busType = index == 0 ? kMain : kAux;
     bus.flags = index == 0 ? static_cast<uint32>(BusInfo::kDefaultActive) : 0u;
     Widen(type == kEvent ? "MIDI" : index == 0 ? "Main" : "Side Chain", bus.name);
@@ -236,6 +248,8 @@ tresult CTestPlugin::WriteValues(IBStream *state, const char *tag) const {
 tresult CTestPlugin::ReadValues(IBStream *state, const char *tag) {
     if (!state)
         return kInvalidArgument;
+    if (HasFlag("fixed-size-reads"))
+        return ReadValuesInBlocks(state, tag);
     char header[4] = {};
     int32 read = 0;
     if (state->read(header, 4, &read) != kResultOk || read != 4 || std::memcmp(header, tag, 4) != 0)
@@ -245,6 +259,22 @@ tresult CTestPlugin::ReadValues(IBStream *state, const char *tag) {
         if (state->read(&value, sizeof value, &read) != kResultOk || read != sizeof value)
             return kResultFalse;
     m_values = values;
+    return kResultOk;
+}
+
+tresult CTestPlugin::ReadValuesInBlocks(IBStream *state, const char *tag) {
+    // Requests of one size until one comes back short; any answer but success is a failed read.
+    std::string bytes;
+    char block[7];
+    int32 read = 0;
+    do {
+        if (state->read(block, sizeof block, &read) != kResultOk || read < 0 || read > int32(sizeof block))
+            return kResultFalse;
+        bytes.append(block, static_cast<size_t>(read));
+    } while (read == int32(sizeof block));
+    if (bytes.size() < 4 + m_values.size() * sizeof(double) || bytes.compare(0, 4, tag, 4) != 0)
+        return kResultFalse;
+    std::memcpy(m_values.data(), bytes.data() + 4, m_values.size() * sizeof(double));
     return kResultOk;
 }
 
@@ -260,6 +290,9 @@ tresult PLUGIN_API CTestPlugin::getState(IBStream *state) {
 
 tresult PLUGIN_API CTestPlugin::setBusArrangements(SpeakerArrangement *inputs, int32 numIns,
                                                    SpeakerArrangement *outputs, int32 numOuts) {
+    // Any proposal goes with many buses, too many to log one by one.
+    if (HasFlag("many-buses"))
+        return kResultOk;
     std::string line = "setBusArrangements";
     for (int32 i = 0; i < numIns; ++i)
         line += " in" + std::to_string(i) + "=" + std::to_string(inputs[i]);
@@ -278,11 +311,17 @@ tresult PLUGIN_API CTestPlugin::setBusArrangements(SpeakerArrangement *inputs, i
     return kResultOk;
 }
 
+SpeakerArrangement CTestPlugin::ArrangementOf(BusDirection dir, int32 index) const {
+    if (HasFlag("many-buses") || HasFlag("huge-bus-count"))
+        return kSpeakerL | kSpeakerR;
+    return m_arrangements[dir == kInput ? index : 2];
+}
+
 tresult PLUGIN_API CTestPlugin::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement &arr) {
     Log("getBusArrangement " + std::to_string(dir) + " " + std::to_string(index));
     if (index < 0 || index >= getBusCount(kAudio, dir))
         return kInvalidArgument;
-    arr = m_arrangements[dir == kInput ? index : 2];
+    arr = ArrangementOf(dir, index);
     return kResultOk;
 }
 
@@ -466,7 +505,8 @@ tresult PLUGIN_API CTestPlugin::setParamNormalized(ParamID id, ParamValue value)
     const int index = IndexOf(id);
     if (index < 0)
         return kInvalidArgument;
-    m_values[static_cast<size_t>(index)] = value;
+    if (!(m_role == ERole::Single && HasFlag("values-from-process")))
+        m_values[static_cast<size_t>(index)] = value;
     // Some plug-ins answer a host's change with an edit of their own.
     if (HasFlag("echo-perform") && m_handler)
         m_handler->performEdit(id, value);

@@ -136,6 +136,8 @@ private:
     // The normalized values as a stream of doubles after a tag.
     Steinberg::tresult WriteValues(Steinberg::IBStream *state, const char *tag) const;
     Steinberg::tresult ReadValues(Steinberg::IBStream *state, const char *tag);
+    Steinberg::tresult ReadValuesInBlocks(Steinberg::IBStream *state, const char *tag);
+    Steinberg::Vst::SpeakerArrangement ArrangementOf(Steinberg::Vst::BusDirection dir, Steinberg::int32 index) const;
 
     ERole m_role;
     const CPluginDescription &m_description;
@@ -146,6 +148,7 @@ private:
     Steinberg::Vst::IConnectionPoint *m_peer = nullptr;
     Steinberg::Vst::KnobMode m_knobMode = Steinberg::Vst::kCircularMode;
     bool m_sideChainActive = false;
+    int m_identityQueries = 0;
     // Per output channel, the samples still held back by the latency; where the next one goes.
     std::vector<std::vector<float>> m_delayed;
     Steinberg::int32 m_delayAt = 0;

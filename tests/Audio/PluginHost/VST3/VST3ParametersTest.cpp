@@ -9,6 +9,7 @@
 #include "Wexel/DataModel/Objects/ParamInfo.h"
 #include "Wexel/DataModel/Objects/ParamPositionMapper.h"
 #include "Wexel/DataModel/Objects/ParamValueToText.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,48 @@ TEST_F(VST3ParametersTest, ParametersUpToTheLastAutomatableOneAreExposed) {
     EXPECT_EQ(104u, HostParams().GetIdAt(4));
     EXPECT_DOUBLE_EQ(0.5, HostParams().GetNormalizedValue(0));
     EXPECT_DOUBLE_EQ(1.0, Param(0).GetValue());
+}
+
+// A synth's hidden slots for MIDI controllers, behind its parameters, are not exposed: what the
+// user lists, maps and learns is the plug-in's parameters alone, at the same indices; the plug-in
+// keeps all of them, and its state holds them.
+TEST_F(VST3ParametersTest, HiddenParametersBehindTheVisibleOnesAreNotExposed) {
+    m_module.Configure("hidden-parameters");
+    Create(GainClass);
+    const auto &parameters = m_adapter->GetAudioProcessor().GetParameters();
+    ASSERT_EQ(4, parameters.GetCount());
+    const char *names[] = {"Gain", "Mode", "Program", "Bypass"};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_STREQ(names[index], Param(index).GetInfo().GetName());
+    // The five parameters, and a slot for each of 130 controllers on 16 channels.
+    const int all = 5 + 16 * 130;
+    EXPECT_EQ(all, HostParams().GetParameterCount());
+    EXPECT_EQ(1000u, HostParams().GetIdAt(5));
+    Wexel::Serialization::CMemDataObject state;
+    ASSERT_TRUE(m_adapter->SerializeTo(state));
+    EXPECT_EQ(4u + 8u * static_cast<unsigned>(all), Binary(state, "chunk").size());
+}
+
+// A plug-in made of one object may answer the old value until its next block: the hosting shows
+// the value it set until the plug-in reports another.
+TEST_F(VST3ParametersTest, AValueSetThroughTheHostingReadsBackUntilThePluginReportsAnother) {
+    m_module.Configure("values-from-process");
+    Create(SingleClass);
+    ICaptureParam &drive = Param(1);
+    EXPECT_DOUBLE_EQ(25, drive.GetValue());
+    CEventCounter changed(drive.GetValueChangedEventProvider());
+    drive.SetValue(80);
+    EXPECT_DOUBLE_EQ(80, drive.GetValue());
+    EXPECT_DOUBLE_EQ(0.8, HostParams().GetNormalizedValue(1));
+    EXPECT_EQ(1, changed.Take());
+    // Set again, it is no change.
+    drive.SetValue(80);
+    EXPECT_EQ(0, changed.Take());
+    m_adapter->GetAudioProcessor().SetBypass(true);
+    EXPECT_TRUE(m_adapter->GetAudioProcessor().IsBypassed());
+    // The plug-in's own edit is what it reports.
+    EXPECT_EQ(Steinberg::kResultOk, m_module.HandlerCall("perform", 201, 0.5));
+    EXPECT_DOUBLE_EQ(50, drive.GetValue());
 }
 
 TEST_F(VST3ParametersTest, PositionsAndTextsAreThePluginsOwn) {

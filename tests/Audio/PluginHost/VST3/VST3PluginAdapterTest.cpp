@@ -206,29 +206,66 @@ TEST(VST3PluginAdapterTest, APluginWithASeparateControllerIsCreatedWiredAndTornD
               Lifecycle(module));
 }
 
-// A component that is its own controller is initialised and terminated once, not twice.
+// A component that is its own controller is initialised and terminated once, not twice, also when
+// it answers FUnknown with another of its bases.
 TEST(VST3PluginAdapterTest, APluginInOneObjectIsInitialisedAndTerminatedOnce) {
+    for (const char *identity : {"", "foreign-identity"}) {
+        SCOPED_TRACE(identity);
+        CTestModule module;
+        module.Configure(identity);
+        std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), SingleClass));
+        ASSERT_NE(nullptr, adapter);
+        EXPECT_EQ(
+            (Lines{"module.InitDll", "module.GetPluginFactory", "module.factory made",
+                   "factory.createInstance Wexel Test Single IComponent", "single.initialize host=Vorlin's VST3 Host",
+                   "factory.destroyed", "single.connect", "single.connect", "single.getState",
+                   "single.setComponentState", "single.setComponentHandler handler", "single.setKnobMode 2",
+                   "single.createView editor", "view.isPlatformTypeSupported HWND", "view.setFrame frame"}),
+            Lifecycle(module));
+        if (!*identity) {
+            Steinberg::IPtr<Steinberg::FUnknown> component(
+                Steinberg::QueryInterface<Steinberg::FUnknown>(adapter->GetComponent()));
+            Steinberg::IPtr<Steinberg::FUnknown> controller(
+                Steinberg::QueryInterface<Steinberg::FUnknown>(adapter->GetController()));
+            EXPECT_EQ(component.Get(), controller.Get());
+        }
+        module.ClearLog();
+        adapter.reset();
+        EXPECT_EQ((Lines{"single.disconnect", "single.disconnect", "view.destroyed", "single.terminate",
+                         "single.destroyed", "module.ExitDll"}),
+                  Lifecycle(module));
+    }
+}
+
+// Modules whose buses cannot be hosted are refused with the reason, the module unloaded and the
+// host running on: a bus count beyond what can be wired, and buses whose proposals do not end.
+TEST(VST3PluginAdapterTest, PluginsWithBusesThatCannotBeHostedAreRefused) {
+    const struct {
+        const char *flag;
+        const char *message;
+    } cases[] = {
+        {"huge-bus-count", "The VST3 plug-in \"Wexel Test Gain\" has 2147483647 audio input and 1 audio output "
+                           "buses: at most 256 in each direction can be hosted"},
+        {"many-buses", "The VST3 plug-in \"Wexel Test Gain\" was still answering proposals of bus arrangements "
+                       "after 10 s"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flag);
+        CTestModule module;
+        module.Configure(c.flag);
+        Wexel::CoreUtilities::CMemMessageLog log;
+        EXPECT_EQ(nullptr, CreateVST3PluginAdapter(TestBundle().c_str(), GainClass, &log));
+        ASSERT_EQ(1, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
+        EXPECT_EQ(0, std::string(log.GetEntry(0).text.GetCString()).rfind(c.message, 0))
+            << log.GetEntry(0).text.GetCString();
+        const Lines lines = module.Log();
+        EXPECT_EQ("module.ExitDll", lines.back());
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "processor.terminate"));
+    }
+    // The same module, with buses it can have, still loads.
     CTestModule module;
-    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), SingleClass));
-    ASSERT_NE(nullptr, adapter);
-    EXPECT_EQ((Lines{"module.InitDll", "module.GetPluginFactory", "module.factory made",
-                     "factory.createInstance Wexel Test Single IComponent", "single.initialize host=Vorlin's VST3 Host",
-                     "factory.destroyed", "single.connect", "single.connect", "single.getState",
-                     "single.setComponentState", "single.setComponentHandler handler", "single.setKnobMode 2",
-                     "single.createView editor", "view.isPlatformTypeSupported HWND", "view.setFrame frame"}),
-              Lifecycle(module));
-    Steinberg::IPtr<Steinberg::FUnknown> component(
-        Steinberg::QueryInterface<Steinberg::FUnknown>(adapter->GetComponent()));
-    Steinberg::IPtr<Steinberg::FUnknown> controller(
-        Steinberg::QueryInterface<Steinberg::FUnknown>(adapter->GetController()));
-    EXPECT_EQ(component.Get(), controller.Get());
-    component.Reset();
-    controller.Reset();
-    module.ClearLog();
-    adapter.reset();
-    EXPECT_EQ((Lines{"single.disconnect", "single.disconnect", "view.destroyed", "single.terminate", "single.destroyed",
-                     "module.ExitDll"}),
-              Lifecycle(module));
+    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    EXPECT_NE(nullptr, adapter);
 }
 
 TEST(VST3PluginAdapterTest, WithoutAControllerClassIdTheControllerClassesAreTried) {

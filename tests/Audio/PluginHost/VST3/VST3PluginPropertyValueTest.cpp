@@ -177,6 +177,62 @@ TEST_F(VST3PluginPropertyValueTest, ANewInstanceKeepsTheStateWithoutLoadingAndHa
     EXPECT_TRUE(processor.IsBypassed());
 }
 
+// Plug-ins read their states in requests of one size: a project's state comes back in a new
+// instance, and into the plug-in held.
+TEST_F(VST3PluginPropertyValueTest, AStateReadInRequestsOfOneSizeComesBackInANewInstance) {
+    m_module.Configure("fixed-size-reads");
+    CMemDataObject stored;
+    ASSERT_TRUE(LoadedValue()->SerializeTo(stored));
+    CVST3PluginPropertyValue value;
+    ASSERT_TRUE(value.DeSerializeFrom(stored));
+    ASSERT_TRUE(value.LoadPlugin(value.GetModulePath().GetCString(), GainClass));
+    auto &processor = value.GetAudioPlugin()->GetAudioProcessor();
+    EXPECT_DOUBLE_EQ(1.5, processor.GetParameters().GetAt(0).GetValue());
+    EXPECT_TRUE(processor.IsBypassed());
+    processor.GetParameters().GetAt(0).SetValue(0.5);
+    ASSERT_TRUE(value.DeSerializeFrom(stored));
+    ASSERT_NE(nullptr, value.GetAudioPlugin());
+    EXPECT_DOUBLE_EQ(1.5, value.GetAudioPlugin()->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+}
+
+// A plug-in that refuses the state it is handed is let go, as for a missing module: the state is
+// kept as stored and written back, and the refusal is told once. Loaded again, the plug-in is
+// handed the kept state and refuses it again.
+TEST_F(VST3PluginPropertyValueTest, APluginThatRefusesItsStateIsLetGoWithTheStateKept) {
+    auto value = LoadedValue();
+    CMemDataObject stored;
+    ASSERT_TRUE(value->SerializeTo(stored));
+    CMemDataObject refusedValues = Object(stored, GainKey);
+    refusedValues.WriteBinary("chunk", "ABCD", 4);
+    Wexel::Audio::VST3Host::CVST3StateData refused;
+    ASSERT_TRUE(refused.DeSerializeFrom(refusedValues));
+    stored.WriteObject(GainKey.c_str(), refused);
+
+    EXPECT_TRUE(value->DeSerializeFrom(stored));
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    ASSERT_NE(nullptr, value->GetSavedState());
+    EXPECT_EQ("ABCD", Binary(value->GetSavedState()->GetValues(), "chunk"));
+    EXPECT_EQ("WXC3", Binary(value->GetSavedState()->GetValues(), "controllerChunk").substr(0, 4));
+    EXPECT_EQ("The plug-in \"Wexel Test Gain\" refused its stored state (setState). It is not run, and its state "
+              "is kept as it was stored.",
+              std::string(value->GetLoadRefusal().GetCString()));
+    EXPECT_TRUE(value->MarkLoadRefusalReported());
+    EXPECT_FALSE(value->MarkLoadRefusalReported());
+    EXPECT_EQ("Wexel Test Gain", Name(*value));
+    CMemDataObject again;
+    ASSERT_TRUE(value->SerializeTo(again));
+    EXPECT_EQ("ABCD", Binary(Object(again, GainKey), "chunk"));
+    bool saved = false;
+    EXPECT_TRUE(again.ReadBool("savedState", &saved));
+    EXPECT_TRUE(saved);
+
+    EXPECT_FALSE(value->LoadPlugin(BundlePath().c_str(), GainClass));
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    ASSERT_NE(nullptr, value->GetSavedState());
+    EXPECT_EQ("ABCD", Binary(value->GetSavedState()->GetValues(), "chunk"));
+    EXPECT_FALSE(value->GetLoadRefusal().IsEmpty());
+}
+
 TEST_F(VST3PluginPropertyValueTest, ReadingTheSameModuleAndClassAgainKeepsThePluginAndSetsItsState) {
     auto value = LoadedValue();
     CMemDataObject stored;
@@ -215,7 +271,8 @@ TEST_F(VST3PluginPropertyValueTest, TheIOMapIsStoredFirstAndTravelsWithTheValue)
     value->SetIOMap(map);
     CNamesRecorder names;
     ASSERT_TRUE(value->SerializeTo(names));
-    const std::vector<std::string> expected = {"ioMap", "type", "path", "pluginID", "savedState", GainKey, "pluginName"};
+    const std::vector<std::string> expected = {"ioMap",      "type",  "path",      "pluginID",
+                                               "savedState", GainKey, "pluginName"};
     EXPECT_EQ(expected, names.names);
 
     CMemDataObject stored;

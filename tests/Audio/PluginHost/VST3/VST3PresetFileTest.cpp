@@ -68,9 +68,8 @@ protected:
     CTestModule m_module;
     std::unique_ptr<CVST3PluginAdapter> m_adapter;
     // One file per test: the program's shards run side by side in one folder.
-    std::string m_path =
-        std::string("vst3-preset-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-        ".vstpreset";
+    std::string m_path = std::string("vst3-preset-test-") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vstpreset";
 };
 
 TEST_F(VST3PresetFileTest, APresetHoldsTheComponentAndControllerStatesOfItsClass) {
@@ -99,6 +98,12 @@ TEST_F(VST3PresetFileTest, APresetHoldsTheComponentAndControllerStatesOfItsClass
     ASSERT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
     EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
               m_module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
+    EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+
+    // A plug-in that reads its states in requests of one size takes the preset too.
+    m_module.Configure("fixed-size-reads");
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
+    ASSERT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
     EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
 }
 

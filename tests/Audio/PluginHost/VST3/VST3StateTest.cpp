@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,32 +22,70 @@ using Lines = std::vector<std::string>;
 
 const Steinberg::FUID GainClass(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
 
+// Plug-ins read a state exactly, or in requests of one size until one comes back short.
 TEST(VST3StateTest, TheStateHoldsBothChunksAndComesBackInANewInstance) {
+    for (const char *reads : {"", "fixed-size-reads"}) {
+        SCOPED_TRACE(reads);
+        CTestModule module;
+        module.Configure(reads);
+        std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+        ASSERT_NE(nullptr, adapter);
+        adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+        adapter->GetAudioProcessor().SetBypass(true);
+        CMemDataObject state;
+        ASSERT_TRUE(adapter->SerializeTo(state));
+        int32_t version = 0;
+        EXPECT_TRUE(state.ReadInt("version", &version));
+        EXPECT_EQ(1, version);
+        bool bypassed = false;
+        EXPECT_TRUE(state.ReadBool("bypassed", &bypassed));
+        EXPECT_TRUE(bypassed);
+        EXPECT_EQ(44u, Binary(state, "chunk").size());
+        EXPECT_EQ("WXT3", Binary(state, "chunk").substr(0, 4));
+        EXPECT_EQ("WXC3", Binary(state, "controllerChunk").substr(0, 4));
+
+        std::unique_ptr<CVST3PluginAdapter> copy(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+        ASSERT_NE(nullptr, copy);
+        module.ClearLog();
+        ASSERT_TRUE(copy->DeSerializeFrom(state));
+        EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
+                  module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
+        EXPECT_EQ("", copy->GetRestoreFailure());
+        EXPECT_DOUBLE_EQ(1.5, copy->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+        EXPECT_TRUE(copy->GetAudioProcessor().IsBypassed());
+    }
+}
+
+// A state the plug-in refuses is a failed read that says which part was refused.
+TEST(VST3StateTest, AStateThePluginRefusesIsAFailedRestore) {
     CTestModule module;
     std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
     ASSERT_NE(nullptr, adapter);
-    adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
-    adapter->GetAudioProcessor().SetBypass(true);
-    CMemDataObject state;
-    ASSERT_TRUE(adapter->SerializeTo(state));
-    int32_t version = 0;
-    EXPECT_TRUE(state.ReadInt("version", &version));
-    EXPECT_EQ(1, version);
-    bool bypassed = false;
-    EXPECT_TRUE(state.ReadBool("bypassed", &bypassed));
-    EXPECT_TRUE(bypassed);
-    EXPECT_EQ(44u, Binary(state, "chunk").size());
-    EXPECT_EQ("WXT3", Binary(state, "chunk").substr(0, 4));
-    EXPECT_EQ("WXC3", Binary(state, "controllerChunk").substr(0, 4));
-
-    std::unique_ptr<CVST3PluginAdapter> copy(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
-    ASSERT_NE(nullptr, copy);
-    module.ClearLog();
-    ASSERT_TRUE(copy->DeSerializeFrom(state));
-    EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
-              module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
-    EXPECT_DOUBLE_EQ(1.5, copy->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
-    EXPECT_TRUE(copy->GetAudioProcessor().IsBypassed());
+    CMemDataObject good;
+    ASSERT_TRUE(adapter->SerializeTo(good));
+    const struct {
+        const char *name;
+        const char *chunk;
+        const char *controllerChunk;
+        const char *failure;
+    } cases[] = {
+        {"another plug-in's component state", "ABCD", nullptr, "refused its stored state (setState)"},
+        {"a component state cut short", "WXT3abc", nullptr, "refused its stored state (setState)"},
+        {"another plug-in's controller state", nullptr, "ABCD",
+         "refused the stored state of its controller (setState)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemDataObject state(good);
+        if (c.chunk)
+            state.WriteBinary("chunk", c.chunk, std::strlen(c.chunk));
+        if (c.controllerChunk)
+            state.WriteBinary("controllerChunk", c.controllerChunk, std::strlen(c.controllerChunk));
+        EXPECT_FALSE(adapter->DeSerializeFrom(state));
+        EXPECT_EQ(c.failure, adapter->GetRestoreFailure());
+        EXPECT_TRUE(adapter->DeSerializeFrom(good));
+        EXPECT_EQ("", adapter->GetRestoreFailure());
+    }
 }
 
 TEST(VST3StateTest, AStateWithoutTheComponentChunkIsIncomplete) {

@@ -110,9 +110,13 @@ bool CAudioPluginPropertyValue::MayLoadFromDocument(const Core::CString &moduleP
         m_loadRefusal.reset();
         return true;
     }
+    SetLoadRefusal(reason);
+    return false;
+}
+
+void CAudioPluginPropertyValue::SetLoadRefusal(const Core::CString &reason) {
     m_loadRefusal = std::make_shared<SLoadRefusal>();
     m_loadRefusal->reason = reason;
-    return false;
 }
 
 const Core::CString &CAudioPluginPropertyValue::GetLoadRefusal() const {

@@ -72,8 +72,9 @@ public:
     void Disconnect() override;
 
     // Why the module that the last read named was not loaded: it lies outside the plug-ins
-    // folder, or on a network path, and only the user may choose such a module. Empty when the
-    // read loaded it or tried to.
+    // folder, or on a network path, and only the user may choose such a module; or why its
+    // plug-in was let go: it refused its stored state, which is kept. Empty when the read loaded
+    // it or tried to.
     const Core::CString &GetLoadRefusal() const;
     // True the first time only for each refusal: copies of the value share the answer, so that a
     // refusal is told to the user once however many copies of the value show it, and however often
@@ -108,6 +109,8 @@ protected:
     // Whether a module that a stored form names may be loaded by the read; records the refusal.
     bool MayLoadFromDocument(const Core::CString &modulePath);
     void ClearLoadRefusal() { m_loadRefusal.reset(); }
+    // Records why the plug-in is not held, to be told to the user once.
+    void SetLoadRefusal(const Core::CString &reason);
     // After the user's load (LoadPlugin, ReloadPlugin): the module is the user's choice when its
     // plug-in is held.
     void RecordUserChoice();

@@ -4,6 +4,7 @@
 #include "Wexel/Audio/DSP/MIDI/MIDITarget.h"
 #include "Wexel/Audio/DSP/MIDI/VST3Conversions.h"
 #include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/DSP/ProcessorIOMap.h"
 #include "Wexel/Audio/DSP/Streams/AudioStream.h"
 #include "Wexel/Audio/DSP/Streams/StreamFunctions.h"
 #include "Wexel/Audio/DSP/TransportInfo.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Wexel::Audio::VST3Host {
 
@@ -32,6 +34,10 @@ constexpr int32 DefaultSliceLength = 1024;
 // The idle delivery: a tick every 150 ms takes over after 1.5 s without process calls.
 constexpr int IdleTickPeriod = 150;
 constexpr int IdleTicksBeforeFlush = 1500 / IdleTickPeriod;
+// A plug-in may have as many audio buses in each direction as the host can wire channels; its
+// proposals of arrangements may take this long altogether.
+constexpr int32 MaxAudioBuses = DSP::CProcessorIOMap::MaxChannels;
+constexpr auto DiscoveryTimeLimit = std::chrono::seconds(10);
 
 int32 ChannelCount(SpeakerArrangement arrangement) {
     return static_cast<int32>(std::bitset<64>(arrangement).count());
@@ -175,6 +181,13 @@ void CVST3AudioProcessor::DiscoverConfigurations() {
     }
     const int32 inputs = std::max<int32>(0, m_component->getBusCount(kAudio, kInput));
     const int32 outputs = std::max<int32>(0, m_component->getBusCount(kAudio, kOutput));
+    if (inputs > MaxAudioBuses || outputs > MaxAudioBuses) {
+        m_discoveryFailure = "has " + std::to_string(inputs) + " audio input and " + std::to_string(outputs) +
+                             " audio output buses: at most " + std::to_string(MaxAudioBuses) +
+                             " in each direction can be hosted";
+        m_processInfo = DSP::CProcessInfo();
+        return;
+    }
     m_eventInputBuses = std::max<int32>(0, m_component->getBusCount(kEvent, kInput));
     m_inputBuses.assign(static_cast<size_t>(inputs), AudioBusBuffers{});
     m_outputBuses.assign(static_cast<size_t>(outputs), AudioBusBuffers{});
@@ -226,6 +239,8 @@ void CVST3AudioProcessor::DiscoverConfigurations() {
     for (int i = 0; i < positionCount; ++i)
         combinations *= 8;
     std::vector<SpeakerArrangement> proposal(static_cast<size_t>(inputs + outputs));
+    const auto deadline = std::chrono::steady_clock::now() + DiscoveryTimeLimit;
+    int proposals = 0;
     for (int combination = 0; combination < combinations; ++combination) {
         SpeakerArrangement standard[4] = {};
         for (int position = 0, code = combination; position < 4; ++position)
@@ -239,6 +254,15 @@ void CVST3AudioProcessor::DiscoverConfigurations() {
                     proposal[static_cast<size_t>(n)] = n < activeInputs ? standard[n == 0 ? 0 : 1] : 0;
                 for (int32 n = 0; n < outputs; ++n)
                     proposal[static_cast<size_t>(inputs + n)] = n < activeOutputs ? standard[n == 0 ? 2 : 3] : 0;
+                if (std::chrono::steady_clock::now() > deadline) {
+                    m_discoveryFailure = "was still answering proposals of bus arrangements after " +
+                                         std::to_string(DiscoveryTimeLimit.count()) + " s (" +
+                                         std::to_string(proposals) + " proposals for " + std::to_string(inputs) +
+                                         " audio input and " + std::to_string(outputs) + " audio output buses)";
+                    m_processInfo = DSP::CProcessInfo();
+                    return;
+                }
+                ++proposals;
                 if (m_processor->setBusArrangements(proposal.data(), inputs, proposal.data() + inputs, outputs) !=
                     kResultOk)
                     continue;
@@ -606,6 +630,8 @@ void CVST3AudioProcessor::SetBypass(bool bypass) {
 }
 
 bool CVST3AudioProcessor::IsBypassed() const {
+    if (m_bypassIndex >= 0 && m_controller && m_bypassIndex < m_params.GetCount())
+        return m_params[m_bypassIndex].GetNormalizedValue() > 0.5;
     if (m_bypassIndex >= 0 && m_controller)
         return m_controller->getParamNormalized(m_params.GetIdAt(m_bypassIndex)) > 0.5;
     return m_bypassed;

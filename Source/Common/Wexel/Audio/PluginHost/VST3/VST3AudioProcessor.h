@@ -14,6 +14,7 @@
 #include "Wexel/DataModel/DSP/ProcessInfo.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace Wexel::Audio::MIDI {
@@ -59,6 +60,10 @@ public:
     void SetParameterValue(int index, double value) override;
 
     CVST3HostParamsAdapter &GetHostParameters() { return m_params; }
+    // Why the plug-in's buses could not be described (a phrase that follows the plug-in's name):
+    // more audio buses in a direction than can be hosted, or proposals of arrangements that did
+    // not end in time. Empty when they were; the plug-in is not usable otherwise.
+    const std::string &GetDiscoveryFailure() const { return m_discoveryFailure; }
     // Speaker arrangements of a configuration, inputs then outputs, as prepare applies them.
     struct CBusArrangement {
         bool active = true;
@@ -111,6 +116,7 @@ private:
     int32_t m_inputChannels = 0;
     int32_t m_outputChannels = 0;
     std::vector<std::vector<CBusArrangement>> m_arrangements;
+    std::string m_discoveryFailure;
     // One stream per channel of the wider side, as long as a slice: channels the host does not
     // give contiguously, and outputs it does not take.
     std::vector<std::vector<float>> m_localStreams;

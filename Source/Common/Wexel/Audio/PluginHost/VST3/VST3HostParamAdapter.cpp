@@ -25,22 +25,48 @@ double CVST3HostParamAdapter::NormalizedToPlain(double normalized) const {
     return m_controller ? m_controller->normalizedParamToPlain(m_parameterInfo.id, normalized) : 0;
 }
 
-double CVST3HostParamAdapter::GetValue() const {
-    return m_controller ? NormalizedToPlain(m_controller->getParamNormalized(m_parameterInfo.id)) : 0;
+double CVST3HostParamAdapter::GetNormalizedValue() const {
+    if (!m_controller)
+        return 0;
+    const double current = m_controller->getParamNormalized(m_parameterInfo.id);
+    // The controller still answers the value it had before the host's: the host's is shown.
+    if (m_hostValueShown.load() && current == m_replacedValue.load())
+        return m_hostValue.load();
+    return current;
 }
 
-void CVST3HostParamAdapter::SetValue(double value) {
-    if (!m_controller)
-        return;
-    const double normalized = PlainToNormalized(value);
-    if (normalized == m_controller->getParamNormalized(m_parameterInfo.id))
-        return;
+double CVST3HostParamAdapter::GetValue() const {
+    return m_controller ? NormalizedToPlain(GetNormalizedValue()) : 0;
+}
+
+void CVST3HostParamAdapter::SetPluginValue(double normalized) {
+    m_hostValueShown = false;
+    const double replaced = m_controller->getParamNormalized(m_parameterInfo.id);
     if (m_cache)
         m_cache->store(normalized);
     {
         CGuardScope guard(m_guard);
         m_controller->setParamNormalized(m_parameterInfo.id, normalized);
     }
+    // A controller that took the value answers it from now on.
+    if (m_controller->getParamNormalized(m_parameterInfo.id) != replaced || replaced == normalized)
+        return;
+    m_replacedValue = replaced;
+    m_hostValue = normalized;
+    m_hostValueShown = true;
+}
+
+void CVST3HostParamAdapter::ForgetHostValue() {
+    m_hostValueShown = false;
+}
+
+void CVST3HostParamAdapter::SetValue(double value) {
+    if (!m_controller)
+        return;
+    const double normalized = PlainToNormalized(value);
+    if (normalized == GetNormalizedValue())
+        return;
+    SetPluginValue(normalized);
     if (m_guard.load() == 0) {
         CGuardScope guard(m_guard);
         m_valueChanged.Notify();
@@ -50,11 +76,7 @@ void CVST3HostParamAdapter::SetValue(double value) {
 void CVST3HostParamAdapter::SetValueFromProcessor(double value) {
     if (!m_controller)
         return;
-    const double normalized = PlainToNormalized(value);
-    if (m_cache)
-        m_cache->store(normalized);
-    CGuardScope guard(m_guard);
-    m_controller->setParamNormalized(m_parameterInfo.id, normalized);
+    SetPluginValue(PlainToNormalized(value));
 }
 
 void CVST3HostParamAdapter::OnPluginEdit() {

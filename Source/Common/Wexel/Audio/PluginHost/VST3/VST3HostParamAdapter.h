@@ -11,8 +11,10 @@ namespace Wexel::Audio::VST3Host {
 
 // One parameter of a hosted VST3 plug-in as a framework parameter. Its framework value is the
 // plug-in's plain value; the plug-in's controller converts to and from the normalized value that
-// the collection's cache keeps for the audio processor. Usable from any thread: its events are
-// thread-safe providers, its flags atomic.
+// the collection's cache keeps for the audio processor. A value the host sets is the value shown
+// until the plug-in reports another (an edit of its own, a state, a controller that answers
+// another value): plug-ins made of one object may keep answering the old value until their next
+// block. Usable from any thread: its events are thread-safe providers, its flags atomic.
 class CVST3HostParamAdapter : public virtual DataModel::Objects::ICaptureParam {
 public:
     // The controller is borrowed from the collection; cache is this parameter's entry of its cache.
@@ -41,6 +43,10 @@ public:
     // The plug-in's own edit of this parameter has reached the cache: notifies the change unless
     // the framework is setting the plug-in's value meanwhile.
     void OnPluginEdit();
+    // The normalized value shown: the host's while the controller answers what it replaced.
+    double GetNormalizedValue() const;
+    // Shows the plug-in's value again, whatever the host set before.
+    void ForgetHostValue();
     // Forgets the controller and the cache entry: values read as 0 and changes go nowhere.
     void Detach();
 
@@ -54,6 +60,9 @@ private:
     // Counts the guard up for the lifetime of a scope.
     class CGuardScope;
 
+    // The host's value to the plug-in and the cache, shown from now on.
+    void SetPluginValue(double normalized);
+
     int m_index;
     Steinberg::Vst::ParameterInfo m_parameterInfo;
     Steinberg::Vst::IEditController *m_controller;
@@ -64,6 +73,9 @@ private:
     // Above 0 while the adapter itself sets the plug-in's value or notifies.
     std::atomic<int> m_guard{0};
     std::atomic<double> *m_cache;
+    std::atomic<bool> m_hostValueShown{false};
+    std::atomic<double> m_hostValue{0};
+    std::atomic<double> m_replacedValue{0};
     CVST3ParamInfoAdapter m_info;
 };
 

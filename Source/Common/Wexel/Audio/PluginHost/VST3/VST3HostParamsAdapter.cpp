@@ -20,7 +20,10 @@ CVST3HostParamsAdapter::CVST3HostParamsAdapter(Steinberg::Vst::IEditController *
             continue;
         if (info.flags & ParameterInfo::kCanAutomate) {
             m_automatable[info.id] = index;
-            lastAutomatable = index;
+            // Hidden parameters (a synth's slots for MIDI controllers, say) are the plug-in's
+            // own: only visible ones make the exposed list longer.
+            if (!(info.flags & ParameterInfo::kIsHidden))
+                lastAutomatable = index;
         }
         m_allParameters[info.id] = index;
         m_ids[static_cast<size_t>(index)] = info.id;
@@ -57,6 +60,8 @@ void CVST3HostParamsAdapter::OnPluginPerformEdit(ParamID id, double normalized) 
     if (parameter == m_allParameters.end() || !m_controller)
         return;
     m_normalizedValues[static_cast<size_t>(parameter->second)].store(normalized);
+    if (parameter->second < GetCount())
+        (*this)[parameter->second].ForgetHostValue();
     const int index = GetAutomatableIndex(id);
     if (index >= 0 && index < GetCount())
         (*this)[index].OnPluginEdit();
@@ -72,6 +77,11 @@ void CVST3HostParamsAdapter::OnPluginEndEdit(ParamID id) {
     const int index = GetAutomatableIndex(id);
     if (index >= 0 && index < GetCount() && m_controller)
         (*this)[index].Release();
+}
+
+void CVST3HostParamsAdapter::ForgetHostValues() {
+    for (int i = 0; i < GetCount(); ++i)
+        (*this)[i].ForgetHostValue();
 }
 
 void CVST3HostParamsAdapter::Detach() {

@@ -14,8 +14,9 @@ namespace Wexel::Audio::VST3Host {
 
 // The parameters of a hosted VST3 plug-in as framework parameters, read from its controller, and
 // the plug-in's normalized values by parameter index, the cache that the audio processor sends
-// from. Every parameter up to the last automatable one is exposed (the non-automatable ones
-// among them too); the parameters behind it are not.
+// from. Every parameter up to the last automatable one that is not hidden is exposed (the
+// non-automatable and hidden ones among them too, so that indices stay); the parameters behind it
+// are not.
 class CVST3HostParamsAdapter
     : public CoreUtilities::TOwnedCollection<CVST3HostParamAdapter, DataModel::Objects::ICaptureParam> {
 public:
@@ -39,6 +40,9 @@ public:
     void OnPluginPerformEdit(Steinberg::Vst::ParamID id, double normalized);
     void OnPluginBeginEdit(Steinberg::Vst::ParamID id);
     void OnPluginEndEdit(Steinberg::Vst::ParamID id);
+
+    // After the plug-in took a state: the parameters show the plug-in's values again.
+    void ForgetHostValues();
 
     // Before the plug-in goes: the parameters forget the controller and the cache, and the
     // controller is released.

@@ -76,11 +76,14 @@ template <class I> I *CreateFromFactory(IPluginFactory *factory, const char *cla
     return static_cast<I *>(object);
 }
 
-// The controller: the component itself, the class it names, or else the last class of the
-// controller category that can be made.
-IEditController *FindController(IPluginFactory *factory, IComponent *component) {
-    if (IEditController *controller = QueryInterface<IEditController>(component))
+// The controller: the component itself (isComponent), the class it names, or else the last class of
+// the controller category that can be made.
+IEditController *FindController(IPluginFactory *factory, IComponent *component, bool &isComponent) {
+    isComponent = false;
+    if (IEditController *controller = QueryInterface<IEditController>(component)) {
+        isComponent = true;
         return controller;
+    }
     TUID controllerClass = {};
     if (component->getControllerClassId(controllerClass) == kResultOk)
         if (IEditController *controller = CreateFromFactory<IEditController>(factory, controllerClass))
@@ -98,13 +101,6 @@ IEditController *FindController(IPluginFactory *factory, IComponent *component) 
         }
     }
     return found;
-}
-
-// The component and the controller are one object when they answer as the same FUnknown.
-bool IsSameObject(FUnknown *first, FUnknown *second) {
-    IPtr<FUnknown> firstIdentity(QueryInterface<FUnknown>(first));
-    IPtr<FUnknown> secondIdentity(QueryInterface<FUnknown>(second));
-    return firstIdentity && firstIdentity.Get() == secondIdentity.Get();
 }
 
 void ConnectOrDisconnect(IComponent *component, IEditController *controller, bool connect) {
@@ -175,12 +171,26 @@ CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const FUID &
             ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
             return nullptr;
         }
-        IPtr<IEditController> controller(FindController(factory, component.Get()));
-        // A plug-in whose component is its controller is initialised once, and terminated once.
-        if (controller && !IsSameObject(component.Get(), controller.Get()))
+        bool controllerIsComponent = false;
+        IPtr<IEditController> controller(FindController(factory, component.Get(), controllerIsComponent));
+        // A component that answers as its own controller is initialised once, and terminated once,
+        // whatever it answers for FUnknown.
+        if (controller && !controllerIsComponent)
             controller->initialize(static_cast<IHostApplication *>(hostApplication.Get()));
-        return new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
-                                      hostApplication.Detach(), classId, productInfo);
+        auto adapter = std::unique_ptr<CVST3PluginAdapter>(
+            new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
+                                   controllerIsComponent, hostApplication.Detach(), classId, productInfo));
+        const std::string &busFailure = adapter->m_processor->GetDiscoveryFailure();
+        if (!busFailure.empty()) {
+            ReportAdapterFailure(log, ("The VST3 plug-in \"%s\" " + busFailure).c_str(), productInfo.GetName());
+            // The plug-in's objects go before the module that holds their code.
+            controller.Reset();
+            processor.Reset();
+            component.Reset();
+            adapter.reset();
+            return nullptr;
+        }
+        return adapter.release();
     };
     CVST3PluginAdapter *adapter = nullptr;
     const bool made = PluginHost::GuardPluginCall([&] { adapter = make(); });
@@ -192,10 +202,11 @@ CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const FUID &
 
 CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, IComponent *component,
                                        Vst::IAudioProcessor *processor, IEditController *controller,
-                                       CVST3HostApplication *hostApplication, const FUID &classId,
-                                       const DSP::CFilterProductInfo &productInfo)
+                                       bool controllerIsComponent, CVST3HostApplication *hostApplication,
+                                       const FUID &classId, const DSP::CFilterProductInfo &productInfo)
     : m_productInfo(productInfo), m_module(std::move(module)), m_component(component), m_controller(controller),
-      m_hostApplication(hostApplication), m_presetFile(classId, component, controller), m_classId(classId) {
+      m_controllerIsComponent(controllerIsComponent), m_hostApplication(hostApplication),
+      m_presetFile(classId, component, controller), m_classId(classId) {
     m_module->ReleaseFactory();
     m_component->addRef();
     if (m_controller) {
@@ -229,10 +240,9 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
         m_componentHandler->Clear();
     m_presets.Clear();
     m_presetFile.Unbind();
-    const bool controllerIsComponent = m_controller && IsSameObject(m_component, m_controller);
     // An exception the plug-in throws while it ends goes no further: the module is unloaded all the same.
     if (m_controller) {
-        if (!controllerIsComponent)
+        if (!m_controllerIsComponent)
             PluginHost::GuardPluginCall([this] { m_controller->terminate(); });
         PluginHost::GuardPluginCall([this] { m_controller->release(); });
     }
@@ -289,24 +299,33 @@ bool CVST3PluginAdapter::SerializeTo(Serialization::IWriteDataStream &stream) co
 }
 
 bool CVST3PluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
+    m_restoreFailure.clear();
     int32_t version = 0;
     const bool versionRead = stream.ReadInt("version", &version);
     bool bypassed = false;
     const bool bypassedRead = stream.ReadBool("bypassed", &bypassed);
     if (bypassedRead)
         m_processor->SetBypass(bypassed);
+    // A controller that does not follow the component's state, or keeps none of its own, says so
+    // with kNotImplemented: no refusal.
+    const auto controllerTook = [](tresult result) { return result == kResultOk || result == kNotImplemented; };
     IPtr<MemoryStream> state = ReadPluginState(stream, "chunk");
     if (state && state->GetSize() > 0) {
-        m_component->setState(state.Get());
-        if (m_controller && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
-            m_controller->setComponentState(state.Get());
+        if (m_component->setState(state.Get()) != kResultOk)
+            m_restoreFailure = "refused its stored state (setState)";
+        else if (m_controller && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk &&
+                 !controllerTook(m_controller->setComponentState(state.Get())))
+            m_restoreFailure = "refused its stored state in its controller (setComponentState)";
     }
-    if (m_controller) {
+    if (m_controller && m_restoreFailure.empty()) {
         IPtr<MemoryStream> controllerState = ReadPluginState(stream, "controllerChunk");
-        if (controllerState && controllerState->GetSize() > 0)
-            m_controller->setState(controllerState.Get());
+        if (controllerState && controllerState->GetSize() > 0 &&
+            !controllerTook(m_controller->setState(controllerState.Get())))
+            m_restoreFailure = "refused the stored state of its controller (setState)";
     }
-    return (versionRead && bypassedRead && state) || stream.IsDifferential();
+    // The values shown are the plug-in's again.
+    m_processor->GetHostParameters().ForgetHostValues();
+    return ((versionRead && bypassedRead && state) || stream.IsDifferential()) && m_restoreFailure.empty();
 }
 
 } // namespace Wexel::Audio::VST3Host

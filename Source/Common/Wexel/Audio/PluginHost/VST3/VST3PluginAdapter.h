@@ -12,6 +12,7 @@
 #include "Wexel/Core/Containers/String.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Wexel::Core {
@@ -46,8 +47,12 @@ public:
     // controller, the controller's as "controllerChunk". True when all of it was written.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
     // Hands the stored states to the plug-in; true when "version", "bypassed" and "chunk" were
-    // there, or on a differential stream.
+    // there, or on a differential stream, and the plug-in took every state it was handed.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
+    // Why the plug-in did not take the state of the last DeSerializeFrom (a phrase that follows the
+    // plug-in's name); empty when it took it, or nothing was read yet.
+    const std::string &GetRestoreFailure() const { return m_restoreFailure; }
+    void ForgetRestoreFailure() { m_restoreFailure.clear(); }
 
     const Steinberg::FUID &GetClassId() const { return m_classId; }
     Steinberg::Vst::IComponent *GetComponent() const { return m_component; }
@@ -60,13 +65,15 @@ private:
     // Takes the loaded module; adds its own references to the component and the controller.
     CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, Steinberg::Vst::IComponent *component,
                        Steinberg::Vst::IAudioProcessor *processor, Steinberg::Vst::IEditController *controller,
-                       CVST3HostApplication *hostApplication, const Steinberg::FUID &classId,
-                       const DSP::CFilterProductInfo &productInfo);
+                       bool controllerIsComponent, CVST3HostApplication *hostApplication,
+                       const Steinberg::FUID &classId, const DSP::CFilterProductInfo &productInfo);
 
     DSP::CFilterProductInfo m_productInfo;
     std::unique_ptr<CVST3Module> m_module;
     Steinberg::Vst::IComponent *m_component;
     Steinberg::Vst::IEditController *m_controller;
+    // The component answered as its own controller: initialised and terminated as the component.
+    bool m_controllerIsComponent;
     std::unique_ptr<CVST3AudioProcessor> m_processor;
     CVST3EditorAdapter *m_editor = nullptr;
     CVST3HostApplication *m_hostApplication;
@@ -74,6 +81,7 @@ private:
     CVST3Presets m_presets;
     CVST3PresetFile m_presetFile;
     Steinberg::FUID m_classId;
+    std::string m_restoreFailure;
 };
 
 // The module's classes of the category "Audio Module Class", in the factory's order.
