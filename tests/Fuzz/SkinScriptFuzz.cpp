@@ -1,11 +1,12 @@
 // Runs a fuzzed skin script in a skin script engine over a few skin objects (parameters, a group of
 // them, a string and an action): the text is a script section of the skin, then a script command
 // whose "this" is a parameter, compiled and run on a short time budget; then the engine is
-// disconnected and the command run again. A script may fail to compile, throw or be aborted, never
-// crash the host or hang it. Debian's native build of the script library keeps its internal
-// assertions, and a few wrong operands stop it on one (the run saves the input); the plug-in's own
-// build of the library has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts
-// under Wine, where they only fail to compile.
+// disconnected and the command run again. A script may fail to compile, throw or be aborted (for
+// its time, or its memory past the engine's budget), never crash the host, hang it or take its
+// memory. Debian's native build of the script library keeps its internal assertions, and a few
+// wrong operands stop it on one (the run saves the input); the plug-in's own build of the library
+// has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts under Wine, where they
+// only fail to compile.
 
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/DynamicObjectBuilders.h"
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         AppEngineAngelScript::CASAppScriptEngine engine;
         if (!engine.Initialize())
             return 0;
+        // A case takes at most a few runs of 20 ms and holds at most 32 MB.
         engine.GetEngine().GetTimeBudget().SetMilliseconds(20);
+        engine.GetEngine().GetMemoryBudget().SetLimit(std::size_t(32) << 20);
         engine.PreCompileScriptModel(dictionary);
         engine.BuildScriptModel(dictionary);
         engine.AddScriptSection("fuzz.as", text.c_str(), &log);

@@ -1,6 +1,6 @@
 // The script engine wrapper: the skin language's global functions and add-ons, the rules of eval
 // and exec, local scripts with their message places, and the guards of the host against hostile
-// scripts (time budget, stack limits, array memory, nesting, no file access).
+// scripts (time and memory budgets, stack limits, nesting, no file access).
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
@@ -25,12 +25,20 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_engine.Initialize(&m_log));
         m_engine.GetTimeBudget().SetMilliseconds(200);
+        // Most tests run scripts back to back: the scripts may take every second whole.
+        m_engine.GetTimeBudget().SetShareMilliseconds(1000);
     }
 
     // Compiles the text as a local script and runs it once with the log; false when either fails.
     bool Run(const std::string &text) {
         std::unique_ptr<IASScript> script(m_engine.CompileScript(text.c_str(), &m_log, "test", 10));
         return script && script->Execute(&m_log);
+    }
+    int Count(const std::string &part) const {
+        int count = 0;
+        for (const std::string &entry : m_log.Entries())
+            count += entry.find(part) != std::string::npos;
+        return count;
     }
     // The value of the script global "double result" after running the text.
     double Result(const std::string &text) {
@@ -72,6 +80,22 @@ TEST_F(ScriptEngine, RegistersTheAddOnsButNoFileAccess) {
     EXPECT_TRUE(Run("double root = sqrt(4.0); dictionary d; d.set(\"root\", root);")) << Messages();
     EXPECT_FALSE(Run(R"(file f; f.open("secret.txt", "r");)"));
     EXPECT_TRUE(m_log.Contains("Identifier 'file' is not a data type"));
+}
+
+TEST_F(ScriptEngine, SplitAndJoinKeepTheAddOnsDeclarations) {
+    DeclareResult();
+    struct CCase {
+        const char *script;
+        double result;
+    };
+    const CCase cases[] = {
+        {R"(result = "a,b,,c".split(",").length();)", 4},
+        {R"(result = "abc".split("").length();)", 1},
+        {R"(result = join("a,b,,c".split(","), "+") == "a+b++c" ? 1 : 0;)", 1},
+        {R"(array<string> none; result = join(none, ",").length();)", 0},
+    };
+    for (const CCase &c : cases)
+        EXPECT_EQ(c.result, Result(c.script)) << c.script << "\n" << Messages();
 }
 
 TEST_F(ScriptEngine, EvalWrapsExpressionsAsTheyAreWritten) {
@@ -168,8 +192,9 @@ TEST_F(ScriptEngine, HostileScriptsEndWithAMessage) {
         {R"(for (;;) { exec("int x = 0;"); })", "E: Error: script aborted: it ran longer than 200 ms"},
         {R"(exec("while (true) {}"); while (true) {})", "E: Error: script aborted: it ran longer than 200 ms"},
         {"array<double> a(400000000);", "E: Exception: Out of memory"},
-        {"array<double> a(20000000); array<double> b(20000000);", "E: Exception: Out of memory"},
+        {"array<double> a(300000); array<double> b(300000);", "E: Exception: Out of memory"},
     };
+    m_engine.GetMemoryBudget().SetLimit(m_engine.GetMemoryBudget().GetBytes() + (std::size_t(4) << 20));
     for (const CCase &c : cases) {
         m_log.Clear();
         EXPECT_FALSE(Run(c.script)) << c.script;
@@ -177,6 +202,113 @@ TEST_F(ScriptEngine, HostileScriptsEndWithAMessage) {
         m_log.Clear();
         EXPECT_TRUE(Run("int x = 1;")) << "after " << c.script << "\n" << Messages();
     }
+}
+
+TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
+    DeclareResult();
+    std::unique_ptr<IASScript> looping(m_engine.CompileScript("result += 1; while (true) {}", &m_log, "loop", 0));
+    ASSERT_NE(looping, nullptr) << Messages();
+    m_result = 0;
+    EXPECT_FALSE(looping->Execute(&m_log));
+    EXPECT_FALSE(looping->Execute(&m_log));
+    EXPECT_FALSE(looping->Execute(nullptr));
+    EXPECT_EQ(1, m_result);
+    EXPECT_EQ(1, Count("E: Error: script aborted: it ran longer than 200 ms in loop(1:")) << Messages();
+    EXPECT_TRUE(m_log.Contains("it does not run again until the skin is reloaded")) << Messages();
+    // The other scripts go on, and an engine made anew runs the same text again.
+    EXPECT_TRUE(Run("result += 1;"));
+    EXPECT_EQ(2, m_result);
+    ASSERT_TRUE(m_engine.Initialize(&m_log));
+    std::unique_ptr<IASScript> again(m_engine.CompileScript("int runs = 0; while (true) {}", &m_log, "loop", 0));
+    ASSERT_NE(again, nullptr) << Messages();
+    m_log.Clear();
+    EXPECT_FALSE(again->Execute(&m_log));
+    EXPECT_EQ(1, Count("script aborted")) << Messages();
+}
+
+// Scripts that fill their time end the other scripts' turn until the time is paid back: a timer
+// that runs scripts again and again leaves the thread to its windows most of each second.
+TEST_F(ScriptEngine, RunsPastTheScriptsShareOfASecondAreSkippedAndToldOnce) {
+    DeclareResult();
+    m_engine.GetTimeBudget().SetShareMilliseconds(100);
+    m_result = 0;
+    EXPECT_FALSE(Run("while (true) {}"));
+    EXPECT_FALSE(Run("int other = 0; while (true) {}"));
+    EXPECT_FALSE(Run("result += 1;"));
+    EXPECT_FALSE(Run("result += 1;"));
+    EXPECT_EQ(0, m_result);
+    EXPECT_EQ(1, Count("W: Warning: scripts skipped: the skin's scripts took more than 100 ms of a second"))
+        << Messages();
+}
+
+// Everything a script allocates counts toward the engine's budget: strings and dictionaries as
+// much as arrays. Past it the script ends with a message and frees what it held (a request that
+// passed the budget among it), and the engine goes on.
+TEST_F(ScriptEngine, ScriptMemoryOfEveryKindStaysWithinTheBudget) {
+    constexpr std::size_t kLimit = std::size_t(32) << 20;
+    m_engine.GetMemoryBudget().SetLimit(kLimit);
+    // Filling memory with small pieces takes a while under the sanitizers.
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    struct CCase {
+        const char *script;
+        const char *message;
+    };
+    // Small pieces end the run at its next line, told once.
+    const CCase cases[] = {
+        {R"(dictionary d; for (int i = 0; ; ++i) d.set(formatInt(i), i);)",
+         "E: Error: script aborted: the skin's scripts hold more than 32 MB in test(11:"},
+        {R"(string s = "x"; while (true) s += s;)", "E: Exception: Out of memory in test(11:"},
+        {R"(string s = "x"; while (true) s = s + s;)", "E: Exception: Out of memory"},
+        {R"(string s; s.resize(1000); while (true) s.insert(0, s);)", "E: Exception: Out of memory"},
+        {R"(string s; s.resize(1 << 27);)", "E: Exception: Out of memory"},
+        {R"(array<string> a; string t; t.resize(1 << 20); while (true) a.insertLast(t);)",
+         "E: Exception: Out of memory"},
+        {R"(string s; s.resize(2000 * 20001); for (uint i = 1; i <= 2000; ++i) s[i * 20001 - 1] = 44;
+            array<string>@ parts = s.split(",");)",
+         "E: Exception: Out of memory"},
+        {R"(string s; s.resize(100000); array<string> a(600, s); string all = join(a, ""); all = join({all, all}, "");)",
+         "E: Exception: Out of memory"},
+        {"array<double> a(400000000);", "E: Exception: Out of memory"},
+    };
+    const std::size_t before = m_engine.GetMemoryBudget().GetBytes();
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_TRUE(m_log.Contains(c.message)) << c.script << "\n" << Messages();
+        EXPECT_LE(m_engine.GetMemoryBudget().GetBytes(), before + (std::size_t(1) << 20)) << c.script;
+        m_log.Clear();
+        EXPECT_TRUE(Run("string x = \"fine\";")) << "after " << c.script << "\n" << Messages();
+    }
+}
+
+TEST_F(ScriptEngine, AGlobalThatGrowsAtEveryRunIsRefusedAtTheBudget) {
+    constexpr std::size_t kLimit = std::size_t(32) << 20;
+    m_engine.GetMemoryBudget().SetLimit(kLimit);
+    m_engine.GetTimeBudget().SetMilliseconds(20000);
+    EXPECT_TRUE(m_engine.AddScriptSection("grow.as",
+                                          "array<string> kept;\n"
+                                          "void Grow() { string t; t.resize(4 << 20); for (int i = 0; i < 3; ++i) "
+                                          "kept.insertLast(t); }",
+                                          &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    std::unique_ptr<IASScript> grow(m_engine.CompileScript("Grow();", &m_log, "timer", 0));
+    ASSERT_NE(grow, nullptr);
+    int finished = 0;
+    // The global may keep the one request that passed the budget; then it grows no more.
+    for (int run = 0; run < 10; ++run) {
+        finished += grow->Execute(&m_log);
+        EXPECT_LE(m_engine.GetMemoryBudget().GetBytes(), kLimit + (std::size_t(5) << 20)) << run;
+    }
+    EXPECT_GE(finished, 1);
+    EXPECT_LT(finished, 10);
+    EXPECT_TRUE(m_log.Contains("E: Exception: Out of memory in grow.as(2:")) << Messages();
+}
+
+TEST_F(ScriptEngine, ARunAbortedForTimeFreesWhatItHeld) {
+    const std::size_t before = m_engine.GetMemoryBudget().GetBytes();
+    EXPECT_FALSE(Run("string s; s.resize(50000000); array<string> a = {s, s}; while (true) {}"));
+    EXPECT_TRUE(m_log.Contains("script aborted: it ran longer than 200 ms")) << Messages();
+    EXPECT_LE(m_engine.GetMemoryBudget().GetBytes(), before + (std::size_t(1) << 20));
 }
 
 TEST_F(ScriptEngine, DeepRecursionEndsWithAMessage) {

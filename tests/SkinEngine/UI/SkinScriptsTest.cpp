@@ -1,9 +1,11 @@
 // A skin's scripts in a real skin widget: script actions run on the skin's objects, a script
-// that does not compile is in the load's report at its file and line, and a script that never
-// ends at load is aborted with a message while the host goes on.
+// that does not compile is in the load's report at its file and line, a script that never ends
+// at load is aborted with a message while the host goes on, and scripts that timers run again and
+// again keep to their time and memory budgets.
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
@@ -11,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <thread>
 
 namespace SkinScriptsTest {
 
@@ -35,6 +43,68 @@ protected:
     }
     const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {
         return Widget().GetSkinUI().GetSkinModel().GetObjectsDictionary();
+    }
+
+    // How many entries of the skin's log since its load contain the text.
+    int CountInLog(const std::string &part) {
+        const Wexel::CoreUtilities::CMemMessageLog &log = Widget().GetLog();
+        int count = 0;
+        for (int i = 0; i < log.GetEntryCount(); ++i)
+            count += std::string(log.GetEntry(i).text.GetCString()).find(part) != std::string::npos;
+        return count;
+    }
+    Wexel::AngelScriptEngine::CASEngine &Scripts() {
+        auto *scripts = dynamic_cast<Wexel::AppEngineAngelScript::CASAppScriptEngine *>(
+            Widget().GetSkinUI().GetSkinModel().GetScriptEngine());
+        EXPECT_NE(scripts, nullptr);
+        return scripts->GetEngine();
+    }
+    // Gives the skin's scripts a memory budget of the size, then switches its timer "tick" on.
+    void StartTicksWithinBudget(std::size_t bytes) {
+        Scripts().GetMemoryBudget().SetLimit(bytes);
+        Objects().GetParam("tick.enabled", false)->SetValue(1);
+    }
+    std::string LogText() {
+        const Wexel::CoreUtilities::CMemMessageLog &log = Widget().GetLog();
+        std::string text;
+        for (int i = 0; i < log.GetEntryCount(); ++i)
+            text += std::string(log.GetEntry(i).text.GetCString()) + "\n";
+        return text;
+    }
+    // Pumps the thread's messages for the time given while another thread sends the skin's window
+    // a message every few milliseconds; gives the longest the window took to answer one.
+    std::chrono::milliseconds LongestAnswerWhilePumping(std::chrono::milliseconds length) {
+        std::atomic<bool> done{false};
+        std::atomic<bool> stopped{false};
+        std::chrono::steady_clock::duration longest{};
+        const HWND window = SkinWindow();
+        std::thread sender([&] {
+            while (!done) {
+                const auto sent = std::chrono::steady_clock::now();
+                DWORD_PTR answer = 0;
+                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+                longest = std::max(longest, std::chrono::steady_clock::now() - sent);
+                Sleep(10);
+            }
+            stopped = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + length;
+        while (std::chrono::steady_clock::now() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            GUITest::PumpMessages();
+        }
+        done = true;
+        while (!stopped) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            GUITest::PumpMessages();
+        }
+        sender.join();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+    }
+    static std::size_t PeakWorkingSet() {
+        PROCESS_MEMORY_COUNTERS counters{};
+        K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        return counters.PeakWorkingSetSize;
     }
 
     std::string m_title;
@@ -98,6 +168,59 @@ TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
     m_widget->SetShowReport(false);
     EXPECT_TRUE(Open("scripts-after", "<SKIN><MODEL><ACTION type='Script' id='a' script='int x = 1;'/></MODEL>"
                                       "<ROW/></SKIN>"));
+}
+
+// A timer that runs a script that never ends: the run is aborted once, the skin's log says so
+// once, and the script does not run again, so that the window answers at once between ticks.
+TEST_F(SkinScripts, ATimersScriptThatNeverEndsIsStoppedAndTheWindowAnswers) {
+    ASSERT_TRUE(Open("scripts-timer-loop",
+                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/>"
+                     "<PARAM id='runs' max='1000' exposed='true'/>"
+                     "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; while (true) {}'/>"
+                     "</MODEL><ROW/></SKIN>"));
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 20000));
+    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(2500)), std::chrono::milliseconds(100));
+    EXPECT_EQ(1, Objects().GetParam("runs", false)->GetValue());
+    EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
+    EXPECT_EQ(1, CountInLog("it does not run again until the skin is reloaded"));
+}
+
+// Strings that double at every turn, run by a timer: the request that passes the skin's memory
+// budget ends the script, the skin's log says so once, and the process never holds more than the
+// budget and that request. (The budget is 256 MB; a smaller one keeps the runs short under Wine.)
+TEST_F(SkinScripts, StringsThatGrowAreRefusedAtTheSkinsMemoryBudget) {
+    const std::size_t before = PeakWorkingSet();
+    ASSERT_TRUE(Open("scripts-strings",
+                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/><PARAM id='runs' max='1000' exposed='true'/>"
+                     "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; string s = \"x\"; "
+                     "string t = \"y\"; while (true) { s += s; t += t; }'/>"
+                     "</MODEL><ROW/></SKIN>"));
+    StartTicksWithinBudget(std::size_t(32) << 20);
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
+        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+    EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 32 MB")) << LogText();
+    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
+    EXPECT_LT(PeakWorkingSet(), before + (std::size_t(200) << 20));
+}
+
+// A global array that grows at every tick stops growing at the budget; the skin goes on.
+TEST_F(SkinScripts, AGlobalThatGrowsAtEveryTickStopsAtTheSkinsMemoryBudget) {
+    const std::size_t before = PeakWorkingSet();
+    WriteFile("scripts-grow.as", "array<string> kept;\nvoid Grow() { string t; t.resize(4 << 20); "
+                                 "for (int i = 0; i < 3; ++i) kept.insertLast(t); }\n");
+    ASSERT_TRUE(Open("scripts-grow", "<SKIN><MODEL><SCRIPT src='scripts-grow.as'/>"
+                                     "<TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/>"
+                                     "<PARAM id='runs' max='1000' exposed='true'/>"
+                                     "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; Grow();'/>"
+                                     "</MODEL><ROW/></SKIN>"));
+    StartTicksWithinBudget(std::size_t(32) << 20);
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 6; }, 20000))
+        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+    EXPECT_EQ(1, CountInLog("Error: script refused memory")) << LogText();
+    EXPECT_LE(Scripts().GetMemoryBudget().GetBytes(), (std::size_t(32) << 20) + (std::size_t(5) << 20));
+    EXPECT_LT(PeakWorkingSet(), before + (std::size_t(200) << 20));
 }
 
 } // namespace SkinScriptsTest

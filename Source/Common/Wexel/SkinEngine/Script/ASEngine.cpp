@@ -4,11 +4,12 @@
 #include "Wexel/SkinEngine/Model/TextFile.h"
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
-#include "Wexel/SkinEngine/Script/ScriptMemoryLimit.h"
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
+#include "Wexel/SkinEngine/Script/ScriptStringUtilities.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -32,6 +33,11 @@ std::string Place(const char *section, int row, int column) {
     if (!section || !*section)
         return std::string();
     return std::string(" in ") + section + "(" + std::to_string(row) + ":" + std::to_string(column) + ")";
+}
+
+// Whole mebibytes, for messages.
+std::string Mebibytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
 }
 
 // The folder part of a path, separator included ("" for a bare name).
@@ -113,20 +119,23 @@ void CASEngine::RegisterNamespaceBinding(const char *name, NamespaceBinding bind
         NamespaceBindings()[name] = binding;
 }
 
-CASEngine::CASEngine() = default;
+CASEngine::CASEngine() : m_memory(CScriptMemoryBudget::Create()) {}
 
 CASEngine::~CASEngine() {
     Destroy();
+    m_memory->Release();
 }
 
 bool CASEngine::Initialize(Core::IMessageLog *log) {
     CLogScope scope(*this, log);
     Destroy();
+    InstallScriptMemoryFunctions();
     static std::once_flag prepared;
     std::call_once(prepared, [] {
         asPrepareMultithread();
         std::atexit([] { asUnprepareMultithread(); });
     });
+    CScriptMemoryBudget::CScope memory(m_memory);
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_engine)
         return false;
@@ -142,11 +151,10 @@ bool CASEngine::Initialize(Core::IMessageLog *log) {
     m_engine->SetEngineProperty(asEP_MAX_NESTED_CALLS, kMaxNestedRuns);
     if (characterLiterals < 0)
         return false;
-    InstallScriptArrayMemoryLimit();
     // No file add-on: a skin script reads and writes no file.
     RegisterStdString(m_engine);
     RegisterScriptArray(m_engine, true);
-    RegisterStdStringUtils(m_engine);
+    RegisterScriptStringUtilities(*m_engine);
     RegisterScriptMath(m_engine);
     RegisterScriptHandle(m_engine);
     RegisterScriptAny(m_engine);
@@ -197,6 +205,11 @@ asIScriptContext *CASEngine::CreateGuardedContext() {
 }
 
 void CASEngine::Destroy() {
+    CScriptMemoryBudget::CScope memory(m_memory);
+    for (asIScriptFunction *function : m_stopped)
+        function->Release();
+    m_stopped.clear();
+    m_toldSkipped = m_toldMemoryRefused = m_toldMemoryExceeded = false;
     if (m_context) {
         m_context->Release();
         m_context = nullptr;
@@ -239,6 +252,7 @@ bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
 
 bool CASEngine::AddScriptFile(const char *path, Core::IMessageLog *log) {
     CLogScope scope(*this, log);
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (!path || !EnsureModule())
         return false;
     char *loaded = nullptr;
@@ -250,11 +264,13 @@ bool CASEngine::AddScriptFile(const char *path, Core::IMessageLog *log) {
 
 bool CASEngine::AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log) {
     CLogScope scope(*this, log);
+    CScriptMemoryBudget::CScope memory(m_memory);
     return sectionName && EnsureModule() && AddSectionText(sectionName, text);
 }
 
 bool CASEngine::Build(Core::IMessageLog *log) {
     CLogScope scope(*this, log);
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule())
         return false;
     // The module's global variables are initialised by scripts too.
@@ -264,6 +280,7 @@ bool CASEngine::Build(Core::IMessageLog *log) {
 
 IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line) {
     CLogScope scope(*this, log);
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule() || !m_context)
         return nullptr;
     if (!IsNestingWithinLimit(text, sectionName, line))
@@ -274,6 +291,7 @@ IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, co
 
 IASScript *CASEngine::CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log) {
     CLogScope scope(*this, log);
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule() || !m_context || !IsScriptNestingWithinLimit(text))
         return nullptr;
     asIScriptFunction *function = CompileLocalScript(*m_engine, text, returnTypeId, m_module, nullptr, 0);
@@ -286,6 +304,7 @@ bool CASEngine::RequestNamespace(const char *name) {
     const auto found = NamespaceBindings().find(name);
     if (found == NamespaceBindings().end())
         return false;
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (m_requestedNamespaces.insert(name).second)
         found->second(*m_engine);
     return true;
@@ -307,23 +326,62 @@ int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
     asIScriptContext *context = nested ? active : m_context;
     if (!context)
         return asERROR;
+    if (!nested && !MayStart(function))
+        return asEXECUTION_ABORTED;
+    CScriptMemoryBudget::CScope memory(m_memory);
     if (nested) {
         const int pushed = context->PushState();
         if (pushed < 0)
             return pushed;
     }
-    CScriptTimeBudget::CRun run(m_budget);
-    int outcome = context->Prepare(&function);
-    if (outcome >= 0) {
-        outcome = context->Execute();
-        if (outcome == asEXECUTION_FINISHED && result && typeId && !CopyReturnValue(*context, result, typeId))
-            outcome = -1;
+    int outcome = asERROR;
+    {
+        CScriptTimeBudget::CRun run(m_budget);
+        outcome = context->Prepare(&function);
+        if (outcome >= 0) {
+            outcome = context->Execute();
+            if (outcome == asEXECUTION_FINISHED && result && typeId && !CopyReturnValue(*context, result, typeId))
+                outcome = -1;
+            if (outcome == asEXECUTION_ABORTED && m_memory->TakeRefused()) {
+                int column = 0;
+                const char *section = nullptr;
+                const int row = context->GetLineNumber(0, &column, &section);
+                ReportMemoryRefused(section, row, column);
+            }
+        }
+        if (nested)
+            context->PopState();
+        else
+            context->Unprepare();
     }
-    if (nested)
-        context->PopState();
-    else
-        context->Unprepare();
+    if (!nested)
+        EndOutermostRun(function, outcome);
     return outcome;
+}
+
+bool CASEngine::MayStart(asIScriptFunction &function) {
+    if (m_stopped.count(&function))
+        return false;
+    if (m_budget.MayStart())
+        return true;
+    if (!m_toldSkipped) {
+        m_toldSkipped = true;
+        ReportBudget(Core::IMessageLog::kWarning, "Warning: scripts skipped: the skin's scripts took more than " +
+                                                      std::to_string(m_budget.GetShareMilliseconds()) +
+                                                      " ms of a second");
+    }
+    return false;
+}
+
+void CASEngine::EndOutermostRun(asIScriptFunction &function, int outcome) {
+    if (m_budget.WasExceeded() && m_stopped.insert(&function).second)
+        function.AddRef();
+    // Garbage is collected only here: what the run left in cycles would otherwise stay until the
+    // engine goes.
+    if (outcome != asEXECUTION_FINISHED || m_memory->IsExceeded()) {
+        CScriptMemoryBudget::CScope memory(m_memory);
+        m_engine->GarbageCollect(asGC_FULL_CYCLE);
+    }
 }
 
 void CASEngine::Report(int type, const std::string &text) {
@@ -331,22 +389,39 @@ void CASEngine::Report(int type, const std::string &text) {
         m_log->AddMessage(type, text.c_str(), 0);
 }
 
+void CASEngine::ReportBudget(int type, const std::string &text) {
+    if (Core::IMessageLog *log = m_log ? m_log : m_reportLog)
+        log->AddMessage(type, text.c_str(), 0);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void CASEngine::ReportMemoryRefused(const char *section, int row, int column) {
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
+    const std::string place = Place(section, row, column);
+    Report(Core::IMessageLog::kError, "Exception: Out of memory" + place);
+    if (!m_toldMemoryRefused) {
+        m_toldMemoryRefused = true;
+        ReportBudget(Core::IMessageLog::kError,
+                     "Error: script refused memory: the skin's scripts may hold " + Mebibytes(m_memory->GetLimit()) + place);
+    }
+}
+
 void CASEngine::ReportAbort(asIScriptContext &context) {
     int column = 0;
     const char *section = nullptr;
     const int row = context.GetLineNumber(0, &column, &section);
-    const std::string text = "Error: script aborted: it ran longer than " + std::to_string(m_budget.GetMilliseconds()) +
-                             " ms" + Place(section, row, column);
-    if (m_log)
-        m_log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: it ran longer than " +
+                                                std::to_string(m_budget.GetMilliseconds()) + " ms" +
+                                                Place(section, row, column) +
+                                                "; it does not run again until the skin is reloaded");
 }
 
 void CASEngine::OnMessage(const asSMessageInfo *message, void *engine) {
     auto *self = static_cast<CASEngine *>(engine);
     if (!self->m_log)
         return;
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (!message) {
         self->m_log->AddMessage(Core::IMessageLog::kInfo, "Unknown Error", 0);
         return;
@@ -364,20 +439,42 @@ void CASEngine::OnMessage(const asSMessageInfo *message, void *engine) {
 
 void CASEngine::OnException(asIScriptContext *context, void *engine) {
     auto *self = static_cast<CASEngine *>(engine);
-    if (!self->m_log)
-        return;
+    // Reporting is the host's: it may allocate even when the script's budget is spent.
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
     int column = 0;
     const char *section = nullptr;
     const int row = context->GetExceptionLineNumber(&column, &section);
     const char *what = context->GetExceptionString();
+    if (what && std::strcmp(what, "Out of memory") == 0) {
+        self->ReportMemoryRefused(section, row, column);
+        return;
+    }
+    if (!self->m_log)
+        return;
     const std::string text = "Exception: " + std::string(what ? what : "") + Place(section, row, column);
     self->m_log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
 }
 
 void CASEngine::OnLine(asIScriptContext *context, void *engine) {
     auto *self = static_cast<CASEngine *>(engine);
+    // Memory that could not be refused (the library's own, small requests) ends the run here.
+    if (self->m_memory->IsExceeded()) {
+        CScriptMemoryBudget::CScope unbudgeted(nullptr);
+        if (!self->m_toldMemoryExceeded) {
+            self->m_toldMemoryExceeded = true;
+            int column = 0;
+            const char *section = nullptr;
+            const int row = context->GetLineNumber(0, &column, &section);
+            self->ReportBudget(Core::IMessageLog::kError, "Error: script aborted: the skin's scripts hold more than " +
+                                                              Mebibytes(self->m_memory->GetLimit()) +
+                                                              Place(section, row, column));
+        }
+        context->Abort();
+        return;
+    }
     if (!self->m_budget.IsExceeded())
         return;
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (self->m_budget.TakeReport())
         self->ReportAbort(*context);
     context->Abort();

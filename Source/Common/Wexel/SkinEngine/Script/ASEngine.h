@@ -3,6 +3,7 @@
 #include "Wexel/Math/RandomGenerator.h"
 #include "Wexel/SkinEngine/Script/ASScript.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
+#include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
 #include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
 
 #include <memory>
@@ -22,12 +23,16 @@ class CASBytecode;
 // the routing of compiler messages and script exceptions to a message log.
 //
 // Skin scripts are downloads: they get no file access (no file add-on; an "#include" reads only
-// files of the including file's own folder and below), every run has a time budget after which
-// it is aborted with a message, and script arrays share a process-wide memory limit.
+// files of the including file's own folder and below), and they run on budgets: a run past its
+// time is aborted and that script does not run again until the engine is made anew (the skin is
+// reloaded); the engine's scripts together take at most a share of each second, runs beyond it
+// being skipped; and everything the engine and its scripts allocate counts toward one memory
+// budget, past which a script's request is refused with the exception "Out of memory".
 //
 // Every operation that takes a message log makes it the current log until it returns; a null log
 // leaves the current one. Without a current log messages are dropped (print writes to the
-// standard output, and an aborted run is reported on the standard error output).
+// standard output), except what the budgets did, which goes to the report log (the skin's log),
+// once of each kind, or else to the standard error output.
 class CASEngine {
 public:
     // Registers a script binding under a namespace name, for RequestNamespace: once per engine,
@@ -49,8 +54,11 @@ public:
 
     void SetMessageLog(Core::IMessageLog *log) { m_log = log; }
     Core::IMessageLog *GetMessageLog() const { return m_log; }
+    // The log of what the budgets did while no log is current; it must outlive the engine's runs.
+    void SetReportLog(Core::IMessageLog *log) { m_reportLog = log; }
     asIScriptEngine *GetEngine() const { return m_engine; }
     CScriptTimeBudget &GetTimeBudget() { return m_budget; }
+    CScriptMemoryBudget &GetMemoryBudget() { return *m_memory; }
 
     // Starts the default module when there is none yet.
     bool EnsureModule();
@@ -72,7 +80,8 @@ public:
     virtual void GarbageCollectFull();
 
     // Runs a prepared-to-be function in the engine's context (nested in a running script when
-    // the context is running one) on the time budget; gives the context's result.
+    // the context is running one) on the budgets; gives the context's result, asEXECUTION_ABORTED
+    // without running for a script stopped for time or while the scripts are over their share.
     int Run(asIScriptFunction &function, void *result, int typeId);
 
 private:
@@ -87,8 +96,18 @@ private:
     static void OnReturnContext(asIScriptEngine *engine, asIScriptContext *context, void *wrapper);
     static int OnInclude(const char *include, const char *from, CScriptBuilder *builder, void *wrapper);
 
+    // False, telling the report log once, when an outermost run of the function may not start.
+    bool MayStart(asIScriptFunction &function);
+    // After an outermost run: a script that ran past its time is stopped, and what an unfinished
+    // run or a full budget left behind is collected.
+    void EndOutermostRun(asIScriptFunction &function, int outcome);
     void ReportAbort(asIScriptContext &context);
     void Report(int type, const std::string &text);
+    // A message of the budgets: to the current log, else the report log, else the standard error.
+    void ReportBudget(int type, const std::string &text);
+    // A script refused memory: an exception where it asked, told to the current log, and the
+    // refusal, told once.
+    void ReportMemoryRefused(const char *section, int row, int column);
     bool RegisterGlobalFunctions();
     bool AddSectionText(const char *sectionName, const char *text);
     // False, with a message at the text's first row, when the text nests deeper than the compiler
@@ -111,9 +130,17 @@ private:
     asIScriptModule *m_module = nullptr;
     std::unique_ptr<CScriptBuilder> m_builder;
     Core::IMessageLog *m_log = nullptr;
+    Core::IMessageLog *m_reportLog = nullptr;
     std::set<std::string> m_requestedNamespaces;
     int m_anyHandleTypeId = 0;
     CScriptTimeBudget m_budget;
+    // Held once, and by every block still counted toward it.
+    CScriptMemoryBudget *m_memory;
+    // The scripts aborted for time, each with a reference.
+    std::set<asIScriptFunction *> m_stopped;
+    bool m_toldSkipped = false;
+    bool m_toldMemoryRefused = false;
+    bool m_toldMemoryExceeded = false;
     Math::CRandomGenerator m_random;
 };
 

@@ -3,6 +3,7 @@
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/Math/Functions/BinaryFunction.h"
 #include "Wexel/Math/Functions/Function.h"
+#include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
 
 namespace Wexel::AppEngineAngelScript {
 
@@ -118,6 +119,9 @@ CASConstActionProxy::CASConstActionProxy(CASProxyBlock &block, IConstAction *act
 }
 
 void CASConstActionProxy::Call() {
+    // An action is the host's work (a dialog, a menu with its own message loop), not the script's
+    // memory; a script it runs is budgeted again.
+    AngelScriptEngine::CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (IsAlive(m_action))
         m_action->Execute();
 }

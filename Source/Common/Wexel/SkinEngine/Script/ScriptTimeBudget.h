@@ -1,28 +1,47 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 
 namespace Wexel::AngelScriptEngine {
 
-// The time a script run may take on its thread before it is aborted, so that a script that never
-// ends cannot freeze the host. The outermost run starts the clock; runs nested in it (a script
-// calling exec, a callback of an event the script caused) share the clock of the outermost one.
+// The time a skin's scripts may take on their thread, so that scripts cannot freeze the host. A
+// run past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
+// script calling exec, a callback of an event the script caused) share the clock of the outermost
+// one. And the skin's scripts together may take a share of each second of wall time: the time
+// they spend is paid back at that rate, and a run that would start while they are in debt is
+// skipped, so that scripts run again and again by timers leave the thread time for its windows.
+// They may run ahead by one run's budget and one share, so that a single run that takes its whole
+// budget does not keep the others from their turn.
 class CScriptTimeBudget {
 public:
+    using Clock = std::chrono::steady_clock;
+    using ClockReader = Clock::time_point (*)();
+
     static constexpr int kDefaultMilliseconds = 1000;
+    static constexpr int kDefaultShareMilliseconds = 500;
+
+    explicit CScriptTimeBudget(ClockReader now = Clock::now);
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
+    // The milliseconds of each second that the scripts may take together; the scripts start with
+    // all they may run ahead.
+    void SetShareMilliseconds(int milliseconds);
+    int GetShareMilliseconds() const { return m_shareMilliseconds; }
 
+    // Whether an outermost run may start now: false while the scripts are in debt.
+    bool MayStart();
     void BeginRun();
     void EndRun();
     bool IsRunning() const { return m_depth > 0; }
-    // True when the run in progress has passed its budget; the clock is read once every few calls.
+    // True when the run in progress has passed its budget, with the clock read at every call: the
+    // work between two calls may grow as fast as a script likes.
     bool IsExceeded();
     // True the first time it is asked after the budget was passed in the run in progress: the
     // abort is reported once per run.
     bool TakeReport();
+    // Whether the last outermost run passed its budget (until the next one begins).
+    bool WasExceeded() const { return m_exceeded; }
 
     // Starts and ends a run on a budget.
     class CRun {
@@ -37,14 +56,23 @@ public:
     };
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // Pays back, at the share's rate, for the time passed since the last call, less what the
+    // scripts spent meanwhile; never more than the capacity is kept.
+    void Refill(Clock::time_point now, Clock::duration spent);
+    // What the scripts may run ahead.
+    Clock::duration Capacity() const;
 
+    ClockReader m_now;
     int m_milliseconds = kDefaultMilliseconds;
+    int m_shareMilliseconds = kDefaultShareMilliseconds;
     int m_depth = 0;
+    Clock::time_point m_start;
     Clock::time_point m_deadline;
-    std::uint32_t m_calls = 0;
     bool m_exceeded = false;
     bool m_reported = false;
+    // What the scripts may still spend; below zero, what they owe.
+    Clock::duration m_balance;
+    Clock::time_point m_refilled;
 };
 
 } // namespace Wexel::AngelScriptEngine

@@ -10,6 +10,7 @@
 #include "Wexel/GUI/Native/HandleFunctions.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 namespace Wexel::AppEngine {
 
@@ -106,6 +107,10 @@ bool CGUISkinWidget::Load() {
 
     PrepareWriteAccess(m_skinFilePath.GetCString());
     const bool parsed = m_handlers.ParseFile(m_skinFilePath.GetCString(), &m_modelState);
+    // From now on what the scripts' budgets do (a script stopped for its time, memory refused) is
+    // the skin's to know.
+    if (auto *scripts = dynamic_cast<AppEngineAngelScript::CASAppScriptEngine *>(model.GetScriptEngine()))
+        scripts->GetEngine().SetReportLog(&m_log);
     const bool loaded = parsed && m_log.GetMessagesCount(Core::IMessageLog::kError) == 0;
     if (m_showReport)
         GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), ShowsWarnings(), ShowsInfo(),

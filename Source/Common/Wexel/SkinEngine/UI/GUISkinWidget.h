@@ -68,6 +68,8 @@ public:
     // After the widget moved into another window: that window takes the skin's opacity.
     void ReapplyWindowOpacity() { SetWindowOpacity(m_windowOpacity); }
     CGUISkinData &GetSkinData() { return m_skinData; }
+    // What the skin reported since its load's report: its scripts' budgets, its paint scripts.
+    const CoreUtilities::CMemMessageLog &GetLog() const { return m_log; }
     CSkinUIFactory &GetFactory() { return m_handlers; }
     // Fired when an edit gesture that changed model values ends.
     Core::CEventProvider stateChanged;
