@@ -71,10 +71,6 @@ bool CScriptMemoryBudget::TryTake(std::size_t bytes) {
     return true;
 }
 
-CScriptMemoryBudget *CScriptMemoryBudget::Current() {
-    return t_current;
-}
-
 CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current) {
     t_current = budget;
 }

@@ -42,9 +42,6 @@ public:
     void NoteRefused() { m_refused.store(true, std::memory_order_relaxed); }
     bool TakeRefused() { return m_refused.exchange(false, std::memory_order_relaxed); }
 
-    // The budget that the calling thread's allocations count toward, or null.
-    static CScriptMemoryBudget *Current();
-
     // Makes a budget (or none) the calling thread's current one while it lasts.
     class CScope {
     public:
