@@ -1,1 +1,0 @@
-string s = "x"; string t = "y"; while (true) { s += s; t = t + t; }
