@@ -61,6 +61,26 @@ TEST_F(GUISkinWidget, WithoutLightModeEveryLightWidgetGetsANativeWindow) {
     EXPECT_TRUE(NearColor(Red, picture.At(10, 10)));
 }
 
+// A top-level skin that names no background colour and no picture is drawn black, whichever way
+// its root is made.
+TEST_F(GUISkinWidget, ATopLevelSkinWithoutBackgroundIsBlack) {
+    const char *const skins[] = {
+        "<SKIN width='60' height='40'/>",
+        "<SKIN light_mode='false' width='60' height='40'/>",
+        "<SKIN system_widget='true' width='60' height='40'/>",
+        "<SKIN><ROW><WIDGET width='60' height='40'/></ROW></SKIN>",
+        "<SKIN background_image='missing.png' width='60' height='40'/>",
+        "<SKIN right_click_action='' width='60' height='40'/>",
+    };
+    for (const char *skin : skins) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(Open("no-background", skin));
+        CWindowPicture picture(Pane(), "SkinNoBackground");
+        EXPECT_TRUE(NearColor(Black, picture.At(30, 20)));
+        EXPECT_TRUE(NearColor(Black, picture.At(58, 38)));
+    }
+}
+
 TEST_F(GUISkinWidget, ASkinWithoutSizeIsTwentyPixelsSquare) {
     ASSERT_TRUE(Open("empty", "<SKIN/>"));
     EXPECT_EQ(C2DSize(20, 20), SkinSize());
@@ -92,14 +112,13 @@ TEST_F(GUISkinWidget, TheWindowsOpacityAndLoadStateAreExposedWhenUsed) {
                      "<PARAM_LINK from='window.loaded' to='shown'/><PARAM_LINK from='window.opacity' to='seen'/>"
                      "</SKIN>"));
     const auto &objects = Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
-    auto *loaded = objects.GetParam("window.loaded", false);
+    auto *loaded = objects.GetConstParam("window.loaded", false);
     auto *opacity = objects.GetParam("window.opacity", false);
     ASSERT_NE(nullptr, loaded);
     ASSERT_NE(nullptr, opacity);
     EXPECT_EQ(1, loaded->GetValue());
     EXPECT_EQ(1, opacity->GetValue());
-    loaded->SetValue(0);
-    EXPECT_EQ(1, loaded->GetValue()) << "the load state is the widget's";
+    EXPECT_EQ(nullptr, objects.GetParam("window.loaded", false)) << "the load state is the widget's, never written";
 
     ASSERT_TRUE(Open("no-window", "<SKIN/>"));
     EXPECT_EQ(nullptr, objects.GetParam("window.loaded", false)) << "made only for a skin that uses it";

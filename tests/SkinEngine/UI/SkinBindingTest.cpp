@@ -156,6 +156,7 @@ TEST_F(SkinBinding, AnIdentifierOfNothingOrOfAnotherKindIsReportedWithTheKindWan
         const char *error;
     } cases[] = {
         {"<BIND_PARAM param_id='title'/>", "title: Unknown parameter identifier (wrong object type)."},
+        {"<BIND_PARAM param_id='window.loaded'/>", "window.loaded: Unknown parameter identifier (wrong object type)."},
         {"<BIND_CONST_STRING string_id='gain'/>", "gain: Unknown read only string identifier (wrong object type)."},
         {"<BIND_CONST_CURVE curve_id='gain'/>", "gain: Unknown read only curve identifier (wrong object type)."},
         {"<BIND_PARAM_INFO param_info_id='gain'/>", "gain: Unknown parameter info identifier (wrong object type)."},

@@ -133,10 +133,10 @@ TEST_F(SkinUIExtension, AnExtensionsElementIsBuiltLaidOutAndBoundLikeABuiltInOne
 }
 
 TEST_F(SkinUIExtension, ThePreParseMarksTheExtensionsIdentifiersAsUsed) {
-    // "window.loaded" exists only in a skin that uses it.
-    ASSERT_TRUE(Open("used", "<SKIN><SWATCH param_id='window.loaded'/></SKIN>"));
-    ASSERT_NE(nullptr, ModelParam("window.loaded"));
-    EXPECT_EQ(ModelParam("window.loaded"), m_extension.m_probes.back()->param);
+    // "window.opacity" exists only in a skin that uses it.
+    ASSERT_TRUE(Open("used", "<SKIN><SWATCH param_id='window.opacity'/></SKIN>"));
+    ASSERT_NE(nullptr, ModelParam("window.opacity"));
+    EXPECT_EQ(ModelParam("window.opacity"), m_extension.m_probes.back()->param);
 }
 
 TEST_F(SkinUIExtension, AFailingElementOrBindingFailsTheLoadAndTheRestIsStillBuilt) {

@@ -57,4 +57,22 @@ TEST_F(EditorSkinElements, ItsSkinsDrawOnCanvasesThatSaveIntoTheSkinsDataFolderA
     m_editor->Close();
 }
 
+// A skin that names no background is drawn black in the editor, as anywhere.
+TEST_F(EditorSkinElements, ASkinWithoutBackgroundIsBlack) {
+    Connect();
+    for (const char *skin :
+         {"<SKIN width='60' height='40'/>", "<SKIN><ROW><WIDGET width='60' height='40'/></ROW></SKIN>"}) {
+        SCOPED_TRACE(skin);
+        PluginTest::WriteFile(m_folders->GetDefaultSkinFilePath(), skin);
+        ASSERT_TRUE(OpenEditor());
+        ASSERT_TRUE(m_editor->GetSkinWidget().IsLoaded());
+        m_editor->Show(true);
+        GUITest::PumpMessages();
+        CWindowPicture picture(Container(), "editor-no-background");
+        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(30, 20)));
+        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(58, 38)));
+        m_editor->Close();
+    }
+}
+
 } // namespace EditorSkinElementsTest

@@ -293,7 +293,7 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
 }
 
 // The window that holds a top-level skin, as the skin's formulas, links and scripts see it: its
-// opacity, and whether the skin is loaded (writes to the latter are ignored).
+// opacity, writable, and whether the skin is loaded, a constant.
 bool CSkinUIFactory::ExposeWindow(double opacity) {
     ISkinModel &model = m_handler.GetModelFactory().GetOwnModel();
     ISkinModelExposure &used = model.GetUsedNamesExposure();
@@ -308,12 +308,13 @@ bool CSkinUIFactory::ExposeWindow(double opacity) {
     }
     if (used.IsExposed("window.loaded")) {
         model.RemoveObject("window.loaded");
-        auto *param = CreateStateParam<ISkinWidget, bool>(
-            m_skinWidget, [](ISkinWidget &widget) { return widget.IsLoaded(); }, [](ISkinWidget &, bool) {},
-            &m_skinWidget.GetLoadedChangedEvent(),
+        using LoadState = DataModel::TConstCaptureParamWrapper<ISkinWidget, bool>;
+        auto *param = DataModel::CreateCaptureValueWrapper<LoadState>(
             StateParamInfo("Window Loaded", DataModel::Objects::ParamType::Boolean, 0, 1, 0, "Not loaded;Loaded",
-                           nullptr));
-        result = model.AddParamWrapper("window.loaded", param, &used, 1) && result;
+                           nullptr),
+            &m_skinWidget, [](ISkinWidget &widget) { return widget.IsLoaded(); },
+            &m_skinWidget.GetLoadedChangedEvent(), nullptr, nullptr);
+        result = model.AddConstParamWrapper("window.loaded", param, &used, 1) && result;
     }
     return result;
 }
