@@ -218,7 +218,8 @@ TEST_F(FileSelectMenu, ListsTheFoldersThenTheFilesOfTheTypes) {
 }
 
 // Choosing a file writes its path relative to its root, the root's index and its name; a path
-// written to the string selects its file, and one of no file selects nothing and writes nothing.
+// written to the string selects its file, and one of no file selects nothing (the index says -1)
+// and writes nothing else.
 TEST_F(FileSelectMenu, TheSelectionFollowsTheParameterAndThePath) {
     ASSERT_TRUE(Open("file-menu", Skin("*.wav", "false")));
     EXPECT_EQ(-1, Selection().GetValue());
@@ -252,7 +253,7 @@ TEST_F(FileSelectMenu, TheSelectionFollowsTheParameterAndThePath) {
     EXPECT_EQ(selected, Selection().GetValue()) << "a rescan keeps the selection";
     Objects().GetString("path", false)->SetValue("nowhere.wav");
     EXPECT_EQ("d", Name()) << "a path of no file writes nothing";
-    EXPECT_EQ(selected, Selection().GetValue());
+    EXPECT_EQ(-1, Selection().GetValue()) << "and selects nothing";
 }
 
 // Folders too deep below a listed one are left out: a skin may name a folder whose tree has no end

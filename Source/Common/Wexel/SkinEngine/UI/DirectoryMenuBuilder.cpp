@@ -156,6 +156,12 @@ void CDirectoryMenuBuilder::Select(int index) {
         if (m_selectionParam)
             SetCaptured(*m_selectionParam, index);
         m_writing = false;
+    } else if (index == -1 && m_selectionParam && !m_writing && m_selectionParam->GetValue() != -1) {
+        // No entry: the selection index says so, as the check marks do; the path and the name
+        // keep what was written to them.
+        m_writing = true;
+        SetCaptured(*m_selectionParam, -1);
+        m_writing = false;
     }
     if (index == m_selected)
         return;

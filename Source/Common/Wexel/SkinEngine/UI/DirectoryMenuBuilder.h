@@ -49,7 +49,8 @@ public:
     void Refresh();
     // Where the folders' entries come from (the system's listing unless replaced).
     void SetFolderLister(FolderLister lister) { m_lister = std::move(lister); }
-    // Selects the entry (an index out of range selects nothing and writes nothing).
+    // Selects the entry. -1 selects none and sets the selection parameter to -1; any other index
+    // out of range selects nothing and writes nothing.
     void Select(int index);
     int GetSelectedIndex() const { return m_selected; }
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
