@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace SubSkinTest {
 
@@ -255,6 +257,67 @@ TEST_F(SubSkin, ASubSkinThatHoldsItselfIsRefused) {
     WriteFile("sub-self.xml", "<SKIN width='20' height='20'><WEXML_WIDGET src='sub-self.xml'/></SKIN>");
     const std::string report = OpenReported("<WEXML_WIDGET id='panel' src='sub-self.xml'/>");
     EXPECT_NE(std::string::npos, report.find("nested too deep")) << report;
+}
+
+// The visible message box of the thread, if any.
+HWND MessageBoxOf(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770" || !IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND *>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A sub-skin that does not load reports in a box of its own and stays unloaded; its parent loads
+// without a report and works: a broken document, a broken file (whose fallback is itself) and a
+// skin that holds itself, whose ninth level is refused while the eight above it load.
+TEST_F(SubSkin, ASubSkinThatFailsReportsAloneAndItsParentLoads) {
+    WriteFile("sub-broken.xml", "<SKIN><ROW>");
+    WriteFile("sub-self.xml", "<SKIN width='20' height='20'><WEXML_WIDGET src='sub-self.xml'/></SKIN>");
+    struct {
+        const char *name, *element, *reported;
+        double loaded;
+    } const cases[] = {
+        {"broken markup", "<WEXML_WIDGET id='panel' innerWEXML='&lt;SKIN&gt;&lt;ROW&gt;'/>", "while loading innerWEXML",
+         0},
+        {"a broken file", "<WEXML_WIDGET id='panel' src='sub-broken.xml'/>", "sub-broken.xml", 0},
+        {"nested too deep", "<WEXML_WIDGET id='panel' src='sub-self.xml'/>", "nested too deep", 1},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        Widget().SetShowReport(true);
+        std::vector<std::string> boxes;
+        std::atomic<bool> opened{false};
+        const DWORD gui = GetCurrentThreadId();
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &) {
+            HWND box = nullptr;
+            while (GUITest::CDialogDriver::WaitUntil([&] { return opened || (box = MessageBoxOf(gui)) != nullptr; },
+                                                     30000) &&
+                   !opened) {
+                boxes.push_back(GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box));
+                GUITest::CDialogDriver::Press(box, IDOK);
+                GUITest::CDialogDriver::WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
+            }
+        });
+        EXPECT_TRUE(Open("parent", ParentSkin(test.element)));
+        opened = true;
+        EXPECT_EQ("", driver.Finish());
+        Widget().SetShowReport(false);
+        ASSERT_EQ(1u, boxes.size()) << (boxes.empty() ? "" : boxes.front() + "\n" + boxes.back());
+        EXPECT_NE(std::string::npos, boxes.front().find(test.reported)) << boxes.front();
+        EXPECT_NE(std::string::npos, boxes.front().find("WEXML Loading Error")) << boxes.front();
+        EXPECT_TRUE(Widget().IsLoaded());
+        EXPECT_EQ(test.loaded, Loaded());
+        ASSERT_NE(nullptr, Objects().GetString("panel.src", false)) << "the parent's model is built";
+    }
 }
 
 // WEXML_WINDOW: a window of the skin whose content is a sub-skin, its exposures under

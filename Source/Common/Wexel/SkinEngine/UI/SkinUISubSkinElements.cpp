@@ -1,4 +1,5 @@
 #include "Wexel/Core/Serialization/Serializable.h"
+#include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/CaptureValueWrappers.h"
 #include "Wexel/DataModel/Objects/StringInfo.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
@@ -82,6 +83,20 @@ bool ExposeSubSkinPersistentData(CSkinModelFactory &factory, SubSkin &subSkin, c
     return true;
 }
 
+// The first load of a sub-skin once its parent is open. A sub-skin that fails reports in its own
+// box and stays unloaded: its parent's load goes on and succeeds.
+class CLoadSubSkinAtOpen : public Core::TIReturnCommand<bool> {
+public:
+    explicit CLoadSubSkinAtOpen(SubSkin &subSkin) : m_subSkin(subSkin) {}
+    bool Execute() override {
+        m_subSkin.LoadIfNeeded();
+        return true;
+    }
+
+private:
+    SubSkin &m_subSkin;
+};
+
 } // namespace
 
 CGUISubSkinLightWidget *CSkinUIElementsHandler::CreateSubSkin(const Attributes &attributes) {
@@ -104,8 +119,7 @@ bool CSkinUIElementsHandler::BeginWexmlWidget(const Attributes &attributes) {
         } else {
             subSkin->SetInitialSource(markup, CGUISubSkinLightWidget::kMarkupSource);
         }
-        AddPostOpenCommand(
-            new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(subSkin, &CGUISubSkinLightWidget::LoadIfNeeded));
+        AddPostOpenCommand(new CLoadSubSkinAtOpen(*subSkin));
     }
     m_modelFactory.GetOwnModel().AddDisconnect(*subSkin, false);
     bool result = true;
@@ -121,18 +135,27 @@ bool CSkinUIElementsHandler::BeginWexmlWidget(const Attributes &attributes) {
 }
 
 // The pre-parse reads the sub-skin's source too: the parent model makes the objects it asks for.
+// A source that does not pre-parse asks for nothing and is no fault of the parent: the sub-skin's
+// own load reports it in its own box.
 bool CSkinUIElementsHandler::PreParseWexmlWidget(const Attributes &attributes) {
     const char *src = attributes.GetValue("src");
     const char *markup = attributes.GetValue("innerWEXML");
     if (!IsGivenText(src) && !IsGivenText(markup))
         return true;
     const std::unique_ptr<CGUISubSkinLightWidget> subSkin(CreateSubSkin(attributes));
-    const bool result = IsGivenText(src) ? subSkin->PreParse(src, CGUISubSkinLightWidget::kFileSource, m_log)
-                                         : subSkin->PreParse(markup, CGUISubSkinLightWidget::kMarkupSource, m_log);
-    if (result && m_modelFactory.GetUsedNames())
+    CoreUtilities::CMemMessageLog log;
+    const bool result = IsGivenText(src) ? subSkin->PreParse(src, CGUISubSkinLightWidget::kFileSource, log)
+                                         : subSkin->PreParse(markup, CGUISubSkinLightWidget::kMarkupSource, log);
+    if (!result || log.GetMessagesCount(Core::IMessageLog::kError) > 0)
+        return true;
+    for (int index = 0; index < log.GetEntryCount(); ++index) {
+        const CoreUtilities::CMemMessageLog::CEntry &entry = log.GetEntry(index);
+        m_log.AddMessage(entry.type, entry.text.GetCString(), entry.level);
+    }
+    if (m_modelFactory.GetUsedNames())
         subSkin->GetSkinData().GetSkinModel().GetUsedNamesExposure().Publish(*m_modelFactory.GetUsedNames(),
                                                                              GetSkinModel().GetName(), nullptr);
-    return result;
+    return true;
 }
 
 } // namespace Wexel::AppEngine
