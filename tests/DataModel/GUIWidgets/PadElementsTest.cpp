@@ -139,6 +139,35 @@ TEST_F(PadElements, GesturesOverThePadsReachTheirParametersAsGestures) {
     CWindowPicture(m_host, "PadsSkinAfterGestures");
 }
 
+// A 101 by 51 pad inside a row: its edges write the ends of the range, x from the left and y from
+// the bottom, and a point past them writes nothing.
+TEST_F(PadElements, TheEdgesOfAnXYPadWriteTheEndsOfTheRange) {
+    ASSERT_TRUE(Open("xy-edges", "<SKIN><PARAM id='ex' max='1' default='0.3'/><PARAM id='ey' max='1' default='0.3'/>"
+                                 "<ROW margin='7'><XY_PARAM_PAD id='edges' x_param_id='ex' y_param_id='ey'"
+                                 " width='101' height='51'/></ROW></SKIN>"));
+    m_host = GetWindow(SkinWindow(), GW_CHILD);
+    auto *pad = FindBuilt<CGUIParamMouseCoordinates>(m_built);
+    ASSERT_TRUE(m_host && pad && Param("ex") && Param("ey"));
+    const C2DRectangle place = PlaceOf(*pad);
+    ASSERT_EQ(C2DSize(101, 51), place.GetSize());
+    CGestureLog x(*Param("ex")), y(*Param("ey"));
+    const auto written = [](const char *value) { return Log{"capture", value, "release"}; };
+    struct {
+        int px, py;
+        Log x, y;
+    } const cases[] = {
+        {0, 50, written("0"), written("0")},     {100, 0, written("1"), written("1")},
+        {50, 25, written("0.5"), written("0.5")}, {100, 50, written("1"), written("0")},
+        {0, 0, written("0"), written("1")},       {101, 10, {}, {}},
+        {10, 51, {}, {}},
+    };
+    for (const auto &test : cases) {
+        Send(WM_MOUSEMOVE, 0, place.x + test.px, place.y + test.py);
+        EXPECT_EQ(test.x, x.Take()) << test.px << ", " << test.py;
+        EXPECT_EQ(test.y, y.Take()) << test.px << ", " << test.py;
+    }
+}
+
 // An XY pad bound to nothing, and a scratch pad bound to z alone, which is connected.
 TEST_F(PadElements, APadBoundToNothingIsReportedByName) {
     Widget().SetShowReport(true);

@@ -215,7 +215,6 @@ TEST_F(ScratchPad, ShiftInTheMiddleOfADragGoesOnFromWhereItIs) {
 
 // A 101 by 51 pad: the mouse's place, x from the left and y from the bottom, each write a gesture
 // (the pad used to write without one, so that the host saw values change outside any gesture).
-// The pad is its host's root: a parent would take the points of its first column and row.
 TEST(XYPad, TheMousesPlaceIsWrittenInAGesturePerAxis) {
     CTestParam x(Real, 0, 1, 0.3), y(Real, 0, 1, 0.3);
     GUITest::CTestWindow pane;

@@ -84,7 +84,8 @@ ILightWidget *FindLightWidgetAt(ILightWidget *widget, const Core::C2DPoint &poin
         const Core::C2DPoint position = (*child)->GetPosition();
         Core::C2DSize size;
         (*child)->GetSize(size);
-        if (position.x < point.x && point.x < position.x + size.width && position.y < point.y &&
+        // The child's rectangle holds its first column and row, not the pixels after its last.
+        if (position.x <= point.x && point.x < position.x + size.width && position.y <= point.y &&
             point.y < position.y + size.height) {
             if (ILightWidget *found =
                     FindLightWidgetAt(*child, Core::C2DPoint(point.x - position.x, point.y - position.y)))

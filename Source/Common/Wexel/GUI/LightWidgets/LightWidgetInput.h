@@ -15,8 +15,8 @@ class CLightMouseRouter;
 // (in that widget's coordinates), and the keys to the focused one.
 
 // The light widget that takes the mouse at the point (in the widget's coordinates): the topmost
-// visible descendant that strictly contains it and is enabled, takes clicks and hits its content
-// there; null when none does.
+// visible descendant whose rectangle holds it (its first column and row included, as its content
+// sees them) and that is enabled, takes clicks and hits its content there; null when none does.
 ILightWidget *FindLightWidgetAt(ILightWidget *widget, const Core::C2DPoint &point);
 
 class CLightInputManager : public IInputManager {
