@@ -206,6 +206,36 @@ TEST_F(ControlElements, APanelOfEveryControlOpensBoundAndDrawn) {
     EXPECT_EQ(2, list->GetCurSel());
 }
 
+// A switch on a parameter of many values holds its two ends, and shows its pushed picture while it
+// holds the top: an integer from 0 to 10, and a boolean.
+TEST_F(ControlElements, ASwitchShowsItsPushedPictureWhileItHoldsTheTopOfTheRange) {
+    for (const char *type : {"type='integer' max='10'", "type='boolean'"}) {
+        SCOPED_TRACE(type);
+        m_built.clear();
+        m_natives.clear();
+        ASSERT_TRUE(Open("controls-switch", std::string("<SKIN><PARAM id='level' ") + type +
+                                                "/><ROW margin='5'>"
+                                                "<IMAGE_PARAM_TOGGLE_SWITCH param_id='level' image='switch.png'/>"
+                                                "</ROW></SKIN>"));
+        CGUIImageParamToggleSwitch *toggle = nullptr;
+        for (ILightWidget *widget : m_built)
+            if (auto *found = dynamic_cast<CGUIImageParamToggleSwitch *>(widget))
+                toggle = found;
+        ASSERT_NE(nullptr, toggle);
+        const HWND host = toggle->GetHostObject()->GetHandle();
+        const C2DRectangle place = PlaceOf(*toggle);
+        const double top = Param("level").GetInfo().GetMax();
+        SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.x + 5, place.y + 5));
+        EXPECT_EQ(top, Param("level").GetValue());
+        CWindowPicture held(SkinWindow(), "ControlsSwitchHeldTop");
+        EXPECT_TRUE(NearColor(CRGBColor(240, 200, 40), held.At(place.x + 5, place.y + 5))) << "the pushed picture";
+        SendMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(place.x + 5, place.y + 5));
+        EXPECT_EQ(0, Param("level").GetValue());
+        CWindowPicture released(SkinWindow(), "ControlsSwitchReleased");
+        EXPECT_TRUE(NearColor(CRGBColor(60, 60, 60), released.At(place.x + 5, place.y + 5))) << "the normal picture";
+    }
+}
+
 // The attributes the elements read themselves, by their exact texts.
 TEST_F(ControlElements, ElementsReadTheirOwnAttributes) {
     ASSERT_TRUE(Open("controls-attributes",
