@@ -10,10 +10,12 @@
 
 #include "GUI/Support/GLViews.h"
 #include "SkinDrawing/SkinDrawingFixture.h"
+#include "Support/GestureLog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace View3DTest {
 
@@ -89,6 +91,61 @@ TEST_F(View3D, StartsAtItsViewpointAndExposesItAndTheImplementationsNames) {
     // A transform parameter moves the view.
     Objects().GetParam("v.transform.rz", false)->SetValue(45);
     EXPECT_NEAR(45, Value("v.transform.rz"), 1e-4);
+}
+
+// A turn, a move or a reset of the view with the mouse is one gesture of every transform parameter:
+// a link or a host sees it captured and released.
+TEST_F(View3D, TheTransformParametersFollowTheViewsMouseGesture) {
+    ASSERT_TRUE(OpenReported("view-gesture", "<SKIN><EXPOSED_OBJECTS object_ids='v.transform.rx;v.transform.tz'/>"
+                                             "<VIEW_3D id='v' width='80' height='60' transform.rx='30'/></SKIN>"))
+        << m_report;
+    auto *rotation = Objects().GetParam("v.transform.rx", false);
+    auto *depth = Objects().GetParam("v.transform.tz", false);
+    ASSERT_TRUE(rotation && depth);
+    WexelTest::CGestureLog rotated(*rotation), moved(*depth);
+    const HWND view = ViewWindow();
+    ASSERT_NE(nullptr, view);
+    SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 30));
+    EXPECT_TRUE(rotation->IsCaptured());
+    SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(40, 30));
+    EXPECT_FALSE(rotation->IsCaptured());
+    EXPECT_EQ((std::vector<std::string>{"capture", "release"}), rotated.Take()) << "a click turns nothing";
+    EXPECT_EQ((std::vector<std::string>{"capture", "release"}), moved.Take());
+    rotation->SetValue(60);
+    rotated.Take();
+    SendMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 30));
+    SendMessageA(view, WM_RBUTTONUP, 0, MAKELPARAM(40, 30));
+    const std::vector<std::string> reset = rotated.Take();
+    ASSERT_GE(reset.size(), 3u);
+    EXPECT_EQ("capture", reset.front());
+    EXPECT_EQ("30", reset[1]) << "back to the view's start";
+    EXPECT_EQ("release", reset.back());
+}
+
+// A 3-D object's position is three parameters: each reads its coordinate and moves the object
+// along its own axis only.
+TEST_F(View3D, AnObjectsPositionIsExposedPerAxis) {
+    ASSERT_TRUE(OpenReported("view-position",
+                             "<SKIN><EXPOSED_OBJECTS object_ids='c.x_position;c.y_position;c.z_position;c.visible'/>"
+                             "<FORMULA_SURFACE id='s' formula='x * y'/><VIEW_3D width='40' height='40'>"
+                             "<COLOR_SURFACE_3D id='c' surface_id='s' x_position='0.5' y_position='-0.25'"
+                             " z_position='2'/></VIEW_3D></SKIN>"))
+        << m_report;
+    const char *const names[] = {"c.x_position", "c.y_position", "c.z_position"};
+    const double start[] = {0.5, -0.25, 2};
+    for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_NE(nullptr, Objects().GetParam(names[axis], false)) << names[axis];
+        EXPECT_EQ(start[axis], Value(names[axis])) << names[axis];
+        EXPECT_EQ(start[axis], Objects().GetParam(names[axis], false)->GetInfo().GetDefault()) << names[axis];
+    }
+    Objects().GetParam("c.y_position", false)->SetValue(1.5);
+    EXPECT_EQ(0.5, Value("c.x_position"));
+    EXPECT_EQ(1.5, Value("c.y_position"));
+    EXPECT_EQ(2, Value("c.z_position"));
+    char *text = nullptr;
+    Objects().GetParam("c.visible", false)->GetInfo().GetValueToText().ToText(1, &text);
+    EXPECT_STREQ("true", text);
+    delete[] text;
 }
 
 TEST_F(View3D, APersistentViewpointKeepsTheTransformButNotTheRatios) {

@@ -32,6 +32,10 @@ void C3DObjectBase::SetPosition(float x, float y, float z) {
     NotifyIfVisible();
 }
 
+void C3DObjectBase::GetPosition(float &x, float &y, float &z) const {
+    x = m_position[0], y = m_position[1], z = m_position[2];
+}
+
 void C3DObjectBase::NotifyIfVisible() {
     if (m_visible)
         m_changed.Notify();

@@ -17,6 +17,7 @@ public:
     virtual void SetOpacity(float opacity) = 0;
     virtual float GetOpacity() const = 0;
     virtual void SetPosition(float x, float y, float z) = 0;
+    virtual void GetPosition(float &x, float &y, float &z) const = 0;
     // Draws the object and its visible children with the current GL matrix; the caller checks the
     // object's own visibility.
     virtual void Draw() = 0;
@@ -41,6 +42,7 @@ public:
     void SetOpacity(float opacity) override;
     float GetOpacity() const override { return m_opacity; }
     void SetPosition(float x, float y, float z) override;
+    void GetPosition(float &x, float &y, float &z) const override;
     void Draw() override;
     void AddChild(I3DObject *child) override;
     Core::IEventProvider &GetChangedEvent() override { return m_changed; }

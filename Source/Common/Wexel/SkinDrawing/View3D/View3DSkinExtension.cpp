@@ -53,33 +53,47 @@ const std::vector<TPropertyRow<CGUI3DObjectViewer>> &RatioRows() {
     return rows;
 }
 
+// The view's mouse gesture (a turn, a move, a reset) is a gesture of each transform parameter.
+Core::IEventProvider *ViewCaptured(CGUI3DObjectViewer &view) {
+    return &view.GetCapture().GetCaptureEvent();
+}
+Core::IEventProvider *ViewReleased(CGUI3DObjectViewer &view) {
+    return &view.GetCapture().GetReleaseEvent();
+}
+
 const std::vector<TPropertyRow<CGUI3DObjectViewer>> &TransformRows() {
     using View = CGUI3DObjectViewer;
     static const std::vector<TPropertyRow<View>> rows = {
         WritableProperty<View, float>(
             "transform.rx", {nullptr, 2, -180, 180}, [](View &view) { return view.GetRotationX(); },
             [](View &view, float degrees) { view.SetRotationX(degrees); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetRotationXChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetRotationXChangedEvent(); },
+            ViewCaptured, ViewReleased),
         WritableProperty<View, float>(
             "transform.ry", {nullptr, 2, -180, 180}, [](View &view) { return view.GetRotationY(); },
             [](View &view, float degrees) { view.SetRotationY(degrees); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetRotationYChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetRotationYChangedEvent(); },
+            ViewCaptured, ViewReleased),
         WritableProperty<View, float>(
             "transform.rz", {nullptr, 2, -180, 180}, [](View &view) { return view.GetRotationZ(); },
             [](View &view, float degrees) { view.SetRotationZ(degrees); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetRotationZChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetRotationZChangedEvent(); },
+            ViewCaptured, ViewReleased),
         WritableProperty<View, float>(
             "transform.tx", {nullptr, 2, -10, 10}, [](View &view) { return view.GetTranslationX(); },
             [](View &view, float value) { view.SetTranslationX(value); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationXChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationXChangedEvent(); },
+            ViewCaptured, ViewReleased),
         WritableProperty<View, float>(
             "transform.ty", {nullptr, 2, -10, 10}, [](View &view) { return view.GetTranslationY(); },
             [](View &view, float value) { view.SetTranslationY(value); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationYChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationYChangedEvent(); },
+            ViewCaptured, ViewReleased),
         WritableProperty<View, float>(
             "transform.tz", {nullptr, 2, -20, 0}, [](View &view) { return view.GetTranslationZ(); },
             [](View &view, float value) { view.SetTranslationZ(value); },
-            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationZChangedEvent(); }),
+            [](View &view) -> Core::IEventProvider * { return &view.GetTranslationZChangedEvent(); },
+            ViewCaptured, ViewReleased),
     };
     return rows;
 }

@@ -49,19 +49,24 @@ template <class Owner> struct TPropertyRow {
 template <class F> struct TPropertyCallable { using Type = F; };
 
 // A writable property: T is what the getter returns, TSet what the setter takes (an enumeration
-// read as itself is written as int); the owner's value-changed event may be null.
+// read as itself is written as int); the owner's value-changed event may be null, and so may its
+// capture and release events (a gesture of the owner's own, such as a drag in a view, that the
+// property's listeners see as theirs).
 template <class Owner, class T, class TSet = T>
 TPropertyRow<Owner> WritableProperty(const char *suffix, const CPropertyRecord &record,
                                      typename TPropertyCallable<std::function<T(Owner &)>>::Type get,
                                      typename TPropertyCallable<std::function<void(Owner &, TSet)>>::Type set,
-                                     Core::IEventProvider *(*changed)(Owner &) = nullptr) {
+                                     Core::IEventProvider *(*changed)(Owner &) = nullptr,
+                                     Core::IEventProvider *(*captured)(Owner &) = nullptr,
+                                     Core::IEventProvider *(*released)(Owner &) = nullptr) {
     using Object = DataModel::TCaptureParamWrapper<Owner, T, TSet>;
     return {suffix, record, true,
             [get](Owner &owner) { return DataModel::CaptureValueConversion::ToWrappedValue<double>(get(owner)); },
-            [get, set, changed](Owner &owner, const DataModel::Objects::CParamInfo &info) {
+            [get, set, changed, captured, released](Owner &owner, const DataModel::Objects::CParamInfo &info) {
                 return static_cast<ModelForms::ConstParamWrapper *>(DataModel::CreateCaptureValueWrapper<Object>(
                     info, &owner, get, set, typename Object::Gesture(), typename Object::Gesture(),
-                    changed ? changed(owner) : nullptr, nullptr, nullptr));
+                    changed ? changed(owner) : nullptr, captured ? captured(owner) : nullptr,
+                    released ? released(owner) : nullptr));
             }};
 }
 
