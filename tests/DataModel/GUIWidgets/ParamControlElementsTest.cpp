@@ -298,4 +298,98 @@ TEST_F(ParamControlElements, OddAttributesLeaveWorkingWidgets) {
     }
 }
 
+// Every property a skin reaches by name on a control and on a meter, row by row: writable or read
+// only, the record's name (empty: the full name), type, range and default, and the texts of its two
+// first values where it has value texts. A control's "value" is a real position from 0 to 1: a
+// whole-number record would make what shows it snap to its ends.
+TEST_F(ParamControlElements, EachControlAndMeterPropertyHasItsRecord) {
+    constexpr double kAny = -12345;
+    struct SRow {
+        const char *name;
+        bool writable;
+        const char *record;
+        int type;
+        double minimum, maximum, defaultValue;
+        const char *texts;
+    };
+    const SRow rows[] = {
+        {"k.positions_count", true, "", 1, 0, 1, kAny, nullptr},
+        {"k.zoom", true, "", 2, 1, 4, 1, nullptr},
+        {"k.offset", true, "", 2, 0, 1, 0, nullptr},
+        {"k.reverse", true, "", 0, 0, 1, 0, "normal;reverse"},
+        // The position when the record is made, before the parameter is bound.
+        {"k.value", true, "", 2, 0, 1, 0, nullptr},
+        {"k.pushed", false, "Pushed", 0, 0, 1, 0, "up;down"},
+        {"m.positions_count", true, "", 1, 0, 1, kAny, nullptr},
+        {"m.zoom", true, "", 2, 1, 10, 1, nullptr},
+        {"m.offset", true, "", 2, 0, 1, 0, nullptr},
+        {"m.reverse", true, "", 0, 0, 1, 0, "normal;reverse"},
+        {"m.value", false, "", 2, 0, 1, 0, nullptr},
+    };
+    std::string names;
+    for (const SRow &row : rows)
+        names += std::string(names.empty() ? "" : ";") + row.name;
+    ASSERT_TRUE(Open("param-controls-records",
+                     "<SKIN><PARAM id='drive' max='1' default='0.2'/><EXPOSED_OBJECTS object_ids='" + names +
+                         "'/><ROW><IMAGE_PARAM_KNOB id='k' param_id='drive' images_count='101' image='knob.png'"
+                         " max_zoom='4'/><IMAGE_PARAM_METER id='m' param_id='drive' images_count='64'"
+                         " image='meter.png'/></ROW></SKIN>"));
+    const auto &objects = Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
+    for (const SRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *param = objects.GetConstParam(row.name, false);
+        ASSERT_NE(nullptr, param);
+        EXPECT_EQ(row.writable, objects.GetParam(row.name, false) != nullptr);
+        const auto &info = param->GetInfo();
+        EXPECT_STREQ(*row.record ? row.record : row.name, info.GetName());
+        EXPECT_EQ(row.type, info.GetType());
+        EXPECT_EQ(row.minimum, info.GetMin());
+        EXPECT_EQ(row.maximum, info.GetMax());
+        if (row.defaultValue != kAny) {
+            EXPECT_NEAR(row.defaultValue, info.GetDefault(), 1e-9);
+        }
+        if (row.texts) {
+            const std::string texts = row.texts;
+            const std::size_t split = texts.find(';');
+            for (int value = 0; value < 2; ++value) {
+                char *text = nullptr;
+                info.GetValueToText().ToText(value, &text);
+                const std::unique_ptr<char[]> owned(text);
+                EXPECT_EQ(value == 0 ? texts.substr(0, split) : texts.substr(split + 1), text ? text : "");
+            }
+        }
+    }
+}
+
+// A knob takes the mouse unless "mouse_sensitive" is "false"; a meter only when it is "true": the
+// mouse over the widget is the widget's, or goes through to the skin under it.
+TEST_F(ParamControlElements, InteractiveElementsTakeTheMouseUnlessToldAndPassiveOnesOnlyWhenTold) {
+    struct {
+        const char *element;
+        double over;
+    } const cases[] = {
+        {"<IMAGE_PARAM_KNOB id='w' param_id='drive' images_count='101' image='knob.png'/>", 1},
+        {"<IMAGE_PARAM_KNOB id='w' param_id='drive' images_count='101' image='knob.png' mouse_sensitive='false'/>",
+         0},
+        {"<IMAGE_PARAM_METER id='w' param_id='drive' images_count='64' image='meter.png'/>", 0},
+        {"<IMAGE_PARAM_METER id='w' param_id='drive' images_count='64' image='meter.png' mouse_sensitive='true'/>",
+         1},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.element);
+        m_built.clear();
+        ASSERT_TRUE(Open("param-controls-mouse", std::string("<SKIN><PARAM id='drive' max='1'/>"
+                                                             "<EXPOSED_OBJECTS object_ids='w.mouse_over'/>"
+                                                             "<ROW margin='10'>") +
+                                                     test.element + "</ROW></SKIN>"));
+        m_host = GetWindow(SkinWindow(), GW_CHILD);
+        ASSERT_NE(nullptr, m_host);
+        ASSERT_FALSE(m_built.empty());
+        const C2DRectangle place = PlaceOf(*m_built.back());
+        Send(WM_MOUSEMOVE, 0, C2DPoint(place.x + place.width / 2, place.y + place.height / 2));
+        ASSERT_NE(nullptr, ConstParam("w.mouse_over"));
+        EXPECT_EQ(test.over, ConstParam("w.mouse_over")->GetValue());
+    }
+}
+
 } // namespace ParamControlElementsTest

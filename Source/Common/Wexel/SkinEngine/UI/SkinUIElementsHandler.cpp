@@ -433,6 +433,10 @@ bool CSkinUIElementsHandler::AddWidgetContainer(GUI::IWidget *nativeWidget, GUI:
 bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget *lightWidget, const Attributes &attributes,
                                             const Core::C2DSize &size, bool autoWidth, bool autoHeight, bool fixedSize,
                                             bool record) {
+    // A widget made to take the mouse (an interactive one) keeps it unless "mouse_sensitive" is
+    // "false"; one made without (a passive one) takes it only when the attribute is "true".
+    lightWidget->SetFocusOnClick(lightWidget->IsFocusOnClick() ? !attributes.IsValueEqual("mouse_sensitive", "false")
+                                                               : attributes.IsValueEqual("mouse_sensitive", "true"));
     GUI::ILightWidget *lightParent = GetLightParent();
     const bool ownWindow = attributes.IsValueEqual("system_widget", "true");
     if (lightParent && m_baseState.lightMode && !ownWindow) {

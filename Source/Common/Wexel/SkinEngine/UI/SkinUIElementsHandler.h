@@ -162,7 +162,8 @@ public:
     bool EndLayout();
 
     // The widget-adding operations: each makes the widget's layout cell in the current layout
-    // cell, queues the opening of its native window and pushes it as the current container.
+    // cell, queues the opening of its native window and pushes it as the current container. A light
+    // widget takes the mouse as "mouse_sensitive" says, by default as it was made to.
     bool AddWidget(GUI::IWidget *widget, const Attributes &attributes, const Core::C2DSize &size, bool autoWidth,
                    bool autoHeight, bool fixedSize);
     bool AddWidgetContainer(GUI::IWidget *nativeWidget, GUI::ILightWidget *lightWidget, const Attributes &attributes,
