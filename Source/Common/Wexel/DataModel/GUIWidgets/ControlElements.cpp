@@ -128,7 +128,7 @@ template <class Widget> bool BeginParamPushWidget(CSkinUIElementsHandler &handle
 // The action buttons, image or invisible, and the menu buttons built on them.
 template <class Widget> bool BeginActionButton(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     using Drawable = std::decay_t<decltype(std::declval<Widget>().GetWidgetGraphics())>;
-    constexpr bool isMenu = std::is_base_of_v<Core::THolder<CDropDownListButtonAction>, Widget>;
+    constexpr bool isMenu = std::is_base_of_v<Core::TRefHolder<CDropDownListButtonAction>, Widget>;
     handler.PushTextAttributes(attributes, false);
     Widget *widget;
     bool result = true;

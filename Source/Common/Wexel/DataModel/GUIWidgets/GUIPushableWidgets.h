@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Wexel/Core/Events/Command.h"
-#include "Wexel/Core/Ownership/Holder.h"
+#include "Wexel/Core/Ownership/RefHolder.h"
 #include "Wexel/DataModel/Controls/ActionControl.h"
 #include "Wexel/DataModel/Controls/ParamControl.h"
 #include "Wexel/DataModel/GUIWidgets/ActionButtonUserControl.h"
@@ -114,10 +114,10 @@ private:
 // The action button over the held menu action, with the menu button's reset and stepping keys in
 // front of its clicks.
 template <class Drawable>
-class TGUIParamDropDownList : public Core::THolder<CDropDownListButtonAction>, public TGUIActionButton<Drawable> {
+class TGUIParamDropDownList : public Core::TRefHolder<CDropDownListButtonAction>, public TGUIActionButton<Drawable> {
 public:
     explicit TGUIParamDropDownList(Objects::ICaptureParam &param)
-        : THolder<CDropDownListButtonAction>(nullptr, param), TGUIActionButton<Drawable>(this->GetHeld()),
+        : TRefHolder<CDropDownListButtonAction>(nullptr, param), TGUIActionButton<Drawable>(this->GetHeld()),
           m_menuControl(&this->GetUserControl(), &this->GetUserControl(), this->GetHeld().GetParamControl()) {
         this->GetHeld().SetPlacementWidget(this);
     }

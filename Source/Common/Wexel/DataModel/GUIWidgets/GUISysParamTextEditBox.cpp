@@ -3,11 +3,11 @@
 namespace Wexel::DataModel::GUIWidgets {
 
 CGUISysParamTextEditBox::CGUISysParamTextEditBox(Objects::ICaptureParam &param, EGesture gesture)
-    : THolder<Controls::CParamTextControl>(param), THolder<CTextWithinGesture>(
-                                                       THolder<Controls::CParamTextControl>::GetHeld()),
+    : TRefHolder<Controls::CParamTextControl>(param), TRefHolder<CTextWithinGesture>(
+                                                       TRefHolder<Controls::CParamTextControl>::GetHeld()),
       CTextEditBoxBase(gesture == OwnGesture ? static_cast<TICaptureValue<const char *> &>(
-                                                   THolder<Controls::CParamTextControl>::GetHeld())
-                                             : THolder<CTextWithinGesture>::GetHeld()) {
+                                                   TRefHolder<Controls::CParamTextControl>::GetHeld())
+                                             : TRefHolder<CTextWithinGesture>::GetHeld()) {
     SetChangeOnType(false);
 }
 

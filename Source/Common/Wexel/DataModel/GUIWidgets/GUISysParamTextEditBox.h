@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wexel/Core/Ownership/Holder.h"
+#include "Wexel/Core/Ownership/RefHolder.h"
 #include "Wexel/DataModel/Controls/ParamTextViewer.h"
 #include "Wexel/GUI/Controls/TextEditBox.h"
 
@@ -31,15 +31,15 @@ private:
 // Enter and on losing the focus, through the parameter text control it holds. On its own it
 // captures the parameter while it has the focus; inside a gesture held by its owner (the fine-edit
 // dialog) it leaves capture and release to the owner. The parameter is not owned.
-class CGUISysParamTextEditBox : public Core::THolder<Controls::CParamTextControl>,
-                                public Core::THolder<CTextWithinGesture>,
+class CGUISysParamTextEditBox : public Core::TRefHolder<Controls::CParamTextControl>,
+                                public Core::TRefHolder<CTextWithinGesture>,
                                 public GUI::Widgets::CTextEditBoxBase {
 public:
     enum EGesture { OwnGesture, OwnersGesture };
     explicit CGUISysParamTextEditBox(Objects::ICaptureParam &param, EGesture gesture = OwnGesture);
 
     void Connect(Objects::ICaptureParam &param);
-    Controls::CParamTextControl &GetTextControl() { return THolder<Controls::CParamTextControl>::GetHeld(); }
+    Controls::CParamTextControl &GetTextControl() { return TRefHolder<Controls::CParamTextControl>::GetHeld(); }
 };
 
 } // namespace Wexel::DataModel::GUIWidgets

@@ -8,13 +8,13 @@ constexpr int StandardStyle = 0;
 } // namespace
 
 CGUISysParamTooltip::CGUISysParamTooltip(Objects::IConstCaptureParam &param, bool balloon)
-    : THolder<Controls::CParamTextViewer>(param), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
+    : TRefHolder<Controls::CParamTextViewer>(param), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
 
 CGUISysStringTooltip::CGUISysStringTooltip(Objects::IConstCaptureString &string, bool balloon)
-    : THolder<Controls::CStringViewer>(string), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
+    : TRefHolder<Controls::CStringViewer>(string), CTooltipBase(GetHeld(), balloon ? BalloonStyle : StandardStyle) {}
 
 CGUISysStringEditBox::CGUISysStringEditBox(Objects::ICaptureString &string)
-    : THolder<Controls::CStringControl>(string), CTextEditBoxBase(GetHeld()) {
+    : TRefHolder<Controls::CStringControl>(string), CTextEditBoxBase(GetHeld()) {
     SetChangeOnType(true);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wexel/Core/Ownership/Holder.h"
+#include "Wexel/Core/Ownership/RefHolder.h"
 #include "Wexel/DataModel/Controls/ParamTextViewer.h"
 #include "Wexel/DataModel/Controls/StringViewer.h"
 #include "Wexel/GUI/Controls/TextEditBox.h"
@@ -14,14 +14,14 @@
 namespace Wexel::DataModel::GUIWidgets {
 
 // PARAM_TOOLTIP: the parameter's value as text, following it live.
-class CGUISysParamTooltip : public Core::THolder<Controls::CParamTextViewer>, public GUI::Widgets::CTooltipBase {
+class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer>, public GUI::Widgets::CTooltipBase {
 public:
     CGUISysParamTooltip(Objects::IConstCaptureParam &param, bool balloon);
     Controls::CParamTextViewer &GetTextViewer() { return GetHeld(); }
 };
 
 // TOOLTIP with "string_id": a string, following it live.
-class CGUISysStringTooltip : public Core::THolder<Controls::CStringViewer>, public GUI::Widgets::CTooltipBase {
+class CGUISysStringTooltip : public Core::TRefHolder<Controls::CStringViewer>, public GUI::Widgets::CTooltipBase {
 public:
     CGUISysStringTooltip(Objects::IConstCaptureString &string, bool balloon);
     Controls::CStringViewer &GetStringViewer() { return GetHeld(); }
@@ -29,7 +29,7 @@ public:
 
 // TEXT_EDIT_BOX: a string typed into an edit box, at every keystroke (the default) or on Enter and
 // on losing the focus; each focus period one edit gesture of the string.
-class CGUISysStringEditBox : public Core::THolder<Controls::CStringControl>, public GUI::Widgets::CTextEditBoxBase {
+class CGUISysStringEditBox : public Core::TRefHolder<Controls::CStringControl>, public GUI::Widgets::CTextEditBoxBase {
 public:
     explicit CGUISysStringEditBox(Objects::ICaptureString &string);
     Controls::CStringControl &GetStringControl() { return GetHeld(); }

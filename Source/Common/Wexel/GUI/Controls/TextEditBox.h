@@ -4,7 +4,7 @@
 
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
-#include "Wexel/Core/Ownership/Holder.h"
+#include "Wexel/Core/Ownership/RefHolder.h"
 #include "Wexel/DataModel/CaptureObject.h"
 #include "Wexel/DataModel/CaptureText.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
@@ -87,9 +87,9 @@ private:
 };
 
 // The edit box with a text value of its own, empty at first.
-class CTextEditBox : public Core::THolder<DataModel::CCaptureText>, public CTextEditBoxBase {
+class CTextEditBox : public Core::TRefHolder<DataModel::CCaptureText>, public CTextEditBoxBase {
 public:
-    CTextEditBox() : Core::THolder<DataModel::CCaptureText>(""), CTextEditBoxBase(m_held) {}
+    CTextEditBox() : Core::TRefHolder<DataModel::CCaptureText>(""), CTextEditBoxBase(m_held) {}
 };
 
 } // namespace Wexel::GUI::Widgets

@@ -2,7 +2,7 @@
 
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/Value.h"
-#include "Wexel/Core/Ownership/Holder.h"
+#include "Wexel/Core/Ownership/RefHolder.h"
 #include "Wexel/DataModel/CaptureText.h"
 #include "Wexel/GUI/Controls/ControlFont.h"
 #include "Wexel/Graphics/Surface/RGBColor.h"
@@ -82,9 +82,9 @@ private:
 };
 
 // The tooltip with a text of its own, empty at first.
-class CTooltip : public Core::THolder<DataModel::CCaptureText>, public CTooltipBase {
+class CTooltip : public Core::TRefHolder<DataModel::CCaptureText>, public CTooltipBase {
 public:
-    explicit CTooltip(int style) : Core::THolder<DataModel::CCaptureText>(""), CTooltipBase(m_held, style) {}
+    explicit CTooltip(int style) : Core::TRefHolder<DataModel::CCaptureText>(""), CTooltipBase(m_held, style) {}
 
     void SetText(const char *text) { m_held.SetValue(text); }
 };
