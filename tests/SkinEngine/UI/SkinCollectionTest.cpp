@@ -4,7 +4,12 @@
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include "Wexel/DataModel/CaptureObject.h"
+#include "Wexel/Graphics/Drawable/EmptyGraphics.h"
+#include "Wexel/GUI/LightWidgets/LightWidgetAdapter.h"
+#include "Wexel/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Wexel/GUI/Windows/Window.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/GUISkinData.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
@@ -181,6 +186,29 @@ TEST_F(SkinCollection, AnItemsErrorsAreReportedUnderItsName) {
     for (const char *text : {"band[]: nothingband[]: Unknown identifier (object does not exist).",
                              "Cannot create collection, id field is empty."})
         EXPECT_NE(std::string::npos, texts.find(text)) << text << "\n" << texts;
+}
+
+// The open list of a container not open yet, recording what is taken back out of it.
+class CRecordingOpenList : public Wexel::AppEngine::ISkinWidgetOpenList {
+public:
+    void AddOpenCommand(Wexel::GUI::IChildCreate *, Wexel::Core::ICommand *command) override { delete command; }
+    void RemoveOpenCommand(Wexel::GUI::IChildCreate *widget) override { removed.push_back(widget); }
+    bool IsOpen() const override { return false; }
+    std::vector<Wexel::GUI::IChildCreate *> removed;
+};
+
+// An item dropped before its container opens takes back the open commands of its native widgets
+// and of its windows, which go with it: none is left to run on a deleted window.
+TEST(SkinCollectionItem, ADroppedItemTakesBackTheOpenCommandsOfItsWidgetsAndWindows) {
+    Wexel::AppEngine::CGUISkinData data(nullptr, nullptr, nullptr);
+    auto *widget = new Wexel::GUI::CLightWidgetAdapter(
+        new Wexel::GUI::LightWidgets::CGraphicsLightWidget(new Wexel::Graphics::C2DEmptyGraphics(false), true), true);
+    auto *window = new Wexel::GUI::CGenericWindow();
+    data.AddWidget(widget);
+    data.AddWindow(window);
+    CRecordingOpenList list;
+    data.RemoveOpenCommands(list);
+    EXPECT_EQ((std::vector<Wexel::GUI::IChildCreate *>{widget, window}), list.removed);
 }
 
 } // namespace SkinCollectionTest

@@ -140,6 +140,9 @@ void CGUISkinData::RemoveOpenCommands(ISkinWidgetOpenList &openList) {
     for (GUI::IWidget *widget : m_widgets)
         if (auto *creatable = dynamic_cast<GUI::IChildCreate *>(widget))
             openList.RemoveOpenCommand(creatable);
+    for (GUI::IWindow *window : m_windows)
+        if (auto *creatable = dynamic_cast<GUI::IChildCreate *>(window))
+            openList.RemoveOpenCommand(creatable);
 }
 
 } // namespace Wexel::AppEngine

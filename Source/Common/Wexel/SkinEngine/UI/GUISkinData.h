@@ -56,7 +56,8 @@ public:
     // created and unloads its private fonts. The model stays, ready for the next load.
     void Clear();
 
-    // Drops the open commands still queued in the list for the recorded native widgets.
+    // Drops the open commands still queued in the list for the recorded native widgets and windows
+    // (tooltips), so that none runs on one deleted with the skin.
     void RemoveOpenCommands(ISkinWidgetOpenList &openList);
 
     int GetWindowCount() const { return static_cast<int>(m_windows.size()); }
