@@ -128,6 +128,96 @@ TEST_F(SkinWidgetAttributes, WidgetPropertiesAreMadeOnlyForTheNamesASkinUses) {
     EXPECT_EQ(nullptr, Objects().GetConstParam("other.opacity", false)) << "not used by the skin";
 }
 
+// Every property a skin reaches by name on a widget, its cell, its place in its parent, a group and
+// a window, row by row: writable or read only, the record's name (empty: the full name), type,
+// range and default, and how it shows its first two values (value texts, or "#" for whole numbers
+// shown as such).
+TEST_F(SkinWidgetAttributes, EachWidgetPropertyHasItsRecord) {
+    constexpr double kLargest = 2147483647.0, kAny = -12345;
+    enum EKind { kWritable, kReadOnly, kString };
+    struct SRow {
+        const char *name;
+        EKind kind;
+        const char *record;
+        int type;
+        double minimum, maximum, defaultValue;
+        const char *texts;
+    };
+    const SRow rows[] = {
+        {"w.mouse_over", kReadOnly, "", 0, 0, 1, 0, nullptr},
+        {"w.focus", kWritable, "", 0, 0, 1, 0, nullptr},
+        {"w.opacity", kWritable, "", 2, 0, 1, 0.25, nullptr},
+        {"w.enabled", kWritable, "", 0, 0, 1, 1, "disabled;enabled"},
+        {"w.h_margin", kWritable, "H Margin", 1, -100, 100, 2, "#"},
+        {"w.v_margin", kWritable, "V Margin", 1, -100, 100, 2, "#"},
+        {"w.internal_h_align", kWritable, "Internal H-Align", 1, 0, 2, 1, "left;center"},
+        {"w.internal_v_align", kWritable, "Internal V-Align", 1, 0, 2, 1, "top;center"},
+        {"w.display", kWritable, "Display", 0, 0, 1, 1, "false;true"},
+        // The size as it is when the record is made, before the first layout.
+        {"w.width", kWritable, "Width", 1, 0, kLargest, 0, "#"},
+        {"w.height", kWritable, "Height", 1, 0, kLargest, 0, "#"},
+        {"w.min_width", kWritable, "Min Width", 1, -1, kLargest, -1, "#"},
+        {"w.min_height", kWritable, "Min Height", 1, -1, kLargest, -1, "#"},
+        {"w.max_width", kWritable, "Max Width", 1, -1, kLargest, -1, "#"},
+        {"w.max_height", kWritable, "Max Height", 1, -1, kLargest, -1, "#"},
+        {"w.h_position", kReadOnly, "H Position", 1, 0, kLargest, kAny, "#"},
+        {"w.v_position", kReadOnly, "V Position", 1, 0, kLargest, kAny, "#"},
+        {"w.h_offset", kWritable, "Horizontal Offset", 1, 0, kLargest, 0, "#"},
+        {"w.v_offset", kWritable, "Vertical Offset", 1, 0, kLargest, 0, "#"},
+        {"w.h_align", kWritable, "H Align", 1, 0, 2, 1, "left;center"},
+        {"w.v_align", kWritable, "V Align", 1, 0, 2, 1, "top;center"},
+        {"w.flex", kWritable, "Flex", 2, 0, 100, 0, "#"},
+        {"w.visible", kWritable, "", 0, 0, 1, 1, "Hide;Show"},
+        {"row.layout_type", kWritable, "Layout", 1, 0, 2, 0, "horizontal;vertical"},
+        {"row.spacing", kWritable, "Spacing", 1, -100, 100, 3, "#"},
+        {"row.reflow", kWritable, "Reflow", 0, 0, 1, 1, "Off;On"},
+        {"win.focus", kWritable, "", 0, 0, 1, 0, nullptr},
+        {"win.opacity", kWritable, "", 2, 0, 1, 1, nullptr},
+        {"win.visible", kWritable, "", 0, 0, 1, 0, nullptr},
+        {"win.modal", kWritable, "", 0, 0, 1, 0, nullptr},
+        {"win.title", kString, "", 0, 0, 0, 0, nullptr},
+        {"win.h_position", kWritable, "H Position", 1, 0, kLargest, 10, "#"},
+        {"win.v_position", kWritable, "V Position", 1, 0, kLargest, 20, "#"},
+    };
+    std::string names;
+    for (const SRow &row : rows)
+        names += std::string(names.empty() ? "" : ";") + row.name;
+    ASSERT_TRUE(Open("property-records", "<SKIN><EXPOSED_OBJECTS object_ids='" + names +
+                                             "'/><WINDOW id='win' title='Tools' h_position='10' v_position='20'"
+                                             " visible='false'><WIDGET width='10' height='10'/></WINDOW>"
+                                             "<ROW id='row' spacing='3' reflow='true'><WIDGET id='w' width='10'"
+                                             " height='10' opacity='0.25' margin='2' h_offset='4'/></ROW></SKIN>"));
+    for (const SRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.kind == kString) {
+            auto *string = Objects().GetString(row.name, false);
+            ASSERT_NE(nullptr, string);
+            EXPECT_STREQ(row.name, string->GetInfo().GetName());
+            EXPECT_STREQ("Tools", string->GetValue());
+            continue;
+        }
+        auto *param = Objects().GetConstParam(row.name, false);
+        ASSERT_NE(nullptr, param);
+        EXPECT_EQ(row.kind == kWritable, Objects().GetParam(row.name, false) != nullptr);
+        const auto &info = param->GetInfo();
+        EXPECT_STREQ(*row.record ? row.record : row.name, info.GetName());
+        EXPECT_EQ(row.type, info.GetType());
+        EXPECT_EQ(row.minimum, info.GetMin());
+        EXPECT_EQ(row.maximum, info.GetMax());
+        if (row.defaultValue != kAny) {
+            EXPECT_DOUBLE_EQ(row.defaultValue, info.GetDefault());
+        }
+        if (row.texts && std::string(row.texts) == "#") {
+            EXPECT_EQ("12", Shown(info, 12));
+        } else if (row.texts) {
+            const std::string texts = row.texts;
+            const std::size_t split = texts.find(';');
+            EXPECT_EQ(texts.substr(0, split), Shown(info, row.minimum));
+            EXPECT_EQ(texts.substr(split + 1), Shown(info, row.minimum + 1));
+        }
+    }
+}
+
 // A written value reaches the owner converted: booleans true for anything but 0, whole numbers
 // truncated toward zero; a size written fixes that dimension and keeps the other.
 TEST_F(SkinWidgetAttributes, WritesAreConvertedForTheOwner) {
