@@ -2,11 +2,11 @@
 // bound to a parameter of the skin's model) in a skin widget of a top-level window on the display;
 // one knob's parameter moves, and the time runs until the window has painted everything it asked
 // to. Prints the median over the moves in milliseconds (wall time).
-#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/Elements/ParamControlElements.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 

@@ -1,11 +1,11 @@
 #include "Wexel/Audio/Plugin/Editor/EditorSkinElements.h"
 
-#include "Wexel/DataModel/GUIWidgets/ControlElements.h"
-#include "Wexel/DataModel/GUIWidgets/GraphElements.h"
-#include "Wexel/DataModel/GUIWidgets/PadElements.h"
-#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/SkinDrawing/Canvas/CanvasSkinExtension.h"
 #include "Wexel/SkinDrawing/View3D/View3DSkinExtension.h"
+#include "Wexel/SkinEngine/UI/Elements/ControlElements.h"
+#include "Wexel/SkinEngine/UI/Elements/GraphElements.h"
+#include "Wexel/SkinEngine/UI/Elements/PadElements.h"
+#include "Wexel/SkinEngine/UI/Elements/ParamControlElements.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 namespace Wexel::Audio::Plugin {

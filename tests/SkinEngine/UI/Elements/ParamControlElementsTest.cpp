@@ -4,10 +4,10 @@
 // its values and one release. The pictures are saved under GUI/ in the tests' folder.
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamMeters.h"
-#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
 #include "Wexel/DataModel/GUIWidgets/SkinLinearParamSlider.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/Elements/ParamControlElements.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 

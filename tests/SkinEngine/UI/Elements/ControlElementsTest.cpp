@@ -2,7 +2,6 @@
 // skin widget with the data-bound widgets' extension opens a skin bound to its model's objects,
 // and the real messages of a user's mouse and keyboard drive it. The panel of every control is
 // saved as GUI/ControlsPanel.png in the tests' folder.
-#include "Wexel/DataModel/GUIWidgets/ControlElements.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageGroupBox.h"
 #include "Wexel/DataModel/GUIWidgets/GUIParamTextWidgets.h"
 #include "Wexel/DataModel/GUIWidgets/GUIPushableWidgets.h"
@@ -11,6 +10,7 @@
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/Graphics/Cairo/CairoContexts.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/Elements/ControlElements.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 

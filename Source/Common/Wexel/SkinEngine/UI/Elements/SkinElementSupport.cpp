@@ -1,4 +1,4 @@
-#include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
+#include "Wexel/SkinEngine/UI/Elements/SkinElementSupport.h"
 
 #include "Wexel/DataModel/CaptureValueWrappers.h"
 #include "Wexel/DataModel/Controls/CurveViewer.h"

@@ -3,9 +3,9 @@
 // drive them. The pictures are saved under SkinUI/ in the tests' folder.
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamJoystick.h"
 #include "Wexel/DataModel/GUIWidgets/GUIXYPads.h"
-#include "Wexel/DataModel/GUIWidgets/PadElements.h"
 #include "Wexel/DataModel/GUIWidgets/ParamScratchPad.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/Elements/PadElements.h"
 
 #include "GUI/Support/DialogDriver.h"
 #include "SkinEngine/UI/RecordingExtension.h"

@@ -1,10 +1,10 @@
-#include "Wexel/DataModel/GUIWidgets/ParamControlElements.h"
+#include "Wexel/SkinEngine/UI/Elements/ParamControlElements.h"
 
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Wexel/DataModel/GUIWidgets/GUIImageParamMeters.h"
 #include "Wexel/DataModel/GUIWidgets/ParamWidgetElementSettings.h"
-#include "Wexel/DataModel/GUIWidgets/SkinElementSupport.h"
 #include "Wexel/DataModel/GUIWidgets/SkinLinearParamSlider.h"
+#include "Wexel/SkinEngine/UI/Elements/SkinElementSupport.h"
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 

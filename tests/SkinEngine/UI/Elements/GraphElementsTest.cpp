@@ -1,6 +1,6 @@
 // The skin elements of the graphs, grids, rulers and scales, in skins opened in a real window.
-#include "Wexel/DataModel/GUIWidgets/GraphElements.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
+#include "Wexel/SkinEngine/UI/Elements/GraphElements.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
 #include "SkinEngine/UI/SkinUITestSupport.h"
