@@ -24,10 +24,13 @@ class CDialogDriver {
 public:
     using Script = std::function<void(CDialogDriver &)>;
 
-    // Made on the GUI thread just before it runs the dialog; the script starts at once.
+    // Made on the GUI thread just before it runs the dialog; the script starts at once, once the
+    // process's display driver is loaded (LoadDisplayDriver).
     explicit CDialogDriver(Script script, int limitMilliseconds = 30000)
-        : m_guiThread(GetCurrentThreadId()), m_deadline(GetTickCount() + limitMilliseconds),
-          m_thread([this, script] { Run(script); }) {}
+        : m_guiThread(GetCurrentThreadId()), m_deadline(GetTickCount() + limitMilliseconds) {
+        LoadDisplayDriver();
+        m_thread = std::thread([this, script] { Run(script); });
+    }
     CDialogDriver(const CDialogDriver &) = delete;
     CDialogDriver &operator=(const CDialogDriver &) = delete;
     ~CDialogDriver() { Finish(); }
@@ -169,6 +172,21 @@ public:
     }
 
 private:
+    // Under Wine the process's first window call loads the display driver, and that load needs
+    // the loader lock. A program whose first window is the dialog loads the dialog's DLLs (the
+    // common dialogs, the common controls) while the driver's thread makes its first window calls:
+    // the GUI thread, holding the loader lock, registered the controls' window classes and waited
+    // for the driver that the other thread was loading, which waited for the loader lock, and the
+    // test hung. The GUI thread makes a window first, as a host has its own before it shows one.
+    static void LoadDisplayDriver() {
+        static const bool loaded = [] {
+            HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          GetModuleHandleA(nullptr), nullptr);
+            return window && DestroyWindow(window);
+        }();
+        (void)loaded;
+    }
+
     bool WaitFor(const char *what, const std::function<bool()> &condition) {
         while (!condition()) {
             if (m_done) {
