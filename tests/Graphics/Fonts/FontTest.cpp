@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace FontTest {
 
@@ -138,6 +139,34 @@ TEST_F(GDIFont, PixelHeightIsTheCharacterHeight) {
     EXPECT_GT(pixels, 0.0);
     EXPECT_LE(pixels, 14.0);
     EXPECT_EQ(0.0, GetFontPixelHeight(nullptr, screen));
+    ReleaseDC(nullptr, screen);
+}
+
+// Cell-height fonts are measured once and answered from then on: each size keeps its own height,
+// asked again or after another.
+TEST_F(GDIFont, ACellHeightFontsPixelHeightIsItsOwnWhenAskedAgain) {
+    HDC screen = GetDC(nullptr);
+    double previous = 0.0;
+    std::vector<double> first;
+    for (int size : {10, 14, 20, 32}) {
+        CFontDescription description;
+        description.SetFaceName("Arial");
+        description.SetHeight(size, 0);
+        CFont font(description);
+        const double pixels = font.GetPixelHeight(screen);
+        EXPECT_GT(pixels, previous) << size;
+        EXPECT_LE(pixels, size) << size;
+        EXPECT_EQ(pixels, font.GetPixelHeight(screen)) << size;
+        first.push_back(pixels);
+        previous = pixels;
+    }
+    int index = 0;
+    for (int size : {10, 14, 20, 32}) {
+        CFontDescription description;
+        description.SetFaceName("Arial");
+        description.SetHeight(size, 0);
+        EXPECT_EQ(first[index++], CFont(description).GetPixelHeight(screen)) << size;
+    }
     ReleaseDC(nullptr, screen);
 }
 

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace Wexel::Graphics {
 
@@ -129,24 +132,73 @@ void FillDescriptionFromFont(HFONT font, IFontDescription &description) {
     description.SetStrikeOut(logFont.lfStrikeOut == 1);
 }
 
+namespace {
+
+// The character heights of cell-height fonts as devices measured them, by the font's LOGFONTA and
+// the device's vertical resolution: measuring selects the font into a device context, which costs
+// a round trip to the window system on some systems, and a text is drawn with the same few fonts
+// at every repaint. A table grown past its bound starts afresh.
+class CPixelHeightTable {
+public:
+    bool Find(const std::string &key, double &height) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_heights.find(key);
+        if (found == m_heights.end())
+            return false;
+        height = found->second;
+        return true;
+    }
+    void Add(const std::string &key, double height) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_heights.size() >= kMaxFonts)
+            m_heights.clear();
+        m_heights.emplace(key, height);
+    }
+
+private:
+    static constexpr std::size_t kMaxFonts = 256;
+    std::mutex m_lock;
+    std::map<std::string, double> m_heights;
+};
+
+CPixelHeightTable &PixelHeights() {
+    static CPixelHeightTable table;
+    return table;
+}
+
+} // namespace
+
 double GetFontPixelHeight(HFONT font, HDC dc) {
     if (!font)
         return 0.0;
     LOGFONTA logFont;
+    std::memset(&logFont, 0, sizeof logFont);
     if (GetObjectA(font, sizeof logFont, &logFont) == 0)
         return 0.0;
     if (logFont.lfHeight <= 0)
         return -logFont.lfHeight;
+    // The face name's bytes after its end are left out of the key.
+    const std::size_t faceLength = strnlen(logFont.lfFaceName, LF_FACESIZE);
+    std::memset(logFont.lfFaceName + faceLength, 0, LF_FACESIZE - faceLength);
+    const int resolution = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    std::string key(reinterpret_cast<const char *>(&logFont), sizeof logFont);
+    key.append(reinterpret_cast<const char *>(&resolution), sizeof resolution);
+    double height = 0.0;
+    if (PixelHeights().Find(key, height))
+        return height;
     HDC memoryDC = CreateCompatibleDC(dc);
     if (!memoryDC)
         return 0.0;
     HGDIOBJ previous = SelectObject(memoryDC, font);
     TEXTMETRICA metrics;
     std::memset(&metrics, 0, sizeof metrics);
-    GetTextMetricsA(memoryDC, &metrics);
+    const bool measured = GetTextMetricsA(memoryDC, &metrics) != 0;
     SelectObject(memoryDC, previous);
     DeleteDC(memoryDC);
-    return logFont.lfHeight - metrics.tmInternalLeading;
+    height = logFont.lfHeight - metrics.tmInternalLeading;
+    if (measured)
+        PixelHeights().Add(key, height);
+    return height;
 }
 
 } // namespace Wexel::Graphics
