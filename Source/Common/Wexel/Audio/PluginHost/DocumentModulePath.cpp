@@ -1,34 +1,12 @@
 #include "Wexel/Audio/PluginHost/DocumentModulePath.h"
 
-#include <windows.h>
+#include "Wexel/Core/System/Files/DocumentPath.h"
 
-#include <cstring>
 #include <string>
 
 namespace Wexel::Audio::PluginHost {
 
 namespace {
-
-bool IsNetworkOrDevicePath(const char *path) {
-    return (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
-}
-
-bool IsAbsoluteDrivePath(const char *path) {
-    return ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':' &&
-           (path[2] == '\\' || path[2] == '/');
-}
-
-// The absolute path with "." and ".." taken out and "/" turned into "\"; empty when it fails.
-std::string Resolve(const char *path) {
-    char buffer[MAX_PATH * 2];
-    const DWORD length = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
-    if (length == 0 || length >= sizeof buffer)
-        return std::string();
-    std::string resolved(buffer, length);
-    while (resolved.size() > 3 && resolved.back() == '\\')
-        resolved.pop_back();
-    return resolved;
-}
 
 bool Refuse(Core::CString &reason, const char *modulePath, const char *why) {
     reason = "The plug-in module \"";
@@ -42,23 +20,23 @@ bool Refuse(Core::CString &reason, const char *modulePath, const char *why) {
 } // namespace
 
 bool IsDocumentModuleAllowed(const char *modulePath, const char *pluginsFolder, Core::CString &reason) {
+    using System::EDocumentPathFault;
     reason.Clear();
-    if (!modulePath || !*modulePath)
+    std::string module;
+    const EDocumentPathFault fault = System::ResolveDocumentPath(modulePath, module);
+    if (fault == EDocumentPathFault::kNoPath)
         return Refuse(reason, "", "no module is named.");
-    if (IsNetworkOrDevicePath(modulePath))
+    if (fault == EDocumentPathFault::kNetworkOrDevice)
         return Refuse(reason, modulePath, "modules on network or device paths are loaded only when you choose them.");
-    if (!IsAbsoluteDrivePath(modulePath))
+    if (fault == EDocumentPathFault::kNotFullPath)
         return Refuse(reason, modulePath, "the path is not a full path.");
-    if (!pluginsFolder || !*pluginsFolder || IsNetworkOrDevicePath(pluginsFolder) ||
-        !IsAbsoluteDrivePath(pluginsFolder))
+    std::string folder;
+    if (!System::ResolveTrustedFolder(pluginsFolder, folder))
         return Refuse(reason, modulePath, "no plug-ins folder is set.");
-    const std::string module = Resolve(modulePath);
-    const std::string folder = Resolve(pluginsFolder);
-    if (module.empty() || folder.empty())
+    if (fault == EDocumentPathFault::kUnresolved)
         return Refuse(reason, modulePath, "the path cannot be resolved.");
-    const std::string prefix = folder.back() == '\\' ? folder : folder + "\\";
-    if (module.size() <= prefix.size() || _strnicmp(module.c_str(), prefix.c_str(), prefix.size()) != 0) {
-        std::string why = "it lies outside the plug-ins folder \"" + folder + "\".";
+    if (!System::IsInsideFolder(module, folder)) {
+        const std::string why = "it lies outside the plug-ins folder \"" + folder + "\".";
         return Refuse(reason, modulePath, why.c_str());
     }
     return true;
