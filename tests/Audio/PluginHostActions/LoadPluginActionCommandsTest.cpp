@@ -137,21 +137,31 @@ TEST_F(LoadPluginActionCommandsTest, TheRenameBoxOpensWhereTheUserLeftItKeptOnTh
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    // The box closes when the focus leaves it: another program's window on the same display can
+    // take the activation before the box is moved, and the box is then opened again (where it
+    // closed), up to three times.
     RECT opened[2] = {};
     for (RECT &box : opened) {
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
-            HWND window = driver.WaitForDialog(nullptr, DialogClass);
-            if (!window)
-                return;
-            GetWindowRect(window, &box);
-            if (&box == &opened[0])
-                GUITest::CWindowPicture(window, "rename-box");
-            SetWindowPos(window, nullptr, right - 4, bottom - 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            PostMessageA(RenameEdit(window), WM_KEYDOWN, VK_RETURN, 1);
-            driver.WaitUntilGone(window);
-        });
-        Action().RenamePlugin();
-        ASSERT_EQ("", driver.Finish());
+        bool moved = false;
+        for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+            GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
+                HWND window = driver.WaitForDialog(nullptr, DialogClass);
+                if (!window)
+                    return;
+                GetWindowRect(window, &box);
+                if (&box == &opened[0])
+                    GUITest::CWindowPicture(window, "rename-box");
+                SetWindowPos(window, nullptr, right - 4, bottom - 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                RECT now = {};
+                moved =
+                    IsWindow(window) && GetWindowRect(window, &now) && now.left == right - 4 && now.top == bottom - 4;
+                PostMessageA(RenameEdit(window), WM_KEYDOWN, VK_RETURN, 1);
+                driver.WaitUntilGone(window);
+            });
+            Action().RenamePlugin();
+            ASSERT_EQ("", driver.Finish());
+        }
+        EXPECT_TRUE(moved);
     }
     EXPECT_EQ(left, opened[0].left);
     EXPECT_EQ(top, opened[0].top);
