@@ -1,6 +1,10 @@
 // The entry point of every test program. When the runner names a marker file, the program
 // creates it first thing, so that the runner can tell a program that failed from one that never
-// started (see scripts/wine-run.sh).
+// started (see scripts/wine-run.sh). A program that dies of an exception says what it was.
+#ifdef _WIN32
+#include "Support/UnhandledExceptionReport.h"
+#endif
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +16,9 @@ int main(int argc, char **argv) {
         if (std::FILE *file = std::fopen(marker, "w"))
             std::fclose(file);
     }
+#ifdef _WIN32
+    WexelTest::ReportUnhandledExceptions();
+#endif
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
