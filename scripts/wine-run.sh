@@ -3,10 +3,12 @@
 # wineserver, Wine ends a program with no output before it reaches its entry point; such a launch
 # is started again, up to three times. A program that started and failed is never run again: the
 # test program creates the marker file named by WEXEL_TEST_STARTED as soon as it starts.
-# Wine's debug channels are off unless WEXEL_WINEDEBUG gives them (a WINEDEBUG value).
+# Wine's debug channels are off but for the errors of its exception and memory channels (a stack
+# overflow Wine cannot hand to the program ends it with a line there), unless WEXEL_WINEDEBUG gives
+# them (a WINEDEBUG value).
 marker=$(mktemp -u "${TMPDIR:-/tmp}/wexel-started.XXXXXXXX")
 trap 'rm -f "$marker"' EXIT
-export WEXEL_TEST_STARTED="Z:${marker//\//\\}" WINEDEBUG=${WEXEL_WINEDEBUG:--all}
+export WEXEL_TEST_STARTED="Z:${marker//\//\\}" WINEDEBUG=${WEXEL_WINEDEBUG:--all,err+virtual,err+seh}
 # Lists the other processes that write to this program's output pipes: once the program has
 # ended, the test runner waits for such a holder as if the program were still running.
 output_holders() {
