@@ -98,6 +98,117 @@ TEST_F(ScriptEngine, SplitAndJoinKeepTheAddOnsDeclarations) {
         EXPECT_EQ(c.result, Result(c.script)) << c.script << "\n" << Messages();
 }
 
+// The text of a string expression as a bare engine with the string add-on's own registration makes it.
+class CAddOnStrings {
+public:
+    CAddOnStrings() : m_engine(asCreateScriptEngine()) {
+        RegisterStdString(m_engine);
+        m_engine->RegisterGlobalProperty("string text", &m_text);
+    }
+    CAddOnStrings(const CAddOnStrings &) = delete;
+    CAddOnStrings &operator=(const CAddOnStrings &) = delete;
+    ~CAddOnStrings() { m_engine->ShutDownAndRelease(); }
+
+    std::string Text(const std::string &expression) {
+        m_text = "not run";
+        asIScriptModule *module = m_engine->GetModule("addon", asGM_ALWAYS_CREATE);
+        asIScriptFunction *function = nullptr;
+        if (module->CompileFunction("addon", ("void f() { text = " + expression + "; }").c_str(), 0, 0, &function) <
+            0)
+            return "not compiled";
+        asIScriptContext *context = m_engine->CreateContext();
+        context->Prepare(function);
+        context->Execute();
+        context->Release();
+        function->Release();
+        return m_text;
+    }
+
+private:
+    asIScriptEngine *m_engine;
+    std::string m_text;
+};
+
+// Within the bound the engine's formatting functions give the add-on's texts, whatever the options.
+TEST_F(ScriptEngine, FormattingGivesTheAddOnsTextsUpToTheWidthBound) {
+    std::string text;
+    m_engine.GetEngine()->RegisterGlobalProperty("string text", &text);
+    CAddOnStrings addOn;
+    struct CCase {
+        const char *expression;
+        const char *expected; // null where the system's printf decides (exponents, infinity)
+    };
+    const CCase cases[] = {
+        {"formatInt(0)", "0"},
+        {"formatInt(-42, \"\", 6)", "   -42"},
+        {"formatInt(-42, \"l\", 6)", "-42   "},
+        {"formatInt(42, \"+\", 6)", "   +42"},
+        {"formatInt(42, \" \", 6)", "    42"},
+        {"formatInt(-42, \"0\", 6)", "-00042"},
+        {"formatInt(42, \"l0+\", 6)", "+42   "},
+        {"formatInt(255, \"h\", 4)", "  ff"},
+        {"formatInt(255, \"H0\", 4)", "00FF"},
+        {"formatInt(-1, \"h\")", "ffffffffffffffff"},
+        {"formatInt(-9223372036854775807 - 1)", "-9223372036854775808"},
+        {"formatInt(7, \"\", 4096).length() + \"\"", "4096"},
+        {"formatUInt(18446744073709551615)", "18446744073709551615"},
+        {"formatUInt(3054, \"lH\", 6)", "BEE   "},
+        {"formatUInt(7, \"0+\", 3)", "007"},
+        {"formatUInt(7, \"\", 4096).length() + \"\"", "4096"},
+        {"formatFloat(3.14159)", "3"},
+        {"formatFloat(3.14159, \"\", 0, 3)", "3.142"},
+        {"formatFloat(-2.5, \"0\", 10, 2)", "-000002.50"},
+        {"formatFloat(2.5, \"+l\", 8, 1)", "+2.5    "},
+        {"formatFloat(2.5, \" \", 6, 1)", "   2.5"},
+        {"formatFloat(12345.678, \"e\", 0, 2)", nullptr},
+        {"formatFloat(-12345.678, \"E0\", 16, 4)", nullptr},
+        {"formatFloat(1e308 * 10, \"\", 6)", nullptr},
+        {"formatFloat(1e300, \"\", 4096, 4096).length() + \"\"", "4398"},
+        {"formatFloat(0.1, \"e\", 4096, 4096).length() + \"\"", nullptr},
+    };
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        text = "not run";
+        EXPECT_TRUE(Run(std::string("text = ") + c.expression + ";")) << c.expression << "\n" << Messages();
+        EXPECT_EQ(addOn.Text(c.expression), text) << c.expression;
+        if (c.expected) {
+            EXPECT_EQ(c.expected, text) << c.expression;
+        }
+    }
+}
+
+// A wider field or a longer fraction ends the run with an exception, and the next script runs: the
+// add-on padded integers on the thread's stack under Windows (a width of a few megabytes
+// overflowed it) and wrote past its buffer for widths near 2^32, whose size wrapped.
+TEST_F(ScriptEngine, FormattingPastTheWidthBoundEndsTheRunWithAnException) {
+    struct CCase {
+        const char *script;
+        const char *message;
+    };
+    const CCase cases[] = {
+        {R"(string s = formatInt(1, "", 1 << 27);)", "E: Exception: formatInt: width more than 4096 in test(11:"},
+        {R"(string s = formatInt(1, "l", 4097);)", "E: Exception: formatInt: width more than 4096 in test(11:"},
+        {R"(string s = formatInt(-1, "h", 0xFFFFFFE2);)", "E: Exception: formatInt: width more than 4096"},
+        {R"(string s = formatUInt(1, "0", 1 << 27);)", "E: Exception: formatUInt: width more than 4096"},
+        {R"(string s = formatUInt(1, "", 0xFFFFFFFF);)", "E: Exception: formatUInt: width more than 4096"},
+        {R"(string s = formatFloat(1, "", 1 << 27);)", "E: Exception: formatFloat: width more than 4096"},
+        {R"(string s = formatFloat(1, "", 0xFFFFFFE0, 0x10);)", "E: Exception: formatFloat: width more than 4096"},
+        {R"(string s = formatFloat(1, "e", 1, 1 << 27);)", "E: Exception: formatFloat: precision more than 4096"},
+        {R"(string s = "a" + formatInt(1, "", 5000) + "b";)", "E: Exception: formatInt: width more than 4096"},
+    };
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_TRUE(m_log.Contains(c.message)) << c.script << "\n" << Messages();
+        m_log.Clear();
+        EXPECT_TRUE(Run(R"(string s = formatInt(1, "", 4096) + formatFloat(1, "", 4096, 4096);)"))
+            << "after " << c.script << "\n"
+            << Messages();
+    }
+    DeclareResult();
+    EXPECT_EQ(1, Result(R"(result = 0; try { formatUInt(1, "", 5000); } catch { result = 1; })")) << Messages();
+}
+
 TEST_F(ScriptEngine, EvalWrapsExpressionsAsTheyAreWritten) {
     DeclareResult();
     struct CCase {

@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
+#include "Wexel/SkinEngine/Script/ScriptString.h"
 #include "Wexel/SkinEngine/Script/ScriptStringUtilities.h"
 
 #include <cstdio>
@@ -152,7 +153,8 @@ bool CASEngine::Initialize(Core::IMessageLog *log) {
     if (characterLiterals < 0)
         return false;
     // No file add-on: a skin script reads and writes no file.
-    RegisterStdString(m_engine);
+    if (!RegisterScriptString(*m_engine))
+        return false;
     RegisterScriptArray(m_engine, true);
     RegisterScriptStringUtilities(*m_engine);
     RegisterScriptMath(m_engine);
