@@ -5,12 +5,26 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
 
 namespace WexelTest {
 
 namespace {
 
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+// The test that runs, as "suite.name".
+void CurrentTest(char *text, std::size_t size) {
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    std::snprintf(text, size, "%s.%s", test ? test->test_suite_name() : "(none)", test ? test->name() : "(none)");
+}
+
+void WriteError(const char *text, int length) {
+    DWORD written = 0;
+    if (length > 0)
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(length), &written, nullptr);
+}
 
 // The module holding an address and the address's offset in it.
 void ModuleOf(const void *address, char *name, DWORD size, uintptr_t &offset) {
@@ -34,24 +48,36 @@ LONG WINAPI Report(EXCEPTION_POINTERS *pointers) {
     const EXCEPTION_RECORD &record = *pointers->ExceptionRecord;
     uintptr_t offset = 0;
     ModuleOf(record.ExceptionAddress, module, sizeof module, offset);
-    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    const int length = std::snprintf(
-        line, sizeof line, "\nunhandled exception 0x%08lx at %s+0x%llx on thread %lu, in test %s.%s\n",
-        static_cast<unsigned long>(record.ExceptionCode), module, static_cast<unsigned long long>(offset),
-        static_cast<unsigned long>(GetCurrentThreadId()), test ? test->test_suite_name() : "(none)",
-        test ? test->name() : "(none)");
-    DWORD written = 0;
-    if (length > 0)
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    static char test[512];
+    CurrentTest(test, sizeof test);
+    WriteError(line, std::snprintf(line, sizeof line,
+                                   "\nunhandled exception 0x%08lx at %s+0x%llx on thread %lu, in test %s\n",
+                                   static_cast<unsigned long>(record.ExceptionCode), module,
+                                   static_cast<unsigned long long>(offset),
+                                   static_cast<unsigned long>(GetCurrentThreadId()), test));
     // Ended here: Wine's debugger, started otherwise, can keep the program waiting for ever.
     TerminateProcess(GetCurrentProcess(), record.ExceptionCode);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A C++ exception that left a thread or a function that may not throw, or a thread object
+// destroyed while it runs: the C runtime's abort says nothing on its way out.
+[[noreturn]] void ReportTerminate() {
+    static char line[1024];
+    static char test[512];
+    CurrentTest(test, sizeof test);
+    WriteError(line, std::snprintf(line, sizeof line, "\nstd::terminate on thread %lu, in test %s\n",
+                                   static_cast<unsigned long>(GetCurrentThreadId()), test));
+    if (previousTerminate)
+        previousTerminate();
+    std::abort();
 }
 
 } // namespace
 
 void ReportUnhandledExceptions() {
     previousFilter = SetUnhandledExceptionFilter(&Report);
+    previousTerminate = std::set_terminate(&ReportTerminate);
 }
 
 } // namespace WexelTest

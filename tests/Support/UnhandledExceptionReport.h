@@ -1,6 +1,6 @@
 // Names what ended a test program that dies of an exception nobody handles (an access violation, a
-// stack overflow, a C++ exception leaving a thread): its code, where it was raised, on which thread
-// and in which test. Wine's own report names an address only and starts Wine's debugger, which can
+// stack overflow): its code, where it was raised, on which thread and in which test; and a program
+// that std::terminate ends (a C++ exception leaving a thread), on which thread and in which test. Wine's own report names an address only and starts Wine's debugger, which can
 // keep the program waiting until the runner's time limit.
 #pragma once
 
