@@ -62,22 +62,32 @@ TEST_F(GUISkinWidget, WithoutLightModeEveryLightWidgetGetsANativeWindow) {
 }
 
 // A top-level skin that names no background colour and no picture is drawn black, whichever way
-// its root is made.
+// its root is made, all over: a skin whose content has no size is 20 x 20 of it.
 TEST_F(GUISkinWidget, ATopLevelSkinWithoutBackgroundIsBlack) {
     const char *const skins[] = {
+        "<SKIN/>",
+        "<SKIN><ROW/></SKIN>",
+        "<SKIN><WIDGET/></SKIN>",
+        "<SKIN width='30'/>",
         "<SKIN width='60' height='40'/>",
-        "<SKIN light_mode='false' width='60' height='40'/>",
-        "<SKIN system_widget='true' width='60' height='40'/>",
         "<SKIN><ROW><WIDGET width='60' height='40'/></ROW></SKIN>",
         "<SKIN background_image='missing.png' width='60' height='40'/>",
         "<SKIN right_click_action='' width='60' height='40'/>",
+        "<SKIN light_mode='false' width='60' height='40'/>",
+        "<SKIN system_widget='true' width='60' height='40'/>",
+        "<SKIN light_mode='false'/>",
     };
     for (const char *skin : skins) {
         SCOPED_TRACE(skin);
+        // The pane white again, so that what the skin leaves undrawn shows.
+        Widget().Destroy();
+        RedrawWindow(Pane(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
         ASSERT_TRUE(Open("no-background", skin));
+        const C2DSize size = SkinSize();
         CWindowPicture picture(Pane(), "SkinNoBackground");
-        EXPECT_TRUE(NearColor(Black, picture.At(30, 20)));
-        EXPECT_TRUE(NearColor(Black, picture.At(58, 38)));
+        EXPECT_TRUE(NearColor(Black, picture.At(1, 1)));
+        EXPECT_TRUE(NearColor(Black, picture.At(size.width / 2, size.height / 2)));
+        EXPECT_TRUE(NearColor(Black, picture.At(size.width - 2, size.height - 2)));
     }
 }
 
