@@ -91,6 +91,33 @@ TEST_F(GUISkinWidget, ATopLevelSkinWithoutBackgroundIsBlack) {
     }
 }
 
+// A skin widget made larger than its skin (as an editor that a host enlarges) shows the skin's
+// colour beyond it, in light mode too: never what lies beneath, nor the background of a skin the
+// widget showed before (here one the widget drew itself, in red).
+TEST_F(GUISkinWidget, AWidgetLargerThanItsSkinShowsTheSkinsColourBeyondIt) {
+    const struct {
+        const char *skin;
+        CRGBColor colour;
+    } cases[] = {
+        {"<SKIN width='60' height='40'/>", Black},
+        {"<SKIN background_color='#00A000' width='60' height='40'/>", Green},
+        {"<SKIN background_color='#00A000'><ROW><WIDGET width='60' height='40'/></ROW></SKIN>", Green},
+        {"<SKIN/>", Black},
+        {"<SKIN light_mode='false' background_color='#00A000' width='60' height='40'/>", Green},
+    };
+    for (const auto &[skin, colour] : cases) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(Open("red", "<SKIN light_mode='false' background_color='#FF0000' width='60' height='40'/>"));
+        ASSERT_TRUE(Open("larger", skin));
+        Widget().SetSize(C2DSize(120, 90));
+        GUITest::PumpMessages();
+        CWindowPicture picture(Pane(), "SkinWidgetLargerThanItsSkin");
+        EXPECT_TRUE(NearColor(colour, picture.At(10, 10)));
+        EXPECT_TRUE(NearColor(colour, picture.At(100, 20)));
+        EXPECT_TRUE(NearColor(colour, picture.At(118, 88)));
+    }
+}
+
 TEST_F(GUISkinWidget, ASkinWithoutSizeIsTwentyPixelsSquare) {
     ASSERT_TRUE(Open("empty", "<SKIN/>"));
     EXPECT_EQ(C2DSize(20, 20), SkinSize());

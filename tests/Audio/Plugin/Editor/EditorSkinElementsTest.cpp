@@ -57,11 +57,17 @@ TEST_F(EditorSkinElements, ItsSkinsDrawOnCanvasesThatSaveIntoTheSkinsDataFolderA
     m_editor->Close();
 }
 
-// A skin that names no background is drawn black in the editor, as anywhere.
+// A skin that names no background is drawn black in the editor, as anywhere: one without a size
+// too, over the 20 x 20 pixels it gets. A skin's colour also fills an editor made larger than it.
 TEST_F(EditorSkinElements, ASkinWithoutBackgroundIsBlack) {
     Connect();
-    for (const char *skin :
-         {"<SKIN width='60' height='40'/>", "<SKIN><ROW><WIDGET width='60' height='40'/></ROW></SKIN>"}) {
+    const struct {
+        const char *skin;
+        int right, bottom;
+    } cases[] = {{"<SKIN width='60' height='40'/>", 60, 40},
+                 {"<SKIN><ROW><WIDGET width='60' height='40'/></ROW></SKIN>", 60, 40},
+                 {"<SKIN/>", 20, 20}};
+    for (const auto &[skin, right, bottom] : cases) {
         SCOPED_TRACE(skin);
         PluginTest::WriteFile(m_folders->GetDefaultSkinFilePath(), skin);
         ASSERT_TRUE(OpenEditor());
@@ -69,10 +75,21 @@ TEST_F(EditorSkinElements, ASkinWithoutBackgroundIsBlack) {
         m_editor->Show(true);
         GUITest::PumpMessages();
         CWindowPicture picture(Container(), "editor-no-background");
-        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(30, 20)));
-        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(58, 38)));
+        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(right / 2, bottom / 2)));
+        EXPECT_TRUE(NearColor(CRGBColor(0, 0, 0), picture.At(right - 2, bottom - 2)));
         m_editor->Close();
     }
+    // An editor made larger than its skin shows the skin's colour beyond it.
+    PluginTest::WriteFile(m_folders->GetDefaultSkinFilePath(),
+                          "<SKIN background_color='#00A000' width='60' height='40'/>");
+    ASSERT_TRUE(OpenEditor());
+    m_editor->SetRect(0, 0, 120, 90);
+    m_editor->Show(true);
+    GUITest::PumpMessages();
+    CWindowPicture picture(Container(), "editor-larger-than-its-skin");
+    EXPECT_TRUE(NearColor(CRGBColor(0, 160, 0), picture.At(30, 20)));
+    EXPECT_TRUE(NearColor(CRGBColor(0, 160, 0), picture.At(110, 80)));
+    m_editor->Close();
 }
 
 } // namespace EditorSkinElementsTest

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Wexel::AppEngine {
 
@@ -198,6 +199,7 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
     Core::C2DSize defaultSize;
     bool freeSize = true;
     Graphics::I2DGraphics *background = nullptr;
+    std::optional<Graphics::CRGBColor> backgroundColor;
     const std::unique_ptr<char[]> imagePath(
         m_parser.GetStateImagePath(attributes, "background_image", nullptr, nullptr));
     Graphics::CGraphicResourcesManager &cache =
@@ -222,7 +224,8 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
         background = image;
     } else if (attributes.GetValue("background_color") || !m_handler.HasRootCell()) {
         const Containers::CAttributeColor color = attributes.GetColorValue("background_color", {});
-        background = new Graphics::CColorDrawer(Graphics::CRGBColor(color.r, color.g, color.b), mouseSensitive);
+        backgroundColor = Graphics::CRGBColor(color.r, color.g, color.b);
+        background = new Graphics::CColorDrawer(*backgroundColor, mouseSensitive);
     }
     if (!background)
         background = new Graphics::C2DEmptyGraphics(mouseSensitive);
@@ -255,6 +258,11 @@ bool CSkinUIFactory::BeginSkin(const Containers::IConstNamedAttributes &attribut
     if (state.lightMode && !attributes.IsValueEqual("system_widget", "true") && !rootLight) {
         if (rootNative) {
             m_lightRoot = true;
+            // The skin widget itself shows the skin's colour where its light root does not reach
+            // (a widget made larger than its skin), and never the background of a skin it showed
+            // before.
+            m_skinWidget.SetGraphics(backgroundColor ? new Graphics::CColorDrawer(*backgroundColor, mouseSensitive)
+                                                     : nullptr);
             result =
                 m_handler.AddWidget(rootNative, Containers::CNamedAttributes(), Core::C2DSize(), true, true, true) &&
                 result;
