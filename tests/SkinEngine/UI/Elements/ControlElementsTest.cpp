@@ -207,8 +207,12 @@ TEST_F(ControlElements, APanelOfEveryControlOpensBoundAndDrawn) {
 }
 
 // A switch on a parameter of many values holds its two ends, and shows its pushed picture while it
-// holds the top: an integer from 0 to 10, and a boolean.
+// holds the top (an integer from 0 to 10, and a boolean), however it is held: pressed by the mouse
+// over it (which first showed the hover picture), dragged out (off) and back in (on again), or by a
+// key held down.
 TEST_F(ControlElements, ASwitchShowsItsPushedPictureWhileItHoldsTheTopOfTheRange) {
+    WritePicture("switch_hover.png", C2DSize(40, 20), CRGBColor(40, 90, 200));
+    const CRGBColor normal(60, 60, 60), hover(40, 90, 200), pushed(240, 200, 40);
     for (const char *type : {"type='integer' max='10'", "type='boolean'"}) {
         SCOPED_TRACE(type);
         m_built.clear();
@@ -224,15 +228,34 @@ TEST_F(ControlElements, ASwitchShowsItsPushedPictureWhileItHoldsTheTopOfTheRange
         ASSERT_NE(nullptr, toggle);
         const HWND host = toggle->GetHostObject()->GetHandle();
         const C2DRectangle place = PlaceOf(*toggle);
+        const LPARAM over = MAKELPARAM(place.x + 5, place.y + 5), outside = MAKELPARAM(place.x - 3, place.y + 5);
         const double top = Param("level").GetInfo().GetMax();
-        SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.x + 5, place.y + 5));
+        const auto shows = [&](const char *name, const CRGBColor &colour) {
+            CWindowPicture picture(SkinWindow(), name);
+            return NearColor(colour, picture.At(place.x + 5, place.y + 5));
+        };
+        SendMessageA(host, WM_MOUSEMOVE, 0, over);
+        EXPECT_TRUE(shows("ControlsSwitchHovered", hover));
+        SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, over);
         EXPECT_EQ(top, Param("level").GetValue());
-        CWindowPicture held(SkinWindow(), "ControlsSwitchHeldTop");
-        EXPECT_TRUE(NearColor(CRGBColor(240, 200, 40), held.At(place.x + 5, place.y + 5))) << "the pushed picture";
-        SendMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(place.x + 5, place.y + 5));
+        EXPECT_TRUE(shows("ControlsSwitchHeldTop", pushed));
+        SendMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, outside);
+        EXPECT_EQ(0, Param("level").GetValue()) << "dragged out, the switch is off";
+        EXPECT_TRUE(shows("ControlsSwitchDraggedOut", normal));
+        SendMessageA(host, WM_MOUSEMOVE, MK_LBUTTON, over);
+        EXPECT_EQ(top, Param("level").GetValue()) << "and back in, on again";
+        EXPECT_TRUE(shows("ControlsSwitchDraggedBack", pushed));
+        SendMessageA(host, WM_LBUTTONUP, 0, over);
         EXPECT_EQ(0, Param("level").GetValue());
-        CWindowPicture released(SkinWindow(), "ControlsSwitchReleased");
-        EXPECT_TRUE(NearColor(CRGBColor(60, 60, 60), released.At(place.x + 5, place.y + 5))) << "the normal picture";
+        EXPECT_TRUE(shows("ControlsSwitchReleased", hover));
+        ASSERT_TRUE(GUITest::FocusWindow(host));
+        SendMessageA(host, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageA(host, WM_KEYDOWN, VK_RETURN, 1 | 1 << 30);
+        EXPECT_EQ(top, Param("level").GetValue());
+        EXPECT_TRUE(shows("ControlsSwitchHeldByKey", pushed));
+        SendMessageA(host, WM_KEYUP, VK_RETURN, 1 | 3u << 30);
+        EXPECT_EQ(0, Param("level").GetValue());
+        SetFocus(nullptr);
     }
 }
 
