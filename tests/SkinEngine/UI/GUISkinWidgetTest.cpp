@@ -118,6 +118,17 @@ TEST_F(GUISkinWidget, AWidgetLargerThanItsSkinShowsTheSkinsColourBeyondIt) {
     }
 }
 
+// Each load looks at the skin's files as they are then: a part that a failed load missed is read by
+// the next load of the same widget.
+TEST_F(GUISkinWidget, AFileWrittenAfterALoadIsFoundByTheNextLoad) {
+    DeleteFileA(SkinPath("part.xml").c_str());
+    const std::string skin = "<SKIN><INCLUDE file='part.xml'/></SKIN>";
+    EXPECT_FALSE(Open("including", skin)) << "the part is missing";
+    WriteFile("part.xml", "<WIDGET width='60' height='40'/>");
+    EXPECT_TRUE(Open("including", skin));
+    EXPECT_EQ(C2DSize(60, 40), SkinSize());
+}
+
 TEST_F(GUISkinWidget, ASkinWithoutSizeIsTwentyPixelsSquare) {
     ASSERT_TRUE(Open("empty", "<SKIN/>"));
     EXPECT_EQ(C2DSize(20, 20), SkinSize());

@@ -259,6 +259,34 @@ TEST_F(ControlElements, ASwitchShowsItsPushedPictureWhileItHoldsTheTopOfTheRange
     }
 }
 
+// Each load of a skin looks for its pictures afresh: a pushed picture put beside the switch's image
+// after a load of the same widget shows at the next load while the switch holds the top.
+TEST_F(ControlElements, ASwitchFindsAPushedPictureAddedAfterAnEarlierLoad) {
+    WritePicture("late.png", C2DSize(40, 20), CRGBColor(60, 60, 60));
+    DeleteFileA(SkinPath("late_pushed.png").c_str());
+    const char *const skin = "<SKIN><PARAM id='level' type='integer' max='10'/><ROW margin='5'>"
+                             "<IMAGE_PARAM_TOGGLE_SWITCH param_id='level' image='late.png'/></ROW></SKIN>";
+    const auto held = [this, skin](const char *name) {
+        m_built.clear();
+        EXPECT_TRUE(Open("controls-late", skin));
+        auto *toggle = FindWidget<CGUIImageParamToggleSwitch>(m_built);
+        EXPECT_NE(nullptr, toggle);
+        if (!toggle)
+            return CRGBColor(0, 0, 0);
+        const HWND host = toggle->GetHostObject()->GetHandle();
+        const C2DRectangle place = PlaceOf(*toggle);
+        SendMessageA(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.x + 5, place.y + 5));
+        EXPECT_EQ(10, Param("level").GetValue());
+        CWindowPicture picture(SkinWindow(), name);
+        SendMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(place.x + 5, place.y + 5));
+        return picture.At(place.x + 5, place.y + 5);
+    };
+    EXPECT_TRUE(NearColor(CRGBColor(60, 60, 60), held("ControlsSwitchWithoutPushedPicture")))
+        << "without a pushed picture, the image";
+    WritePicture("late_pushed.png", C2DSize(40, 20), CRGBColor(240, 200, 40));
+    EXPECT_TRUE(NearColor(CRGBColor(240, 200, 40), held("ControlsSwitchWithLatePushedPicture")));
+}
+
 // The attributes the elements read themselves, by their exact texts.
 TEST_F(ControlElements, ElementsReadTheirOwnAttributes) {
     ASSERT_TRUE(Open("controls-attributes",

@@ -143,8 +143,12 @@ public:
     char *GetPartsFilePath(const Containers::IConstNamedAttributes &attributes,
                            const std::vector<const char *> &prefixParts,
                            const std::vector<const char *> &suffixParts) const;
-    // The file system's answer for the path, asked once per path text for the parser's lifetime.
+    // The file system's answer for the path, asked once per path text until the answers are
+    // forgotten.
     bool CachedFileExists(const char *path) const;
+    // Forgets the answers of CachedFileExists: the next ones ask the file system again (an owner
+    // that loads its document again sees the files as they are now).
+    void ForgetFileExistence() { m_fileExistence.clear(); }
 
     // A view of the parser's paths, variables, templates and definitions (mask of
     // EPublicStateMask) as one serializable object, for another parser to continue in the same

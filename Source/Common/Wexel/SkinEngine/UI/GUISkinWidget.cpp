@@ -141,6 +141,7 @@ bool CGUISkinWidget::Load() {
         m_loadedChanged.Notify();
     }
     m_parser.Reset();
+    m_parser.ForgetFileExistence();
     m_handlers.Reset();
     return loaded;
 }
