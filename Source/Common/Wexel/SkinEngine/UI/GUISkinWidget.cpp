@@ -8,7 +8,6 @@
 #include "Wexel/GUI/Dialogs/SkinLoadReport.h"
 #include "Wexel/GUI/Events/Event.h"
 #include "Wexel/GUI/Native/HandleFunctions.h"
-#include "Wexel/GUI/Widgets/WidgetIterator.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModelExposure.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
@@ -118,16 +117,8 @@ bool CGUISkinWidget::Load() {
                                              m_skinFilePath.GetCString());
     Core::C2DSize size;
     GetSize(size);
-    if (size.width == 0 || size.height == 0) {
-        // A skin whose root has no size is 20 x 20, all of it the skin's background: the light
-        // root, which draws that background, takes the size too.
-        const Core::C2DSize fallback(20, 20);
-        SetSize(fallback);
-        GUI::CWidgetIterator root(*this);
-        root.Reset();
-        if (m_handlers.HasLightRoot() && !root.IsDone())
-            root.GetValue().SetSize(fallback);
-    }
+    if (size.width == 0 || size.height == 0)
+        SetSize(Core::C2DSize(20, 20));
     if (loaded) {
         GUI::GetResourcesManager().Purge(false);
         AddModelListeners();

@@ -38,8 +38,6 @@ public:
     }
 
     CSkinUIElementsHandler &GetHandler() { return m_handler; }
-    // The skin just parsed has its root in a light widget inside the skin widget (until Reset).
-    bool HasLightRoot() const { return m_lightRoot; }
     static const char *GetLanguageVersion() { return "2.3"; }
 
 private:
