@@ -28,13 +28,13 @@ void AppendLittleEndian(std::vector<char> &bytes, uint64 value, int count) {
         bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
-// A plug-in's state as bytes; false when it gives none.
-template <class Object> bool GetStateBytes(Object *object, std::vector<char> &bytes) {
+// A plug-in's state as bytes, with the plug-in's answer (kResultOk when the bytes are its state).
+template <class Object> tresult GetStateBytes(Object *object, std::vector<char> &bytes) {
     IPtr<MemoryStream> state(new MemoryStream);
-    if (!object || object->getState(state.Get()) != kResultOk)
-        return false;
-    bytes.assign(state->GetData(), state->GetData() + state->GetSize());
-    return true;
+    const tresult result = object->getState(state.Get());
+    if (result == kResultOk)
+        bytes.assign(state->GetData(), state->GetData() + state->GetSize());
+    return result;
 }
 
 } // namespace
@@ -142,13 +142,15 @@ bool PresetFile::WritePreset(IBStream *stream, const FUID &classId, const std::v
 
 bool PresetFile::SavePreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller) {
     std::vector<char> componentState;
-    if (!GetStateBytes(component, componentState))
+    if (!component || GetStateBytes(component, componentState) != kResultOk)
         return false;
+    // A controller that keeps no state of its own (it takes it from the component's) answers
+    // kNotImplemented: its preset has no controller chunk.
     std::vector<char> controllerState;
-    const bool withController = GetStateBytes(controller, controllerState);
-    if (controller && !withController)
+    const tresult controllerResult = controller ? GetStateBytes(controller, controllerState) : kNotImplemented;
+    if (controllerResult != kResultOk && controllerResult != kNotImplemented)
         return false;
-    return WritePreset(stream, classId, componentState, withController ? &controllerState : nullptr);
+    return WritePreset(stream, classId, componentState, controllerResult == kResultOk ? &controllerState : nullptr);
 }
 
 bool PresetFile::LoadPreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller) {
@@ -166,13 +168,16 @@ bool PresetFile::LoadPreset(IBStream *stream, const FUID &classId, IComponent *c
         return true;
     if (componentState->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
         controller->setComponentState(componentState.Get());
+    // An empty controller chunk holds no state; a controller that keeps none of its own answers
+    // kNotImplemented, which refuses nothing.
     const Entry *controllerEntry = file.Find(ControllerStateId);
-    if (!controllerEntry)
+    if (!controllerEntry || controllerEntry->size == 0)
         return true;
     if (!file.ReadChunk(*controllerEntry, bytes))
         return false;
     IPtr<MemoryStream> controllerState(new MemoryStream(bytes.data(), static_cast<int64>(bytes.size())));
-    return controller->setState(controllerState.Get()) == kResultOk;
+    const tresult result = controller->setState(controllerState.Get());
+    return result == kResultOk || result == kNotImplemented;
 }
 
 } // namespace Vst

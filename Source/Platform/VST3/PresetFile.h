@@ -44,11 +44,12 @@ public:
                             const std::vector<char> *controllerState);
 
     // Saves the plug-in's states as a preset of the class; false when a state cannot be had or
-    // written.
+    // written. A controller that keeps no state of its own (kNotImplemented) adds no chunk.
     static bool SavePreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller);
     // Loads a preset of the class only: the component's chunk goes to the component and to the
-    // controller as the component's state, the controller's chunk to the controller. False for
-    // another class, a malformed file or a state the plug-in refuses.
+    // controller as the component's state, the controller's chunk (when not empty) to the
+    // controller. False for another class, a malformed file or a state the plug-in refuses; a
+    // controller that keeps no state of its own (kNotImplemented) refuses nothing.
     static bool LoadPreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller);
 
 private:

@@ -2,6 +2,7 @@
 // "Wexel Test Single" in one object), the module's entry points, and the exports through which
 // the tests read the call log, choose behaviours and drive the plug-in's own edits and view.
 #include "Fixtures/VST3TestModule/CallLog.h"
+#include "Fixtures/VST3TestModule/StatelessController.h"
 #include "Fixtures/VST3TestModule/TestPlugin.h"
 #include "Fixtures/VST3TestModule/TestView.h"
 
@@ -99,6 +100,8 @@ public:
             HasFlag("hidden-parameters") ? GainWithControllerSlotsDescription() : GainDescription();
         if (&entry->cid == &GainProcessorClass)
             plugin = new CTestPlugin(CTestPlugin::ERole::Processor, gain);
+        else if (&entry->cid == &GainControllerClass && HasFlag("controller-without-state"))
+            plugin = new CStatelessController(gain);
         else if (&entry->cid == &GainControllerClass)
             plugin = new CTestPlugin(CTestPlugin::ERole::Controller, gain);
         else
@@ -174,6 +177,8 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 // process and with a state, not with setParamNormalized), "hidden-parameters" (the gain has 2080
 // hidden slots for MIDI controllers behind its parameters), "many-buses" (12 stereo input and 12
 // stereo output buses that take any arrangement), "huge-bus-count" (0x7FFFFFFF audio input buses).
+// "controller-without-state": the gain's controller keeps no state of its own (getState and
+// setState answer kNotImplemented; it follows the component's state).
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

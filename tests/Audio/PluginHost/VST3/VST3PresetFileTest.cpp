@@ -1,11 +1,14 @@
 #include "Audio/PluginHost/VST3/TestModule.h"
 
 #include "Platform/VST3/FUID.h"
+#include "Wexel/Audio/DSP/ProcessContext.h"
+#include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
 #include "Wexel/Core/System/Files/FileLoader.h"
 #include "Wexel/Core/System/Files/FileSaver.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/DataModel/DSP/FilterSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,43 @@ int64_t Little(const Bytes &bytes, size_t at, int count) {
 void SetLittle(Bytes &bytes, size_t at, int count, uint64_t value) {
     for (int i = 0; i < count; ++i)
         bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// The chunk identifiers of a preset file, in the order of its list.
+std::vector<std::string> ChunkIds(const Bytes &file) {
+    std::vector<std::string> ids;
+    if (file.size() < 48)
+        return ids;
+    const size_t list = static_cast<size_t>(Little(file, 40, 8));
+    for (int64_t i = 0; i < Little(file, list + 4, 4); ++i)
+        ids.emplace_back(file.data() + list + 8 + static_cast<size_t>(i) * 20, 4);
+    return ids;
+}
+
+// What the plug-in makes of a short stereo ramp, both channels one after the other.
+std::vector<float> Output(CVST3PluginAdapter &adapter) {
+    auto &processor = static_cast<CVST3AudioProcessor &>(adapter.GetAudioProcessor());
+    constexpr int32_t count = 64;
+    Wexel::Audio::DSP::CFilterSetup setup;
+    setup.ioConfigurationIndex = 0;
+    setup.maxBlockSize = count;
+    processor.Prepare(44100, setup);
+    std::vector<float> left(count), right(count), out0(count), out1(count);
+    for (int32_t i = 0; i < count; ++i) {
+        left[static_cast<size_t>(i)] = static_cast<float>(i) / count;
+        right[static_cast<size_t>(i)] = -left[static_cast<size_t>(i)];
+    }
+    float *inputs[2] = {left.data(), right.data()};
+    float *outputs[2] = {out0.data(), out1.data()};
+    Wexel::Audio::DSP::CAudioStreams inputStreams(inputs, 2, count);
+    Wexel::Audio::DSP::CAudioStreams outputStreams(outputs, 2, count);
+    Wexel::Audio::DSP::CProcessContext context;
+    context.inputs = &inputStreams;
+    context.outputs = &outputStreams;
+    context.samplesCount = count;
+    processor.Process(context);
+    out0.insert(out0.end(), out1.begin(), out1.end());
+    return out0;
 }
 
 class VST3PresetFileTest : public ::testing::Test {
@@ -104,6 +144,70 @@ TEST_F(VST3PresetFileTest, APresetHoldsTheComponentAndControllerStatesOfItsClass
     m_module.Configure("fixed-size-reads");
     m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
     ASSERT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+}
+
+// Many plug-ins' controllers keep no state of their own (they follow the component's) and answer
+// getState and setState with kNotImplemented. Their presets hold the component's state alone and
+// load into a new instance with the same values and the same audio; presets with a controller
+// chunk, from a plug-in whose controller keeps a state, load into them too.
+TEST_F(VST3PresetFileTest, APluginWhoseControllerKeepsNoStateSavesAndLoadsPresets) {
+    const std::string withController = m_path + ".with-controller.vstpreset";
+    // Values reach the processor, and its state, with its next block.
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
+    Output(*m_adapter);
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(withController.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Comp", "Cont"}), ChunkIds(ReadFile(withController)));
+
+    m_module.Configure("controller-without-state");
+    const auto create = [] {
+        std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+        EXPECT_NE(nullptr, adapter);
+        return adapter;
+    };
+    std::unique_ptr<CVST3PluginAdapter> saver = create();
+    ASSERT_NE(nullptr, saver);
+    m_module.ClearLog();
+    EXPECT_TRUE(saver->GetPresetFileLoader()->Load(withController.c_str()));
+    Wexel::System::DeleteFile(withController.c_str());
+    EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState", "controller.setState"}),
+              m_module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
+    EXPECT_DOUBLE_EQ(0.5, saver->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+
+    saver->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+    saver->GetAudioProcessor().GetParameters().GetAt(1).SetValue(2);
+    const std::vector<float> expected = Output(*saver);
+    m_module.ClearLog();
+    ASSERT_TRUE(saver->GetPresetFileSaver()->Save(m_path.c_str()));
+    EXPECT_EQ((Lines{"processor.getState", "controller.getState"}),
+              m_module.Log({"processor.getState", "controller.getState"}));
+    EXPECT_EQ((std::vector<std::string>{"Comp"}), ChunkIds(ReadFile(m_path)));
+
+    std::unique_ptr<CVST3PluginAdapter> loader = create();
+    ASSERT_NE(nullptr, loader);
+    ASSERT_TRUE(loader->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_DOUBLE_EQ(1.5, loader->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+    EXPECT_DOUBLE_EQ(2, loader->GetAudioProcessor().GetParameters().GetAt(1).GetValue());
+    const std::vector<float> output = Output(*loader);
+    EXPECT_EQ(expected, output);
+    EXPECT_FLOAT_EQ(1.5f * 63 / 64, output[63]);
+}
+
+// An empty controller chunk holds no state: the controller is not asked to take one.
+TEST_F(VST3PresetFileTest, AnEmptyControllerChunkIsNoState) {
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+    Output(*m_adapter);
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    Bytes file = ReadFile(m_path);
+    ASSERT_EQ((std::vector<std::string>{"Comp", "Cont"}), ChunkIds(file));
+    SetLittle(file, static_cast<size_t>(Little(file, 40, 8)) + 8 + 20 + 12, 8, 0);
+    WriteFile(m_path, file);
+
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
+    m_module.ClearLog();
+    EXPECT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_EQ((Lines{"processor.setState", "controller.setComponentState"}),
+              m_module.Log({"processor.setState", "controller.setComponentState", "controller.setState"}));
     EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
 }
 
