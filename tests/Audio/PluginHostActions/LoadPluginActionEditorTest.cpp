@@ -206,4 +206,31 @@ TEST_F(LoadPluginActionEditorTest, APluginWithoutAnEditorShowsTheGenericSkin) {
     driver.Apply();
 }
 
+// The generic skin of a synth that lists its hidden slots for MIDI controllers in front of its
+// parameters sees the parameters the user is offered alone: four, the first of them the gain
+// (the skin is a hundred pixels wide per parameter).
+TEST_F(LoadPluginActionEditorTest, TheGenericSkinSeesNoHiddenParameters) {
+    CVST3Behaviours module("hidden-parameters-first no-view");
+    const std::string skin = SkinUITest::SkinPath("GenericEditorHidden.xml");
+    std::ofstream(skin) << "<SKIN width='$PLUGIN_INPUT_PARAMS_COUNT$00' height='50' background_color='#00A000'>"
+                           "<PARAM_TEXT param_id='dsp.input0' width='40' height='50'/></SKIN>";
+    ASSERT_TRUE(OpenSlot(SlotObjects() +
+                         "<ACTION id='slot' type='load_plugin_action' plugin_property_id='dsp.input_property0' "
+                         "plugin_show_editor_param_id='show' generic_editor_skin_path='" +
+                         skin + "'/>"));
+    Wexel::Audio::VST3Host::CVST3PluginPropertyValue value;
+    ASSERT_TRUE(value.LoadPlugin(VST3Bundle().c_str(), Steinberg::FUID(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17)));
+    SetSlot(value);
+    Action().ShowEditor(true, true);
+    GUITest::PumpMessages();
+    HWND editor = Editor();
+    ASSERT_NE(nullptr, editor);
+    RECT client = {};
+    GetClientRect(editor, &client);
+    EXPECT_EQ(400, client.right - client.left);
+    GUITest::CWindowPicture picture(editor, "PluginHostActions-GenericEditorHidden");
+    EXPECT_TRUE(GUITest::NearColor(Wexel::Graphics::CRGBColor(0x00, 0xA0, 0x00), picture.At(300, 25)));
+    Close();
+}
+
 } // namespace LoadPluginActionTest

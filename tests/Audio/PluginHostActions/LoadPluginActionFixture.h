@@ -49,6 +49,32 @@ inline std::string VST3Bundle() {
     return CurrentFolder() + "\\WexelTestVST3.vst3";
 }
 
+// The test VST3 module's behaviours, chosen through its export while it is held loaded.
+class CVST3Behaviours {
+public:
+    explicit CVST3Behaviours(const char *flags)
+        : m_module(LoadLibraryA((VST3Bundle() + "\\Contents\\x86_64-win\\WexelTestVST3.vst3").c_str())) {
+        EXPECT_NE(nullptr, m_module);
+        Configure(flags);
+    }
+    CVST3Behaviours(const CVST3Behaviours &) = delete;
+    CVST3Behaviours &operator=(const CVST3Behaviours &) = delete;
+    ~CVST3Behaviours() {
+        Configure("");
+        FreeLibrary(m_module);
+    }
+
+private:
+    void Configure(const char *flags) {
+        using Configure = void (*)(const char *);
+        if (auto configure = reinterpret_cast<Configure>(
+                reinterpret_cast<void *>(GetProcAddress(m_module, "WexelTestVST3Configure"))))
+            configure(flags);
+    }
+
+    HMODULE m_module;
+};
+
 // The preference as a value takes it: an object of its own that reads the preferences' folder
 // when asked, as a proxy of the preferences' thread does.
 class CFolderReader final : public Wexel::DataModel::Objects::CCaptureString {

@@ -168,6 +168,45 @@ TEST_F(LoadPluginSlotTablesTest, LearnModeFromTheMenuMapsTheTouchedParameter) {
     EXPECT_EQ("Learn Mode (Off)", Items({"Params Map"})[1]);
 }
 
+// A synth that lists its hidden slots for MIDI controllers in front of its parameters: the menu,
+// "Map All Params" and learn mode offer its parameters alone, which keep their indices.
+TEST_F(LoadPluginSlotTablesTest, HiddenParametersAreNotOfferedWhereverTheyStand) {
+    CVST3Behaviours module("hidden-parameters-first");
+    ASSERT_TRUE(OpenTablesSlot());
+    Wexel::Audio::VST3Host::CVST3PluginPropertyValue value;
+    ASSERT_TRUE(value.LoadPlugin(VST3Bundle().c_str(), Steinberg::FUID(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17)));
+    SetSlot(value);
+    // 2080 slots, then Gain, Mode, Program and Bypass.
+    ASSERT_EQ(2084, Action().GetPlugin()->GetAudioProcessor().GetParameters().GetCount());
+    BuildMenus();
+    EXPECT_EQ((std::vector<std::string>{"Map All Params", "Learn Mode (Off)", "Reset All Assignments", "-", "Gain",
+                                        "Mode", "Program", "Bypass"}),
+              Items({"Params Map"}));
+
+    Choose({"Params Map"}, "Map All Params");
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 2080}, {0, 2081}}), Entries());
+    EXPECT_EQ("Gain", Text(Objects().mappingLabels[0]));
+    EXPECT_EQ("Mode", Text(Objects().mappingLabels[1]));
+    // A hidden parameter assigned before is listed, to be unassigned.
+    StoreMap({{0, 2080}, {0, 5}});
+    BuildMenus();
+    EXPECT_EQ((std::vector<std::string>{"Map All Params", "Learn Mode (Off)", "Reset All Assignments", "-",
+                                        "[x] MIDI CC (Knob B)", "[x] Gain (Knob A)", "Mode", "Program", "Bypass"}),
+              Items({"Params Map"}));
+
+    Choose({"Params Map"}, "Reset All Assignments");
+    BuildMenus();
+    Choose({"Params Map"}, "Learn Mode (Off)");
+    // The synth moves a slot as MIDI comes in, the user a parameter.
+    for (int index : {0, 2082}) {
+        Hosted(index).Capture();
+        Hosted(index).SetValue(1.0);
+        Hosted(index).Release();
+    }
+    EXPECT_TRUE(GUITest::PumpUntil([&] { return Text(Objects().mappingLabels[0]) == "Program"; }));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 2082}, {-1, -1}}), Entries());
+}
+
 // A mapping that finds no free control is told: in a box of the GUI thread over the skin, or, for
 // "Map All Params", in the skin's message string when it has one.
 TEST_F(LoadPluginSlotTablesTest, MappingsWithoutAFreeControlAreTold) {

@@ -39,6 +39,18 @@ const CPluginDescription &GainWithControllerSlotsDescription() {
     return description;
 }
 
+const CPluginDescription &GainBehindControllerSlotsDescription() {
+    static const CPluginDescription description = [] {
+        const CPluginDescription &slots = GainWithControllerSlotsDescription();
+        const auto gainCount = static_cast<long>(GainDescription().parameters.size());
+        CPluginDescription front = slots;
+        front.parameters.assign(slots.parameters.begin() + gainCount, slots.parameters.end());
+        front.parameters.insert(front.parameters.end(), slots.parameters.begin(), slots.parameters.begin() + gainCount);
+        return front;
+    }();
+    return description;
+}
+
 const CPluginDescription &SingleDescription() {
     static const CPluginDescription description{
         "single",

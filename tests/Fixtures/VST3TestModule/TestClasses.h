@@ -37,6 +37,8 @@ const CPluginDescription &GainDescription();
 // The gain's parameters followed by hidden automatable slots for MIDI controllers.
 constexpr Steinberg::Vst::ParamID ControllerSlotCount = 16 * 130;
 const CPluginDescription &GainWithControllerSlotsDescription();
+// The same hidden slots in front of the gain's parameters, as some synths list them.
+const CPluginDescription &GainBehindControllerSlotsDescription();
 const CPluginDescription &SingleDescription();
 
 } // namespace VST3TestModule

@@ -96,8 +96,9 @@ public:
         if (!entry)
             return kInvalidArgument;
         CTestPlugin *plugin = nullptr;
-        const CPluginDescription &gain =
-            HasFlag("hidden-parameters") ? GainWithControllerSlotsDescription() : GainDescription();
+        const CPluginDescription &gain = HasFlag("hidden-parameters-first") ? GainBehindControllerSlotsDescription()
+                                         : HasFlag("hidden-parameters")     ? GainWithControllerSlotsDescription()
+                                                                            : GainDescription();
         if (&entry->cid == &GainProcessorClass)
             plugin = new CTestPlugin(CTestPlugin::ERole::Processor, gain);
         else if (&entry->cid == &GainControllerClass && HasFlag("controller-without-state"))
@@ -178,7 +179,8 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 // hidden slots for MIDI controllers behind its parameters), "many-buses" (12 stereo input and 12
 // stereo output buses that take any arrangement), "huge-bus-count" (0x7FFFFFFF audio input buses).
 // "controller-without-state": the gain's controller keeps no state of its own (getState and
-// setState answer kNotImplemented; it follows the component's state).
+// setState answer kNotImplemented; it follows the component's state). "hidden-parameters-first"
+// (the gain's 2080 hidden slots for MIDI controllers come in front of its parameters).
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

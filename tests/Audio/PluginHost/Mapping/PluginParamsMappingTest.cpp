@@ -3,6 +3,7 @@
 // Params", learn mode and what letting go of a plug-in ends.
 #include "Wexel/Audio/PluginHost/Mapping/PluginParamsMapping.h"
 
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Support/GestureLog.h"
 #include "Support/QueueingInvoker.h"
 #include "Wexel/Audio/PluginHost/Mapping/ParamsMappingTable.h"
@@ -289,6 +290,41 @@ TEST_F(PluginParamsMapping, LearnModeAssignsTheParameterTheUserMoves) {
     message.SetValue("");
     Move(2, 0.4);
     EXPECT_STREQ("", message.GetValue());
+}
+
+// A plug-in's list with parameters it keeps to itself, in front of and between the others.
+class CParamsWithHidden : public CParams, public Wexel::Audio::PluginHost::IHiddenParams {
+public:
+    bool IsHidden(int index) const override { return index == 0 || index == 2; }
+};
+
+TEST_F(PluginParamsMapping, HiddenParametersAreNeitherOfferedMappedAllNorLearned) {
+    CParamsWithHidden withHidden;
+    for (const char *name : {"Slot 1", "Drive", "Slot 2", "Tone", "Level"})
+        withHidden.Add(name);
+    std::vector<std::string> offered;
+    Wexel::Audio::PluginHost::COfferedParams offeredParams(withHidden);
+    for (int i = 0; i < offeredParams.GetCount(); ++i)
+        offered.emplace_back(offeredParams.GetAt(i).GetInfo().GetName());
+    EXPECT_EQ((std::vector<std::string>{"Drive", "Tone", "Level"}), offered);
+    EXPECT_FALSE(Wexel::Audio::PluginHost::IsOfferedToUser(withHidden, 2));
+    EXPECT_TRUE(Wexel::Audio::PluginHost::IsOfferedToUser(hosted, 2));
+
+    mapping.Connect(Targets(), Slot);
+    mapping.SetPluginParameters(&withHidden);
+    mapping.MapAllParameters();
+    EXPECT_EQ((Pairs{{Slot, 1}, {Slot, 3}, {Slot, 4}}), Stored());
+
+    mapping.MapParameterAndStore(-1);
+    mapping.ToggleLearning();
+    for (int p : {0, 2, 3}) {
+        withHidden.GetAt(p).Capture();
+        withHidden.GetAt(p).SetValue(0.5);
+        withHidden.GetAt(p).Release();
+    }
+    RunGUIThread();
+    EXPECT_EQ((Pairs{{Slot, 3}, {-1, -1}, {-1, -1}}), Stored());
+    mapping.Disconnect();
 }
 
 TEST_F(PluginParamsMapping, AnotherPluginEndsLearnModeAndAnEmptySlotStartsItWhenOneArrives) {

@@ -3,6 +3,7 @@
 
 #include "Platform/VST3/FUID.h"
 #include "Wexel/Audio/Plugin/AudioProcessor.h"
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3ComponentHandler.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
@@ -107,6 +108,37 @@ TEST_F(VST3ParametersTest, HiddenParametersBehindTheVisibleOnesAreNotExposed) {
     Wexel::Serialization::CMemDataObject state;
     ASSERT_TRUE(m_adapter->SerializeTo(state));
     EXPECT_EQ(4u + 8u * static_cast<unsigned>(all), Binary(state, "chunk").size());
+}
+
+// A synth may list its hidden slots for MIDI controllers in front of its parameters: they keep
+// their places, so that indices, states and automation stay, but the user is offered the
+// plug-in's parameters alone.
+TEST_F(VST3ParametersTest, HiddenParametersInFrontOfTheVisibleOnesKeepTheirPlacesButAreNotOffered) {
+    m_module.Configure("hidden-parameters-first");
+    Create(GainClass);
+    const int slots = 16 * 130;
+    auto &parameters = m_adapter->GetAudioProcessor().GetParameters();
+    // The slots and the parameters up to the last visible automatable one.
+    ASSERT_EQ(slots + 4, parameters.GetCount());
+    EXPECT_EQ(slots + 5, HostParams().GetParameterCount());
+    EXPECT_STREQ("MIDI CC", Param(0).GetInfo().GetName());
+    EXPECT_STREQ("Gain", Param(slots).GetInfo().GetName());
+    EXPECT_EQ(100u, HostParams().GetIdAt(slots));
+    EXPECT_EQ(slots, HostParams().GetAutomatableIndex(100));
+    Wexel::Audio::PluginHost::COfferedParams offered(parameters);
+    ASSERT_EQ(4, offered.GetCount());
+    const char *names[] = {"Gain", "Mode", "Program", "Bypass"};
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_STREQ(names[index], offered.GetAt(index).GetInfo().GetName());
+        EXPECT_EQ(&Param(slots + index), &offered.GetAt(index));
+    }
+
+    Param(slots).SetValue(1.5);
+    EXPECT_EQ((Lines{"controller.setParamNormalized 100 0.75"}), m_module.Log({"controller.setParamNormalized"}));
+    EXPECT_DOUBLE_EQ(0.75, HostParams().GetNormalizedValue(slots));
+    Wexel::Serialization::CMemDataObject state;
+    ASSERT_TRUE(m_adapter->SerializeTo(state));
+    EXPECT_EQ(4u + 8u * static_cast<unsigned>(slots + 5), Binary(state, "chunk").size());
 }
 
 // A plug-in made of one object may answer the old value until its next block: the hosting shows

@@ -72,11 +72,11 @@ Plugin::IPluginEditor *CLoadAudioPluginAction::GetEditor(Plugin::IAudioPlugin &p
     if (m_genericEditorSkinPath.empty())
         return nullptr;
     if (!m_genericEditor) {
-        m_genericEditor = std::make_unique<CGenericEditor>();
+        m_genericEditor = std::make_unique<CGenericEditor>(plugin.GetAudioProcessor().GetParameters());
         Plugin::CGUIConnections &connections = m_genericEditor->connections;
         connections.productInfo = &plugin.GetProductInfo();
         connections.processInfo = plugin.GetAudioProcessor().GetProcessInfo();
-        connections.inputParams = &plugin.GetAudioProcessor().GetParameters();
+        connections.inputParams = &m_genericEditor->params;
         m_genericEditor->gui.Connect(&connections);
         m_genericEditor->gui.SetPresetSkinFile(m_genericEditorSkinPath.c_str());
     }

@@ -6,6 +6,7 @@
 #include "Wexel/Audio/Plugin/GUIConnections.h"
 #include "Wexel/Audio/Plugin/PluginEditor.h"
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginAction.h"
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Wexel/Core/Events/Capture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 
@@ -15,8 +16,12 @@
 namespace Wexel::Audio::PluginHost {
 
 // The framework's skinned editor connected to a hosted plug-in, for a plug-in without an editor of
-// its own; the skin is the action's "generic_editor_skin_path".
+// its own; the skin is the action's "generic_editor_skin_path". Its skin sees the parameters the
+// user is offered, not those the plug-in keeps to itself.
 struct CLoadAudioPluginAction::CGenericEditor {
+    explicit CGenericEditor(CHostedParams &hosted) : params(hosted) {}
+
+    COfferedParams params;
     Plugin::CGUIConnections connections;
     Plugin::CAudioPluginSkinGUI gui;
     Plugin::CPluginEditor editor{gui};

@@ -5,6 +5,7 @@
 #include "Wexel/Audio/PluginHost/Actions/LoadAudioPluginActionParts.h"
 #include "Wexel/Audio/PluginHost/AudioPluginIOWindow.h"
 #include "Wexel/Audio/PluginHost/AudioPluginPropertyValue.h"
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Wexel/Audio/PluginHost/Mapping/MIDIRoutingTable.h"
 #include "Wexel/Audio/PluginHost/Mapping/ParamsMappingTable.h"
 #include "Wexel/Audio/PluginHost/Mapping/PluginMIDIRoutes.h"
@@ -194,9 +195,14 @@ void CLoadPluginSlotTables::AddParamsMapMenu(CLoadAudioPluginAction &action, CSl
     AddItem(*map, MakeItem("Reset All Assignments", [&mapping] { mapping.MapParameterFromMenu(-1); }));
     map->AddSeparator();
     const std::vector<CLoadAudioPluginAction::CParam *> &controls = action.GetObjects().mappingControls;
+    // The parameters the plug-in keeps to itself are listed only while assigned, to be unassigned.
+    bool anyListed = false;
     for (int32_t p = 0; p < count; ++p) {
-        std::string label = NameOf(parameters.GetAt(p).GetInfo());
         const int32_t k = assigned[static_cast<std::size_t>(p)];
+        if (k < 0 && !IsOfferedToUser(parameters, p))
+            continue;
+        anyListed = true;
+        std::string label = NameOf(parameters.GetAt(p).GetInfo());
         if (k >= 0) {
             const bool hasControl = k < static_cast<int32_t>(controls.size()) && controls[static_cast<std::size_t>(k)];
             label += hasControl ? " (" + std::string(NameOf(controls[static_cast<std::size_t>(k)]->GetInfo())) + ")"
@@ -205,7 +211,7 @@ void CLoadPluginSlotTables::AddParamsMapMenu(CLoadAudioPluginAction &action, CSl
         AddItem(*map, MakeItem(label.c_str(), [&mapping, p] { mapping.MapParameterFromMenu(p); }), k >= 0);
     }
     const int position = AddSubMenu(menu, map, anyAssigned);
-    menu.EnableItem(position, count > 0);
+    menu.EnableItem(position, anyListed);
 }
 
 void CLoadPluginSlotTables::AddMIDIMenus(CLoadAudioPluginAction &action, GUI::CPopupMenu &menu) {

@@ -1,5 +1,6 @@
 #include "Wexel/Audio/PluginHost/Mapping/PluginParamsMapping.h"
 
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Wexel/Audio/PluginHost/Mapping/MappedParameter.h"
 #include "Wexel/Audio/PluginHost/Mapping/ParamsMappingTable.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
@@ -212,7 +213,8 @@ void CPluginParamsMapping::MapAllParameters() {
     bool stopped = false;
     if (m_parameters && m_slot != -1)
         for (int32_t p = 0; p < m_parameters->GetCount() && !stopped; ++p)
-            stopped = !MapParameter(working, p);
+            if (IsOfferedToUser(*m_parameters, p))
+                stopped = !MapParameter(working, p);
     if (stopped) {
         if (m_targets.message)
             SetText(m_targets.message, "Not enough controls for all parameters.");
@@ -295,9 +297,12 @@ void CPluginParamsMapping::StartLearning() {
             if (entry.pluginPropIndex == m_slot && entry.paramIndex >= 0 && entry.paramIndex < n)
                 assigned[static_cast<std::size_t>(entry.paramIndex)] = true;
         }
+    // Hidden parameters move as the plug-in likes (a synth's slots for MIDI controllers follow
+    // its MIDI input): only the parameters the user is offered are learned.
     for (int32_t i = 0; i < n; ++i)
-        m_learners.push_back(std::make_unique<CParamLearner>(*this, m_targets.invoker, m_parameters->GetAt(i), i,
-                                                             !assigned[static_cast<std::size_t>(i)]));
+        if (IsOfferedToUser(*m_parameters, i))
+            m_learners.push_back(std::make_unique<CParamLearner>(*this, m_targets.invoker, m_parameters->GetAt(i), i,
+                                                                 !assigned[static_cast<std::size_t>(i)]));
 }
 
 void CPluginParamsMapping::StopLearning() {

@@ -70,13 +70,15 @@ public:
     bool MapParameter(CParamsMappingTable &table, int32_t p);
     // MapParameter on a copy of the stored table, stored when it succeeded.
     bool MapParameterAndStore(int32_t p);
-    // Assigns every hosted parameter in order until the controls run out, and stores the table.
+    // Assigns every hosted parameter the user is offered (hidden ones are not) in order until the
+    // controls run out, and stores the table.
     void MapAllParameters();
     // A hosted parameter's menu command (-1: reset all assignments); a failure shows an error box.
     void MapParameterFromMenu(int32_t p);
     void RebuildMappedParameters();
     void ClearMappedParameters();
 
+    // Learns the hosted parameters the user is offered (hidden ones are not).
     void StartLearning();
     void StopLearning();
     void ToggleLearning();

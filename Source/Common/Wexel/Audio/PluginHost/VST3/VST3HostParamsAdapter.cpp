@@ -55,6 +55,10 @@ double CVST3HostParamsAdapter::GetNormalizedValue(int index) const {
     return index >= 0 && index < m_parameterCount ? m_normalizedValues[static_cast<size_t>(index)].load() : 0;
 }
 
+bool CVST3HostParamsAdapter::IsHidden(int index) const {
+    return index >= 0 && index < GetCount() && ((*this)[index].GetParameterInfo().flags & ParameterInfo::kIsHidden);
+}
+
 void CVST3HostParamsAdapter::OnPluginPerformEdit(ParamID id, double normalized) {
     const auto parameter = m_allParameters.find(id);
     if (parameter == m_allParameters.end() || !m_controller)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/VST3/EditController.h"
+#include "Wexel/Audio/PluginHost/Mapping/HiddenParams.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3HostParamAdapter.h"
 #include "Wexel/Core/Containers/OwnedCollection.h"
 
@@ -16,9 +17,11 @@ namespace Wexel::Audio::VST3Host {
 // the plug-in's normalized values by parameter index, the cache that the audio processor sends
 // from. Every parameter up to the last automatable one that is not hidden is exposed (the
 // non-automatable and hidden ones among them too, so that indices stay); the parameters behind it
-// are not.
+// are not. The hidden ones, wherever they stand, are the plug-in's own: the user is not offered
+// them.
 class CVST3HostParamsAdapter
-    : public CoreUtilities::TOwnedCollection<CVST3HostParamAdapter, DataModel::Objects::ICaptureParam> {
+    : public CoreUtilities::TOwnedCollection<CVST3HostParamAdapter, DataModel::Objects::ICaptureParam>,
+      public PluginHost::IHiddenParams {
 public:
     // Holds a reference to the controller; without one the collection is empty.
     explicit CVST3HostParamsAdapter(Steinberg::Vst::IEditController *controller);
@@ -34,6 +37,8 @@ public:
     int GetParameterCount() const { return m_parameterCount; }
     // The cached normalized value of a controller index (0 outside).
     double GetNormalizedValue(int index) const;
+    // Whether the exposed parameter at the index is flagged hidden.
+    bool IsHidden(int index) const override;
 
     // The plug-in's own edits, from its component handler: performEdit updates the cache and
     // notifies an exposed automatable parameter; begin and end capture and release it.
