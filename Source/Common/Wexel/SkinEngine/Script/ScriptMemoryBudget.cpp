@@ -30,20 +30,26 @@ bool IsMakingKeys() {
     return owner && std::strcmp(owner->GetName(), "dictionary") == 0 && std::strcmp(called->GetName(), "getKeys") == 0;
 }
 
-// A refused array is null: the array reports "Out of memory" itself and changes nothing.
-void *AllocateArrayStorage(std::size_t size) {
-    return AllocateCountedBlock(size, IsMakingKeys() ? EBudgetRefusal::kNever : EBudgetRefusal::kNull);
-}
-
 // Aborts the script running on the thread once the application call in progress returns: unlike
 // a script exception, an abort lets the call hand back the value it made, which the unwinding then
-// frees like any other.
+// frees like any other, and no script can catch it.
 void EndScriptForMemory(CScriptMemoryBudget &budget) {
     asIScriptContext *context = asGetActiveContext();
     if (!context || context->GetState() != asEXECUTION_ACTIVE)
         return;
     budget.NoteRefused();
     context->Abort();
+}
+
+// A refused array is null, and the run ends: the array raises "Out of memory" itself and changes
+// nothing, but the abort comes first, so that the script cannot catch the refusal and ask again.
+void *AllocateArrayStorage(std::size_t size) {
+    if (IsMakingKeys())
+        return AllocateCountedBlock(size, EBudgetRefusal::kNever);
+    void *block = AllocateCountedBlock(size, EBudgetRefusal::kNull);
+    if (!block && CScriptMemoryBudget::Current())
+        EndScriptForMemory(*CScriptMemoryBudget::Current());
+    return block;
 }
 
 void *AllocateLibraryMemory(std::size_t size) {
@@ -69,6 +75,10 @@ bool CScriptMemoryBudget::TryTake(std::size_t bytes) {
             return false;
     } while (!m_bytes.compare_exchange_weak(held, held + bytes, std::memory_order_relaxed));
     return true;
+}
+
+CScriptMemoryBudget *CScriptMemoryBudget::Current() {
+    return t_current;
 }
 
 CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current) {
