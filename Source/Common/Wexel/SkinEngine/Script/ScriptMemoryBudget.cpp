@@ -12,6 +12,11 @@ namespace {
 
 // Constant-initialised: read safely by allocations at any time of a thread's life.
 thread_local CScriptMemoryBudget *t_current = nullptr;
+// How many budget scopes are open, on all threads. Every allocation of the program comes through
+// here, on every thread, and reading a thread-local variable is a call where the threads library
+// keeps them (mingw-w64's emulated thread-local storage): while no scope is open, no thread has a
+// budget, and an allocation looks for none.
+std::atomic<int> g_openScopes{0};
 
 // Every counted block starts with its budget and size, kept at the alignment malloc gives.
 struct SBlockHeader {
@@ -81,18 +86,22 @@ CScriptMemoryBudget *CScriptMemoryBudget::Current() {
     return t_current;
 }
 
-CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current) {
+CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current), m_counts(budget != nullptr) {
+    if (m_counts)
+        g_openScopes.fetch_add(1, std::memory_order_relaxed);
     t_current = budget;
 }
 
 CScriptMemoryBudget::CScope::~CScope() {
     t_current = m_previous;
+    if (m_counts)
+        g_openScopes.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void *AllocateCountedBlock(std::size_t size, EBudgetRefusal refusal) {
     if (size > std::size_t(-1) - kHeaderSize)
         return nullptr;
-    CScriptMemoryBudget *budget = t_current;
+    CScriptMemoryBudget *budget = g_openScopes.load(std::memory_order_relaxed) ? t_current : nullptr;
     if (budget && !budget->TryTake(size)) {
         if (refusal == EBudgetRefusal::kNull)
             return nullptr;

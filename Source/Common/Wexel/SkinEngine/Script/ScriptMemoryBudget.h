@@ -56,6 +56,7 @@ public:
 
     private:
         CScriptMemoryBudget *m_previous;
+        bool m_counts;
     };
 
 private:
