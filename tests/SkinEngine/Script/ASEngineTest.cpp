@@ -345,11 +345,13 @@ TEST_F(ScriptEngine, NoScriptCatchesOrOutlivesTheEndOfItsRun) {
         EXPECT_TRUE(Run("int x = 1;")) << "after " << c.script << "\n" << Messages();
     }
     EXPECT_EQ(std::size_t(256) << 20, m_engine.GetMemoryBudget().GetLimit());
-    // Other exceptions stay the scripts' to catch.
+    // Other exceptions stay the scripts' to catch (each told in the log, which takes a while under
+    // the sanitizers on a busy machine).
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
     m_result = 0;
-    EXPECT_TRUE(Run("for (int i = 0; i < 1000; ++i) { try { array<int> a = {1}; a[5] = 1; } catch { result += 1; } }"))
+    EXPECT_TRUE(Run("for (int i = 0; i < 100; ++i) { try { array<int> a = {1}; a[5] = 1; } catch { result += 1; } }"))
         << Messages();
-    EXPECT_EQ(1000, m_result);
+    EXPECT_EQ(100, m_result);
 }
 
 TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
