@@ -155,6 +155,10 @@ cat <<'EOF_ROWS'
                               start-up and without it (less a run on 0.1 s), then its cost over the chain
     stand-in effect           the host's graph alone, through the tests' effect that only scales
     instance creation         creating the stereo plug-in, the median of 50 after the first
+    operator new and delete   a block allocated and freed by the program's operator new, which
+                              counts toward the scripts' memory budgets, under Wine: on a thread
+                              without scripts, while a script runs on another, and counted, against
+                              malloc and free alone (AllocationBench)
     skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
     scripts added to skin open  the same skin with 50 script actions and 10 script triggers, less
                               the skin alone (SkinBench --scripts)
@@ -192,7 +196,8 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
 [ "$FILTER" = chain ] || { [ ! -e "$FAILURE_MARK" ] || exit 1; exit 0; }
 quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
-    bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench || exit 1
+    bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench AllocationBench ||
+    exit 1
 source "$HERE/env.sh"
 CROSS=${WEXEL_BUILD:-$ROOT/build}
 STEREO_DLL="$CROSS/VL Quarvex DX.dll"
@@ -255,6 +260,12 @@ fi
 wine_step "creating instances of the stereo DLL (QuarvexHost create)" \
     "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
     sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/' || true
+# The program's operator new and delete, which every allocation of the DLL goes through on every
+# thread (the streaming thread's too) and which count toward the skin scripts' memory budgets: the
+# median time of a block allocated and freed in batches of mixed sizes, on a thread without scripts,
+# while a script's budget is open on another thread, and counted toward a budget, against malloc and
+# free alone.
+wine_step "AllocationBench" "$CROSS/tools/AllocationBench.exe" || true
 # in_session <what> <function>: the function's steps in a Wine session of the tests' own (a display
 # and the build's test prefix), which ends with them; a session that cannot start says why, and the
 # rows after it still run.

@@ -315,6 +315,45 @@ TEST_F(ScriptEngine, HostileScriptsEndWithAMessage) {
     }
 }
 
+// The budgets' ends and the exceptions that the library cannot hand to a catch end the whole run:
+// no script catches them, and no script that ran the ended one through exec goes on after it. The
+// memory budget is the product's, 256 MB. (Caught, an array's refusal broke the library's stack:
+// the process stopped at its first catch natively, and read outside it under Wine.)
+TEST_F(ScriptEngine, NoScriptCatchesOrOutlivesTheEndOfItsRun) {
+    DeclareResult();
+    struct CCase {
+        const char *script;
+        const char *message;
+    };
+    const CCase cases[] = {
+        {"while (true) { try { array<double> a(100000000); } catch { result += 1; } }", "E: Exception: Out of memory"},
+        {R"(while (true) { try { exec("array<double> a(100000000);"); } catch { result += 1; } result += 1; })",
+         "E: Exception: Out of memory"},
+        {R"(while (true) { try { exec("while (true) {}"); } catch { result += 1; } result += 1; })",
+         "E: Error: script aborted: it ran longer than 200 ms"},
+        {"while (true) { try { array<double> a(0xFFFFFFFF); } catch { result += 1; } }",
+         "E: Exception: Too large array size"},
+    };
+    ASSERT_EQ(std::size_t(256) << 20, m_engine.GetMemoryBudget().GetLimit());
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        m_result = 0;
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_EQ(0, m_result) << c.script;
+        EXPECT_TRUE(m_log.Contains(c.message)) << c.script << "\n" << Messages();
+        m_log.Clear();
+        EXPECT_TRUE(Run("int x = 1;")) << "after " << c.script << "\n" << Messages();
+    }
+    EXPECT_EQ(std::size_t(256) << 20, m_engine.GetMemoryBudget().GetLimit());
+    // Other exceptions stay the scripts' to catch (each told in the log, which takes a while under
+    // the sanitizers on a busy machine).
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    m_result = 0;
+    EXPECT_TRUE(Run("for (int i = 0; i < 100; ++i) { try { array<int> a = {1}; a[5] = 1; } catch { result += 1; } }"))
+        << Messages();
+    EXPECT_EQ(100, m_result);
+}
+
 TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
     DeclareResult();
     std::unique_ptr<IASScript> looping(m_engine.CompileScript("result += 1; while (true) {}", &m_log, "loop", 0));

@@ -223,4 +223,26 @@ TEST_F(SkinScripts, AGlobalThatGrowsAtEveryTickStopsAtTheSkinsMemoryBudget) {
     EXPECT_LT(PeakWorkingSet(), before + (std::size_t(200) << 20));
 }
 
+// A script that catches its own "Out of memory" in a loop, with the skin's real budget (256 MB):
+// the refusal ends the run, which the script never catches, the skin's log says so once, and the
+// window answers. (Caught, the refusal broke the library's stack: the host crashed.)
+TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
+    ASSERT_TRUE(Open("scripts-catching",
+                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/>"
+                     "<PARAM id='runs' max='1000' exposed='true'/><PARAM id='caught' max='1000' exposed='true'/>"
+                     "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; while (true) { try { "
+                     "array&lt;double&gt; a(100000000); } catch { caught += 1; } }'/>"
+                     "</MODEL><ROW/></SKIN>"));
+    ASSERT_EQ(std::size_t(256) << 20, Scripts().GetMemoryBudget().GetLimit());
+    Objects().GetParam("tick.enabled", false)->SetValue(1);
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
+        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+    Objects().GetParam("tick.enabled", false)->SetValue(0);
+    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(500)), std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Objects().GetParam("caught", false)->GetValue());
+    EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 256 MB")) << LogText();
+    EXPECT_LT(Scripts().GetMemoryBudget().GetBytes(), std::size_t(16) << 20);
+}
+
 } // namespace SkinScriptsTest

@@ -277,7 +277,12 @@ bool CASEngine::Build(Core::IMessageLog *log) {
         return false;
     // The module's global variables are initialised by scripts too.
     CScriptTimeBudget::CRun run(m_budget);
-    return m_builder->BuildModule() >= 0;
+    m_endingRun = false;
+    const bool built = m_builder->BuildModule() >= 0;
+    m_endingRun = false;
+    if (m_memory->TakeRefused())
+        ReportMemoryRefused(nullptr, 0, 0);
+    return built;
 }
 
 IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line) {
@@ -328,8 +333,14 @@ int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
     asIScriptContext *context = nested ? active : m_context;
     if (!context)
         return asERROR;
+    if (nested && m_endingRun) {
+        context->Abort();
+        return asEXECUTION_ABORTED;
+    }
     if (!nested && !MayStart(function))
         return asEXECUTION_ABORTED;
+    if (!nested)
+        m_endingRun = false;
     CScriptMemoryBudget::CScope memory(m_memory);
     if (nested) {
         const int pushed = context->PushState();
@@ -356,8 +367,12 @@ int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
         else
             context->Unprepare();
     }
-    if (!nested)
+    if (nested && outcome == asEXECUTION_ABORTED)
+        EndWholeRun(*context);
+    if (!nested) {
+        m_endingRun = false;
         EndOutermostRun(function, outcome);
+    }
     return outcome;
 }
 
@@ -384,6 +399,11 @@ void CASEngine::EndOutermostRun(asIScriptFunction &function, int outcome) {
         CScriptMemoryBudget::CScope memory(m_memory);
         m_engine->GarbageCollect(asGC_FULL_CYCLE);
     }
+}
+
+void CASEngine::EndWholeRun(asIScriptContext &context) {
+    m_endingRun = true;
+    context.Abort();
 }
 
 void CASEngine::Report(int type, const std::string &text) {
@@ -447,7 +467,16 @@ void CASEngine::OnException(asIScriptContext *context, void *engine) {
     const char *section = nullptr;
     const int row = context->GetExceptionLineNumber(&column, &section);
     const char *what = context->GetExceptionString();
+    // A call that raises an exception and still returns a handle (an array's factory does) leaves
+    // it where the library does not look for it once a script catches the exception: the run goes
+    // on over a broken stack. Such an exception ends the run instead of reaching the script's catch.
+    asIScriptFunction *called = context->GetSystemFunction();
+    if (called && (called->GetReturnTypeId() & asTYPEID_OBJHANDLE) && context->WillExceptionBeCaught())
+        self->EndWholeRun(*context);
     if (what && std::strcmp(what, "Out of memory") == 0) {
+        // The budget's refusal has aborted the run already; it is told here, where it happened.
+        if (self->m_memory->TakeRefused())
+            self->EndWholeRun(*context);
         self->ReportMemoryRefused(section, row, column);
         return;
     }
@@ -459,6 +488,10 @@ void CASEngine::OnException(asIScriptContext *context, void *engine) {
 
 void CASEngine::OnLine(asIScriptContext *context, void *engine) {
     auto *self = static_cast<CASEngine *>(engine);
+    if (self->m_endingRun) {
+        context->Abort();
+        return;
+    }
     // Memory that could not be refused (the library's own, small requests) ends the run here.
     if (self->m_memory->IsExceeded()) {
         CScriptMemoryBudget::CScope unbudgeted(nullptr);
@@ -471,7 +504,7 @@ void CASEngine::OnLine(asIScriptContext *context, void *engine) {
                                                               Mebibytes(self->m_memory->GetLimit()) +
                                                               Place(section, row, column));
         }
-        context->Abort();
+        self->EndWholeRun(*context);
         return;
     }
     if (!self->m_budget.IsExceeded())
@@ -479,7 +512,7 @@ void CASEngine::OnLine(asIScriptContext *context, void *engine) {
     CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (self->m_budget.TakeReport())
         self->ReportAbort(*context);
-    context->Abort();
+    self->EndWholeRun(*context);
 }
 
 asIScriptContext *CASEngine::OnRequestContext(asIScriptEngine *, void *wrapper) {

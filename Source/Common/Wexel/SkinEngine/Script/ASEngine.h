@@ -101,6 +101,9 @@ private:
     // After an outermost run: a script that ran past its time is stopped, and what an unfinished
     // run or a full budget left behind is collected.
     void EndOutermostRun(asIScriptFunction &function, int outcome);
+    // Ends the run that the context is in, whole: the scripts that ran it through exec, eval or a
+    // host call end with it, at their next line, and none starts before the outermost run is over.
+    void EndWholeRun(asIScriptContext &context);
     void ReportAbort(asIScriptContext &context);
     void Report(int type, const std::string &text);
     // A message of the budgets: to the current log, else the report log, else the standard error.
@@ -138,6 +141,8 @@ private:
     CScriptMemoryBudget *m_memory;
     // The scripts aborted for time, each with a reference.
     std::set<asIScriptFunction *> m_stopped;
+    // A budget or an exception that no script may catch ends the run in progress.
+    bool m_endingRun = false;
     bool m_toldSkipped = false;
     bool m_toldMemoryRefused = false;
     bool m_toldMemoryExceeded = false;

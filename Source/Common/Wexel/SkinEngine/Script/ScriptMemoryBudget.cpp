@@ -12,6 +12,11 @@ namespace {
 
 // Constant-initialised: read safely by allocations at any time of a thread's life.
 thread_local CScriptMemoryBudget *t_current = nullptr;
+// How many budget scopes are open, on all threads. Every allocation of the program comes through
+// here, on every thread, and reading a thread-local variable is a call where the threads library
+// keeps them (mingw-w64's emulated thread-local storage): while no scope is open, no thread has a
+// budget, and an allocation looks for none.
+std::atomic<int> g_openScopes{0};
 
 // Every counted block starts with its budget and size, kept at the alignment malloc gives.
 struct SBlockHeader {
@@ -30,20 +35,26 @@ bool IsMakingKeys() {
     return owner && std::strcmp(owner->GetName(), "dictionary") == 0 && std::strcmp(called->GetName(), "getKeys") == 0;
 }
 
-// A refused array is null: the array reports "Out of memory" itself and changes nothing.
-void *AllocateArrayStorage(std::size_t size) {
-    return AllocateCountedBlock(size, IsMakingKeys() ? EBudgetRefusal::kNever : EBudgetRefusal::kNull);
-}
-
 // Aborts the script running on the thread once the application call in progress returns: unlike
 // a script exception, an abort lets the call hand back the value it made, which the unwinding then
-// frees like any other.
+// frees like any other, and no script can catch it.
 void EndScriptForMemory(CScriptMemoryBudget &budget) {
     asIScriptContext *context = asGetActiveContext();
     if (!context || context->GetState() != asEXECUTION_ACTIVE)
         return;
     budget.NoteRefused();
     context->Abort();
+}
+
+// A refused array is null, and the run ends: the array raises "Out of memory" itself and changes
+// nothing, but the abort comes first, so that the script cannot catch the refusal and ask again.
+void *AllocateArrayStorage(std::size_t size) {
+    if (IsMakingKeys())
+        return AllocateCountedBlock(size, EBudgetRefusal::kNever);
+    void *block = AllocateCountedBlock(size, EBudgetRefusal::kNull);
+    if (!block && CScriptMemoryBudget::Current())
+        EndScriptForMemory(*CScriptMemoryBudget::Current());
+    return block;
 }
 
 void *AllocateLibraryMemory(std::size_t size) {
@@ -71,18 +82,26 @@ bool CScriptMemoryBudget::TryTake(std::size_t bytes) {
     return true;
 }
 
-CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current) {
+CScriptMemoryBudget *CScriptMemoryBudget::Current() {
+    return t_current;
+}
+
+CScriptMemoryBudget::CScope::CScope(CScriptMemoryBudget *budget) : m_previous(t_current), m_counts(budget != nullptr) {
+    if (m_counts)
+        g_openScopes.fetch_add(1, std::memory_order_relaxed);
     t_current = budget;
 }
 
 CScriptMemoryBudget::CScope::~CScope() {
     t_current = m_previous;
+    if (m_counts)
+        g_openScopes.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void *AllocateCountedBlock(std::size_t size, EBudgetRefusal refusal) {
     if (size > std::size_t(-1) - kHeaderSize)
         return nullptr;
-    CScriptMemoryBudget *budget = t_current;
+    CScriptMemoryBudget *budget = g_openScopes.load(std::memory_order_relaxed) ? t_current : nullptr;
     if (budget && !budget->TryTake(size)) {
         if (refusal == EBudgetRefusal::kNull)
             return nullptr;

@@ -8,8 +8,8 @@ namespace Wexel::AngelScriptEngine {
 // The memory a skin's scripts may hold: every allocation made on a thread while the budget is that
 // thread's current one (the script engine's own structures, script objects, arrays, the text of
 // strings, dictionaries, what the host allocates for a script's calls) counts toward it until it
-// is freed, on whatever thread. Past the limit an array is refused and the script gets the
-// exception "Out of memory". Other requests cannot be refused (neither the script library nor the
+// is freed, on whatever thread. Past the limit an array is refused and the run ends, told as the
+// exception "Out of memory" that no script can catch. Other requests cannot be refused (neither the script library nor the
 // standard library's strings survive a null block, and an exception cannot pass the library's
 // calls on every system): a large one is served and the run is aborted as soon as the call that
 // asked returns, which frees it (the budget notes the refusal for the engine to tell); small ones
@@ -38,9 +38,13 @@ public:
     bool TryTake(std::size_t bytes);
     void Take(std::size_t bytes) { m_bytes.fetch_add(bytes, std::memory_order_relaxed); }
     void Give(std::size_t bytes) { m_bytes.fetch_sub(bytes, std::memory_order_relaxed); }
-    // A request past the limit was served and its run aborted; true once per refusal noted.
+    // A request past the limit was served or refused and its run aborted; true once per refusal
+    // noted.
     void NoteRefused() { m_refused.store(true, std::memory_order_relaxed); }
     bool TakeRefused() { return m_refused.exchange(false, std::memory_order_relaxed); }
+
+    // The calling thread's current budget, or null.
+    static CScriptMemoryBudget *Current();
 
     // Makes a budget (or none) the calling thread's current one while it lasts.
     class CScope {
@@ -52,6 +56,7 @@ public:
 
     private:
         CScriptMemoryBudget *m_previous;
+        bool m_counts;
     };
 
 private:

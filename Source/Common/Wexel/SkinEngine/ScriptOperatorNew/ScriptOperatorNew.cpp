@@ -2,9 +2,12 @@
 // budget (CScriptMemoryBudget), so that the text of script strings and the entries of dictionaries,
 // which the standard library allocates, are bounded like the rest of a script's memory: a large
 // request of a script past its budget ends the script with "Out of memory". The forms that the
-// standard library does not route through these (the aligned ones) keep their own pairs. Built
-// outside the unity batches: a program that replaces these operators itself (the allocation-
-// counting tests) links without this file.
+// standard library does not route through these (the aligned ones) keep their own pairs.
+//
+// Every allocation of the program comes here, on every thread: a block carries a header of 16
+// bytes (its budget and size), and the thread's budget is looked up only while some thread has one
+// (docs/performance.md says what this costs). A library of its own, linked whole into every program
+// with scripts (see Source/CMakeLists.txt).
 #include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
 
 #include <new>
