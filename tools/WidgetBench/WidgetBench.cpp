@@ -75,7 +75,7 @@ int main() {
         AppEngine::CGUISkinWidget skin;
         skin.SetShowReport(false);
         auto extension = std::make_shared<AppEngine::CSkinUIExtension>();
-        DataModel::GUIWidgets::AddParamControlElements(*extension);
+        AppEngine::AddParamControlElements(*extension);
         skin.AddExtension(extension);
         auto *moved = skin.Open(*GUI::GetWidgetOfWindow(frame), path.c_str(), true)
                           ? skin.GetSkinData().GetSkinModel().GetObjectsDictionary().GetParam("p25", false)

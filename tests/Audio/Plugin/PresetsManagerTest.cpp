@@ -578,6 +578,23 @@ TEST_F(PresetsManagerTest, FailedSaveKeepsTheCurrentNameAndPath) {
     EXPECT_EQ(1, instance.GetUserPresets().GetCount());
 }
 
+// A file that refuses the preset (here one its user made read-only) is named in the save's error,
+// which the editor's message carries; a save that succeeds has none.
+TEST_F(PresetsManagerTest, AFailedSaveSaysWhatKeptTheFile) {
+    CFakeInstance instance(Factory(""), User(""));
+    instance.Initialize();
+    const std::string locked = User("Locked.preset");
+    ASSERT_TRUE(instance.SavePresetFile(locked.c_str()));
+    EXPECT_EQ("", std::string(instance.GetSaveError().GetCString()));
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(instance.SavePresetFile(locked.c_str()));
+    EXPECT_NE(std::string::npos, std::string(instance.GetSaveError().GetCString()).find("Locked.preset is read-only"))
+        << instance.GetSaveError().GetCString();
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(instance.SavePresetFile(locked.c_str()));
+    EXPECT_EQ("", std::string(instance.GetSaveError().GetCString()));
+}
+
 TEST_F(PresetsManagerTest, UserDefaultIsSavedClearedAndFallsBackToTheFactoryDefault) {
     AddPreset(Factory("Default.preset"), 3.0);
     CFakeInstance instance(Factory(""), User(""));

@@ -4,14 +4,17 @@
 
 #include "Graphics/Support/GDIObjectsLevel.h"
 #include "Support/EventCounter.h"
+#include "Support/TestFileNames.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +171,99 @@ TEST_F(GDIFont, ACellHeightFontsPixelHeightIsItsOwnWhenAskedAgain) {
         EXPECT_EQ(first[index++], CFont(description).GetPixelHeight(screen)) << size;
     }
     ReleaseDC(nullptr, screen);
+}
+
+// A face that no font of the system has, as a skin's own font would bring: a copy of the free font
+// that Wine's drive has, its family renamed in its name table (to a name of the same length, in its
+// ASCII and UTF-16 records) and its cell made deeper below the baseline (the OS/2 table's Windows
+// descent, by which Windows sizes the cell), so that it measures otherwise than any face Wine
+// substitutes for an unknown name. Empty when the font is missing.
+const char *const ProbeFace = "Wexel Cell Probe";
+
+std::string MakeProbeFontFile() {
+    std::ifstream in("Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSansMono.ttf", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string font = bytes.str();
+    const auto renameAll = [&font](const std::string &from, const std::string &to) {
+        for (std::size_t at = font.find(from); at != std::string::npos; at = font.find(from, at + to.size()))
+            font.replace(at, from.size(), to);
+    };
+    const auto utf16 = [](const std::string &text) {
+        std::string wide;
+        for (char c : text)
+            wide += std::string(1, '\0') + c;
+        return wide;
+    };
+    renameAll("DejaVu Sans Mono", ProbeFace);
+    renameAll(utf16("DejaVu Sans Mono"), utf16(ProbeFace));
+    const auto byteAt = [&font](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(font[at])); };
+    const auto u16At = [&byteAt](std::size_t at) { return byteAt(at) << 8 | byteAt(at + 1); };
+    bool deepened = false;
+    for (unsigned table = 0; font.size() > 12 && table < u16At(4) && !deepened; ++table) {
+        const std::size_t entry = 12 + 16 * table;
+        if (font.compare(entry, 4, "OS/2") != 0)
+            continue;
+        const std::size_t winDescent = (u16At(entry + 8) << 16 | u16At(entry + 10)) + 76;
+        const unsigned deeper = u16At(winDescent) * 3;
+        font[winDescent] = static_cast<char>(deeper >> 8);
+        font[winDescent + 1] = static_cast<char>(deeper & 0xFF);
+        deepened = true;
+    }
+    if (!deepened || font.find(ProbeFace) == std::string::npos)
+        return "";
+    const std::string path = WexelTest::TestTempPath("probe.ttf");
+    std::ofstream(path, std::ios::binary) << font;
+    return path;
+}
+
+// The character height of a cell-height font as the device measures it now, past any table.
+double MeasuredPixelHeight(const IFontDescription &description, HDC dc) {
+    HFONT font = CreateFontFromDescription(description);
+    HDC memoryDC = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memoryDC, font);
+    TEXTMETRICA metrics;
+    std::memset(&metrics, 0, sizeof metrics);
+    EXPECT_TRUE(GetTextMetricsA(memoryDC, &metrics));
+    SelectObject(memoryDC, previous);
+    DeleteDC(memoryDC);
+    DeleteObject(font);
+    return description.GetHeight() - metrics.tmInternalLeading;
+}
+
+// Wine keeps the fonts it realised last for a LOGFONTA, used or not (ten of them), even across an
+// added or removed font file, where Windows realises the font afresh: realising a dozen others
+// makes it measure the font the face gives now.
+void FlushWinesRealisedFonts(const IFontDescription &description, HDC dc) {
+    CFontDescription other(description);
+    for (int height = 200; height < 212; ++height) {
+        other.SetHeight(height, 0);
+        MeasuredPixelHeight(other, dc);
+    }
+}
+
+// A face is substituted until a font file brings it (a skin's LOAD_FONT), and again once the file
+// is removed (the skin's unload): a cell-height font's character height is the face's of the
+// moment, never one measured before the fonts changed.
+TEST_F(GDIFont, ACellHeightFontsPixelHeightFollowsTheFontsAddedAndRemoved) {
+    const std::string file = MakeProbeFontFile();
+    ASSERT_FALSE(file.empty());
+    HDC screen = GetDC(nullptr);
+    CFontDescription description;
+    description.SetFaceName(ProbeFace);
+    description.SetHeight(100, 0);
+    const double substituted = CFont(description).GetPixelHeight(screen);
+    EXPECT_EQ(MeasuredPixelHeight(description, screen), substituted);
+    ASSERT_TRUE(AddPrivateFontFile(file.c_str()));
+    FlushWinesRealisedFonts(description, screen);
+    const double own = MeasuredPixelHeight(description, screen);
+    ASSERT_NE(substituted, own) << "the face's own font measures as its substitute did: nothing to tell apart";
+    EXPECT_EQ(own, CFont(description).GetPixelHeight(screen));
+    RemovePrivateFontFile(file.c_str());
+    FlushWinesRealisedFonts(description, screen);
+    EXPECT_EQ(MeasuredPixelHeight(description, screen), CFont(description).GetPixelHeight(screen));
+    ReleaseDC(nullptr, screen);
+    DeleteFileA(file.c_str());
 }
 
 TEST_F(GDIFont, AFontTakesItsDescriptionFromAnAttachedGDIFont) {

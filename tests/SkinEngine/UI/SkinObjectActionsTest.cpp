@@ -112,6 +112,26 @@ TEST(SkinObjectFile, ASavedObjectLoadsBackAndOnlyMatchingDataLoads) {
     }
 }
 
+// A save that the file refuses says why: a read-only file stays as its user made it.
+TEST(SkinObjectFile, ASaveOverAReadOnlyFileSaysWhyAndLeavesIt) {
+    CTestFolders folders;
+    const std::string data = folders.Base() + "\\data\\";
+    const std::string file = data + "gain.wxparam";
+    CActionModel model;
+    model.SetDataFolder(data);
+    ASSERT_TRUE(model.Load("<PARAM id='gain' max='1' default='0.25'/><ACTION id='save' type='SaveObject' "
+                           "object_id='gain' file_path='gain' root_path='" +
+                           data + "'/>"));
+    ASSERT_EQ("", RunAndReadBox(model, "save"));
+    const std::string before = ReadText(file);
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    model.Document().Param("gain").SetValue(0.75);
+    EXPECT_EQ("Save File Error: is read-only: it stays as it is.",
+              RunAndReadBox(model, "save", "is read-only: it stays as it is."));
+    EXPECT_EQ(before, ReadText(file));
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // A save that writes nothing says so, as a load that reads nothing does; the save dialog's result
 // is 1 only when the file was written, which the user chose and which ends with the extension of
 // the object's kind.

@@ -52,6 +52,7 @@ public:
     void LoadPreset(int) override {}
     Wexel::Core::IEventProvider &GetPresetsChangedEvent() override { return changed; }
     bool SavePresetFile(const char *) override { return false; }
+    Wexel::Core::CString GetSaveError() const override { return ""; }
     bool LoadPresetFile(const char *) override { return false; }
     bool SaveUserDefaultPreset() override { return false; }
     bool LoadDefaultPreset() override { return false; }

@@ -4,10 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "Support/FolderLinks.h"
+
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace AtomicFileTest {
 
@@ -26,11 +39,14 @@ void WriteWhole(const std::filesystem::path &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The names in the folder, so that a test sees every file a write left behind.
+// The names in the folder in order, so that a test sees every file a write left behind.
 std::string ListFolder(const std::filesystem::path &folder) {
-    std::string names;
+    std::set<std::string> sorted;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names += entry.path().filename().string() + ";";
+        sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const std::string &name : sorted)
+        names += name + ";";
     return names;
 }
 
@@ -48,6 +64,48 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+bool WriteNew(const std::string &path, std::string *failure = nullptr) {
+    return WriteFileAtomically(
+        path.c_str(), [](std::FILE *file) { return std::fputs("new", file) >= 0; }, false, failure);
+}
+
+// A symbolic link at link to target, made as a user would make it: under Wine on the Unix side of
+// the drive (Wine shows it as a reparse point), natively by the system.
+bool MakeFileLink(const std::filesystem::path &link, const std::filesystem::path &target) {
+#ifdef _WIN32
+    return WexelTest::StartUnixTool("ln", "-s", {target.string(), link.string()}) &&
+           WexelTest::WaitForPath(link.string(), true);
+#else
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+#endif
+}
+
+// Wine's DeleteFile removes the file that a link made on the Unix side leads to, and no Win32 call
+// the link itself.
+void RemoveFileLink(const std::filesystem::path &link) {
+#ifdef _WIN32
+    if (WexelTest::StartUnixTool("rm", "-f", {link.string()}))
+        WexelTest::WaitForPath(link.string(), false);
+#else
+    std::filesystem::remove(link);
+#endif
+}
+
+// The files the process has open, where the system can tell.
+int OpenFileCount() {
+#ifdef _WIN32
+    return 0;
+#else
+    int count = 0;
+    for (auto entry = std::filesystem::directory_iterator("/proc/self/fd"); entry != std::filesystem::directory_iterator();
+         ++entry)
+        ++count;
+    return count;
+#endif
+}
 
 } // namespace
 
@@ -103,5 +161,167 @@ TEST(AtomicFile, AFileThatCannotBeMadeFailsAndLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken"));
     EXPECT_EQ("taken;", ListFolder(folder.Path()));
 }
+
+// A failed write says what failed, naming the file, for the caller's message.
+TEST(AtomicFile, AFailureSaysWhatFailed) {
+    CTestFolder folder;
+    const struct {
+        std::string path;
+        const char *said;
+    } cases[] = {{(folder / "no-such-folder/preset.xml").string(), "no-such-folder/preset.xml."},
+                 {(folder / "taken").string(), "taken is a folder."}};
+    std::filesystem::create_directories(folder / "taken");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string failure;
+        EXPECT_FALSE(WriteNew(c.path, &failure));
+        EXPECT_NE(std::string::npos, failure.find(c.said)) << failure;
+    }
+    std::string failure;
+    EXPECT_FALSE(WriteFileAtomically((folder / "preset.xml").string().c_str(), [](std::FILE *) { return false; },
+                                     false, &failure));
+    EXPECT_NE(std::string::npos, failure.find("could not be made")) << failure;
+}
+
+// A writer that throws leaves neither its temporary file nor the file open; the old file stays.
+TEST(AtomicFile, AWriterThatThrowsLeavesNothingBehind) {
+    CTestFolder folder;
+    const std::string target = (folder / "thrown.xml").string();
+    WriteWhole(target, "old");
+    const int openBefore = OpenFileCount();
+    EXPECT_THROW(WriteFileAtomically(target.c_str(),
+                                     [](std::FILE *file) -> bool {
+                                         std::fputs("a part", file);
+                                         throw std::runtime_error("the writer's own");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ("thrown.xml;", ListFolder(folder.Path()));
+    EXPECT_EQ("old", ReadWhole(target));
+    EXPECT_EQ(openBefore, OpenFileCount());
+}
+
+// The new file is of the old one's kind: its attributes (hidden, system, archive) under Windows,
+// its permission bits natively, compared before and after.
+TEST(AtomicFile, TheNewFileKeepsTheOldOnesAttributes) {
+#ifdef _WIN32
+    const DWORD kinds[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_NORMAL};
+    const auto kindOf = [](const std::string &path) {
+        return GetFileAttributesA(path.c_str()) &
+               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL);
+    };
+    const auto give = [](const std::string &path, DWORD kind) { return SetFileAttributesA(path.c_str(), kind) != 0; };
+#else
+    const mode_t kinds[] = {0600, 0640, 0644, 0755, 0604};
+    const auto kindOf = [](const std::string &path) {
+        struct stat status;
+        return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    const auto give = [](const std::string &path, mode_t kind) { return chmod(path.c_str(), kind) == 0; };
+#endif
+    for (const auto kind : kinds) {
+        SCOPED_TRACE(kind);
+        CTestFolder folder;
+        const std::string target = (folder / "preset.xml").string();
+        WriteWhole(target, "old");
+        ASSERT_TRUE(give(target, kind));
+        const auto before = kindOf(target);
+        ASSERT_TRUE(WriteNew(target));
+        EXPECT_EQ("new", ReadWhole(target));
+        EXPECT_EQ(before, kindOf(target));
+    }
+}
+
+// A user made the file read-only on purpose: it is not replaced, and the write says why.
+TEST(AtomicFile, AReadOnlyFileIsRefusedAndStays) {
+    CTestFolder folder;
+    const std::string target = (folder / "preset.xml").string();
+    WriteWhole(target, "old");
+    using std::filesystem::perms;
+    std::filesystem::permissions(target, perms::owner_read | perms::group_read | perms::others_read);
+    std::string failure;
+    EXPECT_FALSE(WriteNew(target, &failure));
+    EXPECT_NE(std::string::npos, failure.find(target + " is read-only")) << failure;
+    EXPECT_EQ("old", ReadWhole(target));
+    EXPECT_EQ("preset.xml;", ListFolder(folder.Path()));
+    std::filesystem::permissions(target, perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// A write to a link writes the file it leads to; the link stays a link to it.
+TEST(AtomicFile, AWriteThroughALinkReplacesTheFileItNames) {
+    CTestFolder folder;
+    std::filesystem::create_directories(folder / "store");
+    const std::filesystem::path real = folder / "store" / "real.xml";
+    WriteWhole(real, "old");
+    const std::string link = (folder / "preset.xml").string();
+#ifdef _WIN32
+    ASSERT_TRUE(MakeFileLink(link, real));
+#else
+    ASSERT_TRUE(MakeFileLink(link, "store/real.xml"));
+#endif
+    ASSERT_TRUE(WriteNew(link));
+    EXPECT_EQ("new", ReadWhole(real));
+    EXPECT_EQ("preset.xml;store;", ListFolder(folder.Path()));
+    EXPECT_EQ("real.xml;", ListFolder(folder / "store"));
+    // Still a link: what the real file holds next is read through it.
+    WriteWhole(real, "later");
+    EXPECT_EQ("later", ReadWhole(link));
+    RemoveFileLink(link);
+}
+
+// Another program reading the file (a second plug-in instance reading the settings, a virus
+// scanner) holds it open, the C library's way: the file is replaced once it lets go.
+TEST(AtomicFile, AFileHeldByAReaderIsReplacedWhenTheReaderLetsGo) {
+    CTestFolder folder;
+    const std::string target = (folder / "settings.xml").string();
+    WriteWhole(target, "old");
+    std::FILE *reader = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(nullptr, reader);
+    std::atomic<bool> written{false};
+    std::atomic<bool> done{false};
+    bool saved = false;
+    std::string failure;
+    std::thread save([&] {
+        saved = WriteFileAtomically(
+            target.c_str(),
+            [&](std::FILE *file) {
+                written = true;
+                return std::fputs("new", file) >= 0;
+            },
+            false, &failure);
+        done = true;
+    });
+    // The reader holds on a moment past the content: the save meets it.
+    const auto start = std::chrono::steady_clock::now();
+    while (!written && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 100 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    char seen[4] = {};
+    EXPECT_EQ(3u, std::fread(seen, 1, 3, reader));
+    EXPECT_EQ("old", std::string(seen, 3));
+    std::fclose(reader);
+    save.join();
+    EXPECT_TRUE(saved) << failure;
+    EXPECT_EQ("new", ReadWhole(target));
+    EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
+}
+
+#ifdef _WIN32
+// A reader that does not let go: the save fails after a while, says so, and the old file stays.
+TEST(AtomicFile, AFileAReaderKeepsOpenStaysAndTheWriteSaysItIsInUse) {
+    CTestFolder folder;
+    const std::string target = (folder / "settings.xml").string();
+    WriteWhole(target, "old");
+    std::FILE *reader = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(nullptr, reader);
+    std::string failure;
+    EXPECT_FALSE(WriteNew(target, &failure));
+    std::fclose(reader);
+    EXPECT_NE(std::string::npos, failure.find(target + " is in use by another program")) << failure;
+    EXPECT_EQ("old", ReadWhole(target));
+    EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
+}
+#endif
 
 } // namespace AtomicFileTest

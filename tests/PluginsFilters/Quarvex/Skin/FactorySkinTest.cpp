@@ -97,9 +97,9 @@ std::string BoxesShownWhile(const std::function<void()> &open) {
 // The widgets of the data-bound libraries, as the editor gives them to its skins.
 std::shared_ptr<Wexel::AppEngine::CSkinUIExtension> Extension() {
     auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
-    Wexel::DataModel::GUIWidgets::AddParamControlElements(*extension);
-    Wexel::DataModel::GUIWidgets::AddControlElements(*extension);
-    Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
+    Wexel::AppEngine::AddParamControlElements(*extension);
+    Wexel::AppEngine::AddControlElements(*extension);
+    Wexel::AppEngine::AddGraphElements(*extension);
     return extension;
 }
 

@@ -20,7 +20,7 @@ class GraphElements : public ::testing::Test, public CSkinFixture {
 protected:
     GraphElements() : CSkinFixture(360, 260) {
         auto extension = std::make_shared<Wexel::AppEngine::CSkinUIExtension>();
-        Wexel::DataModel::GUIWidgets::AddGraphElements(*extension);
+        Wexel::AppEngine::AddGraphElements(*extension);
         Widget().AddExtension(extension);
     }
     const Wexel::AppEngine::IConstAppObjectsDictionary &Objects() {

@@ -24,6 +24,7 @@ namespace PadElementsTest {
 
 using namespace SkinUITest;
 using namespace Wexel::DataModel::GUIWidgets;
+using Wexel::AppEngine::MakePadsSkinExtension;
 using WexelTest::CGestureLog;
 using Log = std::vector<std::string>;
 using Wexel::Core::C2DRectangle;

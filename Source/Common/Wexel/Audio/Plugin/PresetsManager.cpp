@@ -247,15 +247,23 @@ bool CPresetsManager::SavePresetFile(const char *path) {
     }
     Serialization::CXmlDataObject document(kPresetRoot, kPresetDocumentMode);
     const bool saved = (!IsStatePersisted() || WriteState(document)) && document.SaveToFile(path);
-    if (!saved) {
+    {
         Core::CAutoLock lock(m_presetsLock);
-        m_currentPresetName = previousName;
-        m_currentPresetPath = previousPath;
+        m_saveError = document.GetSaveError() ? document.GetSaveError() : "";
+        if (!saved) {
+            m_currentPresetName = previousName;
+            m_currentPresetPath = previousPath;
+        }
     }
     CPresetsListingCache::Invalidate();
     RescanPresets();
     NotifyPresetsChanged();
     return saved;
+}
+
+Core::CString CPresetsManager::GetSaveError() const {
+    Core::CAutoLock lock(m_presetsLock);
+    return m_saveError;
 }
 
 bool CPresetsManager::ReadPresetDocument(const char *path, Serialization::CXmlDataObject &document) {

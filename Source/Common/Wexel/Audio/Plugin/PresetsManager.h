@@ -52,6 +52,10 @@ public:
     virtual Core::IEventProvider &GetPresetsChangedEvent() = 0;
     // The current preset becomes the file's on success only.
     virtual bool SavePresetFile(const char *path) = 0;
+    // Why the last save of a preset file failed (the file and what kept it, such as a read-only
+    // file or one that another program holds), for the user's message; empty when it did not fail
+    // for the file's sake.
+    virtual Core::CString GetSaveError() const = 0;
     // Accepts documents with the root "Preset" or "DiffPreset"; anything else fails and changes nothing.
     virtual bool LoadPresetFile(const char *path) = 0;
     // Saves "Default.preset" in the user presets folder.
@@ -89,6 +93,7 @@ public:
     void LoadPreset(int index) override { ApplyPreset(index); }
     Core::IEventProvider &GetPresetsChangedEvent() override { return m_presetsChangedEvent; }
     bool SavePresetFile(const char *path) override;
+    Core::CString GetSaveError() const override;
     bool LoadPresetFile(const char *path) override;
     bool LoadProgramFile(int index, const char *path) override;
     bool SaveUserDefaultPreset() override;
@@ -185,6 +190,7 @@ private:
     int m_defaultPresetIndex = -1;
     Core::CString m_currentPresetName;
     Core::CString m_currentPresetPath;
+    Core::CString m_saveError;
     int m_currentProgram = -1;
     // Also written by MIDI bank select on the thread that delivers MIDI.
     std::atomic<int> m_currentBank{0};

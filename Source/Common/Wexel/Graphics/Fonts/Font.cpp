@@ -137,28 +137,39 @@ namespace {
 // The character heights of cell-height fonts as devices measured them, by the font's LOGFONTA and
 // the device's vertical resolution: measuring selects the font into a device context, which costs
 // a round trip to the window system on some systems, and a text is drawn with the same few fonts
-// at every repaint. A table grown past its bound starts afresh.
+// at every repaint. A table grown past its bound starts afresh. A face name gives another font
+// once fonts are added or removed (a skin's private font, or the face substituted before it was
+// added): the table is forgotten then, and a measurement that began before is not kept.
 class CPixelHeightTable {
 public:
-    bool Find(const std::string &key, double &height) {
+    bool Find(const std::string &key, double &height, unsigned long &generation) {
         const std::lock_guard<std::mutex> guard(m_lock);
+        generation = m_generation;
         const auto found = m_heights.find(key);
         if (found == m_heights.end())
             return false;
         height = found->second;
         return true;
     }
-    void Add(const std::string &key, double height) {
+    void Add(const std::string &key, double height, unsigned long generation) {
         const std::lock_guard<std::mutex> guard(m_lock);
+        if (generation != m_generation)
+            return;
         if (m_heights.size() >= kMaxFonts)
             m_heights.clear();
         m_heights.emplace(key, height);
+    }
+    void Forget() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_heights.clear();
+        ++m_generation;
     }
 
 private:
     static constexpr std::size_t kMaxFonts = 256;
     std::mutex m_lock;
     std::map<std::string, double> m_heights;
+    unsigned long m_generation = 0;
 };
 
 CPixelHeightTable &PixelHeights() {
@@ -184,7 +195,8 @@ double GetFontPixelHeight(HFONT font, HDC dc) {
     std::string key(reinterpret_cast<const char *>(&logFont), sizeof logFont);
     key.append(reinterpret_cast<const char *>(&resolution), sizeof resolution);
     double height = 0.0;
-    if (PixelHeights().Find(key, height))
+    unsigned long generation = 0;
+    if (PixelHeights().Find(key, height, generation))
         return height;
     HDC memoryDC = CreateCompatibleDC(dc);
     if (!memoryDC)
@@ -197,8 +209,20 @@ double GetFontPixelHeight(HFONT font, HDC dc) {
     DeleteDC(memoryDC);
     height = logFont.lfHeight - metrics.tmInternalLeading;
     if (measured)
-        PixelHeights().Add(key, height);
+        PixelHeights().Add(key, height, generation);
     return height;
+}
+
+bool AddPrivateFontFile(const char *path) {
+    const bool added = path && AddFontResourceExA(path, FR_PRIVATE, nullptr) != 0;
+    PixelHeights().Forget();
+    return added;
+}
+
+bool RemovePrivateFontFile(const char *path) {
+    const bool removed = path && RemoveFontResourceExA(path, FR_PRIVATE, nullptr) != 0;
+    PixelHeights().Forget();
+    return removed;
 }
 
 } // namespace Wexel::Graphics

@@ -69,5 +69,10 @@ void FillDescriptionFromFont(HFONT__ *font, IFontDescription &description);
 // The character height in pixels: -lfHeight for a character height, else the cell height less the
 // internal leading as the device measures it. 0 for a null font.
 double GetFontPixelHeight(HFONT__ *font, HDC__ *dc);
+// A font file's faces for this process only (a skin's LOAD_FONT), and their removal; true when the
+// system took the change. Either can change the font a face name gives, so the character heights
+// measured so far are forgotten: every font is added and removed through these.
+bool AddPrivateFontFile(const char *path);
+bool RemovePrivateFontFile(const char *path);
 
 } // namespace Wexel::Graphics

@@ -247,7 +247,7 @@ bool C3DElements::BeginColorSurface(CSkinUIElementsHandler &handler, const Attri
     bool result = AddObject(handler, surface, attributes);
     handler.BindConstSurface(surface->GetViewer(), attributes);
     DataModel::GUIWidgets::ApplySurfaceViewerAttributes(surface->GetViewer(), attributes, nullptr);
-    result = DataModel::GUIWidgets::ExposeSurfaceViewer(handler, surface->GetViewer(), attributes) && result;
+    result = ExposeSurfaceViewer(handler, surface->GetViewer(), attributes) && result;
     const Containers::CAttributeColor low = attributes.GetColorValue("low_color", {0, 0, 0});
     const Containers::CAttributeColor high = attributes.GetColorValue("high_color", {255, 255, 255});
     surface->SetLowColor(Graphics::CRGBColor(low.r, low.g, low.b));
@@ -277,9 +277,9 @@ bool C3DElements::BeginCurves(CSkinUIElementsHandler &handler, const Attributes 
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetFirstViewer(), attributes, "x_curve.");
     DataModel::GUIWidgets::ApplyCurveViewerAttributes(curves->GetSecondViewer(), attributes, "y_curve.");
     result =
-        DataModel::GUIWidgets::ExposeCurveViewer(handler, curves->GetFirstViewer(), attributes, "x_curve.") && result;
+        ExposeCurveViewer(handler, curves->GetFirstViewer(), attributes, "x_curve.") && result;
     result =
-        DataModel::GUIWidgets::ExposeCurveViewer(handler, curves->GetSecondViewer(), attributes, "y_curve.") && result;
+        ExposeCurveViewer(handler, curves->GetSecondViewer(), attributes, "y_curve.") && result;
     const uint32_t text = handler.GetCurrentTextColor();
     const Containers::CAttributeColor color =
         attributes.GetColorValue("color", {static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
@@ -307,7 +307,7 @@ bool C3DElements::BeginGrid(CSkinUIElementsHandler &handler, const Attributes &a
     for (int axis = 0; axis < 3; ++axis) {
         DataModel::Controls::ApplyParamViewerAttributes(*axes[axis], attributes, prefixes[axis]);
         handler.BindParamInfo(*axes[axis], attributes, prefixes[axis]);
-        result = DataModel::GUIWidgets::ExposeScale(handler, *axes[axis], attributes, prefixes[axis]) && result;
+        result = ExposeScale(handler, *axes[axis], attributes, prefixes[axis]) && result;
     }
     return result;
 }

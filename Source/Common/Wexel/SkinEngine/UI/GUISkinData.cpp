@@ -1,12 +1,11 @@
 #include "Wexel/SkinEngine/UI/GUISkinData.h"
 
+#include "Wexel/Graphics/Fonts/Font.h"
 #include "Wexel/GUI/LightWidgets/LightWidget.h"
 #include "Wexel/GUI/Layout/LayoutCell.h"
 #include "Wexel/GUI/Layout/TableLayoutCell.h"
 #include "Wexel/GUI/Widgets/Widget.h"
 #include "Wexel/GUI/Windows/WindowInterfaces.h"
-
-#include <windows.h>
 
 #include <algorithm>
 
@@ -132,7 +131,7 @@ void CGUISkinData::Clear() {
     DeleteLastFirst(m_widgets);
     DeleteLastFirst(m_lightWidgets);
     for (const Core::CString &path : m_fontFiles)
-        RemoveFontResourceExA(path.GetCString(), FR_PRIVATE, nullptr);
+        Graphics::RemovePrivateFontFile(path.GetCString());
     m_fontFiles.clear();
 }
 

@@ -2,6 +2,7 @@
 // widget with its attributes and options in its parent, COLUMN, ROW, CELL, LAYER_STACK, TABLE,
 // TABLE_ROW, and LOAD_FONT.
 #include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/Graphics/Fonts/Font.h"
 #include "Wexel/Graphics/Geometry/Align.h"
 #include "Wexel/GUI/Layout/GroupLayoutCell.h"
 #include "Wexel/GUI/Layout/TableLayoutCell.h"
@@ -232,8 +233,8 @@ bool CSkinUIElementsHandler::LoadFont(const Attributes &attributes) {
         Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
         return false;
     }
-    RemoveFontResourceExA(path.get(), FR_PRIVATE, nullptr);
-    const bool loaded = AddFontResourceExA(path.get(), FR_PRIVATE, nullptr) != 0;
+    Graphics::RemovePrivateFontFile(path.get());
+    const bool loaded = Graphics::AddPrivateFontFile(path.get());
     m_skinUI.AddFontFile(path.get());
     if (!loaded)
         Log(Core::IMessageLog::kError, (std::string("Could not load font ") + path.get()).c_str());

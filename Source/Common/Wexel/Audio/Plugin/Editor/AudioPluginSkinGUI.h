@@ -27,6 +27,7 @@ namespace Wexel::Audio::Plugin {
 class CConstMIDICCMessageTimerProxy;
 class CPluginSettingsDialog;
 class IPreset;
+class IPresetsManager;
 
 // The plug-in's editor: one per plug-in instance, made with it long before any window exists. It
 // shows the plug-in through a skin run by a skin widget, inside a container window that a host's
@@ -140,6 +141,8 @@ public:
 
 private:
     struct CPendingState;
+
+    void ShowSaveFailure(const IPresetsManager &presets);
 
     // The skin GUI state ("version", "useDefault", "skinFile", "changedSincePresetLoaded", "skin");
     // the snapshots of the editor's undo history also keep the skin the user chose

@@ -78,6 +78,18 @@ void CAudioPluginSkinGUI::LoadPresetFromFile() {
     PostUndoStep();
 }
 
+// Why the file refused the preset (read-only, held by another program) follows the message: the
+// user can mend it.
+void CAudioPluginSkinGUI::ShowSaveFailure(const IPresetsManager &presets) {
+    Core::CString message(SaveFailed);
+    const Core::CString reason = presets.GetSaveError();
+    if (!reason.IsEmpty()) {
+        message.Append("\n");
+        message.Append(reason.GetCString());
+    }
+    GUI::ShowErrorMessage(GetMessageOwner(), message.GetCString(), SaveError);
+}
+
 void CAudioPluginSkinGUI::SavePresetAs() {
     IPresetsManager *presets = m_connections.GetPresetsManager();
     if (!presets)
@@ -94,7 +106,7 @@ void CAudioPluginSkinGUI::SavePresetAs() {
         return;
     const Core::CString path(chosen, true);
     if (!presets->SavePresetFile(path.GetCString())) {
-        GUI::ShowErrorMessage(GetMessageOwner(), SaveFailed, SaveError);
+        ShowSaveFailure(*presets);
         return;
     }
     ClearPresetModified();
@@ -108,7 +120,7 @@ void CAudioPluginSkinGUI::SaveCurrentPreset() {
     if (presets->SavePresetFile(m_currentPresetPath.GetCString()))
         ClearPresetModified();
     else
-        GUI::ShowErrorMessage(GetMessageOwner(), SaveFailed, SaveError);
+        ShowSaveFailure(*presets);
 }
 
 Core::CString CAudioPluginSkinGUI::GetPresetClipboardType() const {
@@ -158,7 +170,7 @@ void CAudioPluginSkinGUI::SavePresetAsUserDefault() {
     if (!presets)
         return;
     if (!presets->SaveUserDefaultPreset()) {
-        GUI::ShowErrorMessage(GetMessageOwner(), SaveFailed, SaveError);
+        ShowSaveFailure(*presets);
         return;
     }
     ClearPresetModified();

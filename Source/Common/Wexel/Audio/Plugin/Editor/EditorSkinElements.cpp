@@ -22,10 +22,10 @@ void AddElementsOf(AppEngine::CSkinUIExtension &extension, const AppEngine::CSki
 std::shared_ptr<const AppEngine::CSkinUIExtension> MakeEditorSkinExtension(const std::string &userDataFolder) {
     auto extension = std::make_shared<AppEngine::CSkinUIExtension>();
     // One line per widget library; an element added later replaces one of the same name.
-    DataModel::GUIWidgets::AddParamControlElements(*extension);
-    DataModel::GUIWidgets::AddControlElements(*extension);
-    DataModel::GUIWidgets::AddGraphElements(*extension);
-    DataModel::GUIWidgets::AddPadElements(*extension);
+    AppEngine::AddParamControlElements(*extension);
+    AppEngine::AddControlElements(*extension);
+    AppEngine::AddGraphElements(*extension);
+    AppEngine::AddPadElements(*extension);
     AddElementsOf(*extension, *AppEngine::MakeCanvasSkinExtension(userDataFolder));
     AddElementsOf(*extension, *AppEngine::MakeView3DSkinExtension());
     return extension;

@@ -84,6 +84,7 @@ const char *CXmlDataObject::GetLoadError() const {
 }
 
 bool CXmlDataObject::SaveToFile(const char *path) const {
+    m_saveError.clear();
     return System::WriteFileAtomically(
         path,
         [this](std::FILE *file) {
@@ -91,7 +92,11 @@ bool CXmlDataObject::SaveToFile(const char *path) const {
             GetDocument().Print(&printer);
             return std::ferror(file) == 0;
         },
-        true);
+        true, &m_saveError);
+}
+
+const char *CXmlDataObject::GetSaveError() const {
+    return m_saveError.empty() ? nullptr : m_saveError.c_str();
 }
 
 bool CXmlDataObject::SaveToText(char **text) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace tinyxml2 {
 class XMLDocument;
@@ -43,13 +44,19 @@ public:
     // message log; null after a successful load or before any load.
     const char *GetLoadError() const;
     // The indented form, one element a line, written whole or not at all (the file as it was when
-    // the save fails).
+    // the save fails), through a link to the file it names, keeping the file's attributes; a
+    // read-only file is not replaced.
     bool SaveToFile(const char *path) const;
+    // What made the last save fail, naming the file, for the caller's message; null after a
+    // successful save or before any save.
+    const char *GetSaveError() const;
     // The compact form on one line, declaration included, in a new[] text the caller frees.
     bool SaveToText(char **text) const;
 
 private:
     bool TakeLoadedRoot(bool parsed);
+
+    mutable std::string m_saveError;
 };
 
 } // namespace Wexel::Serialization

@@ -1,37 +1,119 @@
 #include "Wexel/Core/System/Files/AtomicFile.h"
 
 #include <atomic>
-#include <string>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 namespace Wexel::System {
 
 namespace {
 
+using namespace AtomicFilePlatform;
+
+// How long a target that another program holds open is tried again: a reader of settings or a
+// virus scanner lets go within this; a longer hold fails the write with its reason.
+constexpr std::chrono::milliseconds kInUseRetryTime{2000};
+constexpr std::chrono::milliseconds kInUseRetryStep{20};
+
 // A name beside the target that no other write uses: the process and a count within it.
-std::string TemporaryNameBeside(const char *path) {
+std::string TemporaryNameBeside(const std::string &path) {
     static std::atomic<unsigned long> count{0};
-    return std::string(path) + "." + std::to_string(AtomicFilePlatform::CurrentProcessId()) + "-" +
-           std::to_string(++count) + ".tmp";
+    return path + "." + std::to_string(CurrentProcessId()) + "-" + std::to_string(++count) + ".tmp";
+}
+
+// The temporary file of one write: closed and removed on every way out of the write (a failure, a
+// writer that throws) unless it became the target.
+class CTemporaryFile {
+public:
+    CTemporaryFile(std::string path, std::FILE *file) : m_path(std::move(path)), m_file(file) {}
+    CTemporaryFile(const CTemporaryFile &) = delete;
+    CTemporaryFile &operator=(const CTemporaryFile &) = delete;
+    ~CTemporaryFile() {
+        Close();
+        if (!m_placed)
+            std::remove(m_path.c_str());
+    }
+
+    std::FILE *File() const { return m_file; }
+    const char *Path() const { return m_path.c_str(); }
+    bool Close() {
+        std::FILE *file = m_file;
+        m_file = nullptr;
+        return !file || std::fclose(file) == 0;
+    }
+    void Placed() { m_placed = true; }
+
+private:
+    std::string m_path;
+    std::FILE *m_file;
+    bool m_placed = false;
+};
+
+bool Fail(std::string *failure, const std::string &reason) {
+    if (failure)
+        *failure = reason;
+    return false;
+}
+
+std::string ErrnoText() {
+    return errno ? std::strerror(errno) : "unknown error";
+}
+
+EReplaced ReplaceWhenFree(const char *source, const char *target, std::string &reason) {
+    const auto end = std::chrono::steady_clock::now() + kInUseRetryTime;
+    EReplaced replaced = ReplaceTarget(source, target, reason);
+    while (replaced == EReplaced::kInUse && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(kInUseRetryStep);
+        replaced = ReplaceTarget(source, target, reason);
+    }
+    return replaced;
 }
 
 } // namespace
 
-bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text) {
+bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text,
+                         std::string *failure) {
     if (!path || !*path)
-        return false;
-    const std::string temporary = TemporaryNameBeside(path);
-    std::FILE *file = std::fopen(temporary.c_str(), text ? "w" : "wb");
+        return Fail(failure, "No file was named to save to.");
+    const std::string target = FollowLinks(path);
+    if (target.empty())
+        return Fail(failure, std::string(path) + " is a link that leads to no file (too many links).");
+    const CFileKind kind = KindOf(target.c_str());
+    if (kind.folder)
+        return Fail(failure, target + " is a folder.");
+    if (kind.readOnly)
+        return Fail(failure, target + " is read-only: it stays as it is.");
+
+    const std::string temporaryName = TemporaryNameBeside(target);
+    errno = 0;
+    std::FILE *file = CreateNewFile(temporaryName.c_str(), text, kind.exists);
     if (!file)
-        return false;
-    bool written = write && write(file);
+        return Fail(failure, "Cannot create " + temporaryName + ": " + ErrnoText() + ".");
+    CTemporaryFile temporary(temporaryName, file);
+    if (!write || !write(file))
+        return Fail(failure, "The content for " + target + " could not be made.");
     // Buffered data reaches the file only now: a full disk shows here at the latest.
-    written = std::fflush(file) == 0 && std::ferror(file) == 0 && written;
-    written = written && AtomicFilePlatform::SyncToDisk(file);
-    written = std::fclose(file) == 0 && written;
-    if (written && AtomicFilePlatform::ReplaceTarget(temporary.c_str(), path))
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0 || !SyncToDisk(file) || !temporary.Close())
+        return Fail(failure, "Cannot write " + temporaryName + ": " + ErrnoText() + ".");
+    errno = 0;
+    if (kind.exists && !GiveKind(temporary.Path(), kind))
+        return Fail(failure, "Cannot give " + temporaryName + " the attributes of " + target + ": " + ErrnoText() +
+                                 ".");
+    std::string reason;
+    switch (ReplaceWhenFree(temporary.Path(), target.c_str(), reason)) {
+    case EReplaced::kDone:
+        temporary.Placed();
+        SyncFolderOf(target.c_str());
         return true;
-    std::remove(temporary.c_str());
-    return false;
+    case EReplaced::kInUse:
+        return Fail(failure, target + " is in use by another program and could not be replaced: " + reason);
+    case EReplaced::kFailed:
+        break;
+    }
+    return Fail(failure, target + " could not be replaced: " + reason);
 }
 
 } // namespace Wexel::System

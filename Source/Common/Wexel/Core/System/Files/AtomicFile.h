@@ -2,29 +2,61 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace Wexel::System {
 
 // Writes a file whole or not at all. Every file the framework writes (presets, settings, model
 // files, pictures, hosted plug-ins' presets) goes through here: the content is written to a
-// temporary file beside the target, flushed to the disk, then renamed over the target in one step.
-// A failure anywhere (the writer's own, a full disk, a target that cannot be replaced) removes the
-// temporary file and leaves the target as it was; a reader of the target sees the old file or the
-// new one, never a part of either.
+// temporary file beside the target, flushed to the disk, then renamed over the target in one step,
+// and the folder is flushed after the rename where the system lets a program do so. A failure
+// anywhere (the writer's own, a writer that throws, a full disk, a target that cannot be replaced)
+// removes the temporary file and leaves the target as it was; a reader of the target sees the old
+// file or the new one, never a part of either.
+//
+// The target keeps its kind: a link is written through to the file it names (the link stays), and
+// the new file takes the old one's attributes (hidden, system, archive) or, natively, its
+// permission bits. A read-only target is refused and stays as it is: its user made it so. While
+// another program holds the target open without letting it be replaced (a virus scanner, another
+// plug-in instance reading its settings), the replacement is tried again for a while.
 //
 // write gets the open temporary file and returns false on a failure of its own; what it writes is
 // checked afterwards too. A text file is opened in the platform's text mode (line ends as the
-// platform writes them). False when path is null.
-bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text = false);
+// platform writes them). False when path is null or empty. On a failure, failure (when given)
+// receives what failed, in a sentence that names the file, for the caller's message.
+bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text = false,
+                         std::string *failure = nullptr);
 
 namespace AtomicFilePlatform {
 
-// The platform's half of the write: the identifier of this process (for unique temporary names),
-// pushing a flushed file's data to the disk, and replacing target by source in one step (which
-// moves source when target does not exist).
+// What a file is besides its content, which the file that replaces it keeps: the system's
+// attributes (hidden, system, archive) or, natively, the permission bits.
+struct CFileKind {
+    bool exists = false;
+    bool folder = false;
+    bool readOnly = false;
+    unsigned long bits = 0;
+};
+
+enum class EReplaced { kDone, kInUse, kFailed };
+
+// The platform's half of the write. The calls on files set errno when they fail; ReplaceTarget
+// says why itself.
 unsigned long CurrentProcessId();
+// The file that path names: links followed to the file they lead to; path itself when it names no
+// link or nothing yet. Empty when the links never end.
+std::string FollowLinks(const char *path);
+CFileKind KindOf(const char *path);
+// A new file that did not exist (none is opened through a link planted under its name), readable
+// by its owner only when ownerOnly (it gets its target's kind before it replaces the target).
+std::FILE *CreateNewFile(const char *path, bool text, bool ownerOnly);
+bool GiveKind(const char *path, const CFileKind &kind);
 bool SyncToDisk(std::FILE *file);
-bool ReplaceTarget(const char *source, const char *target);
+// Replaces target by source in one step (moves source when target does not exist). kInUse: another
+// program holds target open without letting it be replaced, which may pass.
+EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason);
+// Flushes the folder of path, so that a rename in it survives a crash of the system.
+void SyncFolderOf(const char *path);
 
 } // namespace AtomicFilePlatform
 

@@ -2,12 +2,86 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 namespace Wexel::System::AtomicFilePlatform {
 
+namespace {
+
+// The attributes that make a file's kind and that a new file can take; read-only is refused
+// before, and the others (compressed, encrypted, sparse) belong to the file system.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::string SystemMessage(DWORD error) {
+    char *text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string message = length && text ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+// A final path as the system gives it: "\\?\C:\..." or "\\?\UNC\host\share\...".
+std::string WithoutLongPathPrefix(const std::string &path) {
+    if (path.rfind("\\\\?\\UNC\\", 0) == 0)
+        return "\\\\" + path.substr(8);
+    if (path.rfind("\\\\?\\", 0) == 0)
+        return path.substr(4);
+    return path;
+}
+
+} // namespace
+
 unsigned long CurrentProcessId() {
     return GetCurrentProcessId();
+}
+
+// The system follows every link and junction on the way when it opens the file; the handle's final
+// path is where they lead (under Wine, also a link made on the Unix side of a drive).
+std::string FollowLinks(const char *path) {
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_CANT_RESOLVE_FILENAME ? std::string() : std::string(path);
+    char final[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    if (length == 0 || length >= sizeof final)
+        return path;
+    return WithoutLongPathPrefix(std::string(final, length));
+}
+
+CFileKind KindOf(const char *path) {
+    CFileKind kind;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return kind;
+    kind.exists = true;
+    kind.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    kind.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    kind.bits = attributes & kKeptAttributes;
+    return kind;
+}
+
+std::FILE *CreateNewFile(const char *path, bool text, bool) {
+    const int descriptor =
+        _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_NOINHERIT | (text ? _O_TEXT : _O_BINARY), _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE *file = _fdopen(descriptor, text ? "w" : "wb");
+    if (!file)
+        _close(descriptor);
+    return file;
+}
+
+bool GiveKind(const char *path, const CFileKind &kind) {
+    return kind.bits == 0 || SetFileAttributesA(path, kind.bits) != 0;
 }
 
 bool SyncToDisk(std::FILE *file) {
@@ -15,9 +89,21 @@ bool SyncToDisk(std::FILE *file) {
 }
 
 // MoveFileEx replaces an existing target in one step on the same volume (the temporary file lies
-// beside it), where the C library's rename refuses an existing target.
-bool ReplaceTarget(const char *source, const char *target) {
-    return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+// beside it), where the C library's rename refuses an existing target. A target that another
+// program opened without sharing its deletion (as the C library opens every file) cannot be
+// replaced until it is closed.
+EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason) {
+    if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return EReplaced::kDone;
+    const DWORD error = GetLastError();
+    reason = SystemMessage(error);
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION
+               ? EReplaced::kInUse
+               : EReplaced::kFailed;
 }
+
+// MOVEFILE_WRITE_THROUGH returns only when the rename is on the disk; a folder cannot be flushed
+// without administrator rights here.
+void SyncFolderOf(const char *) {}
 
 } // namespace Wexel::System::AtomicFilePlatform

@@ -227,16 +227,20 @@ bool CSaveObjectAction::Save() {
                                  ? m_writeAccess->PlaceFile(GivenPath(), m_rootPaths, RootIndex(), extension.c_str())
                                  : std::string();
     bool saved = false;
+    std::string message = "Could not save data to file.";
     if (!path.empty() && IsReplaceableBy(path, dataType)) {
         CreateFolderForSkin(m_writeAccess.get(), CoreUtilities::GetFolderPath(path.c_str()).GetCString());
         Serialization::CXmlDataObject file("Export", 0);
         saved = file.WriteString(ApplicativeTypeName, m_applicativeType.c_str()) &&
                 file.WriteString(DataTypeName, dataType.c_str()) && WriteObjectValue(file, ContentName, *m_object) &&
                 file.SaveToFile(path.c_str());
+        if (const char *failure = file.GetSaveError())
+            message = message + "\n" + failure;
     }
-    // A save that fails says so, as a load does: the user would think the file written.
+    // A save that fails says so, as a load does: the user would think the file written. Why it
+    // failed (a read-only file, a file another program holds) is the user's to mend.
     if (!saved)
-        ShowError("Could not save data to file.", "Save File Error");
+        ShowError(message.c_str(), "Save File Error");
     return saved;
 }
 

@@ -27,15 +27,17 @@
 #include <type_traits>
 #include <vector>
 
-namespace Wexel::DataModel::GUIWidgets {
+namespace Wexel::AppEngine {
+
+using namespace DataModel::GUIWidgets;
+namespace Controls = DataModel::Controls;
+namespace Objects = DataModel::Objects;
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-using AppEngine::CSkinUIElementsHandler;
-using AppEngine::IConstAppObjectsDictionary;
 
-AppEngine::ISkinModel &ModelOf(CSkinUIElementsHandler &handler) {
+ISkinModel &ModelOf(CSkinUIElementsHandler &handler) {
     return handler.GetModelFactory().GetOwnModel();
 }
 
@@ -84,9 +86,9 @@ bool AddMouseArea(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, co
 // "<id>.loop": the button's loop flag, writable, "false;true".
 bool ExposeLoop(CSkinUIElementsHandler &handler, CButtonUserControl &control, const Attributes &attributes) {
     using Control = CButtonUserControl;
-    return AppEngine::ExposeProperties<Control>(
+    return ExposeProperties<Control>(
         handler.GetModelFactory(), control, attributes,
-        {AppEngine::WritableProperty<Control, bool>(
+        {WritableProperty<Control, bool>(
             "loop", {"Loop", Objects::ParamType::Boolean, 0, 1, "false;true"},
             [](Control &owner) { return owner.GetLoop(); }, [](Control &owner, bool loop) { owner.SetLoop(loop); })},
         false);
@@ -384,7 +386,7 @@ bool BeginSystemActionButton(CSkinUIElementsHandler &handler, const Attributes &
 
 } // namespace
 
-void AddControlElements(AppEngine::CSkinUIExtension &extension) {
+void AddControlElements(CSkinUIExtension &extension) {
     const std::vector<std::string> param = {"param_id"};
     const std::vector<std::string> action = {"action", "action_id"};
     const std::vector<std::string> string = {"string_id"};
@@ -410,4 +412,4 @@ void AddControlElements(AppEngine::CSkinUIExtension &extension) {
     extension.AddElement("SYSTEM_ACTION_BUTTON", &BeginSystemActionButton, action);
 }
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

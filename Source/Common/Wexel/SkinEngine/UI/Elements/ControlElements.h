@@ -1,10 +1,8 @@
 #pragma once
 
 namespace Wexel::AppEngine {
-class CSkinUIExtension;
-}
 
-namespace Wexel::DataModel::GUIWidgets {
+class CSkinUIExtension;
 
 // The skin elements of the buttons, switches, menu buttons, action buttons, text widgets, group
 // box, tooltips and native controls: IMAGE_PARAM_BUTTON, INVISIBLE_PARAM_BUTTON,
@@ -15,6 +13,6 @@ namespace Wexel::DataModel::GUIWidgets {
 // builds its widget over the skin's placeholder object, binds the object its identifier names
 // once the model is built, applies the element's attributes and adds the widget to the current
 // container; the result is false when a step failed (the later steps still run).
-void AddControlElements(AppEngine::CSkinUIExtension &extension);
+void AddControlElements(CSkinUIExtension &extension);
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

@@ -25,12 +25,15 @@
 #include <string>
 #include <vector>
 
-namespace Wexel::DataModel::GUIWidgets {
+namespace Wexel::AppEngine {
+
+using namespace DataModel::GUIWidgets;
+namespace Controls = DataModel::Controls;
+namespace Objects = DataModel::Objects;
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-using AppEngine::CSkinUIElementsHandler;
 namespace ParamType = Objects::ParamType;
 
 constexpr double MaxExtraPixels = 2147483647.0;
@@ -40,7 +43,7 @@ constexpr double MaxExtraPixels = 2147483647.0;
 // dictionary reports its other lookups.
 class CBindParamInfoCommand : public Core::TIReturnCommand<bool> {
 public:
-    CBindParamInfoCommand(const AppEngine::IConstAppObjectsDictionary &dictionary, Controls::CParamViewerConfig &config,
+    CBindParamInfoCommand(const IConstAppObjectsDictionary &dictionary, Controls::CParamViewerConfig &config,
                           const char *id)
         : m_dictionary(dictionary), m_config(config), m_id(id ? id : ""), m_hasId(id != nullptr) {}
 
@@ -60,7 +63,7 @@ public:
     }
 
 private:
-    const AppEngine::IConstAppObjectsDictionary &m_dictionary;
+    const IConstAppObjectsDictionary &m_dictionary;
     Controls::CParamViewerConfig &m_config;
     std::string m_id;
     bool m_hasId;
@@ -72,11 +75,11 @@ Objects::ICaptureParam &Placeholder(CSkinUIElementsHandler &handler) {
 
 void BindParamInfo(CSkinUIElementsHandler &handler, Controls::CParamViewerConfig &config, const Attributes &attributes,
                    const char *name) {
-    AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
+    CSkinModelFactory &factory = handler.GetModelFactory();
     factory.AddLinkCommand(
         new CBindParamInfoCommand(factory.GetOwnModel().GetObjectsDictionary(), config, attributes.GetValue(name)));
     handler.GetSkinUI().AddDisconnectCommand(
-        new AppEngine::TConnectToCommand<Controls::CParamViewerConfig, const Objects::IConstParamInfo>(
+        new TConnectToCommand<Controls::CParamViewerConfig, const Objects::IConstParamInfo>(
             config, &Controls::CParamViewerConfig::SetParamInfo, Placeholder(handler).GetInfo()));
 }
 
@@ -86,7 +89,7 @@ Objects::IConstCaptureCurve &PlaceholderCurve(CSkinUIElementsHandler &handler) {
 
 void BindCurve(CSkinUIElementsHandler &handler, Controls::CCurveViewer &viewer, const Attributes &attributes,
                const char *name) {
-    handler.Bind(viewer, &Controls::CCurveViewer::Connect, &AppEngine::IConstAppObjectsDictionary::GetConstCurve,
+    handler.Bind(viewer, &Controls::CCurveViewer::Connect, &IConstAppObjectsDictionary::GetConstCurve,
                  attributes.GetValue(name), PlaceholderCurve(handler));
 }
 
@@ -95,29 +98,29 @@ Graphics::CRGBColor TextColor(CSkinUIElementsHandler &handler) {
     return Graphics::CRGBColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
 }
 
-template <class Owner> using Rows = std::vector<AppEngine::TPropertyRow<Owner>>;
+template <class Owner> using Rows = std::vector<TPropertyRow<Owner>>;
 
 // "<id>.x_extra_pixels" and "<id>.y_extra_pixels": how far a zoomed graph reaches beyond the
 // widget, read only, following the graph's extra-pixels event.
 template <class Owner> Rows<Owner> ExtraPixelsRows() {
-    const AppEngine::CPropertyRecord record{nullptr, ParamType::Integer, 0, MaxExtraPixels};
+    const CPropertyRecord record{nullptr, ParamType::Integer, 0, MaxExtraPixels};
     auto changed = [](Owner &owner) -> Core::IEventProvider * { return &owner.GetExtraPixelsChangedEvent(); };
-    return {AppEngine::ReadOnlyProperty<Owner, double>(
+    return {ReadOnlyProperty<Owner, double>(
                 "x_extra_pixels", record, [](Owner &owner) { return owner.GetXExtraPixels(); }, changed),
-            AppEngine::ReadOnlyProperty<Owner, double>(
+            ReadOnlyProperty<Owner, double>(
                 "y_extra_pixels", record, [](Owner &owner) { return owner.GetYExtraPixels(); }, changed)};
 }
 
 // A writable setting of the graph, followed through the graph's settings event.
 template <class Owner, class T>
-AppEngine::TPropertyRow<Owner> SettingRow(const char *suffix, const AppEngine::CPropertyRecord &record,
-                                          std::function<T(Owner &)> get, std::function<void(Owner &, T)> set) {
-    return AppEngine::WritableProperty<Owner, T>(suffix, record, get, set, [](Owner &owner) -> Core::IEventProvider * {
+TPropertyRow<Owner> SettingRow(const char *suffix, const CPropertyRecord &record, std::function<T(Owner &)> get,
+                               std::function<void(Owner &, T)> set) {
+    return WritableProperty<Owner, T>(suffix, record, get, set, [](Owner &owner) -> Core::IEventProvider * {
         return &owner.GetSettingsChangedEvent();
     });
 }
 
-template <class Owner> AppEngine::TPropertyRow<Owner> AntiAliasRow() {
+template <class Owner> TPropertyRow<Owner> AntiAliasRow() {
     return SettingRow<Owner, bool>(
         "anti_alias", {nullptr, ParamType::Boolean, 0, 1, "Off;On"}, [](Owner &graph) { return graph.IsAntiAlias(); },
         [](Owner &graph, bool on) { graph.SetAntiAlias(on); });
@@ -126,7 +129,7 @@ template <class Owner> AppEngine::TPropertyRow<Owner> AntiAliasRow() {
 // The rows the skin refers to, in order, every one tried.
 template <class Owner>
 bool Expose(CSkinUIElementsHandler &handler, Owner &owner, const Attributes &attributes, Rows<Owner> rows) {
-    return AppEngine::ExposeProperties(handler.GetModelFactory(), owner, attributes, rows, false);
+    return ExposeProperties(handler.GetModelFactory(), owner, attributes, rows, false);
 }
 
 // The widget joins the current container as a passive widget: "width" and "height" where given,
@@ -177,10 +180,10 @@ bool BeginXYCurvesGraph(CSkinUIElementsHandler &handler, const Attributes &attri
 
 bool BeginSurfaceColorMap2DPlot(CSkinUIElementsHandler &handler, const Attributes &attributes) {
     handler.PushTextAttributes(attributes, false);
-    AppEngine::ISkinModel &model = handler.GetModelFactory().GetOwnModel();
+    ISkinModel &model = handler.GetModelFactory().GetOwnModel();
     auto *map = new CGUISurfaceColorMap(model.GetSurfaceNotFound());
-    handler.Bind(map->GetViewer(), &Controls::CSurfaceViewer::Connect,
-                 &AppEngine::IConstAppObjectsDictionary::GetConstSurface, attributes.GetValue("surface_id"),
+    handler.Bind(map->GetViewer(), &Controls::CSurfaceViewer::Connect, &IConstAppObjectsDictionary::GetConstSurface,
+                 attributes.GetValue("surface_id"),
                  static_cast<Objects::IConstCaptureSurface &>(model.GetSurfaceNotFound()));
     ApplySurfaceColorMapElement(*map, attributes);
     bool result = ExposeSurfaceViewer(handler, map->GetViewer(), attributes);
@@ -235,7 +238,7 @@ bool BeginGrid(CSkinUIElementsHandler &handler, const Attributes &attributes) {
                                     0);
     ApplyGridAttributes(graphics, attributes, TextColor(handler));
     result = AddGraph(handler, *grid, attributes) && result;
-    const AppEngine::CPropertyRecord count{nullptr, ParamType::Integer, 0, MaxExtraPixels};
+    const CPropertyRecord count{nullptr, ParamType::Integer, 0, MaxExtraPixels};
     Rows<CGridGraphics> rows = ExtraPixelsRows<CGridGraphics>();
     rows.push_back(SettingRow<CGridGraphics, int>(
         "x_subdiv_count", count, [](CGridGraphics &owner) { return owner.GetXSubdivCount(); },
@@ -311,7 +314,7 @@ bool BeginColorScale(CSkinUIElementsHandler &handler, const Attributes &attribut
     return AddGraph(handler, *scale, attributes) && result;
 }
 
-void AddGraphElements(AppEngine::CSkinUIExtension &extension) {
+void AddGraphElements(CSkinUIExtension &extension) {
     extension.AddElement("CURVE_GRAPH", &BeginCurveGraph, {"curve_id"});
     extension.AddElement("XY_CURVES_GRAPH", &BeginXYCurvesGraph, {"x_curve_id", "y_curve_id"});
     extension.AddElement("SURFACE_COLORMAP_2DPLOT", &BeginSurfaceColorMap2DPlot, {"surface_id"});
@@ -324,4 +327,4 @@ void AddGraphElements(AppEngine::CSkinUIExtension &extension) {
     extension.AddElement("COLOR_SCALE", &BeginColorScale, {"param_info_id"});
 }
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

@@ -3,11 +3,9 @@
 #include "Wexel/Core/Containers/NamedAttributes.h"
 
 namespace Wexel::AppEngine {
+
 class CSkinUIElementsHandler;
 class CSkinUIExtension;
-} // namespace Wexel::AppEngine
-
-namespace Wexel::DataModel::GUIWidgets {
 
 // The skin elements of the graphs, grids, rulers and scales: each builds its widget over the
 // skin's placeholder curve or surface (a grid, ruler or scale over a parameter information record
@@ -16,23 +14,20 @@ namespace Wexel::DataModel::GUIWidgets {
 // exposures ("<id>.x_extra_pixels" and the like) and adds the widget to the current container as
 // a passive widget, sized by "width" and "height" or by the layout. The result is false when a step
 // failed (the later steps still run).
-bool BeginCurveGraph(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginXYCurvesGraph(AppEngine::CSkinUIElementsHandler &handler,
-                        const Containers::IConstNamedAttributes &attributes);
-bool BeginSurfaceColorMap2DPlot(AppEngine::CSkinUIElementsHandler &handler,
-                                const Containers::IConstNamedAttributes &attributes);
-bool BeginCurveOverTimeColorMap(AppEngine::CSkinUIElementsHandler &handler,
-                                const Containers::IConstNamedAttributes &attributes);
-bool BeginGrid(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginCurveGrid(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginRuler(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginCurveXScale(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginCurveYScale(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
-bool BeginColorScale(AppEngine::CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginCurveGraph(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginXYCurvesGraph(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginSurfaceColorMap2DPlot(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginCurveOverTimeColorMap(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginGrid(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginCurveGrid(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginRuler(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginCurveXScale(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginCurveYScale(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginColorScale(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
 
 // CURVE_GRAPH, XY_CURVES_GRAPH, SURFACE_COLORMAP_2DPLOT, CURVE_OVER_TIME_COLOR_MAP, GRID,
 // CURVE_GRID, RULER, CURVE_XSCALE, CURVE_YSCALE and COLOR_SCALE, for the skin widgets that should
 // show them.
-void AddGraphElements(AppEngine::CSkinUIExtension &extension);
+void AddGraphElements(CSkinUIExtension &extension);
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
-namespace Wexel::DataModel::GUIWidgets {
+namespace Wexel::AppEngine {
+
+using namespace DataModel::GUIWidgets;
+namespace Controls = DataModel::Controls;
+namespace Objects = DataModel::Objects;
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-using AppEngine::CSkinUIElementsHandler;
 namespace ParamType = Objects::ParamType;
 
 constexpr const char *PadAxisPrefixes[] = {"x_", "y_", "z_"};
@@ -66,16 +69,16 @@ bool AddPad(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, const At
 
 // "<id>.x_pixel_range", ".y_pixel_range" and ".z_pixel_range": the travel of each axis, writable,
 // from 0 to the largest integer.
-const std::vector<AppEngine::TPropertyRow<CParamScratchPad>> &ScratchPadProperties() {
+const std::vector<TPropertyRow<CParamScratchPad>> &ScratchPadProperties() {
     using Pad = CParamScratchPad;
-    static const std::vector<AppEngine::TPropertyRow<Pad>> rows = {
-        AppEngine::WritableProperty<Pad, int>(
+    static const std::vector<TPropertyRow<Pad>> rows = {
+        WritableProperty<Pad, int>(
             "x_pixel_range", {nullptr, ParamType::Integer, 0, INT_MAX}, [](Pad &pad) { return pad.GetXPixelRange(); },
             [](Pad &pad, int pixels) { pad.SetXPixelRange(pixels); }),
-        AppEngine::WritableProperty<Pad, int>(
+        WritableProperty<Pad, int>(
             "y_pixel_range", {nullptr, ParamType::Integer, 0, INT_MAX}, [](Pad &pad) { return pad.GetYPixelRange(); },
             [](Pad &pad, int pixels) { pad.SetYPixelRange(pixels); }),
-        AppEngine::WritableProperty<Pad, int>(
+        WritableProperty<Pad, int>(
             "z_pixel_range", {nullptr, ParamType::Integer, 0, INT_MAX}, [](Pad &pad) { return pad.GetZPixelRange(); },
             [](Pad &pad, int pixels) { pad.SetZPixelRange(pixels); }),
     };
@@ -111,8 +114,7 @@ bool BeginXYZParamScratchPad(CSkinUIElementsHandler &handler, const Attributes &
         if (pixels != -1)
             (pad->*setRange[axis])(pixels);
     }
-    result = AppEngine::ExposeProperties(handler.GetModelFactory(), *pad, attributes, ScratchPadProperties(), false) &&
-             result;
+    result = ExposeProperties(handler.GetModelFactory(), *pad, attributes, ScratchPadProperties(), false) && result;
     return AddPad(handler, *pad, attributes) && result;
 }
 
@@ -199,7 +201,7 @@ bool BeginXYZImageParamJoystick(CSkinUIElementsHandler &handler, const Attribute
     return handler.AddLightWidget(joystick, attributes, size, width == -1, height == -1, true, true) && result;
 }
 
-void AddPadElements(AppEngine::CSkinUIExtension &extension) {
+void AddPadElements(CSkinUIExtension &extension) {
     extension.AddElement("XYZ_PARAM_SCRATCH_PAD", &BeginXYZParamScratchPad, {"x_param_id", "y_param_id", "z_param_id"});
     extension.AddElement("XY_PARAM_PAD", &BeginXYParamPad, {"x_param_id", "y_param_id"});
     extension.AddElement(
@@ -209,10 +211,10 @@ void AddPadElements(AppEngine::CSkinUIExtension &extension) {
                          {"x_param_id", "y_param_id", "z_param_id"});
 }
 
-std::shared_ptr<AppEngine::CSkinUIExtension> MakePadsSkinExtension() {
-    auto extension = std::make_shared<AppEngine::CSkinUIExtension>();
+std::shared_ptr<CSkinUIExtension> MakePadsSkinExtension() {
+    auto extension = std::make_shared<CSkinUIExtension>();
     AddPadElements(*extension);
     return extension;
 }
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

@@ -8,12 +8,15 @@
 #include "Wexel/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Wexel/SkinEngine/UI/SkinUIExtension.h"
 
-namespace Wexel::DataModel::GUIWidgets {
+namespace Wexel::AppEngine {
+
+using namespace DataModel::GUIWidgets;
+namespace Controls = DataModel::Controls;
+namespace Objects = DataModel::Objects;
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-using AppEngine::CSkinUIElementsHandler;
 
 // A control element: the widget over the placeholder, bound to "param_id", set from the element's
 // attributes and pictures, its properties published, added.
@@ -60,11 +63,11 @@ bool BeginImageParamLinearMeter(CSkinUIElementsHandler &handler, const Attribute
     return BeginMeterElement<CGUIImageParamLinearMeter>(handler, attributes, &ApplyLinearMeterElement);
 }
 
-void AddParamControlElements(AppEngine::CSkinUIExtension &extension) {
+void AddParamControlElements(CSkinUIExtension &extension) {
     extension.AddElement("IMAGE_PARAM_KNOB", &BeginImageParamKnob, {"param_id"});
     extension.AddElement("IMAGE_PARAM_SLIDER", &BeginImageParamSlider, {"param_id"});
     extension.AddElement("IMAGE_PARAM_METER", &BeginImageParamMeter, {"param_id"});
     extension.AddElement("IMAGE_PARAM_LINEAR_METER", &BeginImageParamLinearMeter, {"param_id"});
 }
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

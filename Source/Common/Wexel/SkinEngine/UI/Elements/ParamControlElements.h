@@ -3,11 +3,9 @@
 #include "Wexel/Core/Containers/NamedAttributes.h"
 
 namespace Wexel::AppEngine {
+
 class CSkinUIElementsHandler;
 class CSkinUIExtension;
-} // namespace Wexel::AppEngine
-
-namespace Wexel::DataModel::GUIWidgets {
 
 // The skin elements of the image widgets that edit or show one parameter: each builds its widget
 // over the skin's placeholder parameter, binds the parameter of "param_id" once the model is
@@ -15,17 +13,13 @@ namespace Wexel::DataModel::GUIWidgets {
 // "<id>.positions_count", "<id>.zoom", "<id>.offset" and "<id>.reverse" of its scale) and, for the
 // controls, "<id>.pushed", and adds the widget to the current container at the size its pictures
 // give. The result is false when a step failed (the later steps still run).
-bool BeginImageParamKnob(AppEngine::CSkinUIElementsHandler &handler,
-                         const Containers::IConstNamedAttributes &attributes);
-bool BeginImageParamSlider(AppEngine::CSkinUIElementsHandler &handler,
-                           const Containers::IConstNamedAttributes &attributes);
-bool BeginImageParamMeter(AppEngine::CSkinUIElementsHandler &handler,
-                          const Containers::IConstNamedAttributes &attributes);
-bool BeginImageParamLinearMeter(AppEngine::CSkinUIElementsHandler &handler,
-                                const Containers::IConstNamedAttributes &attributes);
+bool BeginImageParamKnob(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginImageParamSlider(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginImageParamMeter(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
+bool BeginImageParamLinearMeter(CSkinUIElementsHandler &handler, const Containers::IConstNamedAttributes &attributes);
 
 // IMAGE_PARAM_KNOB, IMAGE_PARAM_SLIDER, IMAGE_PARAM_METER and IMAGE_PARAM_LINEAR_METER, for the
 // skin widgets that should show them.
-void AddParamControlElements(AppEngine::CSkinUIExtension &extension);
+void AddParamControlElements(CSkinUIExtension &extension);
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine

@@ -18,12 +18,15 @@
 #include <string>
 #include <vector>
 
-namespace Wexel::DataModel::GUIWidgets {
+namespace Wexel::AppEngine {
+
+using namespace DataModel::GUIWidgets;
+namespace Controls = DataModel::Controls;
+namespace Objects = DataModel::Objects;
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-using AppEngine::CSkinUIElementsHandler;
 namespace ParamType = Objects::ParamType;
 
 using Config = Controls::IParamViewerConfig;
@@ -32,17 +35,17 @@ using Control = Controls::IParamControl;
 
 // The scale's number of positions (its record 0 to 1 whatever the count), zoom (1 to "max_zoom")
 // and offset, each writable.
-const std::vector<AppEngine::TPropertyRow<Config>> &ScaleProperties() {
-    static const std::vector<AppEngine::TPropertyRow<Config>> rows = {
-        AppEngine::WritableProperty<Config, int>(
+const std::vector<TPropertyRow<Config>> &ScaleProperties() {
+    static const std::vector<TPropertyRow<Config>> rows = {
+        WritableProperty<Config, int>(
             "positions_count", {nullptr, ParamType::Integer, 0, 1},
             [](Config &config) { return config.GetPositionsCount(); },
             [](Config &config, int count) { config.SetPositionsCount(count); }),
-        AppEngine::WritableProperty<Config, double>(
+        WritableProperty<Config, double>(
             "zoom", {nullptr, ParamType::Real, 1, 10, nullptr, false, false, nullptr, "max_zoom"},
             [](Config &config) { return config.GetZoom(); }, [](Config &config, double zoom) { config.SetZoom(zoom); },
             [](Config &config) { return &config.GetZoomChangedEvent(); }),
-        AppEngine::WritableProperty<Config, double>(
+        WritableProperty<Config, double>(
             "offset", {nullptr, ParamType::Real, 0, 1}, [](Config &config) { return config.GetOffset(); },
             [](Config &config, double offset) { config.SetOffset(offset); },
             [](Config &config) { return &config.GetOffsetChangedEvent(); }),
@@ -51,19 +54,18 @@ const std::vector<AppEngine::TPropertyRow<Config>> &ScaleProperties() {
 }
 
 // "<prefix>orientation" of a curve binding: whether the curve's axes are turned, writable.
-const std::vector<AppEngine::TPropertyRow<Controls::ICurveViewer>> &CurveViewerProperties() {
+const std::vector<TPropertyRow<Controls::ICurveViewer>> &CurveViewerProperties() {
     using CurveViewer = Controls::ICurveViewer;
-    static const std::vector<AppEngine::TPropertyRow<CurveViewer>> rows = {
-        AppEngine::WritableProperty<CurveViewer, bool>(
-            "orientation", {nullptr, ParamType::Boolean, 0, 1, "horizontal;vertical"},
-            [](CurveViewer &viewer) { return viewer.IsVertical(); },
-            [](CurveViewer &viewer, bool vertical) { viewer.SetVertical(vertical); })};
+    static const std::vector<TPropertyRow<CurveViewer>> rows = {WritableProperty<CurveViewer, bool>(
+        "orientation", {nullptr, ParamType::Boolean, 0, 1, "horizontal;vertical"},
+        [](CurveViewer &viewer) { return viewer.IsVertical(); },
+        [](CurveViewer &viewer, bool vertical) { viewer.SetVertical(vertical); })};
     return rows;
 }
 
 // A meter's "value": the position it shows, read only.
-const std::vector<AppEngine::TPropertyRow<Viewer>> &MeterProperties() {
-    static const std::vector<AppEngine::TPropertyRow<Viewer>> rows = {AppEngine::ReadOnlyProperty<Viewer, double>(
+const std::vector<TPropertyRow<Viewer>> &MeterProperties() {
+    static const std::vector<TPropertyRow<Viewer>> rows = {ReadOnlyProperty<Viewer, double>(
         "value", {nullptr, ParamType::Real, 0, 1}, [](Viewer &viewer) { return viewer.GetNormalizedPosition(); },
         [](Viewer &viewer) { return &viewer.GetPositionChangedEvent(); })};
     return rows;
@@ -72,14 +74,14 @@ const std::vector<AppEngine::TPropertyRow<Viewer>> &MeterProperties() {
 // A control's "value": its position, written and captured through the control itself, so that a
 // formula or a link that moves it is one gesture on the parameter, as a user's is. The record is
 // real: a whole-number record would make what shows it snap to 0 or 1.
-AppEngine::TPropertyRow<Control> ControlValueProperty() {
-    using Object = TCaptureParamWrapper<Control, double>;
+TPropertyRow<Control> ControlValueProperty() {
+    using Object = DataModel::TCaptureParamWrapper<Control, double>;
     return {"value",
             {nullptr, ParamType::Real, 0, 1},
             true,
             [](Control &control) { return control.GetNormalizedPosition(); },
             [](Control &control, const Objects::CParamInfo &info) {
-                return static_cast<AppEngine::ModelForms::ConstParamWrapper *>(CreateCaptureValueWrapper<Object>(
+                return static_cast<ModelForms::ConstParamWrapper *>(DataModel::CreateCaptureValueWrapper<Object>(
                     info, &control, [](Control &owner) { return owner.GetNormalizedPosition(); },
                     [](Control &owner, double position) { owner.SetNormalizedPosition(position); },
                     [](Control &owner) { owner.Capture(); }, [](Control &owner) { owner.Release(); },
@@ -88,12 +90,11 @@ AppEngine::TPropertyRow<Control> ControlValueProperty() {
 }
 
 // "pushed": whether a mouse gesture holds the widget down, read only.
-const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> &PushedProperties() {
-    static const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> rows = {
-        AppEngine::ReadOnlyProperty<CPushableWidgetState, bool>(
-            "pushed", {"Pushed", ParamType::Boolean, 0, 1, "up;down"},
-            [](CPushableWidgetState &state) { return state.IsPushed(); },
-            [](CPushableWidgetState &state) { return &state.GetPushedChangedEvent(); })};
+const std::vector<TPropertyRow<CPushableWidgetState>> &PushedProperties() {
+    static const std::vector<TPropertyRow<CPushableWidgetState>> rows = {ReadOnlyProperty<CPushableWidgetState, bool>(
+        "pushed", {"Pushed", ParamType::Boolean, 0, 1, "up;down"},
+        [](CPushableWidgetState &state) { return state.IsPushed(); },
+        [](CPushableWidgetState &state) { return &state.GetPushedChangedEvent(); })};
     return rows;
 }
 
@@ -101,8 +102,8 @@ const std::vector<AppEngine::TPropertyRow<CPushableWidgetState>> &PushedProperti
 // a pad publish "<id>.x_value" and "<id>.x_zoom" (up to "x_max_zoom"). The texts live with the rows.
 template <class Owner> class TAxisRows {
 public:
-    TAxisRows(const std::vector<AppEngine::TPropertyRow<Owner>> &rows, const std::string &prefix) : m_rows(rows) {
-        for (AppEngine::TPropertyRow<Owner> &row : m_rows) {
+    TAxisRows(const std::vector<TPropertyRow<Owner>> &rows, const std::string &prefix) : m_rows(rows) {
+        for (TPropertyRow<Owner> &row : m_rows) {
             row.suffix = Keep(prefix + row.suffix);
             if (row.record.minimumAttribute)
                 row.record.minimumAttribute = Keep(prefix + row.record.minimumAttribute);
@@ -110,7 +111,7 @@ public:
                 row.record.maximumAttribute = Keep(prefix + row.record.maximumAttribute);
         }
     }
-    const std::vector<AppEngine::TPropertyRow<Owner>> &Get() const { return m_rows; }
+    const std::vector<TPropertyRow<Owner>> &Get() const { return m_rows; }
 
 private:
     const char *Keep(std::string text) {
@@ -119,17 +120,17 @@ private:
     }
 
     std::vector<std::unique_ptr<std::string>> m_texts;
-    std::vector<AppEngine::TPropertyRow<Owner>> m_rows;
+    std::vector<TPropertyRow<Owner>> m_rows;
 };
 
 } // namespace
 
 bool ExposeScale(CSkinUIElementsHandler &handler, Controls::IParamViewerConfig &config, const Attributes &attributes,
                  const std::string &prefix) {
-    AppEngine::CSkinModelFactory &factory = handler.GetModelFactory();
-    bool result = AppEngine::ExposeProperties(factory, config, attributes,
-                                              TAxisRows<Config>(ScaleProperties(), prefix).Get(), false);
-    if (auto *reverse = dynamic_cast<IReverse *>(&config))
+    CSkinModelFactory &factory = handler.GetModelFactory();
+    bool result =
+        ExposeProperties(factory, config, attributes, TAxisRows<Config>(ScaleProperties(), prefix).Get(), false);
+    if (auto *reverse = dynamic_cast<DataModel::IReverse *>(&config))
         result = factory.ApplyReverseAttribute(*reverse, attributes, prefix.c_str()) && result;
     return result;
 }
@@ -139,9 +140,8 @@ bool ExposeCurveViewer(CSkinUIElementsHandler &handler, Controls::ICurveViewer &
     const std::string start = prefix ? prefix : "";
     bool result = ExposeScale(handler, viewer.GetXConfig(), attributes, start + "x_");
     result = ExposeScale(handler, viewer.GetYConfig(), attributes, start + "y_") && result;
-    return AppEngine::ExposeProperties(handler.GetModelFactory(), viewer, attributes,
-                                       TAxisRows<Controls::ICurveViewer>(CurveViewerProperties(), start).Get(),
-                                       false) &&
+    return ExposeProperties(handler.GetModelFactory(), viewer, attributes,
+                            TAxisRows<Controls::ICurveViewer>(CurveViewerProperties(), start).Get(), false) &&
            result;
 }
 
@@ -165,14 +165,14 @@ IElementImageSource::CImage CSkinElementImages::Load(const char *name, const cha
 }
 
 bool ExposePushedState(CSkinUIElementsHandler &handler, CPushableWidgetState &state, const Attributes &attributes) {
-    return AppEngine::ExposeProperties(handler.GetModelFactory(), state, attributes, PushedProperties(), false);
+    return ExposeProperties(handler.GetModelFactory(), state, attributes, PushedProperties(), false);
 }
 
 bool ExposeAxis(CSkinUIElementsHandler &handler, Controls::CParamControl &control, const Attributes &attributes,
                 const char *prefix) {
     bool result = ExposeScale(handler, control, attributes, prefix);
-    result = AppEngine::ExposeProperties<Control>(handler.GetModelFactory(), control, attributes,
-                                                  TAxisRows<Control>({ControlValueProperty()}, prefix).Get(), false) &&
+    result = ExposeProperties<Control>(handler.GetModelFactory(), control, attributes,
+                                       TAxisRows<Control>({ControlValueProperty()}, prefix).Get(), false) &&
              result;
     handler.GetSkinUI().AddCaptureSource(&control);
     return result;
@@ -186,19 +186,17 @@ bool ExposeControl(CSkinUIElementsHandler &handler, Controls::CParamControl &con
 
 bool ExposeMeter(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
     const bool result = ExposeScale(handler, viewer, attributes, "");
-    return AppEngine::ExposeProperties<Viewer>(handler.GetModelFactory(), viewer, attributes, MeterProperties(),
-                                               false) &&
-           result;
+    return ExposeProperties<Viewer>(handler.GetModelFactory(), viewer, attributes, MeterProperties(), false) && result;
 }
 
 void BindControl(CSkinUIElementsHandler &handler, Controls::CParamControl &control, const Attributes &attributes) {
-    handler.Bind(control, &Controls::CParamControl::Connect, &AppEngine::IConstAppObjectsDictionary::GetParam,
+    handler.Bind(control, &Controls::CParamControl::Connect, &IConstAppObjectsDictionary::GetParam,
                  attributes.GetValue("param_id"), handler.GetModelFactory().GetOwnModel().GetParamNotFound());
 }
 
 void BindViewer(CSkinUIElementsHandler &handler, Controls::CParamViewer &viewer, const Attributes &attributes) {
     Objects::IConstCaptureParam &placeholder = handler.GetModelFactory().GetOwnModel().GetParamNotFound();
-    handler.Bind(viewer, &Controls::CParamViewer::Connect, &AppEngine::IConstAppObjectsDictionary::GetConstParam,
+    handler.Bind(viewer, &Controls::CParamViewer::Connect, &IConstAppObjectsDictionary::GetConstParam,
                  attributes.GetValue("param_id"), placeholder);
 }
 
@@ -208,4 +206,4 @@ bool AddWidget(CSkinUIElementsHandler &handler, GUI::CLightWidget &widget, const
     return handler.AddLightWidget(&widget, attributes, size, false, false, true, true);
 }
 
-} // namespace Wexel::DataModel::GUIWidgets
+} // namespace Wexel::AppEngine
