@@ -93,8 +93,9 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
         return code;
     };
     CWaveFileInput input;
-    if (!arguments.input.empty() && !input.Open(arguments.input, &error))
-        return fail(kExitFailure);
+    bool unsupported = false;
+    if (!arguments.input.empty() && !input.Open(arguments.input, &error, &unsupported))
+        return fail(unsupported ? kExitUsage : kExitFailure);
     bool unknown = false;
     TFilter filter(CPluginLocator::Create(arguments.plugin, &error, &unknown));
     if (!filter)
