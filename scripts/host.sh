@@ -85,13 +85,17 @@ fi
 # No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
 # and no Windows line ends in what it prints.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
-# An interrupted run (Ctrl-C, or a signal to this script) ends the program too, which leaves no
-# temporary file of its outputs behind; the script waits for it to end.
-exec 3> >(tr -d '\r')
+# What the program prints goes on line by line as it comes. An interrupt from the terminal (Ctrl-C)
+# reaches every process of its group: the filter ignores it, and passes on all the program prints
+# to its end.
+exec 3> >(trap '' INT && exec sed -u 's/\r//g')
 filter=$!
 "$WINE" "$exe" "$@" </dev/null >&3 &
 program=$!
-trap 'kill -TERM "$program" 2>/dev/null || true' INT TERM HUP
+# An interrupt (Ctrl-C, or a signal to this script) reaches the program as Ctrl-C, which Wine gives
+# a Windows program as such: the program ends at once, says so and which files it left as they
+# were (it leaves no temporary file), with exit code 130. The script waits for it to end.
+trap 'kill -INT "$program" 2>/dev/null || true' INT TERM HUP
 status=0
 while :; do
     wait "$program" && status=0 || status=$?

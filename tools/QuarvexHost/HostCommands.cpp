@@ -6,6 +6,7 @@
 #include "QuarvexHost/EffectDescriptions.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
+#include "QuarvexHost/Interruption.h"
 #include "QuarvexHost/MeteredInput.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
@@ -481,6 +482,8 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!CheckFileRoles(arguments, &error)) {
         return fail(kExitUsage);
     }
+    SetRunOutputs(arguments.saveState.empty() ? std::vector<std::string>{arguments.output}
+                                              : std::vector<std::string>{arguments.output, arguments.saveState});
     CWaveFileInput file;
     bool unsupported = false;
     if (!file.Open(arguments.input, &error, &unsupported)) {
@@ -551,8 +554,12 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
         (!CPluginState::Save(filter.get(), &bytes, &error) || !stateFile.Write(bytes, &error))) {
         return fail(kExitFailure);
     }
-    if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
-        return fail(kExitFailure);
+    {
+        COutputsReplacement replacement;
+        if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
+            return fail(kExitFailure);
+        }
+        replacement.Done();
     }
     if (!arguments.saveState.empty()) {
         out << "state saved to " << arguments.saveState << "\n";
