@@ -7,7 +7,8 @@
 #   bash scripts/host.sh help
 # --tool NAME runs another of the build's Windows programs the same way:
 #   bash scripts/host.sh --tool QuarvexBench generate signal.wav --seconds 2
-# The program's exit code is this script's.
+# The program's exit code is this script's; a failure of the script's own starts its line with the
+# program's name, as the program's own do.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/env.sh"
@@ -19,11 +20,11 @@ if [ "${1:-}" = --tool ]; then
 fi
 exe=$BUILD/tools/$name.exe
 if [ ! -e "$exe" ]; then
-    echo "host.sh: $exe is not built yet: bash scripts/run.sh builds it" >&2
+    echo "$name: $exe is not built yet: bash scripts/run.sh builds it" >&2
     exit 1
 fi
 if [ -z "${WINE:-}" ]; then
-    echo "host.sh: Wine is not installed: bash scripts/run.sh sets the machine up" >&2
+    echo "$name: Wine is not installed: bash scripts/run.sh sets the machine up" >&2
     exit 1
 fi
 # Wine takes file names and arguments from the Unix side in its locale: UTF-8, as the tests run it.
@@ -43,7 +44,7 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
         case $argument in --capture | --seconds) ends=1 ;; esac
     done
     if [ $ends = 0 ]; then
-        echo "host.sh: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
+        echo "$name: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
              "your X display (for example DISPLAY=:0), or give --capture FILE.png to take its picture on a virtual display" >&2
         exit 1
     fi
@@ -77,7 +78,8 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
     done
     n=$(head -n1 "$displayfile")
     if [ -z "$n" ]; then
-        echo "host.sh: the editor needs a display, and a virtual one (Xvfb) did not start" >&2
+        echo "$name: the editor needs a display, and a virtual one (Xvfb) did not start: install Xvfb" \
+             "(bash scripts/run.sh sets the machine up), or set DISPLAY to your X display" >&2
         exit 1
     fi
     export DISPLAY=:$n
