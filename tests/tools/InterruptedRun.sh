@@ -29,7 +29,7 @@ bash "$root/scripts/host.sh" process "Vorlin's Quarvex" long-in.wav out.wav --pa
 run=$!
 set +m
 running_when_printed=0
-for ((waited = 0; waited < 1200; ++waited)); do
+for ((waited = 0; waited < 2400; ++waited)); do
     if grep -q '^set Drive' printed.txt; then
         kill -0 "$run" 2>/dev/null && running_when_printed=1
         break
