@@ -162,22 +162,8 @@ report() {
     printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  %s\n' "$name" "$wall" "$cpu" \
         "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$ratio"
 }
-# mark_missed_target: copies rows, and says beside a row that prints its target ("target: under N"
-# or "target: at most N") that its figure (the median, else the row's first number) misses it.
-mark_missed_target() {
-    awk '{
-        line = $0
-        if (match(line, /target: (under|at most) [0-9.]+/)) {
-            words = split(substr(line, RSTART, RLENGTH), word, " ")
-            limit = word[words] + 0
-            if (match(line, /median [0-9.]+/)) figure = substr(line, RSTART + 7, RLENGTH - 7) + 0
-            else if (match(line, /[0-9]+(\.[0-9]+)?/)) figure = substr(line, RSTART, RLENGTH) + 0
-            if (word[2] == "under" ? figure >= limit : figure > limit) line = line "  << misses its target"
-        }
-        print line
-        fflush()
-    }'
-}
+# mark_missed_target: copies rows, and says beside a row that prints its target and misses it so.
+mark_missed_target() { awk -f "$HERE/missed-target.awk"; }
 CPU_MODEL=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, median of $RUNS runs, processor time"
 echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}, load$(uptime | sed 's/.*load average//')"
