@@ -89,8 +89,10 @@ fi
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
 # What the program prints goes on line by line as it comes. An interrupt from the terminal (Ctrl-C)
 # reaches every process of its group: the filter ignores it, and passes on all the program prints
-# to its end.
-exec 3> >(trap '' INT && exec sed -u 's/\r//g')
+# to its end. Wine's helper processes, started by the program, keep the pipe open for seconds after
+# it ended: the filter stops at a line of the script's own, written once the program has ended.
+end_of_output="host.sh: the end of the output $$ $RANDOM"
+exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g')
 filter=$!
 "$WINE" "$exe" "$@" </dev/null >&3 &
 program=$!
@@ -104,6 +106,7 @@ while :; do
     kill -0 "$program" 2>/dev/null || break
 done
 # All it printed is out before this script ends.
+echo "$end_of_output" >&3
 exec 3>&-
 wait "$filter" || true
 exit "$status"
