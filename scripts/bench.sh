@@ -6,11 +6,15 @@
 # process at a typical setting (without and with what only an editor reads: meters, histograms,
 # waveform) and at 4x oversampling, the mono chain on the mono file against sox
 # on the same mono file, the stereo DLL in the project's host under Wine at the typical setting with
-# and without the host's start-up, and the time to create an instance. Every figure is given as
-# sox's time in the same run divided by ours. Needs sox (scripts/setup.sh installs it). BENCH_CPU=7
-# pins the timed runs to core 7 (the builds are not pinned). A step that fails says what failed and
-# why (its exit code and the end of its output), and the rows after it still run; the bench then
-# ends with exit code 1.
+# and without the host's start-up, the host's graph alone, and the time to create an instance; then,
+# under Wine on a display, a skin's loading (with and without scripts, and flat skins of many
+# siblings), a knob's repaint, a curve graph's repaint and a curve-over-time map's tick, and the
+# editor's opening and its thread's share of a core. Every figure of the chain is given as sox's time
+# in the same run divided by ours. Needs sox (scripts/setup.sh installs it). BENCH_CPU=7 pins the
+# timed runs to core 7 (the builds are not pinned). Everything is built before the first row, and
+# each build says what it builds. A step that fails says what failed and why (its exit code and the
+# end of its output), and the rows after it still run; the bench then ends with exit code 1. A row
+# that misses its target says so beside it (the exit code stays 0).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
@@ -44,6 +48,8 @@ quiet_step() {
     "$@" >"$STEP_OUTPUT" 2>&1 </dev/null || status=$?
     [ $status -eq 0 ] || { step_failed "$what" $status "$STEP_OUTPUT"; return 1; }
 }
+echo ">> building QuarvexBench natively in Release in $BUILD: the effect's DSP and the framework libraries it" \
+     "needs (a few minutes the first time)"
 quiet_step "configuring the native Release build in $BUILD" \
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ||
     exit 1
@@ -57,6 +63,24 @@ MONO_INPUT=$WORK/input-mono.wav
 # A short file of the same kind: the host's run on it is its start-up and set-up alone.
 SHORT_INPUT=$WORK/input-short.wav
 [ -s "$SHORT_INPUT" ] || sox -V1 "$INPUT" "$SHORT_INPUT" trim 0 0.1
+
+# The Windows programs of the rows under Wine (the chain alone needs none), and the Wine prefix of
+# the rows on a display, made before the first row so that nothing comes between the rows. When
+# the build fails, the rows of the chain still run.
+CROSS_BUILT=0
+if [ "${BENCH_FILTER:-chain}" = chain ]; then
+    echo ">> building for Windows (scripts/build.sh): the stereo DLL, the host, the tests' stand-in effect and the" \
+         "benchmark programs SkinBench, WidgetBench, GraphBench and AllocationBench (a few minutes the first time)"
+    quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
+        bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench AllocationBench &&
+        CROSS_BUILT=1
+    source "$HERE/env.sh"
+    CROSS=${WEXEL_BUILD:-$ROOT/build}
+    if [ $CROSS_BUILT = 1 ] && [ ! -e "$CROSS/wineprefix/system.reg" ]; then
+        echo ">> creating the Wine prefix of the rows on a display, $CROSS/wineprefix (once, about 20 s)"
+        ( BUILD=$CROSS; source "$HERE/wine-session.sh" >/dev/null ) || true
+    fi
+fi
 
 # A typical active setting: gate, compressor, three bands of the pre equaliser, both cuts of the
 # post equaliser, drive on a curve off the diagonal, the limiter on; no spectrum analysis.
@@ -138,6 +162,8 @@ report() {
     printf '%-44s %6.3f s wall  %6.3f s cpu  %6.1fx real time  %s\n' "$name" "$wall" "$cpu" \
         "$(echo "scale=3; $SECONDS_OF_AUDIO / $cpu" | bc)" "$ratio"
 }
+# mark_missed_target: copies rows, and says beside a row that prints its target and misses it so.
+mark_missed_target() { awk -f "$HERE/missed-target.awk"; }
 CPU_MODEL=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo "QuarvexBench: ${SECONDS_OF_AUDIO} s stereo 44.1 kHz float, blocks of 512, median of $RUNS runs, processor time"
 echo "  $(date -u '+%F %H:%M UTC'), ${CPU_MODEL:-$(uname -m)}, core ${BENCH_CPU:-any}, load$(uptime | sed 's/.*load average//')"
@@ -162,14 +188,17 @@ cat <<'EOF_ROWS'
     skin open                 a skin of 200 elements from its loading to its first paint (SkinBench)
     scripts added to skin open  the same skin with 50 script actions and 10 script triggers, less
                               the skin alone (SkinBench --scripts)
-    flat skin                 1000 and 8000 sibling images opened, painted and closed: the same time
-                              per sibling for both
+    flat skin                 1000 and 8000 sibling images opened, painted and closed, and the time per
+                              sibling, which should not grow with their number
+    knob repaint              one knob moved among 50 film-strip knobs, from the parameter's change to
+                              the end of the window's repaint of that knob (WidgetBench)
     curve graph repaint       a 400x200 curve graph with its grid and rulers repainted (GraphBench)
     curve-over-time tick      a 400x200 curve-over-time map's 50 ms tick shown in its window (GraphBench)
     editor open               the stereo DLL's property page in the host's window, from its activation
                               to its first complete paint of the factory skin (QuarvexHost editor)
     editor thread             the share of a core the editor's GUI thread uses while the page is open
                               and audio streams through the plug-in at the pace of real time
+  A row with a target that its figure misses says so beside it: "<< misses its target".
 EOF_ROWS
 report "sox (the anchor)" - "$SOX_WALL" "$SOX"
 report "sox, chain matched to the effect" "$SOX" $(median_of sox -V1 "$INPUT" "$WORK/sox-matched.wav" "${MATCHED_CHAIN[@]}")
@@ -194,12 +223,7 @@ report "mono $FILTER on the mono file" "$SOX_MONO" \
 # the file, which starts, sets up and writes the same way. Wine's server, a process of its own, is
 # not counted. Then the graph's own cost through the tests' stand-in effect, which only scales, and
 # the time to create an instance (the median of 50 creations after the first, which loads the DLL).
-[ "$FILTER" = chain ] || { [ ! -e "$FAILURE_MARK" ] || exit 1; exit 0; }
-quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
-    bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench AllocationBench ||
-    exit 1
-source "$HERE/env.sh"
-CROSS=${WEXEL_BUILD:-$ROOT/build}
+[ "$FILTER" = chain ] && [ $CROSS_BUILT = 1 ] || { [ ! -e "$FAILURE_MARK" ] || exit 1; exit 0; }
 STEREO_DLL="$CROSS/VL Quarvex DX.dll"
 STANDIN_DLL="$CROSS/tests/ScalingFilterModule.dll"
 STEREO_CLSID="{BB462EB7-4D89-4866-A4F8-A0340435C754}"
@@ -248,7 +272,7 @@ if [ "$FULL_CPU" != failed ]; then
         read -r _ STEREO_CPU <<<"$STEREO_RUN"
         [ "$STEREO_CPU" = failed ] ||
             printf '%-44s %6.2f times the stereo chain in process (target: at most 1.5)\n' \
-                "  the host without start-up" "$(echo "scale=3; $NET_CPU / $STEREO_CPU" | bc)"
+                "  the host without start-up" "$(echo "scale=3; $NET_CPU / $STEREO_CPU" | bc)" | mark_missed_target
     fi
 fi
 # The graph's own cost: the same run through the tests' stand-in effect, which only scales.
@@ -259,7 +283,8 @@ if register "$STANDIN_DLL"; then
 fi
 wine_step "creating instances of the stereo DLL (QuarvexHost create)" \
     "$CROSS/tools/QuarvexHost.exe" create "$STEREO_CLSID" --count 51 |
-    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/' || true
+    sed 's/^created [^ ]* \([0-9]*\) times: /instance creation (stereo DLL, \1 times): /; s/$/ (target: median under 20 ms)/' |
+    mark_missed_target || true
 # The program's operator new and delete, which every allocation of the DLL goes through on every
 # thread (the streaming thread's too) and which count toward the skin scripts' memory budgets: the
 # median time of a block allocated and freed in batches of mixed sizes, on a thread without scripts,
@@ -273,7 +298,8 @@ in_session() {
     local status=0
     (
         BUILD=$CROSS
-        source "$HERE/wine-session.sh"
+        # Its own lines (the Wine prefix made) would come between the rows.
+        source "$HERE/wine-session.sh" >/dev/null
         "$2"
     ) || status=$?
     [ $status -eq 0 ] || { touch "$FAILURE_MARK"; echo "bench: $1 did not run (exit code $status)" >&2; }
@@ -282,8 +308,10 @@ in_session() {
 # tests' display: from the start of its loading to the end of its first complete paint, the median
 # of 15 runs after a first one that fills the caches (wall time under Wine).
 skin_rows() {
-    wine_step "SkinBench, a skin of 200 elements" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15
-    wine_step "SkinBench, the skin with scripts" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts
+    wine_step "SkinBench, a skin of 200 elements" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 |
+        mark_missed_target
+    wine_step "SkinBench, the skin with scripts" "$CROSS/tools/SkinBench.exe" --elements 200 --runs 15 --scripts |
+        mark_missed_target
     # Flat skins of a thousand and of eight thousand images side by side, opened and closed: the
     # time per sibling stays the same when each sibling's addition, placement, invalidation and
     # removal is independent of how many others there are.
@@ -297,12 +325,12 @@ in_session "the skin rows" skin_rows
 # One knob moved among 50 film-strip knobs of a light-widget host in a top-level window on the
 # tests' display: from the parameter's change to the end of the window's repaint, which covers the
 # knob's own rectangle only; the median of 200 moves (wall time under Wine).
-widget_rows() { wine_step "WidgetBench" "$CROSS/tools/WidgetBench.exe" || true; }
+widget_rows() { wine_step "WidgetBench" "$CROSS/tools/WidgetBench.exe" | mark_missed_target || true; }
 in_session "the knob row" widget_rows
 # A 400 by 200 curve graph of the effect's transfer curve over its curve grid with both curve
 # rulers, repainted whole while the curve changes; and a 400 by 200 curve-over-time colour map's
 # 50 ms tick with its new lines shown in the window; the median of 200 each (wall time under Wine).
-graph_rows() { wine_step "GraphBench" "$CROSS/tools/GraphBench.exe" || true; }
+graph_rows() { wine_step "GraphBench" "$CROSS/tools/GraphBench.exe" | mark_missed_target || true; }
 in_session "the graph rows" graph_rows
 # The stereo DLL's editor on its property page in a window of the host, as a DirectX host shows it:
 # the median of 15 openings, each from the page's activation to the end of its first complete paint
@@ -316,7 +344,8 @@ editor_rows() {
     wine_step "the editor (QuarvexHost editor)" "$CROSS/tools/QuarvexHost.exe" editor "$STEREO_CLSID" --opens 15 \
         --seconds 10 --input "$(winpath "$WORK/editor-in.wav")" |
         sed -n 's/^\(editor open: median [0-9.]* ms\).*/\1 (target: under 150 ms)/p;
-                s/^\(editor thread while streaming: [0-9.]* % of a core\).*/\1 (target: under 5 %)/p' || true
+                s/^\(editor thread while streaming: [0-9.]* % of a core\).*/\1 (target: under 5 %)/p' |
+        mark_missed_target || true
     register "$STEREO_DLL" /u || true
 }
 in_session "the editor rows" editor_rows

@@ -7,7 +7,8 @@
 #   bash scripts/host.sh help
 # --tool NAME runs another of the build's Windows programs the same way:
 #   bash scripts/host.sh --tool QuarvexBench generate signal.wav --seconds 2
-# The program's exit code is this script's.
+# The program's exit code is this script's; a failure of the script's own starts its line with the
+# program's name, as the program's own do.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/env.sh"
@@ -19,11 +20,11 @@ if [ "${1:-}" = --tool ]; then
 fi
 exe=$BUILD/tools/$name.exe
 if [ ! -e "$exe" ]; then
-    echo "host.sh: $exe is not built yet: bash scripts/run.sh builds it" >&2
+    echo "$name: $exe is not built yet: bash scripts/run.sh builds it" >&2
     exit 1
 fi
 if [ -z "${WINE:-}" ]; then
-    echo "host.sh: Wine is not installed: bash scripts/run.sh sets the machine up" >&2
+    echo "$name: Wine is not installed: bash scripts/run.sh sets the machine up" >&2
     exit 1
 fi
 # Wine takes file names and arguments from the Unix side in its locale: UTF-8, as the tests run it.
@@ -43,7 +44,7 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
         case $argument in --capture | --seconds) ends=1 ;; esac
     done
     if [ $ends = 0 ]; then
-        echo "host.sh: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
+        echo "$name: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
              "your X display (for example DISPLAY=:0), or give --capture FILE.png to take its picture on a virtual display" >&2
         exit 1
     fi
@@ -77,7 +78,8 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
     done
     n=$(head -n1 "$displayfile")
     if [ -z "$n" ]; then
-        echo "host.sh: the editor needs a display, and a virtual one (Xvfb) did not start" >&2
+        echo "$name: the editor needs a display, and a virtual one (Xvfb) did not start: install Xvfb" \
+             "(bash scripts/run.sh sets the machine up), or set DISPLAY to your X display" >&2
         exit 1
     fi
     export DISPLAY=:$n
@@ -85,19 +87,26 @@ fi
 # No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
 # and no Windows line ends in what it prints.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
-# An interrupted run (Ctrl-C, or a signal to this script) ends the program too, which leaves no
-# temporary file of its outputs behind; the script waits for it to end.
-exec 3> >(tr -d '\r')
+# What the program prints goes on line by line as it comes. An interrupt from the terminal (Ctrl-C)
+# reaches every process of its group: the filter ignores it, and passes on all the program prints
+# to its end. Wine's helper processes, started by the program, keep the pipe open for seconds after
+# it ended: the filter stops at a line of the script's own, written once the program has ended.
+end_of_output="host.sh: the end of the output $$ $RANDOM"
+exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g')
 filter=$!
 "$WINE" "$exe" "$@" </dev/null >&3 &
 program=$!
-trap 'kill -TERM "$program" 2>/dev/null || true' INT TERM HUP
+# An interrupt (Ctrl-C, or a signal to this script) reaches the program as Ctrl-C, which Wine gives
+# a Windows program as such: the program ends at once, says so and which files it left as they
+# were (it leaves no temporary file), with exit code 130. The script waits for it to end.
+trap 'kill -INT "$program" 2>/dev/null || true' INT TERM HUP
 status=0
 while :; do
     wait "$program" && status=0 || status=$?
     kill -0 "$program" 2>/dev/null || break
 done
 # All it printed is out before this script ends.
+echo "$end_of_output" >&3
 exec 3>&-
 wait "$filter" || true
 exit "$status"

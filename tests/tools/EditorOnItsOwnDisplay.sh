@@ -20,11 +20,12 @@ export WEXEL_BUILD=$build
 "$WINE" wineboot --init >/dev/null 2>&1 </dev/null
 "$WINESERVER" -w
 # Without a picture to take or a time to stay, the editor would wait on a display nobody sees for its
-# window to be closed: it says what to do instead, and ends.
+# window to be closed: it says what to do instead, in a line that starts as every failure of the
+# host's does, and ends.
 message=$(timeout 60 bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" 2>&1 >/dev/null)
 code=$?
 case $code:$message in
-    1:*"there is none (DISPLAY is not set)"*"--capture FILE.png"*) ;;
+    "1:QuarvexHost: "*"there is none (DISPLAY is not set)"*"--capture FILE.png"*) ;;
     *) echo "EditorOnItsOwnDisplay: without a display, exit code $code and \"$message\"" >&2; exit 1 ;;
 esac
 dll="$build/VL Quarvex DX.dll"

@@ -3,6 +3,7 @@
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
 #include "QuarvexHost/HostCommands.h"
+#include "QuarvexHost/Interruption.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PropertyPageFrame.h"
 #include "QuarvexHost/ValidationTarget.h"
@@ -92,9 +93,12 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
         errors << "QuarvexHost: " << error << "\n";
         return code;
     };
+    if (!arguments.capture.empty())
+        SetRunOutputs({arguments.capture});
     CWaveFileInput input;
-    if (!arguments.input.empty() && !input.Open(arguments.input, &error))
-        return fail(kExitFailure);
+    bool unsupported = false;
+    if (!arguments.input.empty() && !input.Open(arguments.input, &error, &unsupported))
+        return fail(unsupported ? kExitUsage : kExitFailure);
     bool unknown = false;
     TFilter filter(CPluginLocator::Create(arguments.plugin, &error, &unknown));
     if (!filter)
@@ -132,8 +136,12 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
         const bool open = frame.Pump(seconds);
         busy = ThreadSeconds() - threadStart;
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (open && !arguments.capture.empty() && !frame.Capture(arguments.capture, &error))
-            return fail(kExitFailure);
+        if (open && !arguments.capture.empty()) {
+            COutputsReplacement replacement;
+            if (!frame.Capture(arguments.capture, &error))
+                return fail(kExitFailure);
+            replacement.Done();
+        }
         if (streaming && !streaming->Error().empty()) {
             error = "streaming " + arguments.input + " through the plug-in failed: " + streaming->Error();
             return fail(kExitFailure);

@@ -144,7 +144,8 @@ const char *HostUsage() {
            "  --skip CHECK,...  leaves checks out (each prints SKIP)\n"
            "\n"
            "Exit status: 0 on success, 1 on a failure while running, 2 on a command-line mistake (an option,\n"
-           "name, value or file role the command cannot take).\n";
+           "name, value, file role or input file the command cannot take), 130 when an interrupt (Ctrl-C)\n"
+           "stopped the run.\n";
 }
 
 bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::string *error) {

@@ -6,6 +6,7 @@
 #include "QuarvexHost/EffectDescriptions.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
+#include "QuarvexHost/Interruption.h"
 #include "QuarvexHost/MeteredInput.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PluginParameters.h"
@@ -346,15 +347,58 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
     return true;
 }
 
-// Whether the plug-in's input pin takes the format; a plug-in without one is left to the graph to
-// report.
-bool Accepts(IBaseFilter *filter, const SAudioFormat &format) {
+// Why an input pin refuses a format and what to do, found by asking it about the same format
+// with the other channel count, then at each rate probed, then in each encoding; empty when none of
+// them tells.
+template <typename TAccepts> std::string WhyRefused(const TAccepts &accepts, const SAudioFormat &format) {
+    SAudioFormat other = format;
+    other.channels = format.channels == 1 ? 2 : 1;
+    if (accepts(other)) {
+        return other.channels == 1 ? "it takes mono only (sox IN.wav OUT.wav remix - mixes a file down to one channel)"
+                                   : "it takes stereo only (sox IN.wav -c 2 OUT.wav makes a file stereo)";
+    }
+    int lowest = 0;
+    int highest = 0;
+    for (const int rate : kProbedRates) {
+        other = format;
+        other.sampleRate = rate;
+        if (accepts(other)) {
+            lowest = lowest == 0 ? rate : lowest;
+            highest = rate;
+        }
+    }
+    if (highest > 0) {
+        return "it takes " + std::to_string(lowest) + " to " + std::to_string(highest) +
+               " Hz (sox IN.wav -r 44100 OUT.wav resamples a file)";
+    }
+    std::string encodings;
+    for (SAudioFormat candidate : kProbedEncodings) {
+        candidate.sampleRate = format.sampleRate;
+        if (candidate.channels == format.channels && accepts(candidate)) {
+            const std::string text = EncodingText(candidate);
+            encodings += (encodings.empty() ? "" : ", ") + text.substr(0, text.rfind(", "));
+        }
+    }
+    return encodings.empty()
+               ? std::string()
+               : "it takes " + encodings + " (sox IN.wav -e floating-point -b 32 OUT.wav makes a file 32-bit float)";
+}
+
+// Whether the plug-in's input pin takes the format, and when it does not, why; a plug-in without
+// one is left to the graph to report.
+bool Accepts(IBaseFilter *filter, const SAudioFormat &format, std::string *why) {
     IPin *pin = FindPin(filter, PINDIR_INPUT);
     if (!pin) {
         return true;
     }
-    const DirectShowBase::CMediaType type = MakeAudioType(format);
-    const bool accepted = pin->QueryAccept(&type) == S_OK;
+    const auto accepts = [pin](const SAudioFormat &candidate) {
+        const DirectShowBase::CMediaType type = MakeAudioType(candidate);
+        return pin->QueryAccept(&type) == S_OK;
+    };
+    const bool accepted = accepts(format);
+    if (!accepted) {
+        *why = WhyRefused(accepts, format);
+    }
     pin->Release();
     return accepted;
 }
@@ -438,9 +482,12 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!CheckFileRoles(arguments, &error)) {
         return fail(kExitUsage);
     }
+    SetRunOutputs(arguments.saveState.empty() ? std::vector<std::string>{arguments.output}
+                                              : std::vector<std::string>{arguments.output, arguments.saveState});
     CWaveFileInput file;
-    if (!file.Open(arguments.input, &error)) {
-        return fail(kExitFailure);
+    bool unsupported = false;
+    if (!file.Open(arguments.input, &error, &unsupported)) {
+        return fail(unsupported ? kExitUsage : kExitFailure);
     }
     const SAudioFormat &format = file.Format();
     // The graph's reading measures the input's levels on the way.
@@ -458,9 +505,11 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!filter || !parameters.Open(filter.get(), &error)) {
         return fail(filter ? kExitFailure : code);
     }
-    if (!Accepts(filter.get(), format)) {
+    std::string why;
+    if (!Accepts(filter.get(), format, &why)) {
         error = "the plug-in does not accept " + arguments.input + " (" + format.Describe() +
-                "): bash scripts/host.sh list \"" + arguments.plugin + "\" shows the formats it accepts";
+                "): " + (why.empty() ? "" : why + "; ") + "bash scripts/host.sh list \"" + arguments.plugin +
+                "\" shows the formats it accepts";
         return fail(kExitUsage);
     }
     if (!arguments.loadState.empty()) {
@@ -505,8 +554,12 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
         (!CPluginState::Save(filter.get(), &bytes, &error) || !stateFile.Write(bytes, &error))) {
         return fail(kExitFailure);
     }
-    if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
-        return fail(kExitFailure);
+    {
+        COutputsReplacement replacement;
+        if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
+            return fail(kExitFailure);
+        }
+        replacement.Done();
     }
     if (!arguments.saveState.empty()) {
         out << "state saved to " << arguments.saveState << "\n";

@@ -10,6 +10,8 @@ namespace QuarvexHost {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// Ended by an interrupt (Ctrl-C): 128 and the signal's number, as a shell gives it.
+constexpr int kExitInterrupted = 130;
 
 // Runs one command line of the host (the arguments after the program's name): reports go to out,
 // a one-line message per failure to errors. COM must be initialised on the calling thread.

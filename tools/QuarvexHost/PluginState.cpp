@@ -81,8 +81,7 @@ bool CPluginState::Save(IBaseFilter *filter, std::vector<uint8_t> *bytes, std::s
 
 bool CPluginState::Load(IBaseFilter *filter, const std::string &path, std::string *error) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes, error)) {
-        *error = "cannot open the state file " + path + " (" + *error + ")";
+    if (!ReadWholeFile(path, "the state file ", &bytes, error)) {
         return false;
     }
     IPersistStream *persist = PersistenceOf(filter, error);

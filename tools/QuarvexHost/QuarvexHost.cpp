@@ -1,6 +1,7 @@
 // QuarvexHost: the project's command-line host of DirectX audio effects (usage: QuarvexHost help).
 #include "QuarvexHost/CheckRunner.h"
 #include "QuarvexHost/HostCommands.h"
+#include "QuarvexHost/Interruption.h"
 
 #include "QuarvexHost/PluginLocator.h"
 
@@ -41,6 +42,10 @@ std::vector<std::string> Arguments() {
 
 int main() {
     SetUnhandledExceptionFilter(ReportCrash);
+    // Each line reaches a pipe (scripts/host.sh, a test) as it is printed: Windows' C run-time
+    // keeps the output to a pipe until a block is full, and has no line buffering.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QuarvexHost::EndRunOnInterrupt();
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::cerr << "QuarvexHost: COM cannot be initialised\n";
         return QuarvexHost::kExitFailure;

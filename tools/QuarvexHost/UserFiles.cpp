@@ -84,16 +84,17 @@ std::string WhyNotReadable(const std::string &path) {
         return "it is a folder: give the name of a file in it";
     }
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return "there is no such file (" + reason + ")";
+        return "there is no such file (" + reason +
+               "): check its name and folder (a relative name starts in the folder the host runs in)";
     }
     return reason;
 }
 
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
+bool ReadWholeFile(const std::string &path, const std::string &role, std::vector<uint8_t> *bytes, std::string *error) {
     const HANDLE file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        *error = "cannot open " + path + ": " + WhyNotReadable(path);
+        *error = "cannot open " + role + path + ": " + WhyNotReadable(path);
         return false;
     }
     LARGE_INTEGER size{};
@@ -105,7 +106,7 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::st
                                   done == bytes->size());
     }
     if (!read) {
-        *error = "cannot read " + path + ": " + LastErrorText();
+        *error = "cannot read " + role + path + ": " + LastErrorText();
     }
     CloseHandle(file);
     return read;

@@ -14,8 +14,9 @@ namespace QuarvexHost {
 // wide-character file interfaces (so that any name the file system takes works, whatever the ANSI
 // code page), and outputs that appear whole or not at all.
 
-// The whole file into bytes; false with the reason in error.
-bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *error);
+// The whole file into bytes; false with the reason in error, which names the file as role (for
+// example "the state file ", or empty) followed by its path.
+bool ReadWholeFile(const std::string &path, const std::string &role, std::vector<uint8_t> *bytes, std::string *error);
 
 // Whether two names reach the same file: the same full path (without regard to case), or, for
 // files that exist, the same file on the same volume (links and other spellings included).
@@ -76,8 +77,8 @@ private:
 
 // The text of the calling thread's last Windows error, in words.
 std::string LastErrorText();
-// Why a file that the user named could not be opened for reading, after the failed open: a folder
-// or a name that leads nowhere said as such, else the last Windows error.
+// Why a file that the user named could not be opened for reading, after the failed open, and what
+// to do: a folder or a name that leads nowhere said as such, else the last Windows error.
 std::string WhyNotReadable(const std::string &path);
 
 } // namespace QuarvexHost

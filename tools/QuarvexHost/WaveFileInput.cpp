@@ -64,6 +64,25 @@ private:
     char m_bytes[4096];
 };
 
+// What to do about a file that the reader refused.
+std::string Remedy(Wave::CWavReader::TFault fault) {
+    using TFault = Wave::CWavReader::TFault;
+    switch (fault) {
+    case TFault::kNotWave:
+        return "give a WAVE file (sox IN OUT.wav makes one of most sound files)";
+    case TFault::kEncoding:
+        return "convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, without loss)";
+    case TFault::kChannels:
+        return "mix it down first (sox IN.wav -c 2 OUT.wav makes it stereo)";
+    case TFault::kSampleRate:
+        return "resample it first (sox IN.wav -r 192000 OUT.wav)";
+    case TFault::kNone:
+    case TFault::kDamaged:
+        break;
+    }
+    return "the file is damaged or cut short (a copy or a download that did not finish): make or copy it again";
+}
+
 // Reads of fewer bytes than kDirectReadBytes come from a read ahead of kReadAheadBytes.
 constexpr int64_t kDirectReadBytes = 1 << 16;
 constexpr int64_t kReadAheadBytes = 1 << 20;
@@ -76,7 +95,8 @@ CWaveFileInput::~CWaveFileInput() {
     }
 }
 
-bool CWaveFileInput::Open(const std::string &path, std::string *error) {
+bool CWaveFileInput::Open(const std::string &path, std::string *error, bool *unsupported) {
+    *unsupported = false;
     m_file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (m_file == INVALID_HANDLE_VALUE) {
@@ -87,7 +107,9 @@ bool CWaveFileInput::Open(const std::string &path, std::string *error) {
     std::istream stream(&buffer);
     Wave::CWavReader reader;
     if (!reader.Open(stream)) {
-        *error = path + ": " + reader.GetError();
+        *error = path + ": " + reader.GetError() + ": " + Remedy(reader.GetFault());
+        *unsupported = reader.GetFault() != Wave::CWavReader::TFault::kNotWave &&
+                       reader.GetFault() != Wave::CWavReader::TFault::kDamaged;
         return false;
     }
     m_format.channels = reader.GetChannels();

@@ -22,9 +22,11 @@ public:
     CWaveFileInput &operator=(const CWaveFileInput &) = delete;
     ~CWaveFileInput() override;
 
-    // Reads the file's header; false with the reason in error for a file that cannot be opened or
-    // holds no audio the host plays.
-    bool Open(const std::string &path, std::string *error);
+    // Reads the file's header; false with the reason and what to do in error for a file that cannot
+    // be opened or holds no audio the host plays. unsupported tells a sound WAVE file in an encoding,
+    // channel count or rate the host does not take (the user's choice of file) from one that is not
+    // a WAVE file or is damaged.
+    bool Open(const std::string &path, std::string *error, bool *unsupported);
     const SAudioFormat &Format() const { return m_format; }
 
     int64_t Frames() const override { return m_frames; }

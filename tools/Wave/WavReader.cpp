@@ -38,6 +38,7 @@ bool CWavReader::Open(const std::string &path) {
 bool CWavReader::Open(std::istream &stream) {
     m_stream = &stream;
     m_error.clear();
+    m_fault = TFault::kNone;
     m_channels = 0;
     m_bits = 0;
     m_sampleRate = 0;
@@ -45,8 +46,9 @@ bool CWavReader::Open(std::istream &stream) {
     return ReadHeader();
 }
 
-bool CWavReader::Fail(const std::string &error) {
+bool CWavReader::Fail(const std::string &error, TFault fault) {
     m_error = error;
+    m_fault = fault;
     m_framesLeft = 0;
     return false;
 }
@@ -62,7 +64,7 @@ bool CWavReader::ReadHeader() {
     uint8_t head[12];
     if (size < 12 || !in.read(reinterpret_cast<char *>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)
-        return Fail("not a RIFF/WAVE file");
+        return Fail("not a RIFF/WAVE file", TFault::kNotWave);
 
     uint16_t format = 0;
     uint16_t channels = 0;
@@ -116,14 +118,18 @@ bool CWavReader::ReadHeader() {
     }
 
     if (format != kPCM && format != kFloat)
-        return Fail("sample format " + std::to_string(format) + " is not supported (PCM or IEEE float only)");
+        return Fail("sample format " + std::to_string(format) + " is not supported (PCM or IEEE float only)",
+                    TFault::kEncoding);
     if ((format == kPCM && bits != 8 && bits != 16) || (format == kFloat && bits != 32))
         return Fail(std::to_string(bits) + "-bit " + (format == kPCM ? "PCM" : "float") +
-                    " is not supported (8-bit or 16-bit PCM or 32-bit float only)");
+                        " is not supported (8-bit or 16-bit PCM or 32-bit float only)",
+                    TFault::kEncoding);
     if (channels != 1 && channels != 2)
-        return Fail(std::to_string(channels) + " channels are not supported (mono or stereo only)");
+        return Fail(std::to_string(channels) + " channels are not supported (mono or stereo only)",
+                    channels == 0 ? TFault::kDamaged : TFault::kChannels);
     if (sampleRate == 0 || sampleRate > 1000000)
-        return Fail("sample rate " + std::to_string(sampleRate) + " is out of range");
+        return Fail("sample rate " + std::to_string(sampleRate) + " is out of range",
+                    sampleRate == 0 ? TFault::kDamaged : TFault::kSampleRate);
     if (blockAlign != channels * bits / 8)
         return Fail("block alignment " + std::to_string(blockAlign) + " does not match " + std::to_string(channels) +
                     " channel(s) of " + std::to_string(bits) + " bits");

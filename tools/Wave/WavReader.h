@@ -14,6 +14,10 @@ namespace Wave {
 // seekable.
 class CWavReader {
 public:
+    // What Open found wrong: a file that is not RIFF/WAVE at all, one that is damaged or cut short,
+    // or a sound file whose encoding, channel count or sample rate this reader does not take.
+    enum class TFault { kNone, kNotWave, kDamaged, kEncoding, kChannels, kSampleRate };
+
     bool Open(const std::string &path);
     // The stream is borrowed and must outlive the reader.
     bool Open(std::istream &stream);
@@ -31,14 +35,16 @@ public:
     int64_t ReadRaw(uint8_t *bytes, int64_t frames);
     // Empty while nothing failed.
     const std::string &GetError() const { return m_error; }
+    TFault GetFault() const { return m_fault; }
 
 private:
-    bool Fail(const std::string &error);
+    bool Fail(const std::string &error, TFault fault = TFault::kDamaged);
     bool ReadHeader();
 
     std::ifstream m_file;
     std::istream *m_stream = nullptr;
     std::string m_error;
+    TFault m_fault = TFault::kNone;
     bool m_float = false;
     int m_channels = 0;
     int m_bits = 0;

@@ -484,7 +484,7 @@ TEST(HostFiles, NamesOutsideTheAnsiCodePageWork) {
     EXPECT_NE(std::string::npos, loaded.out.find("state loaded from " + greek + ".state")) << loaded.out;
     std::vector<uint8_t> written;
     std::string error;
-    ASSERT_TRUE(QuarvexHost::ReadWholeFile(greek + "-again.wav", &written, &error)) << error;
+    ASSERT_TRUE(QuarvexHost::ReadWholeFile(greek + "-again.wav", "", &written, &error)) << error;
     ASSERT_GT(written.size(), 44u);
     EXPECT_EQ(Scaled(kStereo16, signal, 0.5f), std::vector<uint8_t>(written.begin() + 44, written.end()));
 
@@ -582,12 +582,18 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
     std::string threeChannels = wave;
     threeChannels[22] = 3;
     std::ofstream("host-channels.wav", std::ios::binary) << threeChannels;
+    std::string wide = wave;
+    wide[34] = 24;
+    std::ofstream("host-24-bit.wav", std::ios::binary) << wide;
+    std::ofstream("host-text.wav", std::ios::binary) << "a text, not a sound\n";
 
     const std::string clsid = ClsidText();
     struct SCase {
         std::vector<std::string> arguments;
         int exit;
         const char *message;
+        // What to do, where the message is one of a file.
+        const char *remedy = nullptr;
     };
     const SCase cases[] = {
         {{}, 2, "no command given"},
@@ -603,13 +609,30 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         {{"create", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 2, "cannot create the plug-in"},
         {{"process", clsid, "host-missing.wav", "host-out.wav"},
          1,
-         "cannot open host-missing.wav: there is no such file"},
+         "cannot open host-missing.wav: there is no such file",
+         "): check its name and folder"},
         {{"process", clsid, ".", "host-out.wav"}, 1, "cannot open .: it is a folder: give the name of a file in it"},
         {{"process", clsid, "host-truncated.wav", "host-out.wav"},
          1,
-         "host-truncated.wav: chunk 'fmt ' claims 16 bytes, the file holds 10"},
-        {{"process", clsid, "host-lying.wav", "host-out.wav"}, 1, "host-lying.wav: chunk 'data' claims 65936 bytes"},
-        {{"process", clsid, "host-channels.wav", "host-out.wav"}, 1, "3 channels are not supported"},
+         "host-truncated.wav: chunk 'fmt ' claims 16 bytes, the file holds 10",
+         ": the file is damaged or cut short (a copy or a download that did not finish): make or copy it again"},
+        {{"process", clsid, "host-lying.wav", "host-out.wav"},
+         1,
+         "host-lying.wav: chunk 'data' claims 65936 bytes",
+         ": the file is damaged or cut short"},
+        {{"process", clsid, "host-text.wav", "host-out.wav"},
+         1,
+         "host-text.wav: not a RIFF/WAVE file",
+         ": give a WAVE file (sox IN OUT.wav makes one of most sound files)"},
+        // A sound file that the host does not take is the user's choice, as one the plug-in does not.
+        {{"process", clsid, "host-channels.wav", "host-out.wav"},
+         2,
+         "3 channels are not supported",
+         ": mix it down first (sox IN.wav -c 2 OUT.wav makes it stereo)"},
+        {{"process", clsid, "host-24-bit.wav", "host-out.wav"},
+         2,
+         "host-24-bit.wav: 24-bit PCM is not supported",
+         ": convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, without loss)"},
         {{"process", "No Such Effect", "host-in.wav", "host-out.wav"},
          2,
          "no filter is registered under the name \"No Such Effect\": bash scripts/host.sh list shows"},
@@ -630,7 +653,8 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
          "unknown envelope curve \"wobble\""},
         {{"process", clsid, "host-in.wav", "host-out.wav", "--load-state", "host-missing.bin"},
          1,
-         "cannot open the state file host-missing.bin"},
+         "cannot open the state file host-missing.bin: there is no such file (",
+         "): check its name and folder"},
         {{"process", clsid, "host-in.wav", "no-such-folder/out.wav"},
          1,
          "cannot write no-such-folder/out.wav: its folder does not exist"},
@@ -647,6 +671,10 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         const SHostRun result = Host(c.arguments);
         EXPECT_EQ(c.exit, result.exit) << line;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << line << "\n" << result.errors;
+        if (c.remedy) {
+            EXPECT_NE(std::string::npos, result.errors.find(c.remedy, result.errors.find(c.message)))
+                << line << "\n" << result.errors;
+        }
         EXPECT_EQ(0, result.errors.rfind("QuarvexHost: ", 0)) << line;
         EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << line << "\n" << result.errors;
     }

@@ -43,7 +43,7 @@ TEST(PendingFile, BufferedAndDirectWritesLandInPlace) {
     }
     ASSERT_TRUE(file.Commit(&error)) << error;
     std::vector<uint8_t> written;
-    ASSERT_TRUE(QuarvexHost::ReadWholeFile("pending-file.bin", &written, &error)) << error;
+    ASSERT_TRUE(QuarvexHost::ReadWholeFile("pending-file.bin", "", &written, &error)) << error;
     EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " expected";
 }
 

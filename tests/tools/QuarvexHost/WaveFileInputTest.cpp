@@ -48,7 +48,8 @@ TEST(WaveFileInput, EveryBlockHoldsTheFramesAtItsPlace) {
     for (const SReadCase &c : cases) {
         QuarvexHost::CWaveFileInput input;
         std::string error;
-        ASSERT_TRUE(input.Open("wave-input.wav", &error)) << error;
+        bool unsupported = false;
+        ASSERT_TRUE(input.Open("wave-input.wav", &error, &unsupported)) << error;
         ASSERT_EQ(frames, input.Frames());
         for (const auto &read : c.reads) {
             std::vector<uint8_t> block(static_cast<size_t>(read.second * channels * 2));

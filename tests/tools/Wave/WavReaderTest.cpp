@@ -31,6 +31,7 @@ std::string Encode(const std::vector<float> &samples, int channels, int rate, CW
 struct SDecoded {
     bool opened = false;
     std::string error;
+    CWavReader::TFault fault = CWavReader::TFault::kNone;
     int channels = 0;
     int rate = 0;
     std::vector<float> samples;
@@ -42,6 +43,7 @@ SDecoded Decode(const std::string &bytes) {
     SDecoded decoded;
     decoded.opened = reader.Open(stream);
     decoded.error = reader.GetError();
+    decoded.fault = reader.GetFault();
     if (!decoded.opened)
         return decoded;
     decoded.channels = reader.GetChannels();
@@ -189,6 +191,7 @@ TEST(WavReader, AChunkNameInAMessageIsPrintableText) {
 }
 
 TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
+    using TFault = CWavReader::TFault;
     const std::string valid = Encode(Stereo, 2, 44100, CWavWriter::TFormat::kPCM16);
     struct SCase {
         const char *name;
@@ -196,20 +199,24 @@ TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
         uint32_t value;
         bool wide;
         const char *message;
+        // A damaged file against a sound one that the reader does not take.
+        TFault fault;
     };
     const SCase cases[] = {
-        {"24-bit PCM", Bits, 24, false, "24-bit PCM is not supported"},
-        {"32-bit PCM", Bits, 32, false, "32-bit PCM is not supported"},
-        {"ADPCM", FormatTag, 2, false, "sample format 2"},
-        {"extensible without its record", FormatTag, 0xFFFE, false, "extensible format chunk too short"},
-        {"three channels", Channels, 3, false, "3 channels"},
-        {"no channel", Channels, 0, false, "0 channels"},
-        {"a zero rate", Rate, 0, true, "sample rate 0"},
-        {"a lying block alignment", BlockAlign, 2, false, "block alignment 2"},
-        {"a short format record", FormatSize, 12, true, "format chunk too short"},
-        {"a data size past the end", DataSize, 0xFFFFFFF0u, true, "claims 4294967280 bytes"},
-        {"a data size of half a frame", DataSize, 2, true, "not a whole number of frames"},
-        {"a format size past the end", FormatSize, 1000, true, "chunk 'fmt ' claims 1000"},
+        {"24-bit PCM", Bits, 24, false, "24-bit PCM is not supported", TFault::kEncoding},
+        {"32-bit PCM", Bits, 32, false, "32-bit PCM is not supported", TFault::kEncoding},
+        {"ADPCM", FormatTag, 2, false, "sample format 2", TFault::kEncoding},
+        {"extensible without its record", FormatTag, 0xFFFE, false, "extensible format chunk too short",
+         TFault::kDamaged},
+        {"three channels", Channels, 3, false, "3 channels", TFault::kChannels},
+        {"no channel", Channels, 0, false, "0 channels", TFault::kDamaged},
+        {"a zero rate", Rate, 0, true, "sample rate 0", TFault::kDamaged},
+        {"a rate beyond a megahertz", Rate, 2000000, true, "sample rate 2000000", TFault::kSampleRate},
+        {"a lying block alignment", BlockAlign, 2, false, "block alignment 2", TFault::kDamaged},
+        {"a short format record", FormatSize, 12, true, "format chunk too short", TFault::kDamaged},
+        {"a data size past the end", DataSize, 0xFFFFFFF0u, true, "claims 4294967280 bytes", TFault::kDamaged},
+        {"a data size of half a frame", DataSize, 2, true, "not a whole number of frames", TFault::kDamaged},
+        {"a format size past the end", FormatSize, 1000, true, "chunk 'fmt ' claims 1000", TFault::kDamaged},
     };
     for (const SCase &c : cases) {
         std::string bytes = valid;
@@ -220,11 +227,13 @@ TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
         const SDecoded decoded = Decode(bytes);
         EXPECT_FALSE(decoded.opened) << c.name;
         EXPECT_NE(std::string::npos, decoded.error.find(c.message)) << c.name << ": " << decoded.error;
+        EXPECT_EQ(c.fault, decoded.fault) << c.name;
     }
 
     std::string riffx = valid;
     riffx[3] = 'X';
     EXPECT_EQ("not a RIFF/WAVE file", Decode(riffx).error);
+    EXPECT_EQ(TFault::kNotWave, Decode(riffx).fault);
     // The data chunk moved before the format record.
     std::string early = valid.substr(0, 12) + valid.substr(36) + valid.substr(12, 24);
     EXPECT_EQ("data chunk before the format chunk", Decode(early).error);

@@ -633,6 +633,9 @@ TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
         ASSERT_TRUE(writer.Write(stereo.data(), 441));
         ASSERT_TRUE(writer.Close());
     }
+    ASSERT_TRUE(writer.Open("dx-4000-hz.wav", 1, 4000, Wave::CWavWriter::TFormat::kFloat32));
+    ASSERT_TRUE(writer.Write(stereo.data(), 441));
+    ASSERT_TRUE(writer.Close());
     struct SCase {
         std::vector<std::string> arguments;
         int exit;
@@ -648,12 +651,18 @@ TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
         {{"process", build.name, input, "dx-out.wav", "--load-state", "dx-damaged.state"},
          1,
          "the file is damaged or is not a state this plug-in saved; --save-state saves one"},
+        // A file the plug-in does not take: why, and what to do.
+        {{"process", build.name, "dx-4000-hz.wav", "dx-out.wav"},
+         2,
+         "the plug-in does not accept dx-4000-hz.wav (32-bit float, mono, 4000 Hz): it takes 8000 to 384000 Hz (sox "
+         "IN.wav -r 44100 OUT.wav resamples a file); bash scripts/host.sh list"},
     };
     if (build.channels == 1)
         cases.push_back({{"process", build.name, "dx-stereo-in.wav", "dx-out.wav"},
                          2,
-                         "the plug-in does not accept dx-stereo-in.wav (32-bit float, stereo, 44100 Hz): bash "
-                         "scripts/host.sh list"});
+                         "the plug-in does not accept dx-stereo-in.wav (32-bit float, stereo, 44100 Hz): it takes mono "
+                         "only (sox IN.wav OUT.wav remix - mixes a file down to one channel); bash scripts/host.sh "
+                         "list"});
     for (const SCase &c : cases) {
         EXPECT_EQ(c.exit, host(c.arguments, &out, &errors)) << c.arguments[5 % c.arguments.size()];
         EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
