@@ -174,6 +174,9 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 // process and with a state, not with setParamNormalized), "hidden-parameters" (the gain has 2080
 // hidden slots for MIDI controllers behind its parameters), "many-buses" (12 stereo input and 12
 // stereo output buses that take any arrangement), "huge-bus-count" (0x7FFFFFFF audio input buses).
+// "throw-at-" followed by a call of one word as the log names it ("throw-at-processor.setState",
+// "throw-at-controller.setComponentState") makes that call throw a std::runtime_error after it is
+// logged.
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }
