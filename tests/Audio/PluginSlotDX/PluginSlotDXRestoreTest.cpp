@@ -263,14 +263,16 @@ TEST_F(PluginSlotDXRestore, AStateThePluginThrowsAtIsKeptAndWrittenBackUnchanged
     CVST3ModuleBehaviour vst3("throw-at-processor.setState");
     for (const CHosted &hosted : HostedPlugins()) {
         SCOPED_TRACE(hosted.kind);
-        IBaseFilter *instance = Restored(SlotValue(hosted.classId, hosted.attributes, kAutomaticMap + hosted.pluginState));
+        IBaseFilter *instance =
+            Restored(SlotValue(hosted.classId, hosted.attributes, kAutomaticMap + hosted.pluginState));
         ASSERT_NE(nullptr, instance);
         const std::string written = SlotContent(StateText(SaveState(instance)), hosted.classId);
         for (const std::string &form : hosted.writtenBack)
             EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
         const size_t chunk = hosted.pluginState.find("chunk=");
         if (chunk != std::string::npos) {
-            const std::string form = hosted.pluginState.substr(chunk, hosted.pluginState.find("\"", chunk + 7) + 1 - chunk);
+            const std::string form =
+                hosted.pluginState.substr(chunk, hosted.pluginState.find("\"", chunk + 7) + 1 - chunk);
             EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
         }
         const std::vector<float> input = Signal(2000);

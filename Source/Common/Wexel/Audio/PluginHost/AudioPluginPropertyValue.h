@@ -229,7 +229,8 @@ void CAudioPluginPropertyValue::InstallPlugin(Value &value, Plugin::IAudioPlugin
     using State = typename std::decay_t<decltype(savedState)>::element_type;
     const bool sameIdentifier = identifier == heldIdentifier;
     // The kept state the new plug-in takes, kept on when the plug-in does not take it.
-    std::unique_ptr<State> kept = plugin && savedState && sameIdentifier ? std::make_unique<State>(*savedState) : nullptr;
+    std::unique_ptr<State> kept =
+        plugin && savedState && sameIdentifier ? std::make_unique<State>(*savedState) : nullptr;
     if (!plugin && (!savedState || !sameIdentifier))
         savedState = std::make_unique<State>();
     heldIdentifier = identifier;

@@ -23,8 +23,8 @@ protected:
         std::string caught;
         if (GuardPluginCall(call, &caught))
             return true;
-        m_restoreFailure = std::string("threw an exception while its stored state was restored (") + name +
-                           "): " + caught;
+        m_restoreFailure =
+            std::string("threw an exception while its stored state was restored (") + name + "): " + caught;
         return false;
     }
     // Hands a state to the plug-in through the call, which tells whether the plug-in took it; false

@@ -157,8 +157,7 @@ bool CVSTPluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &st
         std::size_t size = 0;
         const bool hasChunk = stream.ReadBinary("chunk", &data, &size);
         const std::unique_ptr<char[]> chunk(static_cast<char *>(data));
-        if (hasChunk && chunk && size > 0 && size <= INT32_MAX &&
-            !GuardRestoreCall("set chunk", [&] {
+        if (hasChunk && chunk && size > 0 && size <= INT32_MAX && !GuardRestoreCall("set chunk", [&] {
                 Dispatch(VST2::EffectOpcode::SetChunk, m_stateVersion < 2 ? 1 : 0, static_cast<VST2::IntPtr>(size),
                          chunk.get());
             }))
@@ -173,9 +172,9 @@ bool CVSTPluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &st
         char *text = nullptr;
         const bool hasName = stream.ReadString("programName", &text);
         const std::unique_ptr<char[]> name(text);
-        if (hasName && name &&
-            !GuardRestoreCall("set program name",
-                              [&] { Dispatch(VST2::EffectOpcode::SetProgramName, 0, 0, name.get()); }))
+        if (hasName && name && !GuardRestoreCall("set program name", [&] {
+                Dispatch(VST2::EffectOpcode::SetProgramName, 0, 0, name.get());
+            }))
             return false;
     }
     if (!chunks) {

@@ -24,7 +24,8 @@ void ReportModuleFailure(Core::IMessageLog *log, const char *format, const char 
 void ReportModuleException(Core::IMessageLog *log, const char *path, const char *call, const std::string &caught) {
     if (!log)
         return;
-    const std::string text = "The VST3 module \"" + std::string(path) + "\" threw an exception from " + call + ": " + caught;
+    const std::string text =
+        "The VST3 module \"" + std::string(path) + "\" threw an exception from " + call + ": " + caught;
     log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
 }
 

@@ -228,8 +228,7 @@ CVST3PluginAdapter *CVST3PluginAdapter::Make(std::unique_ptr<CVST3Module> module
     }
     bool controllerIsComponent = false;
     if (!PluginHost::GuardPluginCall(
-            [&] { objects.controller = FindController(factory, objects.component, controllerIsComponent); },
-            &caught)) {
+            [&] { objects.controller = FindController(factory, objects.component, controllerIsComponent); }, &caught)) {
         ReportThrown(log, modulePath, "the search for its controller", caught);
         return nullptr;
     }

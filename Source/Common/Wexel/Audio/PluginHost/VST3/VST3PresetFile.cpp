@@ -28,10 +28,11 @@ bool CVST3PresetFile::Load(const char *path) {
         return false;
     Steinberg::IPtr<Steinberg::FileStream> stream(Steinberg::FileStream::Open(path, "rb"));
     bool loaded = false;
+    const auto load = [&] {
+        loaded = Steinberg::Vst::PresetFile::LoadPreset(stream.Get(), m_classId, m_component, m_controller);
+    };
     // A plug-in that throws while it takes the preset's states has not loaded it.
-    return stream && PluginHost::GuardPluginCall([&] {
-               loaded = Steinberg::Vst::PresetFile::LoadPreset(stream.Get(), m_classId, m_component, m_controller);
-           }) && loaded;
+    return stream && PluginHost::GuardPluginCall(load) && loaded;
 }
 
 bool CVST3PresetFile::Save(const char *path) {
@@ -40,10 +41,10 @@ bool CVST3PresetFile::Save(const char *path) {
     // The preset is made in memory (its writer seeks back to complete its header), then written.
     Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream);
     bool made = false;
-    if (!PluginHost::GuardPluginCall([&] {
-            made = Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller);
-        }) ||
-        !made)
+    const auto save = [&] {
+        made = Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller);
+    };
+    if (!PluginHost::GuardPluginCall(save) || !made)
         return false;
     return System::WriteFileAtomically(path, [&stream](std::FILE *file) {
         const std::size_t size = static_cast<std::size_t>(stream->GetSize());
