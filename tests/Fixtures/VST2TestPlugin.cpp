@@ -528,6 +528,8 @@ IntPtr Dispatcher(Effect *effect, int32_t opcode, int32_t index, IntPtr value, v
     CInstance &instance = Of(effect);
     if (opcode == instance.config.throwOpcode) {
         Log('D', opcode, index, value, opt, 0, "throws");
+        if (instance.config.throwInt)
+            throw opcode;
         throw std::runtime_error("the test plug-in throws");
     }
     char note[96] = {};

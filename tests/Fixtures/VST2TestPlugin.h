@@ -51,6 +51,9 @@ struct CConfig {
     // When above 0: get chunk answers 16 bytes at the very end of a readable page, which a page
     // without access follows, and claims this size for them.
     int64_t chunkClaim;
+    // The exception of throwOpcode is an int, of no std::exception kind, instead of a
+    // std::runtime_error ("the test plug-in throws").
+    bool throwInt;
 };
 
 constexpr int32_t ThrowFromEntry = -2;

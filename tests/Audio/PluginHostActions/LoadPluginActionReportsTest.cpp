@@ -11,6 +11,7 @@
 
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
+#include "Platform/VST2/Opcodes.h"
 
 #include <algorithm>
 
@@ -149,6 +150,27 @@ TEST_F(LoadPluginActionReportsTest, AVST3PluginThatRefusedItsStateIsShownAsMissi
     const auto box = MoreInfo();
     EXPECT_EQ("Error Loading Wexel Test Gain", box.title);
     EXPECT_NE(std::string::npos, box.texts.find("refused its stored state (setState)")) << box.texts;
+}
+
+// A VST 2 plug-in that threw while it took the state it was handed is held as missing, its state
+// kept: the slot says so, and "More Info" tells what the plug-in threw and where.
+TEST_F(LoadPluginActionReportsTest, AVST2PluginThatThrewWhileItTookItsStateIsShownAsMissingWithTheReason) {
+    ASSERT_TRUE(OpenSlot());
+    VST2TestSupport::CDriver driver(VST2Module().c_str());
+    CMemDataObject stored;
+    ASSERT_TRUE(LoadedVST2()->SerializeTo(stored));
+    driver.Config().throwOpcode = VST2::EffectOpcode::SetProgram;
+    driver.Apply();
+    const auto value = Read<Wexel::Audio::VSTHost::CVSTPluginPropertyValue>(stored);
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    SetSlot(*value);
+    EXPECT_FALSE(Action().IsPluginLoaded());
+    EXPECT_EQ("Plug-In Missing!", Text(Objects().name));
+    const auto box = MoreInfo();
+    EXPECT_EQ("Error Loading Wexel Test Gain", box.title);
+    EXPECT_NE(std::string::npos, box.texts.find("threw an exception while its stored state was restored (set program): "
+                                                "std::runtime_error (\"the test plug-in throws\")"))
+        << box.texts;
 }
 
 // The mapping and MIDI items need a slot number, "Params Map" needs parameters to map, and "Paste

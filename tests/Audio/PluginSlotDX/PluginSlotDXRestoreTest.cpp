@@ -5,6 +5,8 @@
 // plug-in folders are never run.
 #include "Audio/PluginSlotDX/Support/PluginSlotDX.h"
 
+#include "Fixtures/VST2TestPlugin.h"
+#include "Platform/VST2/Opcodes.h"
 #include "Wexel/Core/Serialization/DataObjects/Base64.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,63 @@ TEST_F(PluginSlotDXRestore, AVST3StateThePluginRefusesIsKeptAndWrittenBackUnchan
         EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
     const std::vector<float> input = Signal(2000);
     EXPECT_EQ(input, Stream(instance, input));
+}
+
+// The copy of the test VST 2 plug-in that the slot loads, the plug-ins it makes throwing from a
+// request for as long as the object lives.
+class CVST2ModuleBehaviour {
+public:
+    explicit CVST2ModuleBehaviour(int32_t throwOpcode) : m_module(LoadLibraryA(VST2Module().c_str())) {
+        EXPECT_NE(nullptr, m_module);
+        VST2Test::CConfig config{};
+        if (auto defaults = Export<VST2Test::DefaultsFunction>("VST2TestDefaults"))
+            defaults(&config);
+        config.throwOpcode = throwOpcode;
+        Configure(&config);
+    }
+    CVST2ModuleBehaviour(const CVST2ModuleBehaviour &) = delete;
+    CVST2ModuleBehaviour &operator=(const CVST2ModuleBehaviour &) = delete;
+    ~CVST2ModuleBehaviour() {
+        Configure(nullptr);
+        FreeLibrary(m_module);
+    }
+
+private:
+    template <class Function> Function Export(const char *name) {
+        return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(m_module, name)));
+    }
+    void Configure(const VST2Test::CConfig *config) {
+        if (auto configure = Export<VST2Test::ConfigureFunction>("VST2TestConfigure"))
+            configure(config);
+    }
+
+    HMODULE m_module;
+};
+
+// A plug-in that throws while it takes the state a project restores (the VST 2 plug-in at its
+// program, the VST3 one at its component's state) leaves the slot as a missing module does: the host
+// goes on, the plug-in does not run, the audio passes unchanged and the state is written back as it
+// was read.
+TEST_F(PluginSlotDXRestore, AStateThePluginThrowsAtIsKeptAndWrittenBackUnchanged) {
+    CVST2ModuleBehaviour vst2(VST2::EffectOpcode::SetProgram);
+    CVST3ModuleBehaviour vst3("throw-at-processor.setState");
+    for (const CHosted &hosted : HostedPlugins()) {
+        SCOPED_TRACE(hosted.kind);
+        IBaseFilter *instance =
+            Restored(SlotValue(hosted.classId, hosted.attributes, kAutomaticMap + hosted.pluginState));
+        ASSERT_NE(nullptr, instance);
+        const std::string written = SlotContent(StateText(SaveState(instance)), hosted.classId);
+        for (const std::string &form : hosted.writtenBack)
+            EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
+        const size_t chunk = hosted.pluginState.find("chunk=");
+        if (chunk != std::string::npos) {
+            const std::string form =
+                hosted.pluginState.substr(chunk, hosted.pluginState.find("\"", chunk + 7) + 1 - chunk);
+            EXPECT_NE(std::string::npos, written.find(form)) << form << " in " << written;
+        }
+        const std::vector<float> input = Signal(2000);
+        EXPECT_EQ(input, Stream(instance, input));
+    }
 }
 
 // A module that is not there: the slot keeps the plug-in's state and writes it back as it read it,

@@ -181,6 +181,9 @@ __declspec(dllexport) void WexelTestVST3ClearLog() {
 // "controller-without-state": the gain's controller keeps no state of its own (getState and
 // setState answer kNotImplemented; it follows the component's state). "hidden-parameters-first"
 // (the gain's 2080 hidden slots for MIDI controllers come in front of its parameters).
+// "throw-at-" followed by a call of one word as the log names it ("throw-at-processor.setState",
+// "throw-at-controller.setComponentState") makes that call throw a std::runtime_error after it is
+// logged.
 __declspec(dllexport) void WexelTestVST3Configure(const char *flags) {
     SetFlags(flags);
 }

@@ -78,6 +78,10 @@ CTestPlugin *CTestPlugin::GetCurrentController() {
 
 void CTestPlugin::Log(const std::string &call) const {
     LogCall(m_name + "." + call);
+    // The behaviour "throw-at-" and a call of one word as logged ("throw-at-processor.setState").
+    const std::string logged = m_name + "." + call;
+    if (call.find(' ') == std::string::npos && HasFlag(("throw-at-" + logged).c_str()))
+        throw std::runtime_error(logged + " throws");
 }
 
 int CTestPlugin::IndexOf(ParamID id) const {

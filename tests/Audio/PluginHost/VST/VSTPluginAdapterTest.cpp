@@ -280,6 +280,9 @@ TEST(VSTPluginAdapterTest, AnExceptionThePluginThrowsWhileItIsMadeFailsTheLoadAn
             Wexel::CoreUtilities::CMemMessageLog log;
             EXPECT_EQ(nullptr, CreateVSTPluginAdapter(VST2TestSupport::LegacyPluginPath, 0, &log)) << c.opcode;
             EXPECT_NE(std::string::npos, Messages(log).find("threw an exception")) << c.opcode << Messages(log);
+            // What was thrown is told.
+            EXPECT_NE(std::string::npos, Messages(log).find("std::runtime_error (\"the test plug-in"))
+                << c.opcode << Messages(log);
             // A plug-in that was made is closed.
             if (c.opcode != VST2Test::ThrowFromEntry) {
                 EXPECT_EQ(EffectOpcode::Close, driver.Opcodes().back()) << c.opcode;
@@ -289,6 +292,8 @@ TEST(VSTPluginAdapterTest, AnExceptionThePluginThrowsWhileItIsMadeFailsTheLoadAn
             EXPECT_EQ(c.listed, plugins.empty()) << c.opcode;
             if (c.listed) {
                 EXPECT_NE(std::string::npos, Messages(listLog).find("threw an exception")) << c.opcode;
+                EXPECT_NE(std::string::npos, Messages(listLog).find("std::runtime_error (\"the test plug-in"))
+                    << c.opcode << Messages(listLog);
             }
         }
         // The test's own hold is gone: the host kept none.

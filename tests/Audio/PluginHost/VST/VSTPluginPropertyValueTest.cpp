@@ -405,6 +405,60 @@ TEST_F(VSTPluginPropertyValueTest, AnUnresolvedPluginWritesItsStateBackUnchanged
     EXPECT_EQ(7, other.GetPluginID());
 }
 
+// A plug-in that throws while it takes its stored state is let go, as for a missing module: the
+// state is kept as stored and written back, and the refusal is told once. Loaded again, the
+// plug-in is handed the kept state and throws again; one that takes it runs with it.
+TEST_F(VSTPluginPropertyValueTest, APluginThatThrowsWhileItTakesItsStateIsLetGoWithTheStateKept) {
+    CMemDataObject stored;
+    ASSERT_TRUE(LoadedValue()->SerializeTo(stored));
+    m_driver.Config().throwOpcode = VST2::EffectOpcode::SetProgram;
+    m_driver.Apply();
+    CVSTPluginPropertyValue value;
+    value.ConnectPreferences(m_preferences);
+    bool read = false;
+    EXPECT_NO_THROW(read = value.DeSerializeFrom(stored));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(1u, m_driver.Requests(VST2::EffectOpcode::SetProgram).size());
+    EXPECT_EQ(nullptr, value.GetAudioPlugin());
+    ASSERT_NE(nullptr, value.GetSavedState());
+    EXPECT_EQ("The plug-in \"Wexel Test Gain\" threw an exception while its stored state was restored (set "
+              "program): std::runtime_error (\"the test plug-in throws\"). It is not run, and its state is kept as "
+              "it was stored.",
+              std::string(value.GetLoadRefusal().GetCString()));
+    EXPECT_TRUE(value.MarkLoadRefusalReported());
+    EXPECT_EQ("Wexel Test Gain", Name(value));
+    CMemDataObject again;
+    ASSERT_TRUE(value.SerializeTo(again));
+    bool saved = false;
+    EXPECT_TRUE(again.ReadBool("savedState", &saved));
+    EXPECT_TRUE(saved);
+    Wexel::Audio::VSTHost::CVSTStateData storedState, writtenState;
+    ASSERT_TRUE(stored.ReadObject(GainKey.c_str(), storedState));
+    ASSERT_TRUE(again.ReadObject(GainKey.c_str(), writtenState));
+    for (const char *name : {"p0", "p1", "p2"}) {
+        double storedValue = -1, writtenValue = -2;
+        EXPECT_TRUE(storedState.GetData().ReadDouble(name, &storedValue));
+        EXPECT_TRUE(writtenState.GetData().ReadDouble(name, &writtenValue));
+        EXPECT_EQ(storedValue, writtenValue) << name;
+    }
+
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = value.LoadPlugin(ModulePath().c_str(), VST2Test::UniqueId));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(nullptr, value.GetAudioPlugin());
+    ASSERT_NE(nullptr, value.GetSavedState());
+    EXPECT_FALSE(value.GetLoadRefusal().IsEmpty());
+
+    m_driver.Config().throwOpcode = -1;
+    m_driver.Apply();
+    ASSERT_TRUE(value.LoadPlugin(ModulePath().c_str(), VST2Test::UniqueId));
+    EXPECT_TRUE(value.GetLoadRefusal().IsEmpty());
+    EXPECT_EQ(nullptr, value.GetSavedState());
+    auto &processor = value.GetAudioPlugin()->GetAudioProcessor();
+    EXPECT_NEAR(0.25, processor.GetParameters().GetAt(0).GetValue(), 1e-6);
+    EXPECT_TRUE(processor.IsBypassed());
+}
+
 // A load or a reload that yields no plug-in of the identifier keeps the held plug-in's state and
 // name for the same plug-in only; a plug-in loads with the state kept for it, never with another's.
 TEST_F(VSTPluginPropertyValueTest, TheStateAndNameKeptWithoutAPluginGoOnlyToTheSamePlugin) {

@@ -170,6 +170,48 @@ TEST(VSTPluginStateTest, AStateOfAnotherPluginIsRefusedAfterTakingOnlyTheBypass)
     EXPECT_TRUE(driver.Requests(EffectOpcode::SetProgram).empty());
 }
 
+// An exception the plug-in throws while it takes a state ends the restore there: the read fails
+// and says at which request, and the host goes on.
+TEST(VSTPluginStateTest, AnExceptionThePluginThrowsWhileItTakesAStateFailsTheRestoreAndSaysWhere) {
+    const struct {
+        int32_t opcode;
+        bool chunks;
+        bool throwInt;
+        const char *failure;
+    } cases[] = {
+        {EffectOpcode::SetChunk, true, false,
+         "threw an exception while its stored state was restored (set chunk): std::runtime_error (\"the test plug-in "
+         "throws\")"},
+        {EffectOpcode::SetProgram, false, true,
+         "threw an exception while its stored state was restored (set program): int"},
+        {EffectOpcode::SetProgramName, false, false,
+         "threw an exception while its stored state was restored (set program name): std::runtime_error (\"the test "
+         "plug-in throws\")"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        CDriver driver;
+        driver.Config().chunks = c.chunks;
+        auto adapter = driver.Create();
+        adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.25);
+        CMemDataObject state;
+        ASSERT_TRUE(adapter->SerializeTo(state));
+        EXPECT_EQ("", adapter->GetRestoreFailure());
+
+        driver.Config().throwOpcode = c.opcode;
+        driver.Config().throwInt = c.throwInt;
+        auto throwing = driver.Create();
+        bool restored = true;
+        EXPECT_NO_THROW(restored = throwing->DeSerializeFrom(state));
+        EXPECT_FALSE(restored);
+        EXPECT_EQ(c.failure, throwing->GetRestoreFailure());
+        EXPECT_EQ(1u, driver.Requests(c.opcode).size());
+        // The next read starts afresh.
+        EXPECT_FALSE(throwing->DeSerializeFrom(CMemDataObject()));
+        EXPECT_EQ("", throwing->GetRestoreFailure());
+    }
+}
+
 TEST(VSTPluginStateTest, ChunkStatesCarryTheBankChunkAndVersionOneStatesAProgramChunk) {
     CDriver driver;
     driver.Config().chunks = true;

@@ -136,10 +136,48 @@ TEST(VST3PluginAdapterTest, AnExceptionTheModuleThrowsWhileItIsMadeFailsTheLoadA
             ASSERT_EQ(1, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
             EXPECT_NE(nullptr, std::strstr(log.GetEntry(0).text.GetCString(), "threw an exception"))
                 << log.GetEntry(0).text.GetCString();
+            // What was thrown is told.
+            EXPECT_NE(nullptr, std::strstr(log.GetEntry(0).text.GetCString(), "std::runtime_error (\""))
+                << log.GetEntry(0).text.GetCString();
             EXPECT_EQ("module.ExitDll", module.Log().back());
             Wexel::CoreUtilities::CMemMessageLog listLog;
             EXPECT_EQ(test.listed, GetVST3ModuleClasses(TestBundle().c_str(), &listLog).empty());
             EXPECT_EQ(test.listed ? 1 : 0, listLog.GetMessagesCount(Wexel::Core::IMessageLog::kError));
+        }
+        EXPECT_FALSE(TestLibraryLoaded());
+    }
+}
+
+// An exception after the component was initialised fails the load with what was thrown, and what
+// was initialised is terminated before the module is unloaded.
+TEST(VST3PluginAdapterTest, AnExceptionAfterInitialisationTerminatesWhatWasInitialised) {
+    const struct {
+        const char *flags;
+        const char *thrown;
+        bool controllerInitialised;
+    } cases[] = {{"throw-at-processor.getControllerClassId", "processor.getControllerClassId throws", false},
+                 {"throw-at-controller.connect", "controller.connect throws", true},
+                 {"throw-at-controller.setComponentState", "controller.setComponentState throws", true},
+                 {"throw-at-controller.getParameterCount", "controller.getParameterCount throws", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        {
+            CTestModule module;
+            module.Configure(c.flags);
+            Wexel::CoreUtilities::CMemMessageLog log;
+            CVST3PluginAdapter *adapter = nullptr;
+            EXPECT_NO_THROW(adapter = CreateVST3PluginAdapter(TestBundle().c_str(), GainClass, &log));
+            EXPECT_EQ(nullptr, adapter);
+            ASSERT_EQ(1, log.GetMessagesCount(Wexel::Core::IMessageLog::kError));
+            const std::string message = log.GetEntry(0).text.GetCString();
+            EXPECT_NE(std::string::npos, message.find("threw an exception")) << message;
+            EXPECT_NE(std::string::npos, message.find(std::string("std::runtime_error (\"") + c.thrown + "\")"))
+                << message;
+            const Lines lines = module.Log({"processor.terminate", "controller.terminate", "module.ExitDll"});
+            Lines expected = {"processor.terminate", "module.ExitDll"};
+            if (c.controllerInitialised)
+                expected.insert(expected.begin(), "controller.terminate");
+            EXPECT_EQ(expected, lines);
         }
         EXPECT_FALSE(TestLibraryLoaded());
     }

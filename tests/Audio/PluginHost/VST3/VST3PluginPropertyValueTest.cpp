@@ -233,6 +233,43 @@ TEST_F(VST3PluginPropertyValueTest, APluginThatRefusesItsStateIsLetGoWithTheStat
     EXPECT_FALSE(value->GetLoadRefusal().IsEmpty());
 }
 
+// A plug-in that throws while it takes the state it is handed is let go as one that refuses it:
+// the state is kept as stored and written back, and the exception is told. Loaded again, the
+// plug-in is handed the kept state; once it takes it, it runs with it.
+TEST_F(VST3PluginPropertyValueTest, APluginThatThrowsWhileItTakesItsStateIsLetGoWithTheStateKept) {
+    auto value = LoadedValue();
+    CMemDataObject stored;
+    ASSERT_TRUE(value->SerializeTo(stored));
+    m_module.Configure("throw-at-processor.setState");
+    bool read = false;
+    EXPECT_NO_THROW(read = value->DeSerializeFrom(stored));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(nullptr, value->GetAudioPlugin());
+    ASSERT_NE(nullptr, value->GetSavedState());
+    for (const char *name : {"chunk", "controllerChunk"})
+        EXPECT_EQ(Binary(Object(stored, GainKey), name), Binary(value->GetSavedState()->GetValues(), name)) << name;
+    EXPECT_EQ("The plug-in \"Wexel Test Gain\" threw an exception while its stored state was restored (setState): "
+              "std::runtime_error (\"processor.setState throws\"). It is not run, and its state is kept as it was "
+              "stored.",
+              std::string(value->GetLoadRefusal().GetCString()));
+    CMemDataObject again;
+    ASSERT_TRUE(value->SerializeTo(again));
+    EXPECT_EQ(Binary(Object(stored, GainKey), "chunk"), Binary(Object(again, GainKey), "chunk"));
+
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = value->LoadPlugin(BundlePath().c_str(), GainClass));
+    EXPECT_FALSE(loaded);
+    ASSERT_NE(nullptr, value->GetSavedState());
+    EXPECT_FALSE(value->GetLoadRefusal().IsEmpty());
+
+    m_module.Configure("");
+    ASSERT_TRUE(value->LoadPlugin(BundlePath().c_str(), GainClass));
+    EXPECT_EQ(nullptr, value->GetSavedState());
+    auto &processor = value->GetAudioPlugin()->GetAudioProcessor();
+    EXPECT_DOUBLE_EQ(1.5, processor.GetParameters().GetAt(0).GetValue());
+    EXPECT_TRUE(processor.IsBypassed());
+}
+
 TEST_F(VST3PluginPropertyValueTest, ReadingTheSameModuleAndClassAgainKeepsThePluginAndSetsItsState) {
     auto value = LoadedValue();
     CMemDataObject stored;

@@ -274,4 +274,22 @@ TEST_F(VST3PresetFileTest, DialogsStartInTheDocumentsPresetsFolder) {
     EXPECT_EQ(folder, adapter->GetPresetFileSaver()->GetDefaultFolder());
 }
 
+// A plug-in that throws while it gives or takes a preset's states fails that save or load, and the
+// host goes on.
+TEST_F(VST3PresetFileTest, AnExceptionThePluginThrowsFailsTheSaveOrTheLoad) {
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    const Bytes saved = ReadFile(m_path);
+    m_module.Configure("throw-at-processor.getState");
+    bool done = true;
+    EXPECT_NO_THROW(done = m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(saved, ReadFile(m_path));
+    m_module.Configure("throw-at-processor.setState");
+    done = true;
+    EXPECT_NO_THROW(done = m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    EXPECT_FALSE(done);
+    m_module.Configure("");
+    EXPECT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+}
+
 } // namespace VST3PresetFileTest

@@ -88,6 +88,39 @@ TEST(VST3StateTest, AStateThePluginRefusesIsAFailedRestore) {
     }
 }
 
+// An exception the plug-in throws while it takes a state ends the restore there: the read fails and
+// says at which call, and the host goes on.
+TEST(VST3StateTest, AnExceptionThePluginThrowsWhileItTakesAStateFailsTheRestoreAndSaysWhere) {
+    CTestModule module;
+    std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
+    ASSERT_NE(nullptr, adapter);
+    CMemDataObject state;
+    ASSERT_TRUE(adapter->SerializeTo(state));
+    const struct {
+        const char *flags;
+        const char *failure;
+    } cases[] = {
+        {"throw-at-processor.setState", "threw an exception while its stored state was restored (setState): "
+                                        "std::runtime_error (\"processor.setState throws\")"},
+        {"throw-at-controller.setComponentState",
+         "threw an exception while its stored state was restored (setComponentState): std::runtime_error "
+         "(\"controller.setComponentState throws\")"},
+        {"throw-at-controller.setState", "threw an exception while its stored state was restored (the controller's "
+                                         "setState): std::runtime_error (\"controller.setState throws\")"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        module.Configure(c.flags);
+        bool restored = true;
+        EXPECT_NO_THROW(restored = adapter->DeSerializeFrom(state));
+        EXPECT_FALSE(restored);
+        EXPECT_EQ(c.failure, adapter->GetRestoreFailure());
+        module.Configure("");
+        EXPECT_TRUE(adapter->DeSerializeFrom(state));
+        EXPECT_EQ("", adapter->GetRestoreFailure());
+    }
+}
+
 TEST(VST3StateTest, AStateWithoutTheComponentChunkIsIncomplete) {
     CTestModule module;
     std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));

@@ -124,6 +124,29 @@ const Core::CString &CAudioPluginPropertyValue::GetLoadRefusal() const {
     return m_loadRefusal ? m_loadRefusal->reason : none;
 }
 
+void CAudioPluginPropertyValue::LetGoRefusingPlugin(std::string failure) {
+    Core::CString name;
+    GetPluginName(name);
+    Core::CString reason;
+    reason.Format("The plug-in \"%s\" %s. It is not run, and its state is kept as it was stored.", name.GetCString(),
+                  failure.c_str());
+    SetAudioPlugin(nullptr);
+    SetLoadRefusal(reason);
+}
+
+bool CAudioPluginPropertyValue::ReadStateToKeep(const Serialization::IReadDataStream &stream,
+                                                const Plugin::IAudioPlugin &plugin,
+                                                Serialization::ISerializable &kept) const {
+    // A difference between two snapshots says only what changed: the rest is the plug-in's.
+    if (stream.IsDifferential()) {
+        Serialization::CMemDataObject current;
+        plugin.SerializeTo(current);
+        kept.DeSerializeFrom(current);
+    }
+    const Core::CString key = GetStateKey();
+    return stream.ReadObject(key.GetCString(), kept) || stream.ReadObject("plugin", kept);
+}
+
 bool CAudioPluginPropertyValue::MarkLoadRefusalReported() const {
     return m_loadRefusal && !m_loadRefusal->reported.exchange(true);
 }
@@ -243,8 +266,8 @@ bool CAudioPluginPropertyValue::ReadStoredText(const Serialization::IReadDataStr
     return true;
 }
 
-bool CAudioPluginPropertyValue::ReadStoredStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
-                                                       const DSP::CProcessorIOMap &previousMap) {
+bool CAudioPluginPropertyValue::ReadHeldStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
+                                                     const DSP::CProcessorIOMap &previousMap) {
     const bool stateRead = ReadStoredState(stream);
     Core::CString text;
     if (ReadStoredText(stream, "pluginName", text))

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace Wexel::Audio::Plugin {
@@ -128,9 +129,13 @@ protected:
     bool ReadStoredState(const Serialization::IReadDataStream &stream);
     // What ends every stored form: the state (ReadStoredState, whose result it gives) and
     // "pluginName" into the name (missing on a full stream: cleared); a plug-in not loaded by the
-    // read is prepared again when the read changed the map.
-    bool ReadStoredStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
-                                const DSP::CProcessorIOMap &previousMap);
+    // read is prepared again when the read changed the map. A held plug-in that does not take the
+    // state (it refuses it, or throws) is let go, with the state kept as read (KeepRefusedState):
+    // the read succeeds as it does for a missing module. Value is the kind's class, with its
+    // adapter (GetAdapter) and its saved state.
+    template <class Value>
+    static bool ReadStoredStateAndName(Value &value, const Serialization::IReadDataStream &stream, bool loaded,
+                                       const DSP::CProcessorIOMap &previousMap);
     // The string under the name, or false.
     static bool ReadStoredText(const Serialization::IReadDataStream &stream, const char *name, Core::CString &text);
     // A read's module ("path" as stored, null when the read had none: the value's own module) and
@@ -148,12 +153,28 @@ protected:
     // when the identifier stays, else the one kept so far; a new identifier starts with an empty
     // one, as the kept state is another plug-in's. A plug-in takes the kept state when the
     // identifier stays, and the value takes the plug-in's name; a new identifier forgets the old
-    // name.
+    // name. A plug-in that does not take the kept state is let go, and the state kept on
+    // (KeepRefusedState).
     template <class Value, class Identifier>
     static void InstallPlugin(Value &value, Plugin::IAudioPlugin *plugin, const Core::CString &path,
                               const Identifier &identifier, Identifier &heldIdentifier);
 
+    // The held plug-in did not take its stored state: lets it go, keeps the state and records why
+    // (GetLoadRefusal), with the plug-in's failure (a phrase that follows its name).
+    template <class Value, class State> static void KeepRefusedState(Value &value, std::unique_ptr<State> state);
+
 private:
+    // Lets go of the held plug-in and records the failure (a phrase that follows its name) as the
+    // refusal to tell.
+    void LetGoRefusingPlugin(std::string failure);
+    // Reads the state under the state key (else "plugin") into the state kept for the plug-in, a
+    // difference between two snapshots filled in with the plug-in's own state; false when none was
+    // read.
+    bool ReadStateToKeep(const Serialization::IReadDataStream &stream, const Plugin::IAudioPlugin &plugin,
+                         Serialization::ISerializable &kept) const;
+    // ReadStoredStateAndName for whatever plug-in is held.
+    bool ReadHeldStateAndName(const Serialization::IReadDataStream &stream, bool loaded,
+                              const DSP::CProcessorIOMap &previousMap);
     // What installing does beyond the kind's identifier and saved state (null without one).
     void HoldPlugin(Plugin::IAudioPlugin *plugin, const Core::CString &path, bool sameIdentifier,
                     Serialization::ISerializable *savedState);
@@ -205,13 +226,41 @@ template <class Value, class Identifier>
 void CAudioPluginPropertyValue::InstallPlugin(Value &value, Plugin::IAudioPlugin *plugin, const Core::CString &path,
                                               const Identifier &identifier, Identifier &heldIdentifier) {
     auto &savedState = value.m_savedState;
+    using State = typename std::decay_t<decltype(savedState)>::element_type;
     const bool sameIdentifier = identifier == heldIdentifier;
+    // The kept state the new plug-in takes, kept on when the plug-in does not take it.
+    std::unique_ptr<State> kept =
+        plugin && savedState && sameIdentifier ? std::make_unique<State>(*savedState) : nullptr;
     if (!plugin && (!savedState || !sameIdentifier))
-        savedState = std::make_unique<typename std::decay_t<decltype(savedState)>::element_type>();
+        savedState = std::make_unique<State>();
     heldIdentifier = identifier;
     value.HoldPlugin(plugin, path, sameIdentifier, savedState.get());
     if (plugin)
         savedState.reset();
+    if (kept && value.GetAdapter() && !value.GetAdapter()->GetRestoreFailure().empty())
+        KeepRefusedState(value, std::move(kept));
+}
+
+template <class Value, class State>
+void CAudioPluginPropertyValue::KeepRefusedState(Value &value, std::unique_ptr<State> state) {
+    value.LetGoRefusingPlugin(value.GetAdapter()->GetRestoreFailure());
+    value.m_savedState = std::move(state);
+}
+
+template <class Value>
+bool CAudioPluginPropertyValue::ReadStoredStateAndName(Value &value, const Serialization::IReadDataStream &stream,
+                                                       bool loaded, const DSP::CProcessorIOMap &previousMap) {
+    auto *adapter = value.GetAdapter();
+    if (adapter)
+        adapter->ForgetRestoreFailure();
+    bool stateRead = value.ReadHeldStateAndName(stream, loaded, previousMap);
+    if (adapter && adapter == value.GetAdapter() && !adapter->GetRestoreFailure().empty()) {
+        auto kept = std::make_unique<typename std::decay_t<decltype(value.m_savedState)>::element_type>();
+        // Kept whole, the state is read as it is for a missing module.
+        stateRead = value.ReadStateToKeep(stream, *adapter, *kept);
+        KeepRefusedState(value, std::move(kept));
+    }
+    return stateRead;
 }
 
 } // namespace Wexel::Audio::PluginHost

@@ -9,9 +9,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace Wexel::Audio::VSTHost {
 
@@ -23,12 +23,16 @@ constexpr int32_t MaxParams = 100000;
 constexpr int32_t MaxPrograms = 100000;
 constexpr std::size_t MaxShellPlugins = 4096;
 
-void Report(Core::IMessageLog *log, const char *path, const char *reason) {
+void Report(Core::IMessageLog *log, const char *path, const std::string &reason) {
     if (!log)
         return;
-    char text[1024];
-    std::snprintf(text, sizeof(text), "\"%s\": %s", path ? path : "", reason);
-    log->AddMessage(Core::IMessageLog::kError, text, 0);
+    const std::string text = "\"" + std::string(path ? path : "") + "\": " + reason;
+    log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+}
+
+// A reason for the report that ends with what the plug-in threw.
+std::string Thrown(const char *reason, const std::string &caught) {
+    return std::string(reason) + ": " + caught;
 }
 
 VST2::EntryFunction FindEntry(HINSTANCE__ *module) {
@@ -62,10 +66,17 @@ VST2::IntPtr ModuleDispatch(VST2::Effect *effect, int32_t opcode, int32_t index 
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
 
-// Calls the entry point; false when it threw.
-bool CallEntry(VST2::EntryFunction entry, VST2::Effect *&effect) {
+// Calls the entry point; false, with what it threw, when it threw.
+bool CallEntry(VST2::EntryFunction entry, VST2::Effect *&effect, std::string &caught) {
     effect = nullptr;
-    return PluginHost::GuardPluginCall([&] { effect = entry(HostCallback); });
+    return PluginHost::GuardPluginCall([&] { effect = entry(HostCallback); }, &caught);
+}
+
+// A request to the plug-in; false, with what it threw, when it threw.
+bool GuardedDispatch(VST2::Effect *effect, int32_t opcode, VST2::IntPtr &answer, std::string &caught,
+                     void *ptr = nullptr) {
+    answer = 0;
+    return PluginHost::GuardPluginCall([&] { answer = ModuleDispatch(effect, opcode, 0, 0, ptr); }, &caught);
 }
 
 // Closes a refused plug-in and frees its module. A record without the magic number is not one:
@@ -79,16 +90,28 @@ void Discard(VST2::Effect *effect, HINSTANCE__ *module) {
     PluginHost::FreePluginModule(module);
 }
 
+// A listed record, discarded however the listing ends, the host's own failure included.
+struct CListedRecord {
+    VST2::Effect *effect = nullptr;
+    HINSTANCE__ *module = nullptr;
+    ~CListedRecord() { Discard(effect, module); }
+};
+
+constexpr const char *ThrewWhileListed = "the plug-in threw an exception while it was listed";
+
 // A shell's plug-ins until it answers 0, or names one it named before; the fault when it names
-// more than any shell holds.
-const char *ListShell(VST2::Effect *effect, std::vector<CVSTModulePlugin> &plugins) {
+// more than any shell holds or throws.
+std::string ListShell(VST2::Effect *effect, std::vector<CVSTModulePlugin> &plugins) {
     std::set<int32_t> named;
     for (;;) {
         char name[VST2::StringLimit::ShellName] = {};
-        const auto id =
-            static_cast<int32_t>(ModuleDispatch(effect, VST2::EffectOpcode::ShellGetNextPlugin, 0, 0, name));
+        VST2::IntPtr answer = 0;
+        std::string caught;
+        if (!GuardedDispatch(effect, VST2::EffectOpcode::ShellGetNextPlugin, answer, caught, name))
+            return Thrown(ThrewWhileListed, caught);
+        const auto id = static_cast<int32_t>(answer);
         if (id == 0 || !named.insert(id).second)
-            return nullptr;
+            return std::string();
         if (plugins.size() == MaxShellPlugins)
             return "the shell names more plug-ins than any shell holds: it never ends its list";
         name[sizeof(name) - 1] = 0;
@@ -96,13 +119,19 @@ const char *ListShell(VST2::Effect *effect, std::vector<CVSTModulePlugin> &plugi
     }
 }
 
-// Lists the plug-ins of a usable record; the fault, or null.
-const char *ListPlugins(VST2::Effect *effect, const char *path, std::vector<CVSTModulePlugin> &plugins) {
-    if (ModuleDispatch(effect, VST2::EffectOpcode::GetPlugCategory) == VST2::PlugCategory::Shell)
+// Lists the plug-ins of a usable record; the fault, or empty.
+std::string ListPlugins(VST2::Effect *effect, const char *path, std::vector<CVSTModulePlugin> &plugins) {
+    VST2::IntPtr category = 0;
+    std::string caught;
+    if (!GuardedDispatch(effect, VST2::EffectOpcode::GetPlugCategory, category, caught))
+        return Thrown(ThrewWhileListed, caught);
+    if (category == VST2::PlugCategory::Shell)
         return ListShell(effect, plugins);
-    ModuleDispatch(effect, VST2::EffectOpcode::Open);
+    VST2::IntPtr opened = 0;
+    if (!GuardedDispatch(effect, VST2::EffectOpcode::Open, opened, caught))
+        return Thrown(ThrewWhileListed, caught);
     plugins.push_back({0, ModuleName(path)});
-    return nullptr;
+    return std::string();
 }
 
 } // namespace
@@ -127,25 +156,28 @@ std::vector<CVSTModulePlugin> GetVSTModulePlugins(const char *path, Core::IMessa
     }
     VST2::EntryFunction entry = FindEntry(module);
     VST2::Effect *effect = nullptr;
-    if (entry && !CallEntry(entry, effect)) {
-        Report(log, path, "the plug-in threw an exception from its entry point");
+    std::string caught;
+    if (entry && !CallEntry(entry, effect, caught)) {
+        Report(log, path, Thrown("the plug-in threw an exception from its entry point", caught));
         PluginHost::FreePluginModule(module);
         return plugins;
     }
-    const char *fault = !entry    ? "the module exports no VST 2 entry point"
+    CListedRecord listed{effect, module};
+    std::string fault = !entry    ? "the module exports no VST 2 entry point"
                         : !effect ? "the plug-in could not be made"
-                                  : RecordFault(effect);
-    if (!fault) {
+                                  : "";
+    if (fault.empty())
+        if (const char *recordFault = RecordFault(effect))
+            fault = recordFault;
+    if (fault.empty()) {
         effect->hostReserved1 = 0;
         effect->hostReserved2 = 0;
-        if (!PluginHost::GuardPluginCall([&] { fault = ListPlugins(effect, path, plugins); }))
-            fault = "the plug-in threw an exception while it was listed";
+        fault = ListPlugins(effect, path, plugins);
     }
-    if (fault) {
+    if (!fault.empty()) {
         Report(log, path, fault);
         plugins.clear();
     }
-    Discard(effect, module);
     return plugins;
 }
 
@@ -162,11 +194,12 @@ CVSTPluginAdapter *CreateVSTPluginAdapter(const char *path, int32_t shellId, Cor
         return nullptr;
     }
     VST2::Effect *effect = nullptr;
+    std::string caught;
     SetCurrentShellId(shellId);
-    const bool entered = CallEntry(entry, effect);
+    const bool entered = CallEntry(entry, effect, caught);
     SetCurrentShellId(0);
     if (!entered) {
-        Report(log, path, "the plug-in threw an exception from its entry point");
+        Report(log, path, Thrown("the plug-in threw an exception from its entry point", caught));
         PluginHost::FreePluginModule(module);
         return nullptr;
     }
@@ -176,14 +209,23 @@ CVSTPluginAdapter *CreateVSTPluginAdapter(const char *path, int32_t shellId, Cor
         Discard(effect, module);
         return nullptr;
     }
-    // A constructor that throws leaves the plug-in open and the module loaded: both are ours to end.
+    // A constructor that throws leaves the plug-in open and the module loaded: both are ours to end,
+    // also when the host's own code failed in it, whose exception goes on.
+    const auto discard = [&] {
+        effect->hostReserved1 = 0;
+        Discard(effect, module);
+    };
     CVSTPluginAdapter *adapter = nullptr;
-    if (PluginHost::GuardPluginCall(
-            [&] { adapter = new CVSTPluginAdapter(effect, module, ModuleName(path).c_str()); }))
-        return adapter;
-    Report(log, path, "the plug-in threw an exception while it was opened");
-    effect->hostReserved1 = 0;
-    Discard(effect, module);
+    try {
+        if (PluginHost::GuardPluginCall(
+                [&] { adapter = new CVSTPluginAdapter(effect, module, ModuleName(path).c_str()); }, &caught))
+            return adapter;
+    } catch (...) {
+        discard();
+        throw;
+    }
+    Report(log, path, Thrown("the plug-in threw an exception while it was opened", caught));
+    discard();
     return nullptr;
 }
 

@@ -9,6 +9,8 @@
 #include "Wexel/Core/Serialization/DataStream.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace Wexel::Audio::VSTHost {
 
@@ -103,34 +105,47 @@ bool CVSTPluginAdapter::SerializeTo(Serialization::IWriteDataStream &stream) con
     bool written = stream.WriteInt("version", 2);
     written = stream.WriteBool("bypassed", m_processor->IsBypassed()) && written;
     written = stream.WriteInt("uniqueID", m_effect->uniqueID) && written;
-    if (m_effect->flags & VST2::EffectFlags::ProgramChunks) {
-        // A chunk the plug-in answers with an impossible size or unreadable memory is not written.
-        const CVSTChunk chunk = GetVSTChunk(m_effect, false);
+    // A plug-in that throws while it answers gives no state.
+    const bool chunks = (m_effect->flags & VST2::EffectFlags::ProgramChunks) != 0;
+    CVSTHostParamsAdapter &params = m_processor->GetParamsAdapter();
+    CVSTChunk chunk;
+    std::vector<double> values(chunks ? 0 : static_cast<std::size_t>(params.GetCount()));
+    if (!PluginHost::GuardPluginCall([&] {
+            if (chunks)
+                chunk = GetVSTChunk(m_effect, false);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = params.GetAt(static_cast<int>(i)).GetValue();
+        }))
+        return false;
+    // A chunk the plug-in answers with an impossible size or unreadable memory is not written.
+    if (chunks)
         written = !chunk.fault && stream.WriteBinary("chunk", chunk.data, chunk.size) && written;
-    } else {
-        CVSTHostParamsAdapter &params = m_processor->GetParamsAdapter();
-        for (int i = 0; i < params.GetCount(); ++i) {
-            char key[24];
-            ParamKey(key, i);
-            written = stream.WriteDouble(key, params.GetAt(i).GetValue()) && written;
-        }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        char key[24];
+        ParamKey(key, static_cast<int>(i));
+        written = stream.WriteDouble(key, values[i]) && written;
     }
-    written =
-        stream.WriteInt("programNumber", static_cast<int32_t>(Dispatch(VST2::EffectOpcode::GetProgram))) && written;
+    VST2::IntPtr program = 0;
     char name[256] = {};
-    Dispatch(VST2::EffectOpcode::GetProgramName, 0, 0, name);
+    if (!PluginHost::GuardPluginCall([&] {
+            program = Dispatch(VST2::EffectOpcode::GetProgram);
+            Dispatch(VST2::EffectOpcode::GetProgramName, 0, 0, name);
+        }))
+        return false;
+    written = stream.WriteInt("programNumber", static_cast<int32_t>(program)) && written;
     name[255] = 0;
     return stream.WriteString("programName", name) && written;
 }
 
 bool CVSTPluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
+    ForgetRestoreFailure();
     const bool differential = stream.IsDifferential();
     if (!stream.ReadInt("version", &m_stateVersion) && !differential)
         m_stateVersion = 1;
     bool bypassed = m_processor->IsBypassed();
     const bool hasBypass = stream.ReadBool("bypassed", &bypassed);
-    if (hasBypass)
-        m_processor->SetBypass(bypassed);
+    if (hasBypass && !GuardRestoreCall("set bypass", [&] { m_processor->SetBypass(bypassed); }))
+        return false;
     int32_t uniqueId = 0;
     const bool hasId = stream.ReadInt("uniqueID", &uniqueId);
     if (hasId && uniqueId != m_effect->uniqueID)
@@ -138,22 +153,29 @@ bool CVSTPluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &st
     bool complete = hasBypass && hasId;
     const bool chunks = (m_effect->flags & VST2::EffectFlags::ProgramChunks) != 0;
     if (chunks) {
-        void *chunk = nullptr;
+        void *data = nullptr;
         std::size_t size = 0;
-        const bool hasChunk = stream.ReadBinary("chunk", &chunk, &size);
-        if (hasChunk && chunk && size > 0 && size <= INT32_MAX)
-            Dispatch(VST2::EffectOpcode::SetChunk, m_stateVersion < 2 ? 1 : 0, static_cast<VST2::IntPtr>(size), chunk);
-        delete[] static_cast<char *>(chunk);
+        const bool hasChunk = stream.ReadBinary("chunk", &data, &size);
+        const std::unique_ptr<char[]> chunk(static_cast<char *>(data));
+        if (hasChunk && chunk && size > 0 && size <= INT32_MAX && !GuardRestoreCall("set chunk", [&] {
+                Dispatch(VST2::EffectOpcode::SetChunk, m_stateVersion < 2 ? 1 : 0, static_cast<VST2::IntPtr>(size),
+                         chunk.get());
+            }))
+            return false;
         complete = hasChunk && complete;
     }
     if (m_stateVersion > 1) {
         int32_t program = 0;
-        if (stream.ReadInt("programNumber", &program))
-            Dispatch(VST2::EffectOpcode::SetProgram, 0, program);
-        char *name = nullptr;
-        if (stream.ReadString("programName", &name) && name)
-            Dispatch(VST2::EffectOpcode::SetProgramName, 0, 0, name);
-        delete[] name;
+        if (stream.ReadInt("programNumber", &program) &&
+            !GuardRestoreCall("set program", [&] { Dispatch(VST2::EffectOpcode::SetProgram, 0, program); }))
+            return false;
+        char *text = nullptr;
+        const bool hasName = stream.ReadString("programName", &text);
+        const std::unique_ptr<char[]> name(text);
+        if (hasName && name && !GuardRestoreCall("set program name", [&] {
+                Dispatch(VST2::EffectOpcode::SetProgramName, 0, 0, name.get());
+            }))
+            return false;
     }
     if (!chunks) {
         CVSTHostParamsAdapter &params = m_processor->GetParamsAdapter();
@@ -161,10 +183,10 @@ bool CVSTPluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &st
             char key[24];
             ParamKey(key, i);
             double value = 0.0;
-            if (stream.ReadDouble(key, &value))
-                params.GetAt(i).SetValue(value);
-            else
+            if (!stream.ReadDouble(key, &value))
                 complete = false;
+            else if (!GuardRestoreCall("set parameter", [&] { params.GetAt(i).SetValue(value); }))
+                return false;
         }
     }
     return complete || differential;

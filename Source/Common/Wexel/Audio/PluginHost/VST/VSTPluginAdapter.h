@@ -3,6 +3,7 @@
 #include "Platform/VST2/Effect.h"
 #include "Wexel/Audio/DSP/FilterProductInfo.h"
 #include "Wexel/Audio/Plugin/AudioPlugin.h"
+#include "Wexel/Audio/PluginHost/PluginRestoreFailure.h"
 #include "Wexel/Audio/PluginHost/VST/VSTAudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST/VSTEditorAdapter.h"
 #include "Wexel/Audio/PluginHost/VST/VSTPreset.h"
@@ -21,7 +22,7 @@ class CVSTPresetFile;
 // editor, programs as presets, program and bank files, and its state. It owns the module and the
 // plug-in, which stays open from construction to teardown, and finds itself from the host
 // callback through the effect record's first host field.
-class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin {
+class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin, public PluginHost::CPluginRestoreFailure {
 public:
     // Takes over the record (opened here) and the module (freed by the teardown); the fallback
     // name stands for a plug-in that gives none.
@@ -40,7 +41,9 @@ public:
 
     // "version" 2, "bypassed", "uniqueID", the bank chunk or every parameter value, the program.
     bool SerializeTo(Serialization::IWriteDataStream &stream) const override;
-    // Refuses, after taking only the bypass state, a state of another plug-in.
+    // Refuses, after taking only the bypass state, a state of another plug-in. An exception the
+    // plug-in throws while it takes the state ends the read there: false, and GetRestoreFailure
+    // says where.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
     // For the host callback.

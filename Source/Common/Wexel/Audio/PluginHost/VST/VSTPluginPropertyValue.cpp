@@ -105,6 +105,10 @@ Core::CString CVSTPluginPropertyValue::GetStateKey() const {
     return Core::CString(key);
 }
 
+CVSTPluginAdapter *CVSTPluginPropertyValue::GetAdapter() const {
+    return dynamic_cast<CVSTPluginAdapter *>(GetAudioPlugin());
+}
+
 bool CVSTPluginPropertyValue::LoadPlugin(const char *modulePath, int32_t pluginId) {
     ClearLoadRefusal();
     CVSTPluginAdapter *adapter = CreateVSTPluginAdapter(modulePath, pluginId);
@@ -124,7 +128,7 @@ bool CVSTPluginPropertyValue::ReloadPlugin(const char *modulePath) {
     ClearLoadRefusal();
     InstallPlugin(*this, adapter, Core::CString(modulePath), m_pluginId, m_pluginId);
     RecordUserChoice();
-    return true;
+    return GetAudioPlugin() != nullptr;
 }
 
 bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
@@ -140,7 +144,7 @@ bool CVSTPluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStre
     const bool loaded = (pathRead || idRead) &&
                         TakeStoredModule(*this, stream, pathRead ? &text : nullptr, "dll", pluginId, m_pluginId);
 
-    const bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
+    const bool stateRead = ReadStoredStateAndName(*this, stream, loaded, previousMap);
     return (mapRead && pathRead && stateRead) || differential;
 }
 

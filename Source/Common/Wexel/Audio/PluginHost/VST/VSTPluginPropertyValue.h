@@ -11,6 +11,8 @@
 
 namespace Wexel::Audio::VSTHost {
 
+class CVSTPluginAdapter;
+
 // The hosted plug-in value of a VST 2 plug-in: the module's path, the plug-in's unique identifier
 // (a shell's sub-plug-in identifier for a shell module) and name, with the plug-in's state kept
 // while it cannot be loaded. A stored value names its module relative to the VST plug-ins folder
@@ -43,14 +45,19 @@ public:
 
     // Loads the module's plug-in (the shell's plug-in of that identifier; 0 for an ordinary
     // module) and holds it, as the user's choice; a module that yields none leaves the value with
-    // the previous plug-in's state, when it had the same identifier. True when a plug-in is held.
+    // the previous plug-in's state, when it had the same identifier. A plug-in that throws while it
+    // takes the state kept for it is let go, the state kept and the refusal told (GetLoadRefusal).
+    // True when a plug-in is held.
     bool LoadPlugin(const char *modulePath, int32_t pluginId);
     // Loads the held identifier from another module path; false, leaving the value as it was,
-    // when the module does not yield a plug-in of that identifier.
+    // when the module does not yield a plug-in of that identifier, or as LoadPlugin leaves it when
+    // the plug-in throws while it takes the kept state.
     bool ReloadPlugin(const char *modulePath);
 
     // True when "path" and "savedState" were read and every state read succeeded, or on a
-    // differential stream.
+    // differential stream. A held plug-in that throws while it takes the stored state is let go,
+    // with the state kept as read (GetLoadRefusal says why); the read succeeds as it does for a
+    // missing module.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
     int32_t GetPluginID() const { return m_pluginId; }
@@ -67,6 +74,8 @@ private:
     void WritePluginID(Serialization::IWriteDataStream &stream) const override;
     Core::CString GetStateKey() const override;
     Serialization::IDeSerialize *GetSavedStateTarget() override { return m_savedState.get(); }
+    // The held plug-in, null when none.
+    CVSTPluginAdapter *GetAdapter() const;
 
     int32_t m_pluginId = 0;
     // The preference object, shared by the value's copies; its lock guards the object.

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace Wexel::Audio::VST3Host {
 
 namespace {
@@ -17,6 +19,14 @@ void ReportModuleFailure(Core::IMessageLog *log, const char *format, const char 
     Core::CString text;
     text.Format(format, path);
     log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
+}
+
+void ReportModuleException(Core::IMessageLog *log, const char *path, const char *call, const std::string &caught) {
+    if (!log)
+        return;
+    const std::string text =
+        "The VST3 module \"" + std::string(path) + "\" threw an exception from " + call + ": " + caught;
+    log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
 }
 
 } // namespace
@@ -56,8 +66,9 @@ bool CVST3Module::Load(const char *path, Core::IMessageLog *log) {
     if (auto init =
             reinterpret_cast<Steinberg::InitModuleProc>(PluginHost::GetPluginModuleExport(m_module, "InitDll"))) {
         bool started = false;
-        if (!PluginHost::GuardPluginCall([&] { started = init(); })) {
-            ReportModuleFailure(log, "The VST3 module \"%s\" threw an exception from InitDll", library.GetCString());
+        std::string caught;
+        if (!PluginHost::GuardPluginCall([&] { started = init(); }, &caught)) {
+            ReportModuleException(log, library.GetCString(), "InitDll", caught);
             Unload();
             return false;
         }
@@ -69,9 +80,9 @@ bool CVST3Module::Load(const char *path, Core::IMessageLog *log) {
     }
     auto getFactory =
         reinterpret_cast<Steinberg::GetFactoryProc>(PluginHost::GetPluginModuleExport(m_module, "GetPluginFactory"));
-    if (getFactory && !PluginHost::GuardPluginCall([&] { m_factory = getFactory(); })) {
-        ReportModuleFailure(log, "The VST3 module \"%s\" threw an exception from GetPluginFactory",
-                            library.GetCString());
+    std::string caught;
+    if (getFactory && !PluginHost::GuardPluginCall([&] { m_factory = getFactory(); }, &caught)) {
+        ReportModuleException(log, library.GetCString(), "GetPluginFactory", caught);
         Unload();
         return false;
     }

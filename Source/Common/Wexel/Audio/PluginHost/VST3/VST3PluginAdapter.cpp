@@ -35,36 +35,68 @@ void ReportAdapterFailure(Core::IMessageLog *log, const char *format, const char
     log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
 }
 
-// Name, vendor, copyright, version and category of the class from the factory's descriptions.
-DSP::CFilterProductInfo ReadProductInfo(IPluginFactory *factory, const FUID &classId) {
-    DSP::CFilterProductInfo info("", "", "", "", "", DSP::CFilterProductInfo::UnspecifiedCategory, "");
+// Reports what a plug-in threw from one of its calls.
+void ReportThrown(Core::IMessageLog *log, const char *modulePath, const char *call, const std::string &caught) {
+    if (!log)
+        return;
+    const std::string text = "The VST3 plug-in of \"" + std::string(modulePath ? modulePath : "") +
+                             "\" threw an exception from " + call + ": " + caught;
+    log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+}
+
+// Whether a class description's category is the one named, whether or not the plug-in ended it.
+bool IsCategory(const char (&category)[sizeof PClassInfo::category], const char *name) {
+    return std::strncmp(category, name, sizeof category) == 0;
+}
+
+// What the factory says of one class: its first description of each kind, and the factory's own.
+struct CClassDescription {
+    bool hasInfo2 = false;
+    PClassInfo2 info2 = {};
+    bool hasInfo = false;
+    PClassInfo info = {};
+    bool hasFactoryInfo = false;
+    PFactoryInfo factoryInfo = {};
+};
+
+// The plug-in's calls that describe the class.
+CClassDescription DescribeClass(IPluginFactory *factory, const FUID &classId) {
+    CClassDescription description;
     if (IPtr<IPluginFactory2> factory2{QueryInterface<IPluginFactory2>(factory)}) {
-        for (int32 index = 0; index < factory2->countClasses(); ++index) {
-            PClassInfo2 classInfo = {};
-            if (factory2->getClassInfo2(index, &classInfo) != kResultOk || FUID(classInfo.cid) != classId)
-                continue;
-            const Core::CString vendor = FieldText(classInfo.vendor, sizeof classInfo.vendor);
-            info.SetName(FieldText(classInfo.name, sizeof classInfo.name).GetCString());
-            info.SetVendor(vendor.GetCString());
-            info.SetCopyright(vendor.GetCString());
-            info.SetVersion(FieldText(classInfo.version, sizeof classInfo.version).GetCString());
-            info.SetCategory(CategoryFromSubCategories(
-                FieldText(classInfo.subCategories, sizeof classInfo.subCategories).GetCString()));
-            return info;
-        }
+        for (int32 index = 0; index < factory2->countClasses() && !description.hasInfo2; ++index)
+            description.hasInfo2 = factory2->getClassInfo2(index, &description.info2) == kResultOk &&
+                                   FUID(description.info2.cid) == classId;
+        if (description.hasInfo2)
+            return description;
     }
-    for (int32 index = 0; index < factory->countClasses(); ++index) {
-        PClassInfo classInfo = {};
-        if (factory->getClassInfo(index, &classInfo) != kResultOk || FUID(classInfo.cid) != classId)
-            continue;
+    for (int32 index = 0; index < factory->countClasses() && !description.hasInfo; ++index)
+        description.hasInfo =
+            factory->getClassInfo(index, &description.info) == kResultOk && FUID(description.info.cid) == classId;
+    if (description.hasInfo)
+        description.hasFactoryInfo = factory->getFactoryInfo(&description.factoryInfo) == kResultOk;
+    return description;
+}
+
+// Name, vendor, copyright, version and category of the class from the factory's descriptions.
+DSP::CFilterProductInfo ProductInfoOf(const CClassDescription &description) {
+    DSP::CFilterProductInfo info("", "", "", "", "", DSP::CFilterProductInfo::UnspecifiedCategory, "");
+    if (description.hasInfo2) {
+        const PClassInfo2 &classInfo = description.info2;
+        const Core::CString vendor = FieldText(classInfo.vendor, sizeof classInfo.vendor);
         info.SetName(FieldText(classInfo.name, sizeof classInfo.name).GetCString());
-        PFactoryInfo factoryInfo = {};
-        if (factory->getFactoryInfo(&factoryInfo) == kResultOk) {
-            const Core::CString vendor = FieldText(factoryInfo.vendor, sizeof factoryInfo.vendor);
+        info.SetVendor(vendor.GetCString());
+        info.SetCopyright(vendor.GetCString());
+        info.SetVersion(FieldText(classInfo.version, sizeof classInfo.version).GetCString());
+        info.SetCategory(
+            CategoryFromSubCategories(FieldText(classInfo.subCategories, sizeof classInfo.subCategories).GetCString()));
+    } else if (description.hasInfo) {
+        info.SetName(FieldText(description.info.name, sizeof description.info.name).GetCString());
+        if (description.hasFactoryInfo) {
+            const Core::CString vendor =
+                FieldText(description.factoryInfo.vendor, sizeof description.factoryInfo.vendor);
             info.SetVendor(vendor.GetCString());
             info.SetCopyright(vendor.GetCString());
         }
-        break;
     }
     return info;
 }
@@ -92,7 +124,7 @@ IEditController *FindController(IPluginFactory *factory, IComponent *component, 
     for (int32 index = 0; index < factory->countClasses(); ++index) {
         PClassInfo classInfo = {};
         if (factory->getClassInfo(index, &classInfo) != kResultOk ||
-            FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::ComponentController)
+            !IsCategory(classInfo.category, ClassCategory::ComponentController))
             continue;
         if (IEditController *controller = CreateFromFactory<IEditController>(factory, classInfo.cid)) {
             if (found)
@@ -117,7 +149,120 @@ void ConnectOrDisconnect(IComponent *component, IEditController *controller, boo
     }
 }
 
+// The plug-in's objects while an adapter is made of them: what was initialised is terminated and
+// every reference released, however the making ends, unless an adapter took them over.
+struct CPluginObjects {
+    IComponent *component = nullptr;
+    Vst::IAudioProcessor *processor = nullptr;
+    IEditController *controller = nullptr;
+    bool componentInitialised = false;
+    // Not for a component that answers as its own controller: it is initialised once.
+    bool controllerInitialised = false;
+
+    CPluginObjects() = default;
+    CPluginObjects(const CPluginObjects &) = delete;
+    CPluginObjects &operator=(const CPluginObjects &) = delete;
+    ~CPluginObjects() { Release(); }
+
+    void Release() {
+        if (controllerInitialised)
+            PluginHost::GuardPluginCall([this] { controller->terminate(); });
+        if (componentInitialised)
+            PluginHost::GuardPluginCall([this] { component->terminate(); });
+        for (FUnknown *object : {static_cast<FUnknown *>(controller), static_cast<FUnknown *>(processor),
+                                 static_cast<FUnknown *>(component)})
+            if (object)
+                PluginHost::GuardPluginCall([object] { object->release(); });
+        component = nullptr;
+        processor = nullptr;
+        controller = nullptr;
+        componentInitialised = controllerInitialised = false;
+    }
+};
+
 } // namespace
+
+CVST3PluginAdapter *CVST3PluginAdapter::Make(std::unique_ptr<CVST3Module> module, const char *modulePath,
+                                             const FUID &classId, Core::IMessageLog *log) {
+    IPluginFactory *factory = module->GetFactory();
+    std::string caught;
+    CPluginObjects objects;
+    if (!PluginHost::GuardPluginCall(
+            [&] { objects.component = CreateFromFactory<IComponent>(factory, classId.GetBytes()); }, &caught)) {
+        ReportThrown(log, modulePath, "createInstance", caught);
+        return nullptr;
+    }
+    if (!objects.component) {
+        char text[33];
+        classId.ToString(text);
+        ReportAdapterFailure(log, "The VST3 module offers no audio plug-in of the class %s", text);
+        return nullptr;
+    }
+    if (!PluginHost::GuardPluginCall(
+            [&] { objects.processor = QueryInterface<Vst::IAudioProcessor>(objects.component); }, &caught)) {
+        ReportThrown(log, modulePath, "queryInterface", caught);
+        return nullptr;
+    }
+    if (!objects.processor) {
+        ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" processes no audio", modulePath);
+        return nullptr;
+    }
+    CClassDescription description;
+    if (!PluginHost::GuardPluginCall([&] { description = DescribeClass(factory, classId); }, &caught)) {
+        ReportThrown(log, modulePath, "its factory's class descriptions", caught);
+        return nullptr;
+    }
+    const DSP::CFilterProductInfo productInfo = ProductInfoOf(description);
+    IPtr<CVST3HostApplication> hostApplication(new CVST3HostApplication);
+    IHostApplication *context = static_cast<IHostApplication *>(hostApplication.Get());
+    tresult initialised = kResultFalse;
+    // A component that fails to initialise is terminated all the same.
+    objects.componentInitialised = true;
+    if (!PluginHost::GuardPluginCall([&] { initialised = objects.component->initialize(context); }, &caught)) {
+        ReportThrown(log, modulePath, "initialize", caught);
+        return nullptr;
+    }
+    if (initialised != kResultOk) {
+        ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
+        return nullptr;
+    }
+    bool controllerIsComponent = false;
+    if (!PluginHost::GuardPluginCall(
+            [&] { objects.controller = FindController(factory, objects.component, controllerIsComponent); }, &caught)) {
+        ReportThrown(log, modulePath, "the search for its controller", caught);
+        return nullptr;
+    }
+    // A component that answers as its own controller is initialised once, and terminated once,
+    // whatever it answers for FUnknown.
+    if (objects.controller && !controllerIsComponent) {
+        objects.controllerInitialised = true;
+        if (!PluginHost::GuardPluginCall([&] { objects.controller->initialize(context); }, &caught)) {
+            ReportThrown(log, modulePath, "the controller's initialize", caught);
+            return nullptr;
+        }
+    }
+    // From here on the adapter terminates and releases the component and the controller.
+    std::unique_ptr<CVST3PluginAdapter> adapter(new CVST3PluginAdapter(std::move(module), objects.component,
+                                                                       objects.controller, controllerIsComponent,
+                                                                       hostApplication.Detach(), classId, productInfo));
+    objects.component = nullptr;
+    objects.controller = nullptr;
+    objects.componentInitialised = false;
+    objects.controllerInitialised = false;
+    const bool wired = PluginHost::GuardPluginCall([&] { adapter->Wire(objects.processor); }, &caught);
+    // The processor keeps references of its own: the plug-in's objects go before the module.
+    objects.Release();
+    if (!wired) {
+        ReportThrown(log, modulePath, "the calls that wire it to the host", caught);
+        return nullptr;
+    }
+    const std::string &busFailure = adapter->m_processor->GetDiscoveryFailure();
+    if (!busFailure.empty()) {
+        ReportAdapterFailure(log, ("The VST3 plug-in \"%s\" " + busFailure).c_str(), productInfo.GetName());
+        return nullptr;
+    }
+    return adapter.release();
+}
 
 std::vector<CVST3ModuleClass> GetVST3ModuleClasses(const char *modulePath, Core::IMessageLog *log) {
     std::vector<CVST3ModuleClass> classes;
@@ -125,19 +270,31 @@ std::vector<CVST3ModuleClass> GetVST3ModuleClasses(const char *modulePath, Core:
     if (!module.Load(modulePath, log))
         return classes;
     IPluginFactory *factory = module.GetFactory();
-    const bool listed = PluginHost::GuardPluginCall([&] {
-        for (int32 index = 0; index < factory->countClasses(); ++index) {
-            PClassInfo classInfo = {};
-            if (factory->getClassInfo(index, &classInfo) != kResultOk ||
-                FieldText(classInfo.category, sizeof classInfo.category) != ClassCategory::AudioEffect)
-                continue;
+    std::string caught;
+    bool listed = true;
+    for (int32 index = 0;; ++index) {
+        bool more = false;
+        PClassInfo classInfo = {};
+        tresult described = kResultFalse;
+        listed = PluginHost::GuardPluginCall(
+            [&] {
+                more = index < factory->countClasses();
+                if (more)
+                    described = factory->getClassInfo(index, &classInfo);
+            },
+            &caught);
+        if (!listed || !more)
+            break;
+        if (described == kResultOk && IsCategory(classInfo.category, ClassCategory::AudioEffect))
             classes.push_back({FUID(classInfo.cid), FieldText(classInfo.name, sizeof classInfo.name)});
-        }
-    });
+    }
     if (!listed) {
         classes.clear();
-        ReportAdapterFailure(log, "The VST3 module \"%s\" threw an exception while its classes were listed",
-                             modulePath);
+        if (log) {
+            const std::string text = "The VST3 module \"" + std::string(modulePath ? modulePath : "") +
+                                     "\" threw an exception while its classes were listed: " + caught;
+            log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
+        }
     } else if (classes.empty())
         ReportAdapterFailure(log, "The VST3 module \"%s\" offers no audio plug-in", modulePath);
     return classes;
@@ -147,70 +304,32 @@ CVST3PluginAdapter *CreateVST3PluginAdapter(const char *modulePath, const FUID &
     auto module = std::make_unique<CVST3Module>();
     if (!module->Load(modulePath, log))
         return nullptr;
-    // Unwinding may release the module before an exception the plug-in threw is done with: its code
-    // stays loaded until then.
+    // The host's own failure may unwind past an adapter that unloads the module before the plug-in's
+    // objects made for it are released: its code stays loaded until then.
     HINSTANCE__ *reference = PluginHost::ReferencePluginModule(module->GetLibrary());
-    const auto make = [&]() -> CVST3PluginAdapter * {
-        IPluginFactory *factory = module->GetFactory();
-        IPtr<IComponent> component(CreateFromFactory<IComponent>(factory, classId.GetBytes()));
-        if (!component) {
-            char text[33];
-            classId.ToString(text);
-            ReportAdapterFailure(log, "The VST3 module offers no audio plug-in of the class %s", text);
-            return nullptr;
-        }
-        IPtr<Vst::IAudioProcessor> processor(QueryInterface<Vst::IAudioProcessor>(component.Get()));
-        if (!processor) {
-            ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" processes no audio", modulePath);
-            return nullptr;
-        }
-        const DSP::CFilterProductInfo productInfo = ReadProductInfo(factory, classId);
-        IPtr<CVST3HostApplication> hostApplication(new CVST3HostApplication);
-        if (component->initialize(static_cast<IHostApplication *>(hostApplication.Get())) != kResultOk) {
-            component->terminate();
-            ReportAdapterFailure(log, "The VST3 plug-in \"%s\" refused to initialise", productInfo.GetName());
-            return nullptr;
-        }
-        bool controllerIsComponent = false;
-        IPtr<IEditController> controller(FindController(factory, component.Get(), controllerIsComponent));
-        // A component that answers as its own controller is initialised once, and terminated once,
-        // whatever it answers for FUnknown.
-        if (controller && !controllerIsComponent)
-            controller->initialize(static_cast<IHostApplication *>(hostApplication.Get()));
-        auto adapter = std::unique_ptr<CVST3PluginAdapter>(
-            new CVST3PluginAdapter(std::move(module), component.Get(), processor.Get(), controller.Get(),
-                                   controllerIsComponent, hostApplication.Detach(), classId, productInfo));
-        const std::string &busFailure = adapter->m_processor->GetDiscoveryFailure();
-        if (!busFailure.empty()) {
-            ReportAdapterFailure(log, ("The VST3 plug-in \"%s\" " + busFailure).c_str(), productInfo.GetName());
-            // The plug-in's objects go before the module that holds their code.
-            controller.Reset();
-            processor.Reset();
-            component.Reset();
-            adapter.reset();
-            return nullptr;
-        }
-        return adapter.release();
-    };
     CVST3PluginAdapter *adapter = nullptr;
-    const bool made = PluginHost::GuardPluginCall([&] { adapter = make(); });
-    if (!made)
-        ReportAdapterFailure(log, "The VST3 plug-in of \"%s\" threw an exception while it was made", modulePath);
+    try {
+        adapter = CVST3PluginAdapter::Make(std::move(module), modulePath, classId, log);
+    } catch (...) {
+        PluginHost::FreePluginModule(reference);
+        throw;
+    }
     PluginHost::FreePluginModule(reference);
     return adapter;
 }
 
 CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, IComponent *component,
-                                       Vst::IAudioProcessor *processor, IEditController *controller,
-                                       bool controllerIsComponent, CVST3HostApplication *hostApplication,
-                                       const FUID &classId, const DSP::CFilterProductInfo &productInfo)
+                                       IEditController *controller, bool controllerIsComponent,
+                                       CVST3HostApplication *hostApplication, const FUID &classId,
+                                       const DSP::CFilterProductInfo &productInfo)
     : m_productInfo(productInfo), m_module(std::move(module)), m_component(component), m_controller(controller),
       m_controllerIsComponent(controllerIsComponent), m_hostApplication(hostApplication),
-      m_presetFile(classId, component, controller), m_classId(classId) {
+      m_presetFile(classId, component, controller), m_classId(classId) {}
+
+void CVST3PluginAdapter::Wire(Vst::IAudioProcessor *processor) {
     m_module->ReleaseFactory();
-    m_component->addRef();
     if (m_controller) {
-        m_controller->addRef();
+        m_connected = true;
         ConnectOrDisconnect(m_component, m_controller, true);
         IPtr<MemoryStream> state(new MemoryStream);
         if (m_component->getState(state.Get()) == kResultOk &&
@@ -231,16 +350,17 @@ CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<CVST3Module> module, ICom
 }
 
 CVST3PluginAdapter::~CVST3PluginAdapter() {
-    if (m_controller)
-        ConnectOrDisconnect(m_component, m_controller, false);
-    m_processor->Detach();
+    // An exception the plug-in throws while it ends goes no further: the module is unloaded all the same.
+    if (m_connected)
+        PluginHost::GuardPluginCall([this] { ConnectOrDisconnect(m_component, m_controller, false); });
+    if (m_processor)
+        m_processor->Detach();
     if (m_editor)
         m_editor->Detach();
     if (m_componentHandler)
         m_componentHandler->Clear();
     m_presets.Clear();
     m_presetFile.Unbind();
-    // An exception the plug-in throws while it ends goes no further: the module is unloaded all the same.
     if (m_controller) {
         if (!m_controllerIsComponent)
             PluginHost::GuardPluginCall([this] { m_controller->terminate(); });
@@ -267,10 +387,11 @@ Plugin::IPluginEditor *CVST3PluginAdapter::GetEditor() {
 
 namespace {
 
-// The object's state as bytes; false when it gives none.
+// The object's state as bytes; false when it gives none, or throws.
 template <class Object> bool GetPluginState(Object *object, IPtr<MemoryStream> &state) {
     state = IPtr<MemoryStream>(new MemoryStream);
-    return object->getState(state.Get()) == kResultOk;
+    bool given = false;
+    return PluginHost::GuardPluginCall([&] { given = object->getState(state.Get()) == kResultOk; }) && given;
 }
 
 // A stored state as a stream at its start; null when nothing is stored under the name.
@@ -299,33 +420,40 @@ bool CVST3PluginAdapter::SerializeTo(Serialization::IWriteDataStream &stream) co
 }
 
 bool CVST3PluginAdapter::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
-    m_restoreFailure.clear();
+    ForgetRestoreFailure();
     int32_t version = 0;
     const bool versionRead = stream.ReadInt("version", &version);
     bool bypassed = false;
     const bool bypassedRead = stream.ReadBool("bypassed", &bypassed);
-    if (bypassedRead)
-        m_processor->SetBypass(bypassed);
+    IPtr<MemoryStream> state = ReadPluginState(stream, "chunk");
+    const bool taken = TakeStoredState(stream, bypassedRead ? &bypassed : nullptr, state.Get());
+    // The values shown are the plug-in's again.
+    m_processor->GetHostParameters().ForgetHostValues();
+    return ((versionRead && bypassedRead && state) || stream.IsDifferential()) && taken;
+}
+
+bool CVST3PluginAdapter::TakeStoredState(const Serialization::IReadDataStream &stream, const bool *bypassed,
+                                         MemoryStream *state) {
     // A controller that does not follow the component's state, or keeps none of its own, says so
     // with kNotImplemented: no refusal.
     const auto controllerTook = [](tresult result) { return result == kResultOk || result == kNotImplemented; };
-    IPtr<MemoryStream> state = ReadPluginState(stream, "chunk");
+    if (bypassed && !GuardRestoreCall("bypass", [&] { m_processor->SetBypass(*bypassed); }))
+        return false;
     if (state && state->GetSize() > 0) {
-        if (m_component->setState(state.Get()) != kResultOk)
-            m_restoreFailure = "refused its stored state (setState)";
-        else if (m_controller && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk &&
-                 !controllerTook(m_controller->setComponentState(state.Get())))
-            m_restoreFailure = "refused its stored state in its controller (setComponentState)";
+        if (!HandRestoreState("setState", "refused its stored state (setState)",
+                              [&] { return m_component->setState(state) == kResultOk; }))
+            return false;
+        if (m_controller && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk &&
+            !HandRestoreState("setComponentState", "refused its stored state in its controller (setComponentState)",
+                              [&] { return controllerTook(m_controller->setComponentState(state)); }))
+            return false;
     }
-    if (m_controller && m_restoreFailure.empty()) {
-        IPtr<MemoryStream> controllerState = ReadPluginState(stream, "controllerChunk");
-        if (controllerState && controllerState->GetSize() > 0 &&
-            !controllerTook(m_controller->setState(controllerState.Get())))
-            m_restoreFailure = "refused the stored state of its controller (setState)";
-    }
-    // The values shown are the plug-in's again.
-    m_processor->GetHostParameters().ForgetHostValues();
-    return ((versionRead && bypassedRead && state) || stream.IsDifferential()) && m_restoreFailure.empty();
+    if (!m_controller)
+        return true;
+    IPtr<MemoryStream> controllerState = ReadPluginState(stream, "controllerChunk");
+    return !controllerState || controllerState->GetSize() == 0 ||
+           HandRestoreState("the controller's setState", "refused the stored state of its controller (setState)",
+                            [&] { return controllerTook(m_controller->setState(controllerState.Get())); });
 }
 
 } // namespace Wexel::Audio::VST3Host

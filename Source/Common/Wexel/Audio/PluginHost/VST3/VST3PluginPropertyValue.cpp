@@ -5,7 +5,6 @@
 #include "Wexel/Core/Containers/StringUtilities.h"
 #include "Wexel/Core/Runtime/StaticFactory.h"
 #include "Wexel/Core/Runtime/SystemFolders.h"
-#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
 
 namespace Wexel::Audio::VST3Host {
@@ -22,17 +21,6 @@ Core::CString ClassIdText(const Steinberg::FUID &classId) {
 
 CVST3PluginAdapter *CVST3PluginPropertyValue::GetAdapter() const {
     return static_cast<CVST3PluginAdapter *>(GetAudioPlugin());
-}
-
-void CVST3PluginPropertyValue::KeepRefusedState(std::unique_ptr<CVST3StateData> state) {
-    Core::CString name;
-    GetPluginName(name);
-    Core::CString reason;
-    reason.Format("The plug-in \"%s\" %s. It is not run, and its state is kept as it was stored.", name.GetCString(),
-                  GetAdapter()->GetRestoreFailure().c_str());
-    SetAudioPlugin(nullptr);
-    m_savedState = std::move(state);
-    SetLoadRefusal(reason);
 }
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue &other)
@@ -75,12 +63,7 @@ Core::CString CVST3PluginPropertyValue::GetStateKey() const {
 void CVST3PluginPropertyValue::Install(CVST3PluginAdapter *adapter, const char *modulePath,
                                        const Steinberg::FUID &classId) {
     ClearLoadRefusal();
-    // The kept state the new plug-in takes, kept on when the plug-in refuses it.
-    std::unique_ptr<CVST3StateData> kept =
-        adapter && m_savedState && classId == m_classId ? std::make_unique<CVST3StateData>(*m_savedState) : nullptr;
     InstallPlugin(*this, adapter, Core::CString(modulePath), classId, m_classId);
-    if (kept && !adapter->GetRestoreFailure().empty())
-        KeepRefusedState(std::move(kept));
     RecordUserChoice();
 }
 
@@ -113,25 +96,9 @@ bool CVST3PluginPropertyValue::DeSerializeFrom(const Serialization::IReadDataStr
     const bool loaded =
         (pathRead || idRead) && TakeStoredModule(*this, stream, pathRead ? &text : nullptr, "vst3", classId, m_classId);
 
-    // A plug-in that refuses the state it is handed is let go, and the state kept, as for a module
-    // that is missing: run with the values it has, it would write them over the user's.
-    CVST3PluginAdapter *adapter = GetAdapter();
-    if (adapter)
-        adapter->ForgetRestoreFailure();
-    bool stateRead = ReadStoredStateAndName(stream, loaded, previousMap);
-    if (adapter && adapter == GetAdapter() && !adapter->GetRestoreFailure().empty()) {
-        auto kept = std::make_unique<CVST3StateData>();
-        // A difference between two snapshots says only what changed: the rest is the plug-in's.
-        if (stream.IsDifferential()) {
-            Serialization::CMemDataObject current;
-            adapter->SerializeTo(current);
-            kept->DeSerializeFrom(current);
-        }
-        const Core::CString key = GetStateKey();
-        // Kept whole, the state is read as it is for a missing module.
-        stateRead = stream.ReadObject(key.GetCString(), *kept) || stream.ReadObject("plugin", *kept);
-        KeepRefusedState(std::move(kept));
-    }
+    // A plug-in that does not take the state it is handed is let go, and the state kept, as for a
+    // module that is missing: run with the values it has, it would write them over the user's.
+    const bool stateRead = ReadStoredStateAndName(*this, stream, loaded, previousMap);
     return (mapRead && pathRead && idRead && stateRead) || differential;
 }
 

@@ -32,8 +32,8 @@ public:
 
     // Loads the class from the module and holds it, as the user's choice; a plug-in that cannot be
     // made leaves the value with the previous plug-in's state, when it was of the same class. A
-    // plug-in that refuses the state kept for it is let go, the state kept and the refusal told
-    // (GetLoadRefusal). True when a plug-in is held.
+    // plug-in that refuses the state kept for it, or throws while it takes it, is let go, the state
+    // kept and the refusal told (GetLoadRefusal). True when a plug-in is held.
     bool LoadPlugin(const char *modulePath, const Steinberg::FUID &classId);
     // Loads the held class from another module path; false, leaving the value as it was, when the
     // module does not yield it, or as LoadPlugin leaves it when the plug-in refuses the kept state.
@@ -42,8 +42,9 @@ public:
     // True when "path", "pluginID" and "savedState" were read and every state read succeeded, or
     // on a differential stream. A changed module or class loads it when the module lies inside the
     // VST3 folder; otherwise the plug-in is released with its state kept (GetLoadRefusal says why).
-    // A held plug-in that refuses the stored state is released too, with the state kept as read
-    // (GetLoadRefusal says why); the read succeeds as it does for a missing module.
+    // A held plug-in that refuses the stored state, or throws while it takes it, is released too,
+    // with the state kept as read (GetLoadRefusal says why); the read succeeds as it does for a
+    // missing module.
     bool DeSerializeFrom(const Serialization::IReadDataStream &stream) override;
 
     const Steinberg::FUID &GetClassId() const { return m_classId; }
@@ -68,8 +69,6 @@ private:
     CVST3PluginAdapter *GetAdapter() const;
     // Holds the adapter (null: none) as the user's choice, with the kept state when the class stays.
     void Install(CVST3PluginAdapter *adapter, const char *modulePath, const Steinberg::FUID &classId);
-    // The held plug-in refused its state: lets it go, keeps the state and tells why.
-    void KeepRefusedState(std::unique_ptr<CVST3StateData> state);
 
     Steinberg::FUID m_classId;
     std::unique_ptr<CVST3StateData> m_savedState;

@@ -3,6 +3,7 @@
 #include "Platform/VST3/FileStream.h"
 #include "Platform/VST3/MemoryStream.h"
 #include "Platform/VST3/PresetFile.h"
+#include "Wexel/Audio/PluginHost/PluginCallGuard.h"
 #include "Wexel/Core/System/Files/AtomicFile.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 
@@ -26,7 +27,12 @@ bool CVST3PresetFile::Load(const char *path) {
     if (!m_component)
         return false;
     Steinberg::IPtr<Steinberg::FileStream> stream(Steinberg::FileStream::Open(path, "rb"));
-    return stream && Steinberg::Vst::PresetFile::LoadPreset(stream.Get(), m_classId, m_component, m_controller);
+    bool loaded = false;
+    const auto load = [&] {
+        loaded = Steinberg::Vst::PresetFile::LoadPreset(stream.Get(), m_classId, m_component, m_controller);
+    };
+    // A plug-in that throws while it takes the preset's states has not loaded it.
+    return stream && PluginHost::GuardPluginCall(load) && loaded;
 }
 
 bool CVST3PresetFile::Save(const char *path) {
@@ -34,7 +40,11 @@ bool CVST3PresetFile::Save(const char *path) {
         return false;
     // The preset is made in memory (its writer seeks back to complete its header), then written.
     Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream);
-    if (!Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller))
+    bool made = false;
+    const auto save = [&] {
+        made = Steinberg::Vst::PresetFile::SavePreset(stream.Get(), m_classId, m_component, m_controller);
+    };
+    if (!PluginHost::GuardPluginCall(save) || !made)
         return false;
     return System::WriteFileAtomically(path, [&stream](std::FILE *file) {
         const std::size_t size = static_cast<std::size_t>(stream->GetSize());
