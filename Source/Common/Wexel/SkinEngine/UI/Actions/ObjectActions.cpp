@@ -9,6 +9,7 @@
 #include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/Core/System/Threads/TimerProvider.h"
 #include "Wexel/DataModel/AppEngine/ModelObjectValue.h"
 #include "Wexel/GUI/Dialogs/FileDialog.h"
@@ -234,9 +235,16 @@ bool CSaveObjectAction::Save() {
                 file.WriteString(DataTypeName, dataType.c_str()) && WriteObjectValue(file, ContentName, *m_object) &&
                 file.SaveToFile(path.c_str());
     }
-    // A save that fails says so, as a load does: the user would think the file written.
-    if (!saved)
-        ShowError("Could not save data to file.", "Save File Error");
+    // A save that fails says so, as a load does: the user would think the file written. One that no
+    // gesture of the user's asked for (a timer's) tells the skin's log, once, instead of a box per
+    // tick.
+    if (!saved) {
+        if (System::IsUserGestureInProgress())
+            ShowError("Could not save data to file.", "Save File Error");
+        else if (m_writeAccess)
+            m_writeAccess->TellFailedWrite("SaveObject, '" + GivenPath() +
+                                           "' : Could not save data to file (no user's gesture asked for it).");
+    }
     return saved;
 }
 
