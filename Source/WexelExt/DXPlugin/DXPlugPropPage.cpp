@@ -5,6 +5,7 @@
 #include "Wexel/Audio/Plugin/PluginGUI.h"
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 
 #include <cstdio>
@@ -315,6 +316,9 @@ LRESULT CALLBACK CDXPlugPropPage::TimerWindowProc(HWND window, UINT message, WPA
         if (!page) {
             return 1;
         }
+        // The editor's tick works for nobody, whatever gesture a dialog's loop that runs it
+        // interrupted.
+        const Wexel::System::CUserGestureScope nobodys(false);
         page->OnTimer();
         return 0;
     }

@@ -391,6 +391,38 @@ TEST_F(ScriptEngine, RunsPastTheScriptsShareOfASecondAreSkippedAndToldOnce) {
         << Messages();
 }
 
+// Engines that share their budgets (a skin's and its sub-skins') take one share of each second and
+// one memory budget: the time that one's scripts took is the other's too, and what the budgets did
+// is told once, in the report log they share.
+TEST(ScriptEngines, EnginesThatShareBudgetsTakeOneShareOfTimeAndTellOnce) {
+    auto budgets = std::make_shared<Wexel::AngelScriptEngine::CScriptBudgets>();
+    CLog report;
+    CASEngine first(budgets);
+    CASEngine second(budgets);
+    ASSERT_TRUE(first.Initialize(nullptr));
+    ASSERT_TRUE(second.Initialize(nullptr));
+    second.SetReportLog(&report);
+    EXPECT_EQ(&first.GetMemoryBudget(), &second.GetMemoryBudget());
+    budgets->time.SetMilliseconds(200);
+    budgets->time.SetShareMilliseconds(1);
+    const std::unique_ptr<IASScript> loop(first.CompileScript("while (true) {}", nullptr, "loop", 0));
+    const std::unique_ptr<IASScript> again(first.CompileScript("int n = 0; while (true) {}", nullptr, "again", 0));
+    const std::unique_ptr<IASScript> other(second.CompileScript("int x = 1;", nullptr, "other", 0));
+    ASSERT_TRUE(loop && again && other);
+    EXPECT_FALSE(loop->Execute(nullptr));
+    EXPECT_FALSE(again->Execute(nullptr));
+    EXPECT_FALSE(other->Execute(nullptr)) << "the first engine's scripts took the second's time";
+    EXPECT_FALSE(loop->Execute(nullptr));
+    int skipped = 0;
+    int aborted = 0;
+    for (const std::string &entry : report.Entries()) {
+        skipped += entry.find("W: Warning: scripts skipped") != std::string::npos;
+        aborted += entry.find("E: Error: script aborted: it ran longer than 200 ms in loop(") != std::string::npos;
+    }
+    EXPECT_EQ(1, skipped);
+    EXPECT_EQ(1, aborted) << "the first engine tells the log the second was given";
+}
+
 // Everything a script allocates counts toward the engine's budget: strings and dictionaries as
 // much as arrays. Past it the script ends with a message and frees what it held (a request that
 // passed the budget among it), and the engine goes on.

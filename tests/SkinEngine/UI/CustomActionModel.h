@@ -3,6 +3,7 @@
 // folder of a test's own for the files they read and write.
 
 #include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
@@ -46,9 +47,11 @@ public:
     bool Load(const std::string &content) {
         return m_document.Load("<EXPOSED_OBJECTS object_ids='*'/>" + content, true);
     }
+    // Runs the action as a click on a control bound to it does: the user's gesture.
     void Run(const char *id) {
         auto *action = m_document.Objects().GetAction(id, false);
         ASSERT_NE(nullptr, action) << id;
+        const Wexel::System::CUserGestureScope click(true);
         action->Execute();
     }
     void SetText(const char *id, const char *text) { m_document.Objects().GetString(id, false)->SetValue(text); }

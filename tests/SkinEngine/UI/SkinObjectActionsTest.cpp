@@ -1,6 +1,7 @@
 // The object actions in a skin model: an object's value to an object file and back, refused when
-// its data or applicative type differs, a save that fails said as a load is, and copy and paste
-// through the clipboard with the paste action's enabled state following it.
+// its data or applicative type differs, a save that fails said as a load is (in a box when the user
+// asked for it, once in the skin's log when a timer did), and copy and paste through the clipboard
+// with the paste action's enabled state following it.
 #include "Wexel/Core/Serialization/DataObjects/XmlDataObject.h"
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
@@ -8,12 +9,14 @@
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
 #include "SkinEngine/UI/CustomActionModel.h"
+#include "SkinEngine/UI/SkinUITestSupport.h"
 #include "Support/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -195,6 +198,38 @@ TEST(SkinObjectFile, ASaveThatFailsSaysSoAndTheDialogsResultIsTheSaves) {
     }
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folders.Base() + "\\gain.gain.wxparam").c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folders.Base() + "\\gain.gain").c_str()));
+}
+
+// A timer that saves again and again where the skin may not write: no gesture of the user's asked
+// for it, so no box asks the user at every tick; the skin's log says it once.
+TEST(SkinObjectFile, ARefusedSaveThatATimerRepeatsIsToldOnceInTheSkinsLog) {
+    SkinUITest::CSkinFixture skin;
+    std::atomic<int> boxes{0};
+    GUITest::CDialogDriver driver(
+        [&boxes](GUITest::CDialogDriver &driver) {
+            while (HWND box = driver.WaitForDialog()) {
+                ++boxes;
+                driver.Press(box, IDOK);
+                driver.WaitUntilGone(box);
+            }
+        },
+        120000);
+    ASSERT_TRUE(skin.Open("refused-save", "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/>"
+                                          "<PARAM id='gain' max='1'/><PARAM id='ticks' max='100000' exposed='true'/>"
+                                          "<ACTION id='save' type='SaveObject' object_id='gain' "
+                                          "file_path='..\\..\\escaped'/>"
+                                          "<ACTION_TRIGGER event_id='tick.elapsed' action_id='save'/>"
+                                          "<ACTION_TRIGGER event_id='tick.elapsed' script='ticks += 1;'/>"
+                                          "</MODEL><ROW/></SKIN>"));
+    auto &objects = skin.Widget().GetSkinData().GetSkinModel().GetObjectsDictionary();
+    EXPECT_TRUE(GUITest::PumpUntil([&] { return objects.GetConstParam("ticks", false)->GetValue() >= 20; }, 60000));
+    driver.Finish();
+    EXPECT_LE(boxes, 1);
+    const Wexel::CoreUtilities::CMemMessageLog &log = skin.Widget().GetLog();
+    int told = 0;
+    for (int i = 0; i < log.GetEntryCount(); ++i)
+        told += std::string(log.GetEntry(i).text.GetCString()).find("Could not save data to file") != std::string::npos;
+    EXPECT_EQ(1, told);
 }
 
 // A skin is a download: it names no file of the user's to write. A file outside the skin's data

@@ -1,11 +1,12 @@
 // A skin's scripts in a real skin widget: script actions run on the skin's objects, a script
 // that does not compile is in the load's report at its file and line, a script that never ends
 // at load is aborted with a message while the host goes on, and scripts that timers run again and
-// again keep to their time and memory budgets.
+// again keep to their time and memory budgets, which a skin's sub-skins share with it.
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+#include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -100,6 +102,24 @@ protected:
         }
         sender.join();
         return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+    }
+    // How many turns of an empty script loop take about the time given on this thread now.
+    static long long LoopTurnsFor(std::chrono::milliseconds length) {
+        Wexel::AngelScriptEngine::CASEngine engine;
+        EXPECT_TRUE(engine.Initialize(nullptr));
+        const long long turns = 200000;
+        const std::unique_ptr<Wexel::AngelScriptEngine::IASScript> loop(engine.CompileScript(
+            ("for (int i = 0; i < " + std::to_string(turns) + "; ++i) {}").c_str(), nullptr, "loop", 0));
+        EXPECT_NE(loop, nullptr);
+        std::chrono::steady_clock::duration fastest = std::chrono::hours(1);
+        for (int run = 0; run < 3 && loop; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            loop->Execute(nullptr);
+            fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+        }
+        const long long took =
+            std::max<long long>(1, std::chrono::duration_cast<std::chrono::microseconds>(fastest).count());
+        return turns * std::chrono::duration_cast<std::chrono::microseconds>(length).count() / took;
     }
     static std::size_t PeakWorkingSet() {
         PROCESS_MEMORY_COUNTERS counters{};
@@ -243,6 +263,35 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
     EXPECT_EQ(0, Objects().GetParam("caught", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 256 MB")) << LogText();
     EXPECT_LT(Scripts().GetMemoryBudget().GetBytes(), std::size_t(16) << 20);
+}
+
+// Four sub-skins whose timers run a script of about 400 ms each: the skin and its sub-skins take
+// 500 ms of each second together, not each, so that the window answers between their runs, and
+// the sub-skins' scripts skipped for it are told once in the skin's log. (Each run of a sub-skin
+// moves its "busy", linked to the skin's "pulse", which the skin counts in "runs".)
+TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
+    WriteFile("scripts-busy-sub.xml",
+              "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/><PARAM id='busy' max='1000000'/>"
+              "<PARAM_LINK from='busy' to='main.pulse'/>"
+              "<ACTION_TRIGGER event_id='tick.elapsed' requires='busy' script='busy += 1; "
+              "for (int i = 0; i &lt; " +
+                  std::to_string(LoopTurnsFor(std::chrono::milliseconds(400))) + "; ++i) {}'/></MODEL></SKIN>");
+    std::string subSkins;
+    for (int i = 0; i < 4; ++i)
+        subSkins += "<WEXML_WIDGET src='scripts-busy-sub.xml'/>";
+    ASSERT_TRUE(Open("scripts-busy", "<SKIN id='main'><PARAM id='pulse' max='1000000'/>"
+                                     "<PARAM id='runs' max='1000000' exposed='true'/>"
+                                     "<ACTION_TRIGGER event_id='pulse.value_changed' script='runs += 1;'/>"
+                                     "<ROW>" +
+                                         subSkins + "</ROW></SKIN>"));
+    const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
+    // Past the first runs, which take what the scripts may run ahead.
+    ASSERT_TRUE(GUITest::PumpUntil([&] { return runs() >= 6; }, 60000)) << runs() << "\n" << LogText();
+    const double before = runs();
+    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(5000)), std::chrono::milliseconds(1500));
+    EXPECT_GT(runs(), before) << "the sub-skins' scripts go on";
+    EXPECT_EQ(1, CountInLog("Warning: scripts skipped: the skin's scripts took more than 500 ms of a second"))
+        << LogText();
 }
 
 } // namespace SkinScriptsTest

@@ -7,6 +7,7 @@
 
 #include "GUI/Support/DialogDriver.h"
 
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 
@@ -66,6 +67,8 @@ protected:
             2000);
         auto *action = Objects().GetAction(id, false);
         EXPECT_NE(nullptr, action) << id;
+        // As a click on a control bound to it runs it: the user's gesture.
+        const Wexel::System::CUserGestureScope click(true);
         if (action)
             action->Execute();
         driver.Finish();

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/GUI/Events/Win32Events.h"
 #include "Wexel/GUI/Widgets/ObjectProperty.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
@@ -21,6 +22,7 @@ LRESULT CALLBACK WidgetWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     CWidgetBase *widget = CWidgetBase::FromHandle(window);
     if (!widget)
         return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
+    const System::CUserGestureScope gesture(System::CUserGestureScope::IsGestureMessage(message, wParam, lParam));
     CWin32NativeEvent event(window, message, wParam, lParam);
     widget->OnNativeEvent(event);
     return event.GetResult();

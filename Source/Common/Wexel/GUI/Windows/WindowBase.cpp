@@ -1,5 +1,6 @@
 #include "Wexel/GUI/Windows/WindowBase.h"
 
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/GUI/Events/Win32Events.h"
 #include "Wexel/GUI/Menus/Application.h"
 #include "Wexel/GUI/Widgets/ObjectProperty.h"
@@ -13,6 +14,7 @@ namespace Wexel::GUI {
 namespace {
 
 LRESULT CALLBACK WindowBaseProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const System::CUserGestureScope gesture(System::CUserGestureScope::IsGestureMessage(message, wParam, lParam));
     // A shortcut of the current application's table.
     if ((message == WM_COMMAND || message == WM_SYSCOMMAND) && lParam == 0 && HIWORD(wParam) == 1) {
         if (CApplication *application = GetCurrentApplication()) {

@@ -3,6 +3,7 @@
 #include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Containers/String.h"
+#include "Wexel/Core/System/MessageLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,6 +113,13 @@ std::string CSkinWriteAccess::PlaceDataFile(const char *path, const char *extens
 
 bool CSkinWriteAccess::MayCreateFolder(const char *folder) const {
     return CoreUtilities::IsInsideFolder(folder, m_dataFolder.c_str(), true);
+}
+
+void CSkinWriteAccess::TellFailedWrite(const std::string &text) {
+    if (!m_reportLog || m_toldFailedWrite)
+        return;
+    m_toldFailedWrite = true;
+    m_reportLog->AddMessage(Core::IMessageLog::kWarning, text.c_str(), 0);
 }
 
 } // namespace Wexel::AppEngine

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace Wexel::Core {
+class IMessageLog;
+}
+
 namespace Wexel::AppEngine {
 
 // Where a loaded skin may have files written: a skin is a download, and neither it nor its
@@ -38,9 +42,18 @@ public:
     // Whether a folder may be made for the skin: its data folder and what lies below it.
     bool MayCreateFolder(const char *folder) const;
 
+    // The log (the skin's) where a write that failed or was refused is told when no user's gesture
+    // asked for it: a skin's timer that writes again and again must not ask the user in box after
+    // box. Null: nowhere. It must outlive the skin's actions.
+    void SetReportLog(Core::IMessageLog *log) { m_reportLog = log; }
+    // Tells the report log of such a write, as a warning, the first time only.
+    void TellFailedWrite(const std::string &text);
+
 private:
     std::string m_dataFolder;
     std::vector<std::string> m_chosenFiles;
+    Core::IMessageLog *m_reportLog = nullptr;
+    bool m_toldFailedWrite = false;
 };
 
 } // namespace Wexel::AppEngine

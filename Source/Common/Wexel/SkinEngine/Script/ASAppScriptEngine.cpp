@@ -6,8 +6,9 @@
 
 namespace Wexel::AppEngineAngelScript {
 
-CASAppScriptEngine::CASAppScriptEngine()
-    : m_objectModel(m_engine), m_commands(std::make_shared<AngelScriptEngine::CASCommandRegistry>()) {}
+CASAppScriptEngine::CASAppScriptEngine(std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets)
+    : m_engine(std::move(budgets)), m_objectModel(m_engine),
+      m_commands(std::make_shared<AngelScriptEngine::CASCommandRegistry>()) {}
 
 CASAppScriptEngine::~CASAppScriptEngine() {
     CASAppScriptEngine::Disconnect();
@@ -78,7 +79,7 @@ void CASAppScriptEngine::Disconnect() {
 }
 
 AppEngine::IAppScriptEngine *CASAppScriptEngineFactory::CreateScriptEngine() {
-    auto engine = std::make_unique<CASAppScriptEngine>();
+    auto engine = std::make_unique<CASAppScriptEngine>(m_budgets);
     if (!engine->Initialize())
         return nullptr;
     return engine.release();

@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Script/ASObjectModel.h"
 
 #include <memory>
+#include <utility>
 
 namespace Wexel::AngelScriptEngine {
 class CASCommandRegistry;
@@ -19,7 +20,9 @@ namespace Wexel::AppEngineAngelScript {
 // not initialised again.
 class CASAppScriptEngine : public virtual AppEngine::IAppScriptEngine {
 public:
-    CASAppScriptEngine();
+    // Engines given the same budgets share them (a skin's and its sub-skins'); without, the engine
+    // has its own.
+    explicit CASAppScriptEngine(std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets = nullptr);
     CASAppScriptEngine(const CASAppScriptEngine &) = delete;
     CASAppScriptEngine &operator=(const CASAppScriptEngine &) = delete;
     ~CASAppScriptEngine() override;
@@ -51,14 +54,22 @@ private:
     bool m_disconnected = false;
 };
 
-// Makes script engines for skin models.
+// Makes script engines for skin models: engines that share the budgets given, or, without, each
+// with budgets of its own.
 class CASAppScriptEngineFactory : public AppEngine::IAppScriptEngineFactory {
 public:
+    explicit CASAppScriptEngineFactory(std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets = nullptr)
+        : m_budgets(std::move(budgets)) {}
     // A new initialised engine, or null when it could not be initialised.
     AppEngine::IAppScriptEngine *CreateScriptEngine() override;
+    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> &GetBudgets() const { return m_budgets; }
+
+private:
+    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> m_budgets;
 };
 
-// The one factory of the process, which the skin user interface hands to the models it builds.
+// The one factory of the process for models of their own (model files, a skin without a skin
+// widget): each of its engines has its own budgets.
 CASAppScriptEngineFactory &GetScriptEngineFactory();
 
 } // namespace Wexel::AppEngineAngelScript

@@ -120,11 +120,13 @@ void CASEngine::RegisterNamespaceBinding(const char *name, NamespaceBinding bind
         NamespaceBindings()[name] = binding;
 }
 
-CASEngine::CASEngine() : m_memory(CScriptMemoryBudget::Create()) {}
+CASEngine::CASEngine(std::shared_ptr<CScriptBudgets> budgets)
+    : m_budgets(budgets ? std::move(budgets) : std::make_shared<CScriptBudgets>()), m_budget(m_budgets->time),
+      m_memory(m_budgets->memory), m_reportLog(m_budgets->reportLog), m_toldSkipped(m_budgets->toldSkipped),
+      m_toldMemoryRefused(m_budgets->toldMemoryRefused), m_toldMemoryExceeded(m_budgets->toldMemoryExceeded) {}
 
 CASEngine::~CASEngine() {
     Destroy();
-    m_memory->Release();
 }
 
 bool CASEngine::Initialize(Core::IMessageLog *log) {

@@ -2,9 +2,8 @@
 
 #include "Wexel/Math/RandomGenerator.h"
 #include "Wexel/SkinEngine/Script/ASScript.h"
+#include "Wexel/SkinEngine/Script/ScriptBudgets.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
-#include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
-#include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
 
 #include <memory>
 #include <set>
@@ -27,7 +26,8 @@ class CASBytecode;
 // time is aborted and that script does not run again until the engine is made anew (the skin is
 // reloaded); the engine's scripts together take at most a share of each second, runs beyond it
 // being skipped; and everything the engine and its scripts allocate counts toward one memory
-// budget, past which a script's request is refused with the exception "Out of memory".
+// budget, past which a script's request is refused with the exception "Out of memory". The share
+// and the memory budget may be shared with the engines of other skins (a skin's sub-skins).
 //
 // Every operation that takes a message log makes it the current log until it returns; a null log
 // leaves the current one. Without a current log messages are dropped (print writes to the
@@ -40,7 +40,8 @@ public:
     using NamespaceBinding = void (*)(asIScriptEngine &engine);
     static void RegisterNamespaceBinding(const char *name, NamespaceBinding binding);
 
-    CASEngine();
+    // Engines given the same budgets share them; without, the engine has budgets of its own.
+    explicit CASEngine(std::shared_ptr<CScriptBudgets> budgets = nullptr);
     CASEngine(const CASEngine &) = delete;
     CASEngine &operator=(const CASEngine &) = delete;
     virtual ~CASEngine();
@@ -54,7 +55,8 @@ public:
 
     void SetMessageLog(Core::IMessageLog *log) { m_log = log; }
     Core::IMessageLog *GetMessageLog() const { return m_log; }
-    // The log of what the budgets did while no log is current; it must outlive the engine's runs.
+    // The log of what the budgets did while no log is current, for every engine sharing them; it
+    // must outlive the engines' runs.
     void SetReportLog(Core::IMessageLog *log) { m_reportLog = log; }
     asIScriptEngine *GetEngine() const { return m_engine; }
     CScriptTimeBudget &GetTimeBudget() { return m_budget; }
@@ -133,19 +135,20 @@ private:
     asIScriptModule *m_module = nullptr;
     std::unique_ptr<CScriptBuilder> m_builder;
     Core::IMessageLog *m_log = nullptr;
-    Core::IMessageLog *m_reportLog = nullptr;
     std::set<std::string> m_requestedNamespaces;
     int m_anyHandleTypeId = 0;
-    CScriptTimeBudget m_budget;
-    // Held once, and by every block still counted toward it.
-    CScriptMemoryBudget *m_memory;
+    // The budgets and what they told, shared with the skin's other engines.
+    const std::shared_ptr<CScriptBudgets> m_budgets;
+    CScriptTimeBudget &m_budget;
+    CScriptMemoryBudget *const m_memory;
+    Core::IMessageLog *&m_reportLog;
+    bool &m_toldSkipped;
+    bool &m_toldMemoryRefused;
+    bool &m_toldMemoryExceeded;
     // The scripts aborted for time, each with a reference.
     std::set<asIScriptFunction *> m_stopped;
     // A budget or an exception that no script may catch ends the run in progress.
     bool m_endingRun = false;
-    bool m_toldSkipped = false;
-    bool m_toldMemoryRefused = false;
-    bool m_toldMemoryExceeded = false;
     Math::CRandomGenerator m_random;
 };
 

@@ -106,11 +106,11 @@ bool CGUISkinWidget::Load() {
     model.GetObjectsDictionary().Add("wexelUI.widget", widget, 1);
 
     PrepareWriteAccess(m_skinFilePath.GetCString());
+    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets = PrepareScriptBudgets();
     const bool parsed = m_handlers.ParseFile(m_skinFilePath.GetCString(), &m_modelState);
-    // From now on what the scripts' budgets do (a script stopped for its time, memory refused) is
-    // the skin's to know.
-    if (auto *scripts = dynamic_cast<AppEngineAngelScript::CASAppScriptEngine *>(model.GetScriptEngine()))
-        scripts->GetEngine().SetReportLog(&m_log);
+    // From now on what the scripts' budgets do (a script stopped for its time, memory refused), in
+    // the skin and in its sub-skins, is the skin's to know.
+    budgets->reportLog = &m_log;
     const bool loaded = parsed && m_log.GetMessagesCount(Core::IMessageLog::kError) == 0;
     if (m_showReport)
         GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), ShowsWarnings(), ShowsInfo(),
@@ -139,8 +139,17 @@ bool CGUISkinWidget::Load() {
 
 void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
     const std::string dataFolder = CSkinWriteAccess::DataFolderOf(m_userDataFolder.c_str(), skinFilePath);
-    m_handlers.GetHandler().SetWriteAccess(std::make_shared<CSkinWriteAccess>(dataFolder));
+    auto access = std::make_shared<CSkinWriteAccess>(dataFolder);
+    access->SetReportLog(&m_log);
+    m_handlers.GetHandler().SetWriteAccess(std::move(access));
     m_handlers.SetVariable("SKIN_DATA_PATH", dataFolder.c_str());
+}
+
+std::shared_ptr<AngelScriptEngine::CScriptBudgets> CGUISkinWidget::PrepareScriptBudgets() {
+    auto budgets = std::make_shared<AngelScriptEngine::CScriptBudgets>();
+    m_handlers.GetHandler().SetScriptEngines(
+        std::make_shared<AppEngineAngelScript::CASAppScriptEngineFactory>(budgets));
+    return budgets;
 }
 
 void CGUISkinWidget::OnDestroy(const GUI::IEvent &event) {

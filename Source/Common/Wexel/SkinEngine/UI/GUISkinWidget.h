@@ -23,6 +23,10 @@
 #include <string>
 #include <utility>
 
+namespace Wexel::AngelScriptEngine {
+class CScriptBudgets;
+}
+
 namespace Wexel::AppEngine {
 
 class ISkinModelExposure;
@@ -109,6 +113,8 @@ private:
     bool Load();
     // A fresh write access of the skin file for the next pass, and its $SKIN_DATA_PATH$.
     void PrepareWriteAccess(const char *skinFilePath);
+    // Fresh budgets for the scripts of the next load, which the skin's sub-skins share.
+    std::shared_ptr<AngelScriptEngine::CScriptBudgets> PrepareScriptBudgets();
     void Unload();
     void StoreModelState() const;
     void OnModelStateChanged();

@@ -83,15 +83,15 @@ private:
     CModelState m_state;
 };
 
-CGUISubSkinLightWidget::CGUISubSkinLightWidget(ISkinUI &parentSkinUI, GUI::CResourcesManager *resources,
-                                               const CSkinUIElementsHandler::CHandlerState &handlerState,
-                                               Serialization::ISerializable &preprocessorState,
-                                               std::vector<std::shared_ptr<const CSkinUIExtension>> extensions,
-                                               std::shared_ptr<CSkinWriteAccess> writeAccess)
+CGUISubSkinLightWidget::CGUISubSkinLightWidget(
+    ISkinUI &parentSkinUI, GUI::CResourcesManager *resources, const CSkinUIElementsHandler::CHandlerState &handlerState,
+    Serialization::ISerializable &preprocessorState, std::vector<std::shared_ptr<const CSkinUIExtension>> extensions,
+    std::shared_ptr<CSkinWriteAccess> writeAccess,
+    std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> scriptEngines)
     : m_mouseTarget(&CLightWidget::GetMouseHandler()), m_parentSkinUI(parentSkinUI), m_resources(resources),
       m_handlerState(handlerState), m_extensions(std::move(extensions)), m_writeAccess(std::move(writeAccess)),
-      m_skinData(parentSkinUI.GetSkinModel().GetTimerProvider(), parentSkinUI.GetSkinModel().GetThreadInvoker(),
-                 &m_log),
+      m_scriptEngines(std::move(scriptEngines)), m_skinData(parentSkinUI.GetSkinModel().GetTimerProvider(),
+                                                            parentSkinUI.GetSkinModel().GetThreadInvoker(), &m_log),
       m_onParentEnabledChanged(this, &CGUISubSkinLightWidget::OnParentEnabledChanged),
       m_self(std::make_shared<CGUISubSkinLightWidget *>(this)) {
     preprocessorState.SerializeTo(m_preprocessorState);
@@ -142,6 +142,7 @@ std::unique_ptr<CSkinUIFactory> CGUISubSkinLightWidget::MakeLoader(CSkinParser &
     for (const auto &extension : m_extensions)
         loader->AddExtension(extension);
     loader->GetHandler().SetWriteAccess(m_writeAccess);
+    loader->GetHandler().SetScriptEngines(m_scriptEngines);
     loader->GetHandler().SetState(m_handlerState);
     return loader;
 }

@@ -40,13 +40,15 @@ public:
 
     // The parent skin's records and resources (not owned), where the sub-skin's widgets go in the
     // parent, the parent parser's state to start each of its parses from, the extensions whose
-    // elements it reads and where the parent skin may have files written (null: only what the user
-    // chooses).
+    // elements it reads, where the parent skin may have files written (null: only what the user
+    // chooses) and what makes the parent skin's script engines, with whose budgets the sub-skin's
+    // scripts share (null: the sub-skin's engine has its own).
     CGUISubSkinLightWidget(ISkinUI &parentSkinUI, GUI::CResourcesManager *resources,
                            const CSkinUIElementsHandler::CHandlerState &handlerState,
                            Serialization::ISerializable &preprocessorState,
                            std::vector<std::shared_ptr<const CSkinUIExtension>> extensions,
-                           std::shared_ptr<CSkinWriteAccess> writeAccess = nullptr);
+                           std::shared_ptr<CSkinWriteAccess> writeAccess = nullptr,
+                           std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> scriptEngines = nullptr);
     ~CGUISubSkinLightWidget() override;
 
     // The element's "src": the source a failed file falls back to.
@@ -122,6 +124,8 @@ private:
     Serialization::CMemDataObject m_preprocessorState;
     std::vector<std::shared_ptr<const CSkinUIExtension>> m_extensions;
     std::shared_ptr<CSkinWriteAccess> m_writeAccess;
+    // Before the skin data, whose model refers to it.
+    std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> m_scriptEngines;
     CoreUtilities::CMemMessageLog m_log;
     CGUISkinData m_skinData;
     bool m_showReport = true;

@@ -33,6 +33,7 @@ CSkinUICollectionItemFactory *CSkinUIElementsHandler::CreateCollectionItemFactor
     CSkinUICollectionItemFactory::CRegistrations registrations;
     registrations.extensions = m_extensions;
     registrations.writeAccess = m_writeAccess;
+    registrations.scriptEngines = m_scriptEngines;
     for (const std::unique_ptr<CCustomWidgetParser> &custom : m_customWidgets)
         registrations.customWidgets.emplace_back(custom->GetName(), custom->GetFactory());
     const CSkinCollectionBase *collection = m_modelFactory.GetCurrentCollection();

@@ -66,6 +66,7 @@ bool CSkinUICollectionItemFactory::Build(CSkinUICollectionItem &item, CSkinParse
     for (const auto &extension : m_registrations.extensions)
         handler.AddExtension(extension);
     handler.SetWriteAccess(m_registrations.writeAccess);
+    handler.SetScriptEngines(m_registrations.scriptEngines);
     for (const auto &custom : m_registrations.customWidgets)
         handler.RegisterCustomWidget(custom.first.GetCString(), custom.second);
     handler.RegisterElementHandlers();

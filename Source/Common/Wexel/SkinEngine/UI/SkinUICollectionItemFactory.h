@@ -54,11 +54,12 @@ private:
 class CSkinUICollectionItemFactory : public TSkinCollectionItemFactory<CSkinUICollectionItem> {
 public:
     using CHandlerState = CSkinUIElementsHandler::CHandlerState;
-    // What an item's handler gets of the document's handler: its extensions, custom widgets and
-    // where the skin may have files written.
+    // What an item's handler gets of the document's handler: its extensions, custom widgets, where
+    // the skin may have files written and what makes its script engines.
     struct CRegistrations {
         std::vector<std::shared_ptr<const CSkinUIExtension>> extensions;
         std::shared_ptr<CSkinWriteAccess> writeAccess;
+        std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> scriptEngines;
         std::vector<std::pair<Core::CString, std::shared_ptr<const ICustomWidgetFactory>>> customWidgets;
     };
 

@@ -12,6 +12,7 @@
 #include "Wexel/GUI/Widgets/WidgetLayoutCell.h"
 #include "Wexel/GUI/Windows/WindowInterfaces.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 #include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
 #include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
 #include "Wexel/SkinEngine/UI/CustomWidgetParser.h"
@@ -205,6 +206,14 @@ bool CSkinUIElementsHandler::RegisterCustomWidget(const char *name,
 
 void CSkinUIElementsHandler::SetWriteAccess(std::shared_ptr<CSkinWriteAccess> access) {
     m_writeAccess = access ? std::move(access) : std::make_shared<CSkinWriteAccess>();
+}
+
+void CSkinUIElementsHandler::SetScriptEngines(
+    std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> engines) {
+    if (!engines)
+        return;
+    m_scriptEngines = std::move(engines);
+    m_modelFactory.SetScriptEngineFactory(m_scriptEngines.get());
 }
 
 void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {

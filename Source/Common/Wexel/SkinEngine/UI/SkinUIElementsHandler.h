@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+namespace Wexel::AppEngineAngelScript {
+class CASAppScriptEngineFactory;
+}
+
 namespace Wexel::Graphics {
 class CDIBBitmap;
 class CTextDrawer;
@@ -134,6 +138,14 @@ public:
     // collection items hand it on.
     void SetWriteAccess(std::shared_ptr<CSkinWriteAccess> access);
     const std::shared_ptr<CSkinWriteAccess> &GetWriteAccess() const { return m_writeAccess; }
+    // What makes the script engine of the skin being read, whose engines share the skin's budgets
+    // (CScriptBudgets), from now on; null leaves the model's factory (the process's, whose engines
+    // each have their own). Shared: sub-skins and collection items hand it on, so that a skin and
+    // its sub-skins take one share of time and one memory budget together.
+    void SetScriptEngines(std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> engines);
+    const std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> &GetScriptEngines() const {
+        return m_scriptEngines;
+    }
     // Deletes the pending open commands unrun and empties every stack and list.
     void Reset();
     bool StartModel(const Attributes &attributes, bool modelOnly);
@@ -401,6 +413,8 @@ private:
     ISkinUI *m_parentSkinUI;
     // Before the model factory, whose custom-action factories refer to it.
     std::shared_ptr<CSkinWriteAccess> m_writeAccess;
+    // Before the model factory, whose model refers to it.
+    std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> m_scriptEngines;
     std::deque<Layout::IGroupLayoutCell *> m_layoutCells;
     std::deque<Layout::CTableLayoutCell *> m_tables;
     std::deque<CContainerEntry> m_containers;

@@ -103,7 +103,7 @@ CGUISubSkinLightWidget *CSkinUIElementsHandler::CreateSubSkin(const Attributes &
     const std::unique_ptr<Serialization::ISerializable> snapshot(
         m_parser.CreatePublicState(SubSkinImportMask(attributes)));
     return new CGUISubSkinLightWidget(m_parentSkinUI ? *m_parentSkinUI : m_skinUI, m_resources, GetState(), *snapshot,
-                                      m_extensions, m_writeAccess);
+                                      m_extensions, m_writeAccess, m_scriptEngines);
 }
 
 bool CSkinUIElementsHandler::BeginWexmlWidget(const Attributes &attributes) {

@@ -8,6 +8,7 @@
 
 #include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/Core/System/Sync/CriticalSection.h"
+#include "Wexel/Core/System/UserGesture.h"
 
 namespace Wexel::GUI {
 namespace {
@@ -218,8 +219,12 @@ void CWin32ThreadInvokerBase::HandleWindowMessage(HWND__ *window, unsigned int m
         }
         break;
     case RequestMessage:
-        if (CShared *shared = CShared::OfWindow(window))
+        if (CShared *shared = CShared::OfWindow(window)) {
+            // A posted request works for nobody, whatever gesture a dialog's loop that runs it
+            // interrupted.
+            const System::CUserGestureScope nobodys(false);
             shared->HandleRequest(window, wParam, lParam);
+        }
         break;
     case DestroyMessage:
         if (CShared *shared = CShared::OfWindow(window))

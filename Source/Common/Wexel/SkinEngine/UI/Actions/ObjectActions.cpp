@@ -9,6 +9,7 @@
 #include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Core/System/MessageLog.h"
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/Core/System/Threads/TimerProvider.h"
 #include "Wexel/DataModel/AppEngine/ModelObjectValue.h"
 #include "Wexel/GUI/Dialogs/FileDialog.h"
@@ -237,10 +238,17 @@ bool CSaveObjectAction::Save() {
         if (const char *failure = file.GetSaveError())
             message = message + "\n" + failure;
     }
-    // A save that fails says so, as a load does: the user would think the file written. Why it
-    // failed (a read-only file, a file another program holds) is the user's to mend.
-    if (!saved)
-        ShowError(message.c_str(), "Save File Error");
+    // A save that fails says so, as a load does: the user would think the file written, and why it
+    // failed (a read-only file, a file another program holds) is the user's to mend. One that no
+    // gesture of the user's asked for (a timer's) tells the skin's log, once, instead of a box per
+    // tick.
+    if (!saved) {
+        if (System::IsUserGestureInProgress())
+            ShowError(message.c_str(), "Save File Error");
+        else if (m_writeAccess)
+            m_writeAccess->TellFailedWrite("SaveObject, '" + GivenPath() +
+                                           "' : Could not save data to file (no user's gesture asked for it).");
+    }
     return saved;
 }
 
