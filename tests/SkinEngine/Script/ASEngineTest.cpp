@@ -473,17 +473,19 @@ TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
 }
 
 // Scripts that fill their time end the other scripts' turn until the time is paid back: a timer
-// that runs scripts again and again leaves the thread to its windows most of each second.
+// that runs scripts again and again leaves the thread to its windows most of each second. (The
+// share is paid back by the wall clock, and a busy machine stretches the wall time of the loops'
+// work: a small share keeps them in debt however busy it is.)
 TEST_F(ScriptEngine, RunsPastTheScriptsShareOfASecondAreSkippedAndToldOnce) {
     DeclareResult();
-    m_engine.GetTimeBudget().SetShareMilliseconds(100);
+    m_engine.GetTimeBudget().SetShareMilliseconds(10);
     m_result = 0;
     EXPECT_FALSE(Run("while (true) {}"));
     EXPECT_FALSE(Run("int other = 0; while (true) {}"));
     EXPECT_FALSE(Run("result += 1;"));
     EXPECT_FALSE(Run("result += 1;"));
     EXPECT_EQ(0, m_result);
-    EXPECT_EQ(1, Count("W: Warning: scripts skipped: the skin's scripts took more than 100 ms of a second"))
+    EXPECT_EQ(1, Count("W: Warning: scripts skipped: the skin's scripts took more than 10 ms of a second"))
         << Messages();
 }
 
