@@ -118,10 +118,9 @@ protected:
         CloseHandle(pumping);
         return longest;
     }
-    // Pumps for the time given; gives the longest time the window took to answer (wall clock).
-    std::chrono::milliseconds LongestAnswerWhilePumping(std::chrono::milliseconds length) {
+    CAnswerTimes LongestAnswersWhilePumpingFor(std::chrono::milliseconds length) {
         const auto end = std::chrono::steady_clock::now() + length;
-        return LongestAnswersWhilePumpingUntil([end] { return std::chrono::steady_clock::now() >= end; }).wall;
+        return LongestAnswersWhilePumpingUntil([end] { return std::chrono::steady_clock::now() >= end; });
     }
     static std::chrono::nanoseconds ProcessorTimeOf(HANDLE thread) {
         FILETIME created, exited, kernel, user;
@@ -202,15 +201,16 @@ TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
 }
 
 // A timer that runs a script that never ends: the run is aborted once, the skin's log says so
-// once, and the script does not run again, so that the window answers at once between ticks.
+// once, and the script does not run again, so that the window answers between ticks with next to
+// no work of its thread (counted in its processor time, which a busy machine does not stretch).
 TEST_F(SkinScripts, ATimersScriptThatNeverEndsIsStoppedAndTheWindowAnswers) {
     ASSERT_TRUE(Open("scripts-timer-loop",
                      "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/>"
                      "<PARAM id='runs' max='1000' exposed='true'/>"
                      "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; while (true) {}'/>"
                      "</MODEL><ROW/></SKIN>"));
-    ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 20000));
-    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(2500)), std::chrono::milliseconds(100));
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 60000));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(2500)).work, std::chrono::milliseconds(100));
     EXPECT_EQ(1, Objects().GetParam("runs", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
     EXPECT_EQ(1, CountInLog("it does not run again until the skin is reloaded"));

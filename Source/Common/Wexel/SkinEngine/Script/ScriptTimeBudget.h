@@ -27,8 +27,8 @@ public:
     static constexpr int kDefaultMilliseconds = 1000;
     static constexpr int kDefaultShareMilliseconds = 500;
     // The wall time a run may hold its thread, in budgets of work: well above what a machine under
-    // load stretches a run's work to.
-    static constexpr int kBackstopFactor = 10;
+    // load stretches a run's work to (twelve times under Wine at a load of 40 on eight cores).
+    static constexpr int kBackstopFactor = 30;
 
     explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadProcessorTime);
 
