@@ -322,19 +322,32 @@ TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
     m_engine.GetEngine()->RegisterGlobalProperty("string text", &text);
     CAddOnStrings addOn;
     const char *searches[] = {
-        R"("abcabc".findFirst("bc") + "")",       R"("abcabc".findFirst("bc", 2) + "")",
-        R"("abcabc".findFirst("") + "")",         R"("abc".findFirst("", 3) + "")",
-        R"("abc".findFirst("", 4) + "")",         R"("abc".findFirst("abcd") + "")",
-        R"("abcabc".findLast("bc") + "")",        R"("abcabc".findLast("bc", 3) + "")",
-        R"("abcabc".findLast("") + "")",          R"("abcabc".findLast("", 2) + "")",
-        R"("abcabc".findLast("abc", 0) + "")",    R"("ab".findLast("abc") + "")",
-        R"("abcabc".findFirstOf("cx") + "")",     R"("abcabc".findFirstOf("cx", 3) + "")",
-        R"("abcabc".findFirstOf("") + "")",       R"("abcabc".findFirstNotOf("ab") + "")",
-        R"("abcabc".findFirstNotOf("") + "")",    R"("aaa".findFirstNotOf("a") + "")",
-        R"("abcabc".findLastOf("ab") + "")",      R"("abcabc".findLastOf("ab", 2) + "")",
-        R"("".findLastOf("a") + "")",             R"("abcabc".findLastNotOf("c") + "")",
-        R"("abcabc".findLastNotOf("ab", 1) + "")", R"("abcabc".findLastNotOf("", -7) + "")",
-        R"("a\xffb".findFirstOf("\xff") + "")",   R"("a\xffb".findLastNotOf("\xffb") + "")",
+        R"("abcabc".findFirst("bc") + "")",
+        R"("abcabc".findFirst("bc", 2) + "")",
+        R"("abcabc".findFirst("") + "")",
+        R"("abc".findFirst("", 3) + "")",
+        R"("abc".findFirst("", 4) + "")",
+        R"("abc".findFirst("abcd") + "")",
+        R"("abcabc".findLast("bc") + "")",
+        R"("abcabc".findLast("bc", 3) + "")",
+        R"("abcabc".findLast("") + "")",
+        R"("abcabc".findLast("", 2) + "")",
+        R"("abcabc".findLast("abc", 0) + "")",
+        R"("ab".findLast("abc") + "")",
+        R"("abcabc".findFirstOf("cx") + "")",
+        R"("abcabc".findFirstOf("cx", 3) + "")",
+        R"("abcabc".findFirstOf("") + "")",
+        R"("abcabc".findFirstNotOf("ab") + "")",
+        R"("abcabc".findFirstNotOf("") + "")",
+        R"("aaa".findFirstNotOf("a") + "")",
+        R"("abcabc".findLastOf("ab") + "")",
+        R"("abcabc".findLastOf("ab", 2) + "")",
+        R"("".findLastOf("a") + "")",
+        R"("abcabc".findLastNotOf("c") + "")",
+        R"("abcabc".findLastNotOf("ab", 1) + "")",
+        R"("abcabc".findLastNotOf("", -7) + "")",
+        R"("a\xffb".findFirstOf("\xff") + "")",
+        R"("a\xffb".findLastNotOf("\xffb") + "")",
     };
     for (const char *expression : searches) {
         text = "not run";
@@ -359,7 +372,8 @@ TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
         text = "not run";
         EXPECT_TRUE(Run(std::string(c.script) + " text = \"\"; for (uint i = 0; i < a.length(); ++i) "
                                                 "text += (i > 0 ? \" \" : \"\") + a[i];"))
-            << c.script << "\n" << Messages();
+            << c.script << "\n"
+            << Messages();
         EXPECT_EQ(c.expected, text) << c.script;
     }
     EXPECT_FALSE(Run("array<int> a = {1, 2}; a.sortAsc(1, 2);"));
@@ -439,7 +453,8 @@ TEST_F(ScriptEngine, GeneratedTextsPastTheBoundAreRefused) {
         {"result = 0; exec(generated);", "E: Exception: exec: text longer than 16384 bytes in test(11:"},
         {"result = 0; bytecode@ b = compile(generated);", "E: Exception: compile: text longer than 16384 bytes"},
         {"result = 0; any@ a = eval(generated);", "E: Exception: eval: text longer than 16384 bytes"},
-        {"result = 0; bytecode@ b = compileEval(generated);", "E: Exception: compileEval: text longer than 16384 bytes"},
+        {"result = 0; bytecode@ b = compileEval(generated);",
+         "E: Exception: compileEval: text longer than 16384 bytes"},
     };
     for (const auto &c : cases) {
         m_log.Clear();

@@ -82,9 +82,15 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
         bool pastBackstop;
     } cases[] = {
         {"a dialog held open", {{Work, 400, false}, {Wait, 5000, false}, {Work, 500, false}, {Work, 101, true}}, false},
-        {"a busy machine", {{WorkOnABusyMachine, 600, false}, {WorkOnABusyMachine, 399, false},
-                            {WorkOnABusyMachine, 1, false}, {WorkOnABusyMachine, 2, true}}, false},
-        {"a run that only waits", {{Wait, 15000, false}, {Wait, 14999, false}, {Wait, 1, false}, {Wait, 1, true}}, true},
+        {"a busy machine",
+         {{WorkOnABusyMachine, 600, false},
+          {WorkOnABusyMachine, 399, false},
+          {WorkOnABusyMachine, 1, false},
+          {WorkOnABusyMachine, 2, true}},
+         false},
+        {"a run that only waits",
+         {{Wait, 15000, false}, {Wait, 14999, false}, {Wait, 1, false}, {Wait, 1, true}},
+         true},
         {"a long step of work", {{Work, 40000, true}, {Work, 0, true}, {Wait, 0, true}, {Wait, 0, true}}, false},
     };
     for (const auto &c : cases) {

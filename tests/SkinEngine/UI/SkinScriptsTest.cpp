@@ -271,11 +271,13 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
         {"findLastNotOf", "int at = a.findLastNotOf(b + &quot;a&quot;);", false},
         {"findFirst", "int at = a.findFirst(part);", true},
         {"split", "array&lt;string&gt;@ parts = a.split(part);", true},
-        {"sortAsc", "array&lt;int&gt; n(1 &lt;&lt; 20); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; "
-                    "n.sortAsc();",
+        {"sortAsc",
+         "array&lt;int&gt; n(1 &lt;&lt; 20); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; "
+         "n.sortAsc();",
          false},
-        {"exec", "string s; for (int i = 0; i &lt; 65536; ++i) s += &quot;int v&quot; + i + &quot; = &quot; + i + "
-                 "&quot;;\n&quot;; exec(s);",
+        {"exec",
+         "string s; for (int i = 0; i &lt; 65536; ++i) s += &quot;int v&quot; + i + &quot; = &quot; + i + "
+         "&quot;;\n&quot;; exec(s);",
          false},
     };
     for (const auto &c : cases) {
@@ -285,7 +287,8 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
                                            "<PARAM id='runs' max='1000' exposed='true'/>"
                                            "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; ") +
                                    texts + c.script + "'/></MODEL><ROW/></SKIN>"))
-            << c.name << "\n" << LogText();
+            << c.name << "\n"
+            << LogText();
         Objects().GetParam("tick.enabled", false)->SetValue(1);
         const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] {
             return c.stopped ? CountInLog("script aborted") > 0 : Objects().GetParam("runs", false)->GetValue() >= 3;
@@ -294,7 +297,8 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
         EXPECT_LT(longest.work, std::chrono::milliseconds(1500)) << c.name << "\n" << LogText();
         EXPECT_LT(longest.wall, std::chrono::seconds(20)) << c.name;
         if (c.stopped) {
-            EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n" << LogText();
+            EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n"
+                                                                                          << LogText();
         } else {
             EXPECT_GE(Objects().GetParam("runs", false)->GetValue(), 3) << c.name << "\n" << LogText();
             EXPECT_EQ(0, CountInLog("script aborted")) << c.name << "\n" << LogText();

@@ -417,9 +417,10 @@ void CASEngine::ReportAbort(asIScriptContext &context) {
     int column = 0;
     const char *section = nullptr;
     const int row = context.GetLineNumber(0, &column, &section);
-    const std::string what = m_budget.IsPastBackstop()
-                                 ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds())
-                                 : "it ran longer than " + std::to_string(m_budget.GetMilliseconds());
+    const std::string what =
+        m_budget.IsPastBackstop()
+            ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds())
+            : "it ran longer than " + std::to_string(m_budget.GetMilliseconds());
     ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + " ms" + Place(section, row, column) +
                                                 "; it does not run again until the skin is reloaded");
 }

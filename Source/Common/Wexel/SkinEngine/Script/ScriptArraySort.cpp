@@ -120,10 +120,10 @@ void RegisterArrayAsDefault(asIScriptEngine *engine) {
 } // namespace
 
 void RegisterScriptArraySorted(asIScriptEngine &engine) {
-    RegisterLeavingOut(engine,
-                       {{"array<T>", kSortAsc}, {"array<T>", kSortAscRange}, {"array<T>", kSortDesc},
-                        {"array<T>", kSortDescRange}},
-                       RegisterArrayAsDefault);
+    RegisterLeavingOut(
+        engine,
+        {{"array<T>", kSortAsc}, {"array<T>", kSortAscRange}, {"array<T>", kSortDesc}, {"array<T>", kSortDescRange}},
+        RegisterArrayAsDefault);
     engine.RegisterObjectMethod("array<T>", kSortAsc, asFUNCTION(SortAscending), asCALL_CDECL_OBJLAST);
     engine.RegisterObjectMethod("array<T>", kSortAscRange, asFUNCTION(SortAscendingRange), asCALL_CDECL_OBJLAST);
     engine.RegisterObjectMethod("array<T>", kSortDesc, asFUNCTION(SortDescending), asCALL_CDECL_OBJLAST);

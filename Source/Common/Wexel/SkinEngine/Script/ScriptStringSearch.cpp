@@ -129,8 +129,8 @@ std::size_t FindText(const std::string &text, const std::string &part, std::size
 }
 
 void RegisterScriptStringSearches(asIScriptEngine &engine) {
-    const asSFuncPtr functions[6] = {asFUNCTION(FindFirst),      asFUNCTION(FindFirstOf), asFUNCTION(FindFirstNotOf),
-                                     asFUNCTION(FindLast),       asFUNCTION(FindLastOf),  asFUNCTION(FindLastNotOf)};
+    const asSFuncPtr functions[6] = {asFUNCTION(FindFirst), asFUNCTION(FindFirstOf), asFUNCTION(FindFirstNotOf),
+                                     asFUNCTION(FindLast),  asFUNCTION(FindLastOf),  asFUNCTION(FindLastNotOf)};
     for (int i = 0; i < 6; ++i)
         engine.RegisterObjectMethod("string", kStringSearchDeclarations[i], functions[i], asCALL_CDECL_OBJLAST);
 }
