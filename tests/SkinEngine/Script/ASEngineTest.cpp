@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -354,6 +355,155 @@ TEST_F(ScriptEngine, NoScriptCatchesOrOutlivesTheEndOfItsRun) {
     EXPECT_EQ(100, m_result);
 }
 
+// The engine's own searches and sorts give the add-on's results.
+TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
+    std::string text;
+    m_engine.GetEngine()->RegisterGlobalProperty("string text", &text);
+    CAddOnStrings addOn;
+    const char *searches[] = {
+        R"("abcabc".findFirst("bc") + "")",
+        R"("abcabc".findFirst("bc", 2) + "")",
+        R"("abcabc".findFirst("") + "")",
+        R"("abc".findFirst("", 3) + "")",
+        R"("abc".findFirst("", 4) + "")",
+        R"("abc".findFirst("abcd") + "")",
+        R"("abcabc".findLast("bc") + "")",
+        R"("abcabc".findLast("bc", 3) + "")",
+        R"("abcabc".findLast("") + "")",
+        R"("abcabc".findLast("", 2) + "")",
+        R"("abcabc".findLast("abc", 0) + "")",
+        R"("ab".findLast("abc") + "")",
+        R"("abcabc".findFirstOf("cx") + "")",
+        R"("abcabc".findFirstOf("cx", 3) + "")",
+        R"("abcabc".findFirstOf("") + "")",
+        R"("abcabc".findFirstNotOf("ab") + "")",
+        R"("abcabc".findFirstNotOf("") + "")",
+        R"("aaa".findFirstNotOf("a") + "")",
+        R"("abcabc".findLastOf("ab") + "")",
+        R"("abcabc".findLastOf("ab", 2) + "")",
+        R"("".findLastOf("a") + "")",
+        R"("abcabc".findLastNotOf("c") + "")",
+        R"("abcabc".findLastNotOf("ab", 1) + "")",
+        R"("abcabc".findLastNotOf("", -7) + "")",
+        R"("a\xffb".findFirstOf("\xff") + "")",
+        R"("a\xffb".findLastNotOf("\xffb") + "")",
+    };
+    for (const char *expression : searches) {
+        text = "not run";
+        EXPECT_TRUE(Run(std::string("text = ") + expression + ";")) << expression << "\n" << Messages();
+        EXPECT_EQ(addOn.Text(expression), text) << expression;
+    }
+    const struct {
+        const char *script;
+        const char *expected;
+    } sorts[] = {
+        {"array<int> a = {3, -1, 2, -1, 0}; a.sortAsc();", "-1 -1 0 2 3"},
+        {"array<int> a = {3, -1, 2, -1, 0}; a.sortDesc();", "3 2 0 -1 -1"},
+        {"array<int> a = {5, 4, 3, 2, 1}; a.sortAsc(1, 3);", "5 2 3 4 1"},
+        {"array<int> a = {1, 2}; a.sortAsc(2, 1);", "1 2"},
+        {"array<uint8> a = {200, 7, 255}; a.sortDesc();", "255 200 7"},
+        {"array<double> a = {0.5, -0.0, 0.0, -2.25}; a.sortAsc();", "-2.25 -0 0 0.5"},
+        {"array<double> a = {0.0, -0.0}; a.sortAsc();", "0 -0"},
+        {"array<bool> a = {true, false, true}; a.sortAsc();", "false true true"},
+        {"array<string> a = {\"b\", \"c\", \"a\"}; a.sortDesc();", "c b a"},
+    };
+    for (const auto &c : sorts) {
+        text = "not run";
+        EXPECT_TRUE(Run(std::string(c.script) + " text = \"\"; for (uint i = 0; i < a.length(); ++i) "
+                                                "text += (i > 0 ? \" \" : \"\") + a[i];"))
+            << c.script << "\n"
+            << Messages();
+        EXPECT_EQ(c.expected, text) << c.script;
+    }
+    EXPECT_FALSE(Run("array<int> a = {1, 2}; a.sortAsc(1, 2);"));
+    EXPECT_TRUE(m_log.Contains("E: Exception: Index out of bounds")) << Messages();
+}
+
+// Library calls whose work grows with their input end within the script's time: the add-on's
+// searches took the product of the two texts' lengths, the split searched the same way and the
+// sort of numbers took the square of their count, none asking the time (findFirstOf on two texts of
+// half a megabyte ran for minutes, and the run went on afterwards; these take hours). Each search for one of a set of
+// bytes now takes a step per byte and finishes; the others stop the run when its time is spent,
+// told once. (The texts are the test's: natively, strings joined by scripts meet the alignment
+// check.)
+TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
+    DeclareResult();
+    m_engine.GetTimeBudget().SetMilliseconds(1000);
+    asIScriptEngine &engine = *m_engine.GetEngine();
+    std::string as(std::size_t(1) << 21, 'a');
+    std::string bs(as.size() - 1, 'b');
+    std::string bsThenA = bs + "a";
+    std::string part = std::string(std::size_t(1) << 20, 'a') + "b";
+    engine.RegisterGlobalProperty("string as", &as);
+    engine.RegisterGlobalProperty("string bs", &bs);
+    engine.RegisterGlobalProperty("string bsThenA", &bsThenA);
+    engine.RegisterGlobalProperty("string part", &part);
+    CScriptArray *numbers = CScriptArray::Create(engine.GetTypeInfoByDecl("array<int>"), 1u << 20);
+    for (asUINT i = 0; i < numbers->GetSize(); ++i)
+        *static_cast<int *>(numbers->At(i)) = -static_cast<int>(i);
+    engine.RegisterGlobalProperty("array<int> numbers", numbers);
+    const struct {
+        const char *call;
+        double result; // -2: the run is stopped for its time
+    } cases[] = {
+        {"result = as.findFirstOf(bs);", -1},
+        {"result = as.findLastOf(bs);", -1},
+        {"result = as.findFirstNotOf(bsThenA);", -1},
+        {"result = as.findLastNotOf(bsThenA);", -1},
+        {"result = as.findFirst(part);", -2},
+        {"result = as.findLast(part);", -2},
+        {"result = as.split(part).length();", -2},
+        {"numbers.sortAsc(); result = numbers[0] + numbers[1 << 19];", -(1 << 20) + 1 - (1 << 19) + 1},
+    };
+    for (const auto &c : cases) {
+        m_log.Clear();
+        m_result = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool finished = Run(c.call);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.call;
+        if (c.result == -2) {
+            EXPECT_FALSE(finished) << c.call;
+            EXPECT_EQ(1, Count("E: Error: script aborted: it ran longer than 1000 ms")) << c.call << "\n" << Messages();
+        } else {
+            EXPECT_TRUE(finished) << c.call << "\n" << Messages();
+            EXPECT_EQ(c.result, m_result) << c.call;
+        }
+    }
+    numbers->Release();
+}
+
+// exec, compile, eval and compileEval refuse a text past their bound with an exception: a loop that
+// built a text of 2^16 statements held the thread 12 s in exec's compiler. A text within it compiles.
+TEST_F(ScriptEngine, GeneratedTextsPastTheBoundAreRefused) {
+    DeclareResult();
+    // The compile of the longest text takes a while under the sanitizers on a busy machine.
+    m_engine.GetTimeBudget().SetMilliseconds(20000);
+    std::string generated = "result = 0;";
+    while (generated.size() + 13 <= CASEngine::kMaxCompiledTextBytes)
+        generated += "result += 1;\n";
+    m_engine.GetEngine()->RegisterGlobalProperty("string generated", &generated);
+    EXPECT_TRUE(Run("exec(generated);")) << Messages();
+    EXPECT_EQ(1259, m_result);
+    generated += "result += 1;\n";
+    const struct {
+        const char *call;
+        const char *exception;
+    } cases[] = {
+        {"result = 0; exec(generated);", "E: Exception: exec: text longer than 16384 bytes in test(11:"},
+        {"result = 0; bytecode@ b = compile(generated);", "E: Exception: compile: text longer than 16384 bytes"},
+        {"result = 0; any@ a = eval(generated);", "E: Exception: eval: text longer than 16384 bytes"},
+        {"result = 0; bytecode@ b = compileEval(generated);",
+         "E: Exception: compileEval: text longer than 16384 bytes"},
+    };
+    for (const auto &c : cases) {
+        m_log.Clear();
+        m_result = -1;
+        EXPECT_FALSE(Run(c.call)) << c.call;
+        EXPECT_TRUE(m_log.Contains(c.exception)) << c.call << "\n" << Messages();
+        EXPECT_EQ(0, m_result) << c.call;
+    }
+}
+
 TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
     DeclareResult();
     std::unique_ptr<IASScript> looping(m_engine.CompileScript("result += 1; while (true) {}", &m_log, "loop", 0));
@@ -377,17 +527,19 @@ TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
 }
 
 // Scripts that fill their time end the other scripts' turn until the time is paid back: a timer
-// that runs scripts again and again leaves the thread to its windows most of each second.
+// that runs scripts again and again leaves the thread to its windows most of each second. (The
+// share is paid back by the wall clock, and a busy machine stretches the wall time of the loops'
+// work: a small share keeps them in debt however busy it is.)
 TEST_F(ScriptEngine, RunsPastTheScriptsShareOfASecondAreSkippedAndToldOnce) {
     DeclareResult();
-    m_engine.GetTimeBudget().SetShareMilliseconds(100);
+    m_engine.GetTimeBudget().SetShareMilliseconds(10);
     m_result = 0;
     EXPECT_FALSE(Run("while (true) {}"));
     EXPECT_FALSE(Run("int other = 0; while (true) {}"));
     EXPECT_FALSE(Run("result += 1;"));
     EXPECT_FALSE(Run("result += 1;"));
     EXPECT_EQ(0, m_result);
-    EXPECT_EQ(1, Count("W: Warning: scripts skipped: the skin's scripts took more than 100 ms of a second"))
+    EXPECT_EQ(1, Count("W: Warning: scripts skipped: the skin's scripts took more than 10 ms of a second"))
         << Messages();
 }
 

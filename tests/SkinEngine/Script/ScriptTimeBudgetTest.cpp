@@ -1,5 +1,6 @@
-// The scripts' time budget on a clock of the test's own: the deadline of a run, read at every
-// question, and the share of each second that the scripts take together.
+// The scripts' time budget on clocks of the test's own (the wall clock and the thread's processor
+// time): the deadline of a run's own work, its backstop in wall time, and the share of each second
+// that the scripts take together.
 #include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
 
 #include <gtest/gtest.h>
@@ -11,44 +12,122 @@ using Clock = CScriptTimeBudget::Clock;
 using std::chrono::milliseconds;
 
 Clock::time_point g_now;
+std::chrono::nanoseconds g_work;
+int g_workReadings = 0;
 
 Clock::time_point Now() {
     return g_now;
 }
+std::chrono::nanoseconds ReadWork() {
+    ++g_workReadings;
+    return g_work;
+}
 
 class ScriptTimeBudget : public ::testing::Test {
 protected:
-    ScriptTimeBudget() { g_now = Clock::time_point() + std::chrono::hours(1); }
+    ScriptTimeBudget() {
+        g_now = Clock::time_point() + std::chrono::hours(1);
+        g_work = std::chrono::hours(2);
+        g_workReadings = 0;
+    }
 
+    // The scripts' thread works for the time given, with the processor to itself.
+    static void Work(int length) {
+        g_now += milliseconds(length);
+        g_work += milliseconds(length);
+    }
+    // The thread works for the time given on a machine that gives it a third of the processor.
+    static void WorkOnABusyMachine(int length) {
+        g_now += milliseconds(3 * length);
+        g_work += milliseconds(length);
+    }
+    // Time passes without the thread working (a dialog is held open; the thread waits).
+    static void Wait(int length) { g_now += milliseconds(length); }
     // A run of the given length.
     void RunFor(CScriptTimeBudget &budget, int length) {
         CScriptTimeBudget::CRun run(budget);
-        g_now += milliseconds(length);
+        Work(length);
     }
 };
 
 // Between two questions a script may do as much work as it likes (a loop whose work doubles at
-// every turn): each question reads the clock.
+// every turn): each question reads the wall clock, and the processor time when the wall clock
+// could have taken the work past the budget.
 TEST_F(ScriptTimeBudget, EveryQuestionReadsTheClock) {
-    CScriptTimeBudget budget(Now);
+    CScriptTimeBudget budget(Now, ReadWork);
     CScriptTimeBudget::CRun run(budget);
     for (int i = 0; i < 40; ++i) {
-        g_now += milliseconds(24);
+        Work(24);
         EXPECT_FALSE(budget.IsExceeded()) << i;
     }
-    g_now += milliseconds(41);
+    Work(41);
     EXPECT_TRUE(budget.IsExceeded());
+    EXPECT_FALSE(budget.IsPastBackstop());
     EXPECT_TRUE(budget.TakeReport());
     EXPECT_FALSE(budget.TakeReport());
 }
 
+// Only the scripts' own work counts toward a run's budget: a dialog held open or a machine busy
+// with other programs stops nothing, while a run that works a second is stopped whatever the wall
+// clock says. A run that holds its thread without working is stopped at its backstop.
+TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
+    struct CStep {
+        void (*pass)(int length);
+        int length;
+        bool exceeded;
+    };
+    const struct {
+        const char *name;
+        CStep steps[4];
+        bool pastBackstop;
+    } cases[] = {
+        {"a dialog held open", {{Work, 400, false}, {Wait, 5000, false}, {Work, 500, false}, {Work, 101, true}}, false},
+        {"a busy machine",
+         {{WorkOnABusyMachine, 600, false},
+          {WorkOnABusyMachine, 399, false},
+          {WorkOnABusyMachine, 1, false},
+          {WorkOnABusyMachine, 2, true}},
+         false},
+        {"a run that only waits",
+         {{Wait, 15000, false}, {Wait, 14999, false}, {Wait, 1, false}, {Wait, 1, true}},
+         true},
+        {"a long step of work", {{Work, 40000, true}, {Work, 0, true}, {Wait, 0, true}, {Wait, 0, true}}, false},
+    };
+    for (const auto &c : cases) {
+        CScriptTimeBudget budget(Now, ReadWork);
+        CScriptTimeBudget::CRun run(budget);
+        int step = 0;
+        for (const CStep &s : c.steps) {
+            s.pass(s.length);
+            EXPECT_EQ(s.exceeded, budget.IsExceeded()) << c.name << ", step " << step;
+            ++step;
+        }
+        EXPECT_EQ(c.pastBackstop, budget.IsPastBackstop()) << c.name;
+    }
+}
+
+// The processor time may be dear to read (tens of microseconds under Wine): a loop that asks at
+// every turn reads it only as the wall clock nears the budget, about once a millisecond at most.
+TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadSeldom) {
+    CScriptTimeBudget budget(Now, ReadWork);
+    CScriptTimeBudget::CRun run(budget);
+    int questions = 0;
+    while (!budget.IsExceeded()) {
+        g_now += std::chrono::microseconds(30);
+        g_work += std::chrono::microseconds(10);
+        ++questions;
+    }
+    EXPECT_GT(questions, 99000);
+    EXPECT_LT(g_workReadings, 100);
+}
+
 TEST_F(ScriptTimeBudget, NestedRunsShareTheOutermostRunsClock) {
-    CScriptTimeBudget budget(Now);
+    CScriptTimeBudget budget(Now, ReadWork);
     {
         CScriptTimeBudget::CRun outer(budget);
-        g_now += milliseconds(900);
+        Work(900);
         CScriptTimeBudget::CRun inner(budget);
-        g_now += milliseconds(200);
+        Work(200);
         EXPECT_TRUE(budget.IsExceeded());
     }
     EXPECT_TRUE(budget.WasExceeded());
@@ -75,7 +154,7 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
         {"runs spread over time", {{450, 550, true}, {450, 550, true}, {450, 550, true}, {450, 550, true}}},
     };
     for (const auto &c : cases) {
-        CScriptTimeBudget budget(Now);
+        CScriptTimeBudget budget(Now, ReadWork);
         int step = 0;
         for (const CStep &s : c.steps) {
             if (s.run)
@@ -85,6 +164,15 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
             ++step;
         }
     }
+    // A run that waits 3 s on a dialog and works 400 ms spends 400 ms.
+    CScriptTimeBudget budget(Now, ReadWork);
+    for (int run = 0; run < 5; ++run) {
+        CScriptTimeBudget::CRun dialog(budget);
+        Work(200);
+        Wait(3000);
+        Work(200);
+    }
+    EXPECT_TRUE(budget.MayStart());
 }
 
 } // namespace ScriptTimeBudgetTest

@@ -1,7 +1,10 @@
-// A skin's scripts in a real skin widget: script actions run on the skin's objects, a script
+// A skin's scripts in a real skin widget, on the product's budgets (1000 ms a run, 500 ms of each
+// second, 256 MB unless a test says otherwise): script actions run on the skin's objects, a script
 // that does not compile is in the load's report at its file and line, a script that never ends
-// at load is aborted with a message while the host goes on, and scripts that timers run again and
-// again keep to their time and memory budgets, which a skin's sub-skins share with it.
+// at load is aborted with a message while the host goes on, scripts that timers run again and
+// again keep to their time and memory budgets, which a skin's sub-skins share with it, long library
+// calls and compiles leave the window answering, and a dialog that a script opened takes none of
+// its time.
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
@@ -19,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,25 +78,37 @@ protected:
             text += std::string(log.GetEntry(i).text.GetCString()) + "\n";
         return text;
     }
-    // Pumps the thread's messages for the time given while another thread sends the skin's window
-    // a message every few milliseconds; gives the longest the window took to answer one.
-    std::chrono::milliseconds LongestAnswerWhilePumping(std::chrono::milliseconds length) {
+    // The longest time the skin's window took to answer a message sent from another thread: on
+    // the wall clock, and in the processor time of the window's thread (what its scripts count; a
+    // busy machine stretches the wall time of the same work).
+    struct CAnswerTimes {
+        std::chrono::milliseconds wall;
+        std::chrono::milliseconds work;
+    };
+    // Pumps the thread's messages until the condition holds (at most a minute) while another
+    // thread sends the skin's window a message every few milliseconds.
+    CAnswerTimes LongestAnswersWhilePumpingUntil(const std::function<bool()> &condition) {
         std::atomic<bool> done{false};
         std::atomic<bool> stopped{false};
-        std::chrono::steady_clock::duration longest{};
+        CAnswerTimes longest{};
         const HWND window = SkinWindow();
+        const HANDLE pumping = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId());
         std::thread sender([&] {
             while (!done) {
                 const auto sent = std::chrono::steady_clock::now();
+                const auto workAtSend = ProcessorTimeOf(pumping);
                 DWORD_PTR answer = 0;
                 SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-                longest = std::max(longest, std::chrono::steady_clock::now() - sent);
+                longest.wall = std::max(longest.wall, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::steady_clock::now() - sent));
+                longest.work = std::max(longest.work, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          ProcessorTimeOf(pumping) - workAtSend));
                 Sleep(10);
             }
             stopped = true;
         });
-        const auto end = std::chrono::steady_clock::now() + length;
-        while (std::chrono::steady_clock::now() < end) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             GUITest::PumpMessages();
         }
@@ -101,7 +118,21 @@ protected:
             GUITest::PumpMessages();
         }
         sender.join();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+        CloseHandle(pumping);
+        return longest;
+    }
+    CAnswerTimes LongestAnswersWhilePumpingFor(std::chrono::milliseconds length) {
+        const auto end = std::chrono::steady_clock::now() + length;
+        return LongestAnswersWhilePumpingUntil([end] { return std::chrono::steady_clock::now() >= end; });
+    }
+    static std::chrono::nanoseconds ProcessorTimeOf(HANDLE thread) {
+        FILETIME created, exited, kernel, user;
+        if (!GetThreadTimes(thread, &created, &exited, &kernel, &user))
+            return {};
+        const auto ticks = [](const FILETIME &time) {
+            return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+        };
+        return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);
     }
     // How many turns of an empty script loop take about the time given on this thread now.
     static long long LoopTurnsFor(std::chrono::milliseconds length) {
@@ -191,15 +222,16 @@ TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
 }
 
 // A timer that runs a script that never ends: the run is aborted once, the skin's log says so
-// once, and the script does not run again, so that the window answers at once between ticks.
+// once, and the script does not run again, so that the window answers between ticks with next to
+// no work of its thread (counted in its processor time, which a busy machine does not stretch).
 TEST_F(SkinScripts, ATimersScriptThatNeverEndsIsStoppedAndTheWindowAnswers) {
     ASSERT_TRUE(Open("scripts-timer-loop",
                      "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/>"
                      "<PARAM id='runs' max='1000' exposed='true'/>"
                      "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; while (true) {}'/>"
                      "</MODEL><ROW/></SKIN>"));
-    ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 20000));
-    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(2500)), std::chrono::milliseconds(100));
+    ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 60000));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(2500)).work, std::chrono::milliseconds(100));
     EXPECT_EQ(1, Objects().GetParam("runs", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
     EXPECT_EQ(1, CountInLog("it does not run again until the skin is reloaded"));
@@ -259,7 +291,7 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
     ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
         << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
     Objects().GetParam("tick.enabled", false)->SetValue(0);
-    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(500)), std::chrono::milliseconds(1500));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).work, std::chrono::milliseconds(1500));
     EXPECT_EQ(0, Objects().GetParam("caught", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 256 MB")) << LogText();
     EXPECT_LT(Scripts().GetMemoryBudget().GetBytes(), std::size_t(16) << 20);
@@ -288,10 +320,88 @@ TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     // Past the first runs, which take what the scripts may run ahead.
     ASSERT_TRUE(GUITest::PumpUntil([&] { return runs() >= 6; }, 60000)) << runs() << "\n" << LogText();
     const double before = runs();
-    EXPECT_LT(LongestAnswerWhilePumping(std::chrono::milliseconds(5000)), std::chrono::milliseconds(1500));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(5000)).work, std::chrono::milliseconds(1500));
     EXPECT_GT(runs(), before) << "the sub-skins' scripts go on";
     EXPECT_EQ(1, CountInLog("Warning: scripts skipped: the skin's scripts took more than 500 ms of a second"))
         << LogText();
+}
+
+// A timer's script that spends its time inside one library call (a search, a sort, a compile of a
+// generated text): the window still answers a message sent from another thread within about the
+// run's budget of the thread's own work. The add-on's searches and sort ran for minutes without
+// asking the time, and exec compiled a text of 2^16 statements for seconds.
+TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
+    const char *texts = "string a = &quot;a&quot;; while (a.length() &lt; 2097152) a += a; "
+                        "string b = &quot;b&quot;; while (b.length() &lt; 2097152) b += b; "
+                        "string part = a.substr(0, 1048576) + &quot;b&quot;; ";
+    const struct {
+        const char *name;
+        const char *script;
+        bool stopped; // stopped for its time, else it runs tick after tick
+    } cases[] = {
+        {"findFirstOf", "int at = a.findFirstOf(b);", false},
+        {"findFirst", "int at = a.findFirst(part);", true},
+        {"sortAsc",
+         "array&lt;int&gt; n(1 &lt;&lt; 18); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; "
+         "n.sortAsc();",
+         false},
+        {"exec",
+         "string s; for (int i = 0; i &lt; 65536; ++i) s += &quot;int v&quot; + i + &quot; = &quot; + i + "
+         "&quot;;\n&quot;; exec(s);",
+         false},
+    };
+    for (const auto &c : cases) {
+        const std::string name = std::string("scripts-long-") + c.name;
+        ASSERT_TRUE(Open(name, std::string("<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                                           "<EXPOSED_OBJECTS object_ids='tick.enabled'/>"
+                                           "<PARAM id='runs' max='1000' exposed='true'/>"
+                                           "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; ") +
+                                   texts + c.script + "'/></MODEL><ROW/></SKIN>"))
+            << c.name << "\n"
+            << LogText();
+        Objects().GetParam("tick.enabled", false)->SetValue(1);
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] {
+            return c.stopped ? CountInLog("script aborted") > 0 : Objects().GetParam("runs", false)->GetValue() >= 2;
+        });
+        Objects().GetParam("tick.enabled", false)->SetValue(0);
+        EXPECT_LT(longest.work, std::chrono::milliseconds(1500)) << c.name << "\n" << LogText();
+        EXPECT_LT(longest.wall, std::chrono::seconds(20)) << c.name;
+        if (c.stopped) {
+            EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n"
+                                                                                          << LogText();
+        } else {
+            EXPECT_GE(Objects().GetParam("runs", false)->GetValue(), 2) << c.name << "\n" << LogText();
+            EXPECT_EQ(0, CountInLog("script aborted")) << c.name << "\n" << LogText();
+        }
+    }
+}
+
+// A script action that opens a message box, which the user reads for 2.5 s: the time of the box is
+// not the script's, which goes on after it and runs again, where it was aborted on the box's return
+// and never ran again.
+TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
+    ASSERT_TRUE(Open("scripts-box", "<SKIN><MODEL><PARAM id='runs' max='1000' exposed='true'/>"
+                                    "<ACTION id='box' type='DisplayMessageBox' title='Held' message='Read me'/>"
+                                    "<ACTION type='Script' id='ask' exposed='true' requires='box' "
+                                    "script='runs += 1; box(); for (int i = 0; i &lt; 3; ++i) runs += 1;'/>"
+                                    "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    auto *action = Objects().GetAction("ask", false);
+    ASSERT_NE(action, nullptr);
+    auto &ask = dynamic_cast<Wexel::Core::ICommand &>(*action);
+    for (const int holdMilliseconds : {2500, 0}) {
+        GUITest::CDialogDriver driver([holdMilliseconds](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                Sleep(holdMilliseconds);
+                driver.Press(box, IDOK);
+            }
+        });
+        ask.Execute();
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ(8, Objects().GetParam("runs", false)->GetValue()) << LogText();
+    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
+    EXPECT_EQ(0, CountInLog("scripts skipped")) << LogText();
 }
 
 } // namespace SkinScriptsTest

@@ -4,6 +4,7 @@
 #include "Wexel/SkinEngine/Model/TextFile.h"
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
+#include "Wexel/SkinEngine/Script/ScriptArraySort.h"
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
 #include "Wexel/SkinEngine/Script/ScriptString.h"
 #include "Wexel/SkinEngine/Script/ScriptStringUtilities.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int kMaxCallStack = 4000;
 constexpr int kMaxStackBytes = 4 << 20;
 constexpr int kMaxNestedRuns = 32;
+// The user data of the script library's engine under which it keeps its wrapper.
+constexpr asPWORD kWrapperUserData = 0x57784153;
 
 std::map<std::string, CASEngine::NamespaceBinding> &NamespaceBindings() {
     static std::map<std::string, CASEngine::NamespaceBinding> bindings;
@@ -142,6 +145,7 @@ bool CASEngine::Initialize(Core::IMessageLog *log) {
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_engine)
         return false;
+    m_engine->SetUserData(this, kWrapperUserData);
     if (m_engine->SetMessageCallback(asFUNCTION(OnMessage), this, asCALL_CDECL) < 0)
         return false;
     m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, false);
@@ -157,7 +161,7 @@ bool CASEngine::Initialize(Core::IMessageLog *log) {
     // No file add-on: a skin script reads and writes no file.
     if (!RegisterScriptString(*m_engine))
         return false;
-    RegisterScriptArray(m_engine, true);
+    RegisterScriptArraySorted(*m_engine);
     RegisterScriptStringUtilities(*m_engine);
     RegisterScriptMath(m_engine);
     RegisterScriptHandle(m_engine);
@@ -435,10 +439,26 @@ void CASEngine::ReportAbort(asIScriptContext &context) {
     int column = 0;
     const char *section = nullptr;
     const int row = context.GetLineNumber(0, &column, &section);
-    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: it ran longer than " +
-                                                std::to_string(m_budget.GetMilliseconds()) + " ms" +
-                                                Place(section, row, column) +
+    const std::string what =
+        m_budget.IsPastBackstop()
+            ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds())
+            : "it ran longer than " + std::to_string(m_budget.GetMilliseconds());
+    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + " ms" + Place(section, row, column) +
                                                 "; it does not run again until the skin is reloaded");
+}
+
+CASEngine *CASEngine::Of(const asIScriptEngine &engine) {
+    return static_cast<CASEngine *>(engine.GetUserData(kWrapperUserData));
+}
+
+bool CASEngine::StopIfPastTime(asIScriptContext &context) {
+    if (!m_budget.IsExceeded())
+        return false;
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
+    if (m_budget.TakeReport())
+        ReportAbort(context);
+    EndWholeRun(context);
+    return true;
 }
 
 void CASEngine::OnMessage(const asSMessageInfo *message, void *engine) {
@@ -509,12 +529,7 @@ void CASEngine::OnLine(asIScriptContext *context, void *engine) {
         self->EndWholeRun(*context);
         return;
     }
-    if (!self->m_budget.IsExceeded())
-        return;
-    CScriptMemoryBudget::CScope unbudgeted(nullptr);
-    if (self->m_budget.TakeReport())
-        self->ReportAbort(*context);
-    self->EndWholeRun(*context);
+    self->StopIfPastTime(*context);
 }
 
 asIScriptContext *CASEngine::OnRequestContext(asIScriptEngine *, void *wrapper) {
@@ -556,12 +571,30 @@ double CASEngine::Rand(double min, double max) {
     return m_random.GetRandom(min, max);
 }
 
+bool CASEngine::IsCompilableLength(const char *function, const std::string &text) {
+    if (text.size() <= kMaxCompiledTextBytes)
+        return true;
+    if (asIScriptContext *context = asGetActiveContext())
+        context->SetException(
+            (std::string(function) + ": text longer than " + std::to_string(kMaxCompiledTextBytes) + " bytes").c_str());
+    return false;
+}
+
+bool CASEngine::StoppedAfterCompile() {
+    asIScriptContext *context = asGetActiveContext();
+    return context && StopIfPastTime(*context);
+}
+
 bool CASEngine::Exec(const std::string &text) {
-    if (!EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
+    if (!IsCompilableLength("exec", text) || !EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
         return false;
     asIScriptFunction *function = CompileLocalScript(*m_engine, text.c_str(), 0, m_module, nullptr, 0);
     if (!function)
         return false;
+    if (StoppedAfterCompile()) {
+        function->Release();
+        return false;
+    }
     const int outcome = Run(*function, nullptr, 0);
     function->Release();
     return outcome == asEXECUTION_FINISHED;
@@ -572,11 +605,15 @@ bool CASEngine::ExecBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::Compile(const std::string &text) {
-    IASScript *script = CompileScript(text.c_str(), nullptr, nullptr, 0);
-    return script ? new CASBytecode(script) : nullptr;
+    if (!IsCompilableLength("compile", text))
+        return nullptr;
+    std::unique_ptr<IASScript> script(CompileScript(text.c_str(), nullptr, nullptr, 0));
+    return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;
 }
 
 CScriptAny *CASEngine::Eval(const std::string &text) {
+    if (!IsCompilableLength("eval", text))
+        return nullptr;
     const std::string expression = WrapExpression(text);
     if (!EnsureModule() || !IsScriptNestingWithinLimit(expression.c_str()))
         return nullptr;
@@ -584,6 +621,10 @@ CScriptAny *CASEngine::Eval(const std::string &text) {
         CompileLocalScript(*m_engine, expression.c_str(), m_anyHandleTypeId, m_module, nullptr, 0);
     if (!function)
         return nullptr;
+    if (StoppedAfterCompile()) {
+        function->Release();
+        return nullptr;
+    }
     CScriptAny *any = nullptr;
     const int outcome = Run(*function, &any, m_anyHandleTypeId);
     function->Release();
@@ -604,8 +645,10 @@ CScriptAny *CASEngine::EvalBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::CompileEval(const std::string &text) {
-    IASScript *script = CompileExpression(WrapExpression(text).c_str(), m_anyHandleTypeId, nullptr);
-    return script ? new CASBytecode(script) : nullptr;
+    if (!IsCompilableLength("compileEval", text))
+        return nullptr;
+    std::unique_ptr<IASScript> script(CompileExpression(WrapExpression(text).c_str(), m_anyHandleTypeId, nullptr));
+    return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;
 }
 
 } // namespace Wexel::AngelScriptEngine

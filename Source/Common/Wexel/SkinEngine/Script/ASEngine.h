@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Script/ScriptBudgets.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,6 +82,18 @@ public:
     virtual void GarbageCollectStep();
     virtual void GarbageCollectFull();
 
+    // The longest text that exec, compile, eval and compileEval compile: the script library's
+    // compiler cannot be stopped while it works, and its time grows faster than the text (a
+    // generated text of 1.8 MB took 12 s). A longer text is refused with a script exception
+    // ("exec: text longer than 16384 bytes"); the time a compile takes counts toward the run's.
+    static constexpr std::size_t kMaxCompiledTextBytes = std::size_t(1) << 14;
+
+    // The wrapper of a script library's engine made by Initialize; null for another.
+    static CASEngine *Of(const asIScriptEngine &engine);
+    // When the run in progress has passed its time: aborts the context (told once per run) and
+    // gives true. For the engine's own functions that work long (CScriptDeadline).
+    bool StopIfPastTime(asIScriptContext &context);
+
     // Runs a prepared-to-be function in the engine's context (nested in a running script when
     // the context is running one) on the budgets; gives the context's result, asEXECUTION_ABORTED
     // without running for a script stopped for time or while the scripts are over their share.
@@ -114,6 +127,11 @@ private:
     // refusal, told once.
     void ReportMemoryRefused(const char *section, int row, int column);
     bool RegisterGlobalFunctions();
+    // False, with a script exception, for a text longer than kMaxCompiledTextBytes.
+    static bool IsCompilableLength(const char *function, const std::string &text);
+    // After a compile inside a run: true when the compile took the run past its time, which then
+    // ends as an abort.
+    bool StoppedAfterCompile();
     bool AddSectionText(const char *sectionName, const char *text);
     // False, with a message at the text's first row, when the text nests deeper than the compiler
     // may descend.

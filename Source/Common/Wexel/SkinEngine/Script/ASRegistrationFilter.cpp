@@ -7,19 +7,29 @@ namespace Wexel::AngelScriptEngine {
 
 namespace {
 
+bool SameText(const char *a, const char *b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
 // The engine as an add-on's registration sees it: every call goes on to the engine, except the
-// registrations of the global functions left out, which succeed without a trace.
+// registrations of the functions left out, which succeed without a trace.
 class CRegistrationFilter final : public asIScriptEngine {
 public:
-    CRegistrationFilter(asIScriptEngine &engine, std::initializer_list<const char *> leftOut)
+    CRegistrationFilter(asIScriptEngine &engine, std::initializer_list<CAddOnFunction> leftOut)
         : m_engine(engine), m_leftOut(leftOut) {}
 
     int RegisterGlobalFunction(const char *declaration, const asSFuncPtr &funcPointer, asDWORD callConv,
                                void *auxiliary) override {
-        for (const char *leftOut : m_leftOut)
-            if (declaration && std::strcmp(declaration, leftOut) == 0)
-                return asSUCCESS;
+        if (IsLeftOut(nullptr, declaration))
+            return asSUCCESS;
         return m_engine.RegisterGlobalFunction(declaration, funcPointer, callConv, auxiliary);
+    }
+    int RegisterObjectMethod(const char *obj, const char *declaration, const asSFuncPtr &funcPointer, asDWORD callConv,
+                             void *auxiliary, int compositeOffset, bool isCompositeIndirect) override {
+        if (IsLeftOut(obj, declaration))
+            return asSUCCESS;
+        return m_engine.RegisterObjectMethod(obj, declaration, funcPointer, callConv, auxiliary, compositeOffset,
+                                             isCompositeIndirect);
     }
 
     // Passed on unchanged: the interface is abstract throughout, so each of its calls is here.
@@ -67,11 +77,6 @@ public:
     int RegisterObjectProperty(const char *obj, const char *declaration, int byteOffset, int compositeOffset,
                                bool isCompositeIndirect) override {
         return m_engine.RegisterObjectProperty(obj, declaration, byteOffset, compositeOffset, isCompositeIndirect);
-    }
-    int RegisterObjectMethod(const char *obj, const char *declaration, const asSFuncPtr &funcPointer, asDWORD callConv,
-                             void *auxiliary, int compositeOffset, bool isCompositeIndirect) override {
-        return m_engine.RegisterObjectMethod(obj, declaration, funcPointer, callConv, auxiliary, compositeOffset,
-                                             isCompositeIndirect);
     }
     int RegisterObjectBehaviour(const char *obj, asEBehaviours behaviour, const char *declaration,
                                 const asSFuncPtr &funcPointer, asDWORD callConv, void *auxiliary, int compositeOffset,
@@ -203,15 +208,23 @@ public:
     }
 
 private:
+    bool IsLeftOut(const char *objectType, const char *declaration) const {
+        for (const CAddOnFunction &function : m_leftOut)
+            if (SameText(declaration, function.declaration) &&
+                (objectType ? SameText(objectType, function.objectType) : !function.objectType))
+                return true;
+        return false;
+    }
+
     asIScriptEngine &m_engine;
-    std::vector<const char *> m_leftOut;
+    std::vector<CAddOnFunction> m_leftOut;
 };
 
 } // namespace
 
-void RegisterLeavingOut(asIScriptEngine &engine, std::initializer_list<const char *> declarations,
+void RegisterLeavingOut(asIScriptEngine &engine, std::initializer_list<CAddOnFunction> functions,
                         void (*registration)(asIScriptEngine *)) {
-    CRegistrationFilter filter(engine, declarations);
+    CRegistrationFilter filter(engine, functions);
     registration(&filter);
 }
 

@@ -1,6 +1,7 @@
 #include "Wexel/SkinEngine/Script/ScriptString.h"
 
 #include "Wexel/SkinEngine/Script/ASRegistrationFilter.h"
+#include "Wexel/SkinEngine/Script/ScriptStringSearch.h"
 
 #include <cstdio>
 #include <string>
@@ -82,7 +83,19 @@ std::string FormatFloat(double value, const std::string &options, asUINT width, 
 } // namespace
 
 bool RegisterScriptString(asIScriptEngine &engine) {
-    RegisterLeavingOut(engine, {kFormatInt, kFormatUInt, kFormatFloat}, RegisterStdString);
+    const char *const *searches = kStringSearchDeclarations;
+    RegisterLeavingOut(engine,
+                       {{nullptr, kFormatInt},
+                        {nullptr, kFormatUInt},
+                        {nullptr, kFormatFloat},
+                        {"string", searches[0]},
+                        {"string", searches[1]},
+                        {"string", searches[2]},
+                        {"string", searches[3]},
+                        {"string", searches[4]},
+                        {"string", searches[5]}},
+                       RegisterStdString);
+    RegisterScriptStringSearches(engine);
     return engine.RegisterGlobalFunction(kFormatInt, asFUNCTION(FormatInt), asCALL_CDECL) >= 0 &&
            engine.RegisterGlobalFunction(kFormatUInt, asFUNCTION(FormatUInt), asCALL_CDECL) >= 0 &&
            engine.RegisterGlobalFunction(kFormatFloat, asFUNCTION(FormatFloat), asCALL_CDECL) >= 0;

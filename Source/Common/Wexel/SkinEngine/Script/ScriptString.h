@@ -12,8 +12,9 @@ constexpr asUINT kMaxFormatWidth = 4096;
 // texts for a width (and formatFloat's precision) up to kMaxFormatWidth and refuse more with a
 // script exception, "formatInt: width more than 4096" ("formatFloat: precision more than 4096"):
 // the add-on's padded an integer on the thread's stack in mingw's printf, which a width of a few
-// megabytes overflowed, and sized its buffer by a sum that wraps for widths near 2^32. False when a
-// replacement could not be registered.
+// megabytes overflowed, and sized its buffer by a sum that wraps for widths near 2^32. Its searches
+// are the engine's own too (ScriptStringSearch.h). False when a replacement could not be
+// registered.
 bool RegisterScriptString(asIScriptEngine &engine);
 
 } // namespace Wexel::AngelScriptEngine

@@ -1,5 +1,7 @@
 #include "Wexel/SkinEngine/Script/ScriptStringUtilities.h"
 
+#include "Wexel/SkinEngine/Script/ScriptStringSearch.h"
+
 #include <string>
 #include <vector>
 
@@ -9,15 +11,20 @@ namespace {
 
 CScriptArray *SplitString(const std::string &delimiter, const std::string &text) {
     asIScriptContext *context = asGetActiveContext();
-    // The pieces first, then an array of their number; a piece refused memory ends the split.
+    // The pieces first, then an array of their number; a piece refused memory, or the script's
+    // time passed while it searches, ends the split.
     std::vector<std::string> pieces;
     std::size_t start = 0;
-    for (std::size_t found; !delimiter.empty() && (found = text.find(delimiter, start)) != std::string::npos;
+    CScriptDeadline deadline;
+    for (std::size_t found;
+         !delimiter.empty() && (found = FindText(text, delimiter, start, deadline)) != std::string::npos;
          start = found + delimiter.size()) {
         pieces.emplace_back(text, start, found - start);
         if (context->GetState() != asEXECUTION_ACTIVE)
             return nullptr;
     }
+    if (deadline.HasPassed())
+        return nullptr;
     pieces.emplace_back(text, start);
     CScriptArray *array = CScriptArray::Create(context->GetEngine()->GetTypeInfoByDecl("array<string>"));
     if (!array)

@@ -8,9 +8,18 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The shortest wall time between two readings of the processor time: near the end of a budget the
+// wall clock alone no longer tells, and a reading may cost tens of microseconds.
+constexpr milliseconds kLeastReadingInterval(1);
+
 } // namespace
 
-CScriptTimeBudget::CScriptTimeBudget(ClockReader now) : m_now(now), m_balance(Capacity()), m_refilled(now()) {}
+CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work)
+    : m_now(now), m_work(work), m_balance(Capacity()), m_refilled(now()) {}
+
+CScriptTimeBudget::Clock::duration CScriptTimeBudget::WorkOfRun() const {
+    return std::chrono::duration_cast<Clock::duration>(m_work()) - m_workAtStart;
+}
 
 CScriptTimeBudget::Clock::duration CScriptTimeBudget::Capacity() const {
     return milliseconds(m_shareMilliseconds + m_milliseconds);
@@ -38,16 +47,18 @@ void CScriptTimeBudget::BeginRun() {
     if (m_depth++ > 0)
         return;
     m_start = m_now();
-    m_deadline = m_start + milliseconds(m_milliseconds);
+    m_workAtStart = std::chrono::duration_cast<Clock::duration>(m_work());
+    m_workDone = Clock::duration::zero();
+    m_workReadAt = m_start;
     m_exceeded = false;
+    m_pastBackstop = false;
     m_reported = false;
 }
 
 void CScriptTimeBudget::EndRun() {
     if (m_depth == 0 || --m_depth > 0)
         return;
-    const Clock::time_point now = m_now();
-    Refill(now, now - m_start);
+    Refill(m_now(), WorkOfRun());
     // The debt of one long burst (a load's scripts) is at most one run's budget.
     m_balance = std::max<Clock::duration>(m_balance, -milliseconds(m_milliseconds));
 }
@@ -55,8 +66,19 @@ void CScriptTimeBudget::EndRun() {
 bool CScriptTimeBudget::IsExceeded() {
     if (m_depth == 0)
         return false;
-    if (!m_exceeded)
-        m_exceeded = m_now() > m_deadline;
+    if (m_exceeded)
+        return true;
+    const Clock::time_point now = m_now();
+    const milliseconds budget(m_milliseconds);
+    const bool pastBackstop = now - m_start > budget * kBackstopFactor;
+    // The work of one thread grows no faster than the wall clock.
+    const Clock::duration sinceReading = now - m_workReadAt;
+    if (!pastBackstop && (m_workDone + sinceReading <= budget || sinceReading < kLeastReadingInterval))
+        return false;
+    m_workDone = WorkOfRun();
+    m_workReadAt = now;
+    m_exceeded = m_workDone > budget || pastBackstop;
+    m_pastBackstop = m_workDone <= budget && pastBackstop;
     return m_exceeded;
 }
 

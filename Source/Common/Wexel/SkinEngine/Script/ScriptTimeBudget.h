@@ -1,29 +1,40 @@
 #pragma once
 
+#include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
+
 #include <chrono>
 
 namespace Wexel::AngelScriptEngine {
 
-// The time a skin's scripts may take on their thread, so that scripts cannot freeze the host. A
-// run past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
+// The time a skin's scripts may take on their thread, so that scripts cannot freeze the host. What
+// counts is the scripts' own work, the processor time of their thread: a dialog that a script
+// opened and the user holds open, or a machine busy with other programs, takes none of it. A run
+// past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
 // script calling exec, a callback of an event the script caused) share the clock of the outermost
-// one. And the skin's scripts together may take a share of each second of wall time: the time
-// they spend is paid back at that rate, and a run that would start while they are in debt is
-// skipped, so that scripts run again and again by timers leave the thread time for its windows.
-// They may run ahead by one run's budget and one share, so that a single run that takes its whole
-// budget does not keep the others from their turn.
+// one. A run that holds its thread without working (waiting on something) is aborted too, after
+// kBackstopFactor times its budget of wall time. And the skin's scripts together may take a share
+// of each second of wall time: the work they do is paid back at that rate, and a run that would
+// start while they are in debt is skipped, so that scripts run again and again by timers leave the
+// thread time for its windows. They may run ahead by one run's budget and one share, so that a
+// single run that takes its whole budget does not keep the others from their turn.
 class CScriptTimeBudget {
 public:
     using Clock = std::chrono::steady_clock;
     using ClockReader = Clock::time_point (*)();
+    // The processor time the scripts' thread has taken so far.
+    using WorkReader = std::chrono::nanoseconds (*)();
 
     static constexpr int kDefaultMilliseconds = 1000;
     static constexpr int kDefaultShareMilliseconds = 500;
+    // The wall time a run may hold its thread, in budgets of work: well above what a machine under
+    // load stretches a run's work to (twelve times under Wine at a load of 40 on eight cores).
+    static constexpr int kBackstopFactor = 30;
 
-    explicit CScriptTimeBudget(ClockReader now = Clock::now);
+    explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadProcessorTime);
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
+    int GetBackstopMilliseconds() const { return m_milliseconds * kBackstopFactor; }
     // The milliseconds of each second that the scripts may take together; the scripts start with
     // all they may run ahead.
     void SetShareMilliseconds(int milliseconds);
@@ -34,9 +45,13 @@ public:
     void BeginRun();
     void EndRun();
     bool IsRunning() const { return m_depth > 0; }
-    // True when the run in progress has passed its budget, with the clock read at every call: the
-    // work between two calls may grow as fast as a script likes.
+    // True when the run in progress has passed its budget of work or its backstop. The wall clock
+    // is read at every call (the work between two calls may grow as fast as a script likes), the
+    // processor time only when the wall time passed since its last reading could have taken the
+    // work past the budget.
     bool IsExceeded();
+    // Whether the run passed its backstop rather than its budget of work.
+    bool IsPastBackstop() const { return m_pastBackstop; }
     // True the first time it is asked after the budget was passed in the run in progress: the
     // abort is reported once per run.
     bool TakeReport();
@@ -62,13 +77,22 @@ private:
     // What the scripts may run ahead.
     Clock::duration Capacity() const;
 
+    // The processor time of the thread since the outermost run began.
+    Clock::duration WorkOfRun() const;
+
     ClockReader m_now;
+    WorkReader m_work;
     int m_milliseconds = kDefaultMilliseconds;
     int m_shareMilliseconds = kDefaultShareMilliseconds;
     int m_depth = 0;
+    // When the outermost run began, on the wall clock and in the thread's processor time.
     Clock::time_point m_start;
-    Clock::time_point m_deadline;
+    Clock::duration m_workAtStart{};
+    // The run's work at the last reading of the processor time, and when that was.
+    Clock::duration m_workDone{};
+    Clock::time_point m_workReadAt;
     bool m_exceeded = false;
+    bool m_pastBackstop = false;
     bool m_reported = false;
     // What the scripts may still spend; below zero, what they owe.
     Clock::duration m_balance;

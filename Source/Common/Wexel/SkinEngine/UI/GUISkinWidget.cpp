@@ -97,6 +97,9 @@ bool CGUISkinWidget::OnCreate(const GUI::IWindowCreateEvent &event) {
 // Loading, inside the window's creation: the skin widget's window already exists, so the root is
 // never queued for opening nor recorded in the skin data it owns.
 bool CGUISkinWidget::Load() {
+    // What the last skin's scripts told after its load (a script stopped for its time) is not this
+    // load's to report, nor a reason for it to fail.
+    m_log.Clear();
     ISkinModel &model = m_skinData.GetSkinModel();
     auto *modelThread = new Runtime::CDynamicObject();
     modelThread->AddInterface<Core::IRefreshTime>(&m_invoker, 0);
