@@ -6,8 +6,8 @@
 //
 // Every allocation of the program comes here, on every thread: a block carries a header of 16
 // bytes (its budget and size), and the thread's budget is looked up only while some thread has one
-// (docs/performance.md says what this costs). A library of its own, linked whole into every program
-// with scripts (see Source/CMakeLists.txt).
+// (docs/performance.md says what this costs). A library of its own, linked into every program with scripts
+// that does not replace the operators itself (see Source/CMakeLists.txt).
 #include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
 
 #include <new>
