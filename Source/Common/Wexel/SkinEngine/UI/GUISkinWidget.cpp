@@ -2,6 +2,7 @@
 
 #include "Wexel/Core/Runtime/DynamicObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
 #include "Wexel/Graphics/Resources/ResourcesManager.h"
@@ -139,7 +140,8 @@ bool CGUISkinWidget::Load() {
 
 void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
     const std::string dataFolder = CSkinWriteAccess::DataFolderOf(m_userDataFolder.c_str(), skinFilePath);
-    m_handlers.GetHandler().SetWriteAccess(std::make_shared<CSkinWriteAccess>(dataFolder));
+    m_handlers.GetHandler().SetWriteAccess(
+        std::make_shared<CSkinWriteAccess>(dataFolder, System::GetFileSystemResolver()));
     m_handlers.SetVariable("SKIN_DATA_PATH", dataFolder.c_str());
 }
 
