@@ -1,7 +1,8 @@
 // Hands a fuzzed path, as a skin or its script names a file to write, to the placement of the
 // skin's files: whatever the bytes, a placed file lies below the skin's data folder (or is the one
 // the user chose), carries the extension asked for, and keeps no ".." and no stream or drive
-// colon; the first byte chooses the root the path is taken under.
+// colon, no device name (superscript port numbers too) and no name ending in a dot or a space;
+// the first byte chooses the root the path is taken under.
 
 #include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
@@ -45,6 +46,10 @@ void CheckPlaced(const std::string &placed, const char *extension, const std::st
         Fail("a \"..\" is left", given);
     if (placed.find(':', 2) != std::string::npos)
         Fail("a stream or drive colon is left", given);
+    if (Wexel::CoreUtilities::IsNetworkOrDevicePath(placed.c_str()))
+        Fail("a device or network path", given);
+    if (placed.find(".\\") != std::string::npos || placed.find(" \\") != std::string::npos)
+        Fail("a name Windows reads otherwise (ending in a dot or a space)", given);
     if (Lower(placed) != Lower(ChosenFile) && !Wexel::CoreUtilities::IsPathTextInsideFolder(placed.c_str(), DataFolder))
         Fail("outside the data folder and not the file chosen", given);
 }
