@@ -1,10 +1,13 @@
 // Hands a fuzzed path, as a skin or its script names a file to write, to the placement of the
 // skin's files: whatever the bytes, a placed file lies below the skin's data folder (or is the one
 // the user chose), carries the extension asked for, and keeps no ".." and no stream or drive
-// colon; the first byte chooses the root the path is taken under.
+// colon, no device name (superscript port numbers too) and no name ending in a dot or a space;
+// the first byte chooses the root the path is taken under.
 
 #include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
+
+#include "Support/LinkedFileSystem.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +46,11 @@ void CheckPlaced(const std::string &placed, const char *extension, const std::st
         Fail("a \"..\" is left", given);
     if (placed.find(':', 2) != std::string::npos)
         Fail("a stream or drive colon is left", given);
-    if (Lower(placed) != Lower(ChosenFile) && !Wexel::CoreUtilities::IsInsideFolder(placed.c_str(), DataFolder))
+    if (Wexel::CoreUtilities::IsNetworkOrDevicePath(placed.c_str()))
+        Fail("a device or network path", given);
+    if (placed.find(".\\") != std::string::npos || placed.find(" \\") != std::string::npos)
+        Fail("a name Windows reads otherwise (ending in a dot or a space)", given);
+    if (Lower(placed) != Lower(ChosenFile) && !Wexel::CoreUtilities::IsPathTextInsideFolder(placed.c_str(), DataFolder))
         Fail("outside the data folder and not the file chosen", given);
 }
 
@@ -57,13 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (path.find('\0') != std::string::npos)
         return 0;
 
-    Wexel::AppEngine::CSkinWriteAccess access(DataFolder);
+    const WexelTest::CLinkedFileSystem fileSystem;
+    Wexel::AppEngine::CSkinWriteAccess access(DataFolder, fileSystem);
     access.AddChosenFile(ChosenFile);
     const std::vector<std::string> roots = {std::string(DataFolder) + "Curves", "C:\\Users\\u\\AppData", "D:\\Music"};
     CheckPlaced(access.PlaceFile(path, roots, rootIndex, "wxcurve"), "wxcurve", path);
     CheckPlaced(access.PlaceDataFile(path.c_str(), "png"), "png", path);
     const std::string joined = Wexel::CoreUtilities::JoinInsideFolder(DataFolder, path.c_str());
-    if (!joined.empty() && (HasParentStep(joined) || !Wexel::CoreUtilities::IsInsideFolder(joined.c_str(), DataFolder)))
+    if (!joined.empty() &&
+        (HasParentStep(joined) || !Wexel::CoreUtilities::IsPathTextInsideFolder(joined.c_str(), DataFolder)))
         Fail("a joined name left its folder", path);
     return 0;
 }

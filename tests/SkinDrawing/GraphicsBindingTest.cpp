@@ -2,6 +2,7 @@
 // pixels through a paint's context, pictures read and written only in the allowed folders, and
 // contexts, parts and patterns that die with their paint.
 #include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 #include "Wexel/Graphics/Bitmaps/DIBBitmap.h"
 #include "Wexel/Graphics/Surface/CurrentDrawSurface.h"
 #include "Wexel/Graphics/Surface/DrawSurface.h"
@@ -13,6 +14,7 @@
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinDrawing/ScriptEngineFixture.h"
+#include "Support/FolderLinks.h"
 
 #include <windows.h>
 
@@ -98,7 +100,8 @@ protected:
         Wexel::System::DeleteFolderTree(m_dataFolder.c_str());
         Wexel::AngelScriptEngine::CScriptFileAccess &access = Wexel::AngelScriptEngine::CScriptFileAccess::Of(engine);
         access.AddFolder(m_folder.c_str());
-        access.SetWriteAccess(std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(m_dataFolder));
+        access.SetWriteAccess(
+            std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(m_dataFolder, Wexel::System::GetFileSystemResolver()));
     }
     // Runs the text as the paint of the picture: "ctx" is the paint's context.
     bool Paint(CPicture &picture, const std::string &text) {
@@ -223,9 +226,7 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGIntoTheSkinsDataFolderAndLoadedInTh
     for (const std::string &path : {outside, m_folder + "\\skin.png"})
         DeleteFileA(path.c_str());
     const std::string notes = m_dataFolder + "notes.png";
-    {
-        std::ofstream(notes, std::ios::binary) << "notes";
-    }
+    { std::ofstream(notes, std::ios::binary) << "notes"; }
     struct {
         std::string path;
         const char *message;
@@ -258,12 +259,51 @@ TEST_F(GraphicsBinding, PicturesAreSavedAsPNGIntoTheSkinsDataFolderAndLoadedInTh
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ("notes", text);
-    for (const char *path : {"..\\\\outside.png", "sub/../../outside.png", "\\\\\\\\.\\\\COM1",
-                             "saved.bmp:stream", "C:\\\\windows\\\\win.ini", "?"}) {
+    for (const char *path : {"..\\\\outside.png", "sub/../../outside.png", "\\\\\\\\.\\\\COM1", "saved.bmp:stream",
+                             "C:\\\\windows\\\\win.ini", "?"}) {
         m_log.Clear();
         EXPECT_FALSE(Run(std::string("Wx::Graphics::LoadImageFile(\"") + path + "\");")) << path;
         EXPECT_TRUE(m_log.Contains("LoadImageFile: the file is outside the skin's folder")) << Messages();
     }
+}
+
+// Folders of the data folder that are links (made on the Unix side under Wine, as one that was
+// there before would be): a picture is never saved, nor loaded, through a link that leads out of
+// the folders, and is saved where a link that stays inside leads.
+TEST_F(GraphicsBinding, APictureIsSavedAndLoadedOnlyWhereALinkLeadsInside) {
+    char outsideFull[MAX_PATH] = {};
+    GetFullPathNameA("SkinDrawing\\linked", MAX_PATH, outsideFull, nullptr);
+    const std::string outside(outsideFull);
+    const std::string inside = m_dataFolder + "real";
+    for (const std::string &folder : {m_dataFolder, outside, inside})
+        Wexel::System::CreateFolder(folder.c_str());
+    ASSERT_TRUE(WexelTest::MakeFolderLink(m_dataFolder + "out", outside));
+    ASSERT_TRUE(WexelTest::MakeFolderLink(m_dataFolder + "in", inside));
+    { std::ofstream(outside + "\\kept.png", std::ios::binary) << "kept"; }
+    for (const char *path : {"out/x.png", "out\\\\sub\\\\x", "out/kept.png"}) {
+        m_log.Clear();
+        EXPECT_FALSE(
+            Run(std::string("Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(2, 2), \"") + path + "\");"))
+            << path;
+        EXPECT_TRUE(m_log.Contains("SaveImageFile: a picture is saved only inside the skin's data folder"))
+            << Messages();
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((outside + "\\x.png").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((outside + "\\sub").c_str()));
+    std::ifstream kept(outside + "\\kept.png", std::ios::binary);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ("kept", text);
+    EXPECT_EQ(1, Result("result = Wx::Graphics::SaveImageFile(Wx::Graphics::CreateBitmap(3, 2), \"in/x\") ? 1 : 0;"))
+        << Messages();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((inside + "\\x.png").c_str()));
+    EXPECT_EQ(3, Result("result = Wx::Graphics::LoadImageFile(\"data/in/x.png\").width;")) << Messages();
+    m_log.Clear();
+    EXPECT_FALSE(Run("Wx::Graphics::LoadImageFile(\"data/out/kept.png\");"));
+    EXPECT_TRUE(m_log.Contains("LoadImageFile: the file is outside the skin's folder")) << Messages();
+    WexelTest::RemoveFolderLink(m_dataFolder + "out");
+    WexelTest::RemoveFolderLink(m_dataFolder + "in");
+    Wexel::System::DeleteFolderTree(outside.c_str());
 }
 
 TEST_F(GraphicsBinding, WhatAScriptKeepsOfAPaintDiesWithIt) {

@@ -134,7 +134,8 @@ TEST(ActionElements, ADisabledScriptActionAndAnUnusedOneDoNothing) {
 }
 
 TEST(OpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
-    // XML turns line breaks and tabs of an attribute into spaces: those reach a string object only.
+    // XML turns line breaks and tabs of an attribute into spaces, and reads "&" as an entity: those
+    // reach a string object only.
     struct CCase {
         const char *url;
         bool opened;
@@ -153,6 +154,12 @@ TEST(OpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
         {"ftp://example.com/file", false},
         {"http://", false},
         {"mailto:", false},
+        // A mail program attaches the file an "attach" or "attachment" field names, a share's too.
+        {"mailto:a@example.com?subject=Hi&attach=C:/Users/u/AppData/global.pref", false, false},
+        {"mailto:a@example.com?ATTACHMENT=%5C%5Chost%5Cshare%5Cx", false},
+        {"mailto:a@example.com?%61ttach=x", false},
+        {"mailto:a@example.com?subject=attach&body=attachment", true, false},
+        {"https://example.com/?attach=x", true},
         {"https://example.com/a b", false},
         {"https://example.com/\r\nnext", false, false},
         {"https://example.com/\tnext", false, false},
@@ -175,10 +182,11 @@ TEST(OpenUrlAction, OnlyWebAndMailAddressesReachTheShell) {
             RunAction(document, "u");
             EXPECT_EQ(shell.opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
             EXPECT_EQ(document.Log().Errors(),
-                      c.opened
-                          ? std::vector<std::string>{}
-                          : std::vector<std::string>{std::string("OpenUrl: '") + c.url +
-                                                     "' is not an http, https or mailto address; it is not opened."});
+                      c.opened ? std::vector<std::string>{}
+                               : std::vector<std::string>{
+                                     std::string("OpenUrl: '") + c.url +
+                                     "' is not an http, https or mailto address (without attachments); it is "
+                                     "not opened."});
         }
     }
 }

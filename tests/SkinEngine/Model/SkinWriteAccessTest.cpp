@@ -1,7 +1,9 @@
 // What a skin may have written: inside its own data folder under the user's data folder, under
 // roots that lie there, and the files the user chose for it; never by a ".." or an absolute path
-// of its own.
+// of its own, nor through a link that leads out of its data folder.
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
+
+#include "Support/LinkedFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 namespace SkinWriteAccessTest {
 
 using Wexel::AppEngine::CSkinWriteAccess;
+using WexelTest::CLinkedFileSystem;
 
 TEST(SkinWriteAccess, EachSkinFileHasADataFolderOfItsOwnUnderTheUserData) {
     const std::string dark = CSkinWriteAccess::DataFolderOf("C:\\AppData\\", "C:\\Skins\\Dark\\dark.xml");
@@ -31,7 +34,8 @@ TEST(SkinWriteAccess, EachSkinFileHasADataFolderOfItsOwnUnderTheUserData) {
 
 TEST(SkinWriteAccess, AFileIsPlacedOnlyUnderARootInTheDataFolderOrWhereTheUserChose) {
     const std::string data = "C:\\AppData\\Skin data\\dark-0123abcd\\";
-    CSkinWriteAccess access(data);
+    const CLinkedFileSystem fileSystem;
+    CSkinWriteAccess access(data, fileSystem);
     access.AddChosenFile("D:\\Music\\mine.wxcurve");
     access.AddChosenFile("D:\\Music\\plain");
     const std::vector<std::string> roots = {data + "Curves", "C:\\AppData", data};
@@ -77,7 +81,8 @@ TEST(SkinWriteAccess, AFileIsPlacedOnlyUnderARootInTheDataFolderOrWhereTheUserCh
 
 TEST(SkinWriteAccess, AScriptsFileStaysInTheDataFolderWithItsExtension) {
     const std::string data = "C:\\AppData\\Skin data\\dark-0123abcd\\";
-    const CSkinWriteAccess access(data);
+    const CLinkedFileSystem fileSystem;
+    const CSkinWriteAccess access(data, fileSystem);
     struct {
         const char *path;
         std::string placed;
@@ -96,6 +101,39 @@ TEST(SkinWriteAccess, AScriptsFileStaysInTheDataFolderWithItsExtension) {
     EXPECT_TRUE(access.MayCreateFolder((data + "Curves").c_str()));
     EXPECT_FALSE(access.MayCreateFolder("C:\\AppData\\Skin data"));
     EXPECT_FALSE(access.MayCreateFolder((data + "..\\x").c_str()));
+}
+
+// A folder or file inside the data folder may be a link (made by something else than the skin):
+// what lies behind a link that leads out is never written, nor made; behind one that stays inside
+// it is, at the place the link leads to.
+TEST(SkinWriteAccess, AWriteThroughALinkIsJudgedWhereTheLinkLeads) {
+    const std::string data = "C:\\AppData\\Skin data\\dark-0123abcd\\";
+    const CLinkedFileSystem fileSystem({{data + "Out", "C:\\Users\\u\\Documents"},
+                                        {data + "Curves", data + "Real"},
+                                        {data + "meter.png", "C:\\AppData\\global.pref"}});
+    const CSkinWriteAccess access(data, fileSystem);
+    const std::vector<std::string> roots = {data + "Out", data + "Curves", data};
+    struct {
+        const char *path;
+        int root;
+        std::string placed;
+    } const cases[] = {
+        {"warm", 0, ""},
+        {"sub\\warm", 0, ""},
+        {"Out\\warm", 2, ""},
+        {"warm", 1, data + "Real\\warm.wxcurve"},
+        {"Curves\\sub\\warm", 2, data + "Real\\sub\\warm.wxcurve"},
+        {"warm", 2, data + "warm.wxcurve"},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(test.placed, access.PlaceFile(test.path, roots, test.root, "wxcurve"))
+            << test.path << " under root " << test.root;
+    EXPECT_EQ("", access.PlaceDataFile("Out\\meter.png", "png"));
+    EXPECT_EQ("", access.PlaceDataFile("meter.png", "png")) << "a file that is a link out";
+    EXPECT_EQ(data + "Real\\meter.png", access.PlaceDataFile("Curves/meter", "png"));
+    EXPECT_FALSE(access.MayCreateFolder((data + "Out").c_str()));
+    EXPECT_FALSE(access.MayCreateFolder((data + "Out\\Presets").c_str()));
+    EXPECT_TRUE(access.MayCreateFolder((data + "Curves\\Presets").c_str()));
 }
 
 } // namespace SkinWriteAccessTest

@@ -3,6 +3,7 @@
 // folder of a test's own for the files they read and write.
 
 #include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 #include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
@@ -40,7 +41,8 @@ public:
     }
     // The skin's data folder for the actions made by the next load; none at first.
     void SetDataFolder(const std::string &folder) {
-        m_writeAccess = std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(folder);
+        m_writeAccess =
+            std::make_shared<Wexel::AppEngine::CSkinWriteAccess>(folder, Wexel::System::GetFileSystemResolver());
     }
     Wexel::AppEngine::CSkinWriteAccess &WriteAccess() { return *m_writeAccess; }
     // Every object of the content is used, so every action is made.

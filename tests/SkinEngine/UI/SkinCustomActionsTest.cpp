@@ -46,6 +46,8 @@ TEST(SkinOpenUrlAction, OnlyWebAndMailAddressesReachTheShellWithTheSystemsHandle
         {"https://example.org/a b", "", nullptr},
         {"https://example.org/\ncalc", "", nullptr},
         {"javascript:alert(1)", "", nullptr},
+        {"mailto:help@example.org?attach=C:\\Users\\u\\AppData\\global.pref", "", nullptr},
+        {"mailto:help@example.org?subject=x&Attachment=%5C%5Chost%5Cshare%5Cx", "", nullptr},
         {"", "C:/Tools/browser.exe", nullptr},
     };
     for (const SCase &c : cases) {
@@ -108,7 +110,7 @@ TEST(SkinOpenUrlAction, ASkinsProgramIsNeverStartedByTheSkinWidget) {
 
 // A folder that exists is shown with the folder verb; a file stands for its folder; a path that
 // leads nowhere, or whose folder part is a file ("tool.exe\x"), opens nothing, so that nothing
-// is ever run.
+// is ever run; nor does a network, device or long-path form.
 TEST(SkinOpenDirectoryAction, OnlyAnExistingFolderIsShownWithTheFolderVerb) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -135,6 +137,14 @@ TEST(SkinOpenDirectoryAction, OnlyAnExistingFolderIsShownWithTheFolderVerb) {
         {"tool.exe\\x", ""},
         {"C:\\Windows\\System32\\calc.exe\\x", ""},
         {"", ""},
+        // Network, device and long-path forms are refused before anything looks at them (the
+        // folder behind these exists): asking would already connect to the host.
+        {"\\\\?\\" + folder, ""},
+        {"//?/" + folder, ""},
+        {"\\\\?\\" + document, ""},
+        {"\\\\.\\" + folder, ""},
+        {"\\\\host\\share\\Presets", ""},
+        {"Presets\\NUL", ""},
     };
     for (const SCase &c : cases) {
         CActionModel model;
@@ -147,6 +157,11 @@ TEST(SkinOpenDirectoryAction, OnlyAnExistingFolderIsShownWithTheFolderVerb) {
             c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call};
         EXPECT_EQ(expected, model.Calls()) << c.text;
     }
+    // A root in the long-path form is never looked in either.
+    CActionModel model;
+    ASSERT_TRUE(model.Load("<ACTION id='show' type='OpenDirectory' url='Presets' root_path='\\\\?\\" + root + "'/>"));
+    model.Run("show");
+    EXPECT_TRUE(model.Calls().empty());
     Wexel::System::DeleteFolderTree(root.c_str());
 }
 

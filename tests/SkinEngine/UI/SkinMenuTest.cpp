@@ -305,4 +305,20 @@ TEST(FileSelectMenuListing, LinksAndJunctionsAreNeitherListedNorFollowed) {
     EXPECT_EQ(2, builder.GetEntryCount());
 }
 
+// A skin lists no network, device or long-path folder: the listing alone would connect to the
+// host. The local folders beside them are listed.
+TEST(FileSelectMenuListing, NoNetworkOrDeviceFolderIsListed) {
+    std::vector<std::string> listed;
+    Wexel::GUI::CMenu menu("music");
+    Wexel::AppEngine::CDirectoryMenuBuilder builder(
+        menu, "\\\\host\\share\\music;//host/music;\\\\?\\C:\\music;\\\\.\\C:\\music;C:\\music\\COM1;C:\\music",
+        "*.wav", "");
+    builder.SetFolderLister([&](const std::string &folder) {
+        listed.push_back(folder);
+        return std::vector<Wexel::AppEngine::CFolderEntry>{};
+    });
+    builder.Refresh();
+    EXPECT_EQ(std::vector<std::string>{"C:\\music"}, listed);
+}
+
 } // namespace SkinMenuTest

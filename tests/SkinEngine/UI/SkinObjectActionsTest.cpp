@@ -71,7 +71,10 @@ TEST(SkinObjectFile, ASavedObjectLoadsBackAndOnlyMatchingDataLoads) {
                            "file_path='" +
                            file + "'/><ACTION id='loadLabel' type='LoadObject' object_id='label' file_path='" + file +
                            "'/><ACTION id='loadMissing' type='LoadObject' object_id='gain' file_path='" +
-                           folders.Base() + "\\missing.xml'/>"));
+                           folders.Base() +
+                           "\\missing.xml'/><ACTION id='loadLongPath' type='LoadObject' "
+                           "object_id='gain' file_path='\\\\?\\" +
+                           file + "'/>"));
     EXPECT_EQ("", RunAndReadBox(model, "save"));
     const std::string text = ReadText(file);
     EXPECT_NE(std::string::npos, text.find("<Export")) << text;
@@ -99,6 +102,8 @@ TEST(SkinObjectFile, ASavedObjectLoadsBackAndOnlyMatchingDataLoads) {
         // A parameter's file into a string.
         {"loadLabel", false},
         {"loadMissing", false},
+        // The skin's long-path or device form of the same file: no such path is opened.
+        {"loadLongPath", false},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.action);

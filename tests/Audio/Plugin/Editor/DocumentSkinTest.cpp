@@ -5,6 +5,7 @@
 #include "Audio/Plugin/Editor/EditorTestSupport.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "Support/FolderLinks.h"
 
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
@@ -143,6 +144,38 @@ TEST_F(DocumentSkin, ASkinInsideTheSkinFoldersOpensFromADocument) {
     EXPECT_EQ(90, ShownWidth(*m_editor));
     EXPECT_EQ(blue, m_editor->GetSkinFilePath());
     m_editor->Close();
+}
+
+// Folders of the user skins folder that are links (made on the Unix side under Wine, as one that
+// was there before would be): a document's skin behind a link that leads out of the skin folders
+// is not opened; behind one that stays inside, it is.
+TEST_F(DocumentSkin, ASkinBehindALinkOpensOnlyWhenTheLinkLeadsInsideTheSkinFolders) {
+    Downloaded();
+    const std::string userSkins = m_folders->GetUserSkinsFolder();
+    CreateDirectoryA((userSkins + "Blue").c_str(), nullptr);
+    UserSkin("Blue\\Blue.xml", ColorSkin("#0000C0", 90, 60));
+    ASSERT_TRUE(WexelTest::MakeFolderLink(userSkins + "Downloads", m_root + "\\Downloads"));
+    ASSERT_TRUE(WexelTest::MakeFolderLink(userSkins + "Alias", userSkins + "Blue"));
+    const struct {
+        const char *stored;
+        int width;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"%USER_SKINS_PATH%/Downloads/Hostile.xml", 120, {"Information: refused"}},
+        {"%USER_SKINS_PATH%/Alias/Blue.xml", 90, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        CAudioPluginSkinGUI editor;
+        editor.Connect(&m_connections);
+        ASSERT_TRUE(editor.DeSerializeFrom(StateNaming(c.stored)));
+        EXPECT_EQ(c.boxes,
+                  Answering(static_cast<int>(c.boxes.size()), [&] { ASSERT_TRUE(editor.Open(m_pane->Handle())); }));
+        EXPECT_EQ(c.width, ShownWidth(editor));
+        editor.Close();
+    }
+    WexelTest::RemoveFolderLink(userSkins + "Downloads");
+    WexelTest::RemoveFolderLink(userSkins + "Alias");
 }
 
 // The user chose the file through the editor's "Load..." dialog: it opens, and the history's

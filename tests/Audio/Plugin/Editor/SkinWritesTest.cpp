@@ -6,6 +6,7 @@
 #include "Audio/Plugin/Editor/EditorTestSupport.h"
 
 #include "GUI/Support/DialogDriver.h"
+#include "Support/FolderLinks.h"
 
 #include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
@@ -181,6 +182,57 @@ TEST_F(SkinWrites, ObjectActionsWriteObjectFilesOnlyUnderRootsInTheSkinsDataFold
               FilesBelow(data));
     EXPECT_NE(std::string::npos, PluginTest::ReadFile(data + "Curves\\warm.wxparam").find("<Export"));
     m_editor->Close();
+}
+
+// Folders of the skin's data folder that are links, made before the skin opens (on the Unix side
+// under Wine): nothing is written, nor a folder made, through one that leads out of the data
+// folder (to the user's documents); through one that stays inside, the file is written where it
+// leads.
+class SkinWritesThroughLinks : public SkinWrites {
+protected:
+    void SetUp() override {
+        SkinWrites::SetUp();
+        m_data = MakeDataFolder();
+        ASSERT_TRUE(CreateDirectoryA((m_data + "Real").c_str(), nullptr));
+        ASSERT_TRUE(WexelTest::MakeFolderLink(m_data + "Out", m_folders->GetUserDocumentsFolder()));
+        ASSERT_TRUE(WexelTest::MakeFolderLink(m_data + "In", m_data + "Real"));
+        NoteFiles();
+    }
+    // What was written, the links taken away.
+    std::vector<std::string> Written() {
+        m_editor->Close();
+        WexelTest::RemoveFolderLink(m_data + "Out");
+        WexelTest::RemoveFolderLink(m_data + "In");
+        ExpectNothingWrittenOutside(m_data);
+        return FilesBelow(m_data);
+    }
+
+    std::string m_data;
+};
+
+TEST_F(SkinWritesThroughLinks, ObjectActionsWriteNothingThroughALinkThatLeadsOut) {
+    ASSERT_TRUE(OpenSkin(
+        "<PARAM id='gain' max='1' default='0.25'/>"
+        "<ACTION id='out' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$Out' file_path='letter'/>"
+        "<ACTION id='outBelow' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$' "
+        "file_path='Out\\Presets\\warm'/>"
+        "<ACTION id='in' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$In' file_path='warm'/>"));
+    EXPECT_EQ("Save File Error", Run("out"));
+    EXPECT_EQ("Save File Error", Run("outBelow"));
+    EXPECT_EQ("", Run("in"));
+    EXPECT_NE(std::string::npos, PluginTest::ReadFile(m_data + "Real\\warm.wxparam").find("<Export"));
+    EXPECT_EQ(std::vector<std::string>{"Real\\warm.wxparam"}, Written());
+}
+
+TEST_F(SkinWritesThroughLinks, ScriptsSaveNoPictureThroughALinkThatLeadsOut) {
+    ASSERT_TRUE(OpenSkin("<ROW><CANVAS width='4' height='4' render_script='Wx::Graphics::SaveImageFile("
+                         "Wx::Graphics::CreateBitmap(2, 2), \"Out/picture\");'/>"
+                         "<CANVAS width='4' height='4' render_script='Wx::Graphics::SaveImageFile("
+                         "Wx::Graphics::CreateBitmap(2, 2), \"In/picture\");'/></ROW>"));
+    m_editor->SetRect(0, 0, 80, 30);
+    m_editor->Show(true);
+    GUITest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{"Real\\picture.png"}, Written());
 }
 
 TEST_F(SkinWrites, CanvasScriptsSavePNGPicturesOnlyIntoTheSkinsDataFolder) {

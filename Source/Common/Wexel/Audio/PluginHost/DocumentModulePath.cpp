@@ -1,8 +1,9 @@
 #include "Wexel/Audio/PluginHost/DocumentModulePath.h"
 
-#include "Wexel/Core/System/Files/DocumentPath.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 
 #include <string>
+#include <vector>
 
 namespace Wexel::Audio::PluginHost {
 
@@ -20,26 +21,30 @@ bool Refuse(Core::CString &reason, const char *modulePath, const char *why) {
 } // namespace
 
 bool IsDocumentModuleAllowed(const char *modulePath, const char *pluginsFolder, Core::CString &reason) {
-    using System::EDocumentPathFault;
+    using System::EDocumentFileFault;
     reason.Clear();
-    std::string module;
-    const EDocumentPathFault fault = System::ResolveDocumentPath(modulePath, module);
-    if (fault == EDocumentPathFault::kNoPath)
+    const std::vector<std::string> folders = {pluginsFolder ? pluginsFolder : ""};
+    switch (System::CheckDocumentFile(modulePath, folders)) {
+    case EDocumentFileFault::kNone:
+        return true;
+    case EDocumentFileFault::kNoPath:
         return Refuse(reason, "", "no module is named.");
-    if (fault == EDocumentPathFault::kNetworkOrDevice)
+    case EDocumentFileFault::kNetworkOrDevice:
         return Refuse(reason, modulePath, "modules on network or device paths are loaded only when you choose them.");
-    if (fault == EDocumentPathFault::kNotFullPath)
+    case EDocumentFileFault::kNotFullPath:
         return Refuse(reason, modulePath, "the path is not a full path.");
-    std::string folder;
-    if (!System::ResolveTrustedFolder(pluginsFolder, folder))
+    case EDocumentFileFault::kNoFolder:
         return Refuse(reason, modulePath, "no plug-ins folder is set.");
-    if (fault == EDocumentPathFault::kUnresolved)
+    case EDocumentFileFault::kUnresolved:
         return Refuse(reason, modulePath, "the path cannot be resolved.");
-    if (!System::IsInsideFolder(module, folder)) {
-        const std::string why = "it lies outside the plug-ins folder \"" + folder + "\".";
-        return Refuse(reason, modulePath, why.c_str());
+    case EDocumentFileFault::kOutside:
+        break;
     }
-    return true;
+    std::string folder = pluginsFolder;
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    const std::string why = "it lies outside the plug-ins folder \"" + folder + "\".";
+    return Refuse(reason, modulePath, why.c_str());
 }
 
 } // namespace Wexel::Audio::PluginHost

@@ -1,5 +1,6 @@
 #include "Wexel/Core/Containers/ConfinedPath.h"
 
+#include "Wexel/Core/Containers/CodePage.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Containers/String.h"
 
@@ -19,12 +20,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Normalized(const char *path) {
-    Core::CString text(path);
-    NormalizePath(text);
-    return text.GetCString() ? text.GetCString() : "";
-}
-
 std::vector<std::string> Components(const std::string &path) {
     std::vector<std::string> components;
     std::string::size_type start = 0;
@@ -36,9 +31,11 @@ std::vector<std::string> Components(const std::string &path) {
     return components;
 }
 
-bool ClimbsOut(const std::string &normalized) {
+// Windows drops the dots and spaces that end a name: "..." and ".. " climb as ".." does, "a." is
+// "a". After normalising, such a component (".." included) means the text is not the path opened.
+bool HasAmbiguousComponent(const std::string &normalized) {
     for (const std::string &component : Components(normalized))
-        if (component == "..")
+        if (!component.empty() && (component.back() == '.' || component.back() == ' '))
             return true;
     return false;
 }
@@ -47,24 +44,61 @@ bool IsReservedCharacter(unsigned char c) {
     return c < 32 || std::strchr("<>:\"|?*", c) != nullptr;
 }
 
-// Windows opens a device for these names, whatever extension follows.
+// The digits Windows takes after "COM" and "LPT" for a device: 0 to 9 and the superscripts one,
+// two and three (in UTF-8).
+bool IsDevicePortNumber(const std::string &digit) {
+    if (digit.size() == 1)
+        return std::isdigit(static_cast<unsigned char>(digit[0])) != 0;
+    return digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
+// Windows opens a device for these names, whatever extension follows. The name is compared in
+// UTF-8, so that the superscript digits count in every code page; a name that no code page
+// conversion takes is no plain name either.
 bool IsDeviceName(const std::string &component) {
-    std::string base = Lower(component.substr(0, component.find('.')));
-    while (!base.empty() && base.back() == ' ')
+    std::string base = component.substr(0, component.find('.'));
+    while (!base.empty() && (base.back() == ' ' || base.back() == ':'))
         base.pop_back();
+    std::string name;
+    if (!Core::GetNarrowCodePage().ToUtf8(base.c_str(), name))
+        return true;
+    name = Lower(name);
     for (const char *device : {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"})
-        if (base == device)
+        if (name == device)
             return true;
-    return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-           std::isdigit(static_cast<unsigned char>(base[3]));
+    return name.size() > 3 && (name.compare(0, 3, "com") == 0 || name.compare(0, 3, "lpt") == 0) &&
+           IsDevicePortNumber(name.substr(3));
 }
 
 bool IsPlainName(const std::string &component) {
-    return !component.empty() && component != ".." && component.back() != '.' && component.back() != ' ' &&
-           !IsDeviceName(component);
+    return !component.empty() && component.back() != '.' && component.back() != ' ' && !IsDeviceName(component);
 }
 
 } // namespace
+
+bool IsNetworkOrDevicePath(const char *path) {
+    if (!path)
+        return false;
+    std::string text(path);
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
+    if (text.compare(0, 2, "\\\\") == 0 || text.compare(0, 4, "\\??\\") == 0)
+        return true;
+    for (const std::string &component : Components(text))
+        if (!component.empty() && IsDeviceName(component))
+            return true;
+    return false;
+}
+
+bool IsFullDrivePath(const char *path) {
+    return path && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           (path[2] == '\\' || path[2] == '/');
+}
+
+std::string FoldedPath(const char *path) {
+    return Lower(NormalizedPath(path ? path : ""));
+}
 
 std::string JoinInsideFolder(const char *folder, const char *path) {
     if (!folder || !*folder || !path || !*path)
@@ -78,7 +112,7 @@ std::string JoinInsideFolder(const char *folder, const char *path) {
     for (const char c : text)
         if (IsReservedCharacter(static_cast<unsigned char>(c)))
             return {};
-    const std::string relative = Normalized(text.c_str());
+    const std::string relative = NormalizedPath(text.c_str());
     if (relative.empty() || relative.back() == '\\')
         return {};
     for (const std::string &component : Components(relative))
@@ -88,15 +122,15 @@ std::string JoinInsideFolder(const char *folder, const char *path) {
     AppendToPath(joined, relative.c_str());
     NormalizePath(joined);
     const std::string result = joined.GetCString();
-    return IsInsideFolder(result.c_str(), folder) ? result : std::string();
+    return IsPathTextInsideFolder(result.c_str(), folder) ? result : std::string();
 }
 
-bool IsInsideFolder(const char *path, const char *folder, bool folderItself) {
+bool IsPathTextInsideFolder(const char *path, const char *folder, bool folderItself) {
     if (!path || !*path || !folder || !*folder)
         return false;
-    const std::string file = Lower(Normalized(path));
-    std::string base = Lower(Normalized(folder));
-    if (ClimbsOut(file) || ClimbsOut(base))
+    const std::string file = FoldedPath(path);
+    std::string base = FoldedPath(folder);
+    if (HasAmbiguousComponent(file) || HasAmbiguousComponent(base))
         return false;
     while (!base.empty() && base.back() == '\\')
         base.pop_back();
@@ -107,6 +141,18 @@ bool IsInsideFolder(const char *path, const char *folder, bool folderItself) {
         return folderItself;
     base += '\\';
     return file.size() > base.size() && file.compare(0, base.size(), base) == 0;
+}
+
+std::string GetFinalPathInsideFolder(const IFinalPathResolver &fileSystem, const char *path, const char *folder,
+                                     bool folderItself) {
+    if (!path || !*path || !folder || !*folder || IsNetworkOrDevicePath(path) || IsNetworkOrDevicePath(folder))
+        return {};
+    const std::string finalPath = fileSystem.GetFinalPath(path);
+    const std::string finalFolder = fileSystem.GetFinalPath(folder);
+    return !finalPath.empty() && !finalFolder.empty() &&
+                   IsPathTextInsideFolder(finalPath.c_str(), finalFolder.c_str(), folderItself)
+               ? finalPath
+               : std::string();
 }
 
 std::string WithFileExtension(const std::string &path, const char *extension) {

@@ -74,6 +74,12 @@ void NormalizePath(Core::CString &path) {
     path = result.c_str();
 }
 
+std::string NormalizedPath(const char *path) {
+    Core::CString text(path ? path : "");
+    NormalizePath(text);
+    return text.GetCString() ? text.GetCString() : "";
+}
+
 void AddTrailingBackslash(Core::CString &path) {
     if (path.GetLength() > 0 && !EndsWithBackslash(path))
         path.Append("\\");

@@ -2,6 +2,8 @@
 
 #include "Wexel/Core/Containers/String.h"
 
+#include <string>
+
 namespace Wexel {
 namespace CoreUtilities {
 
@@ -12,6 +14,8 @@ void AppendToPath(Core::CString &path, const char *name);
 // Turns "/" into "\", drops empty and "." components and resolves ".." against the component
 // before it; ".." that has nothing to go back over is kept. A trailing backslash stays.
 void NormalizePath(Core::CString &path);
+// The path normalised as NormalizePath does; empty for null.
+std::string NormalizedPath(const char *path);
 // Appends a backslash to a non-empty path that does not end with one.
 void AddTrailingBackslash(Core::CString &path);
 // Removes every backslash at the end of the path.

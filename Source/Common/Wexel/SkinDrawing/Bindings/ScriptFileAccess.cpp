@@ -2,13 +2,11 @@
 
 #include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cctype>
 
 namespace Wexel::AngelScriptEngine {
 
@@ -21,24 +19,9 @@ void DeleteFileAccess(asIScriptEngine *engine) {
     delete static_cast<CScriptFileAccess *>(engine->GetUserData(kFileAccessSlot));
 }
 
-// The absolute form of the path, with ".." and "." resolved and '/' turned into '\'; empty when it
-// cannot be had.
-std::string FullPath(const std::string &path) {
-    char full[MAX_PATH] = {};
-    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    return full;
-}
-
+// A drive path, a path rooted on the current drive, or one relative to a drive's current folder.
 bool IsAbsolute(const std::string &path) {
     return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 } // namespace
@@ -56,13 +39,9 @@ CScriptFileAccess &CScriptFileAccess::Of(asIScriptEngine &engine) {
 void CScriptFileAccess::AddFolder(const char *folder) {
     if (!folder || !*folder)
         return;
-    std::string full = FullPath(folder);
-    if (full.empty())
-        return;
-    if (full.back() != '\\')
-        full += '\\';
-    if (std::find(m_folders.begin(), m_folders.end(), full) == m_folders.end())
-        m_folders.push_back(full);
+    const std::string finalFolder = System::GetFinalPath(folder);
+    if (!finalFolder.empty() && std::find(m_folders.begin(), m_folders.end(), finalFolder) == m_folders.end())
+        m_folders.push_back(finalFolder);
 }
 
 void CScriptFileAccess::SetWriteAccess(std::shared_ptr<const AppEngine::CSkinWriteAccess> access) {
@@ -76,15 +55,14 @@ std::string CScriptFileAccess::ResolveSave(const char *path) const {
 }
 
 std::string CScriptFileAccess::Resolve(const char *path) const {
-    if (!path || !*path || m_folders.empty())
+    if (!path || !*path || m_folders.empty() || CoreUtilities::IsNetworkOrDevicePath(path))
         return {};
     const std::string given(path);
-    // Device and long-path forms ("\\.\", "\\?\") and streams ("file:stream") are never files of
-    // a folder of ours.
+    // Streams ("file:stream") and wildcards are never files of a folder of ours.
     if (given.find('?') != std::string::npos || given.find('*') != std::string::npos ||
-        given.find(':', 2) != std::string::npos || (given.size() >= 2 && given[1] == ':' && given.size() == 2))
+        given.find(':', 2) != std::string::npos || (given.size() == 2 && given[1] == ':'))
         return {};
-    std::string place = IsAbsolute(given) ? given : m_folders.front() + given;
+    std::string place = IsAbsolute(given) ? given : m_folders.front() + "\\" + given;
     // A picture the skin saved is found by the name it was saved under.
     if (!IsAbsolute(given) && !System::FileExists(place.c_str()) && m_writeAccess) {
         const std::string saved =
@@ -92,13 +70,11 @@ std::string CScriptFileAccess::Resolve(const char *path) const {
         if (!saved.empty() && System::FileExists(saved.c_str()))
             place = saved;
     }
-    const std::string full = FullPath(place);
-    if (full.empty() || full.find(':', 2) != std::string::npos)
-        return {};
-    const std::string lowered = Lower(full);
+    // Judged, and opened, where the file system leads: a link in a folder may lead out of it.
+    const std::string finalPath = System::GetFinalPath(place.c_str());
     for (const std::string &folder : m_folders)
-        if (lowered.size() > folder.size() && lowered.compare(0, folder.size(), Lower(folder)) == 0)
-            return full;
+        if (CoreUtilities::IsPathTextInsideFolder(finalPath.c_str(), folder.c_str()))
+            return finalPath;
     return {};
 }
 

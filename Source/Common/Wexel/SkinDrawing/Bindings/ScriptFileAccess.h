@@ -26,11 +26,13 @@ public:
     // Where the scripts may save; its data folder also holds pictures to load (a relative path not
     // found in the first folder is looked for there). Null: nowhere.
     void SetWriteAccess(std::shared_ptr<const AppEngine::CSkinWriteAccess> access);
-    // The full path of a file to load inside one of the folders; empty when the path leaves them,
-    // names a device or a stream, or no folder was given.
+    // The final path of a file to load inside one of the folders; empty when the path leaves them
+    // (by its text or through a link), names a network path, a device or a stream, or no folder
+    // was given.
     std::string Resolve(const char *path) const;
-    // The full path where a picture may be saved: the path taken relative to the skin's data
-    // folder, ending with ".png"; empty when it leaves the folder or the skin has none.
+    // The final path where a picture may be saved: the path taken relative to the skin's data
+    // folder, ending with ".png"; empty when it leaves the folder (through a link too) or the skin
+    // has none.
     std::string ResolveSave(const char *path) const;
 
 private:

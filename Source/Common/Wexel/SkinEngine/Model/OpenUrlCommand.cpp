@@ -4,6 +4,7 @@
 #include "Wexel/DataModel/Objects/StringInfo.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -24,6 +25,51 @@ bool StartsWithScheme(const char *text, const char *scheme) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i])
             return false;
     return true;
+}
+
+// The value of a hexadecimal digit; -1 for any other character.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The name of a mail address's field, as the mail program reads it: "%xx" escapes decoded, in
+// lower case.
+std::string FieldName(const std::string &text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            name += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            name += text[i];
+        }
+    }
+    for (char &c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Mail programs attach the file that an "attach" or "attachment" field names (a share's path
+// too) to the mail they open: a skin's address must not send the user's files.
+bool NamesAttachment(const char *mailto) {
+    const char *query = std::strchr(mailto, '?');
+    if (!query)
+        return false;
+    const std::string fields(query + 1);
+    std::string::size_type start = 0;
+    while (start <= fields.size()) {
+        const std::string::size_type end = std::min(fields.find('&', start), fields.size());
+        const std::string field = fields.substr(start, end - start);
+        if (FieldName(field.substr(0, field.find('='))).compare(0, 6, "attach") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -51,7 +97,7 @@ bool IsOpenableUrl(const char *text) {
         if (c <= ' ' || c == 0x7f || c == '"')
             return false;
     }
-    return true;
+    return !StartsWithScheme(text, "mailto:") || !NamesAttachment(text);
 }
 
 void COpenUrlFunctionWrapperCommand::Execute() {
@@ -62,7 +108,7 @@ void COpenUrlFunctionWrapperCommand::Execute() {
         if (Core::IMessageLog *log = m_dictionary.GetMessageLog())
             log->AddMessage(Core::IMessageLog::kError,
                             ("OpenUrl: '" + std::string(url ? url : "") +
-                             "' is not an http, https or mailto address; it is not opened.")
+                             "' is not an http, https or mailto address (without attachments); it is not opened.")
                                 .c_str(),
                             0);
         return;

@@ -25,7 +25,8 @@ UrlShell *GetUrlShell();
 
 // Skins and string objects are user input: only web and mail addresses reach the shell ("http://",
 // "https://" or "mailto:", the scheme in any letter case, without control characters, spaces or
-// quotes, so that a program that takes the address on its command line sees one parameter).
+// quotes, so that a program that takes the address on its command line sees one parameter). A mail
+// address that asks for an attachment ("attach=", "attachment=", escaped or not) is refused.
 bool IsOpenableUrl(const char *text);
 
 // The command of a FUNCTION_INVOKE_ACTION "OpenUrl": opens the text of its string object. A text

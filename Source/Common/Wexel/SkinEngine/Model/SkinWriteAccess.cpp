@@ -6,25 +6,12 @@
 #include "Wexel/Core/System/MessageLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
 namespace Wexel::AppEngine {
 
 namespace {
-
-std::string Normalized(const std::string &path) {
-    Core::CString text(path.c_str());
-    CoreUtilities::NormalizePath(text);
-    return text.GetCString() ? text.GetCString() : "";
-}
-
-std::string Lower(std::string text) {
-    for (char &c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // FNV-1a: the same text gives the same digits on every platform and in every run.
 std::string HashDigits(const std::string &text) {
@@ -51,18 +38,19 @@ std::string FolderNameOf(const std::string &name) {
 
 } // namespace
 
-CSkinWriteAccess::CSkinWriteAccess(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+CSkinWriteAccess::CSkinWriteAccess(std::string dataFolder, const CoreUtilities::IFinalPathResolver &fileSystem)
+    : m_dataFolder(std::move(dataFolder)), m_fileSystem(&fileSystem) {}
 
 std::string CSkinWriteAccess::DataFolderOf(const char *userDataFolder, const char *skinFile) {
     if (!userDataFolder || !*userDataFolder || !skinFile || !*skinFile)
         return {};
-    const std::string file = Normalized(skinFile);
+    const std::string file = CoreUtilities::NormalizedPath(skinFile);
     const Core::CString name = CoreUtilities::GetFileNameWithoutExtension(file.c_str());
     const Core::CString place = CoreUtilities::GetFolderPath(file.c_str());
     Core::CString folder(userDataFolder);
     CoreUtilities::AppendToPath(folder, "Skin data");
     CoreUtilities::AppendToPath(folder, (FolderNameOf(name.GetCString() ? name.GetCString() : "") + "-" +
-                                         HashDigits(Lower(place.GetCString() ? place.GetCString() : "")))
+                                         HashDigits(CoreUtilities::FoldedPath(place.GetCString())))
                                             .c_str());
     CoreUtilities::NormalizePath(folder);
     CoreUtilities::AddTrailingBackslash(folder);
@@ -71,19 +59,19 @@ std::string CSkinWriteAccess::DataFolderOf(const char *userDataFolder, const cha
 
 void CSkinWriteAccess::AddChosenFile(const char *path) {
     if (path && CoreUtilities::IsAbsolutePath(path) && !IsChosenFile(path))
-        m_chosenFiles.push_back(Lower(Normalized(path)));
+        m_chosenFiles.push_back(CoreUtilities::FoldedPath(path));
 }
 
 bool CSkinWriteAccess::IsChosenFile(const char *path) const {
     if (!path || !*path)
         return false;
-    const std::string file = Lower(Normalized(path));
+    const std::string file = CoreUtilities::FoldedPath(path);
     return std::find(m_chosenFiles.begin(), m_chosenFiles.end(), file) != m_chosenFiles.end();
 }
 
 std::string CSkinWriteAccess::PlaceFile(const std::string &path, const std::vector<std::string> &roots, int rootIndex,
                                         const char *extension) const {
-    const std::string given = Normalized(path);
+    const std::string given = CoreUtilities::NormalizedPath(path.c_str());
     if (given.empty())
         return {};
     const bool absolute = CoreUtilities::IsAbsolutePath(given.c_str());
@@ -93,26 +81,30 @@ std::string CSkinWriteAccess::PlaceFile(const std::string &path, const std::vect
     if (!absolute && root) {
         Core::CString joined(root->c_str());
         CoreUtilities::AppendToPath(joined, given.c_str());
-        chosen = Normalized(joined.GetCString());
+        chosen = CoreUtilities::NormalizedPath(joined.GetCString());
     }
     if (IsChosenFile(chosen.c_str()))
         return CoreUtilities::WithFileExtension(chosen, extension);
-    if (absolute || !root || !CoreUtilities::IsInsideFolder(root->c_str(), m_dataFolder.c_str(), true))
+    if (absolute || !root || !CoreUtilities::IsPathTextInsideFolder(root->c_str(), m_dataFolder.c_str(), true))
         return {};
     const std::string inside = CoreUtilities::JoinInsideFolder(root->c_str(), path.c_str());
-    if (inside.empty())
-        return {};
-    const std::string file = CoreUtilities::WithFileExtension(inside, extension);
-    return CoreUtilities::IsInsideFolder(file.c_str(), m_dataFolder.c_str()) ? file : std::string();
+    return inside.empty() ? inside : FinalPathInside(CoreUtilities::WithFileExtension(inside, extension));
 }
 
 std::string CSkinWriteAccess::PlaceDataFile(const char *path, const char *extension) const {
     const std::string inside = CoreUtilities::JoinInsideFolder(m_dataFolder.c_str(), path);
-    return inside.empty() ? inside : CoreUtilities::WithFileExtension(inside, extension);
+    return inside.empty() ? inside : FinalPathInside(CoreUtilities::WithFileExtension(inside, extension));
 }
 
 bool CSkinWriteAccess::MayCreateFolder(const char *folder) const {
-    return CoreUtilities::IsInsideFolder(folder, m_dataFolder.c_str(), true);
+    return m_fileSystem && CoreUtilities::IsPathTextInsideFolder(folder, m_dataFolder.c_str(), true) &&
+           !CoreUtilities::GetFinalPathInsideFolder(*m_fileSystem, folder, m_dataFolder.c_str(), true).empty();
+}
+
+std::string CSkinWriteAccess::FinalPathInside(const std::string &file) const {
+    if (!m_fileSystem || !CoreUtilities::IsPathTextInsideFolder(file.c_str(), m_dataFolder.c_str()))
+        return {};
+    return CoreUtilities::GetFinalPathInsideFolder(*m_fileSystem, file.c_str(), m_dataFolder.c_str());
 }
 
 void CSkinWriteAccess::TellFailedWrite(const std::string &text) {

@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/DirectoryMenuBuilder.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/System/Files/DirectoryWalker.h"
 #include "Wexel/DataModel/Objects/Action.h"
@@ -43,7 +44,7 @@ CDirectoryMenuBuilder::CDirectoryMenuBuilder(GUI::IMenu &menu, const char *direc
     : m_rootPaths(ParseRootPathList(rootPaths)), m_onSelectionChanged(this, &CDirectoryMenuBuilder::OnSelectionChanged),
       m_onFilePathChanged(this, &CDirectoryMenuBuilder::OnFilePathChanged), m_menu(menu) {
     for (const std::string &directory : Split(directories ? directories : ""))
-        m_directories.push_back(NormalizedPath(directory.c_str()));
+        m_directories.push_back(CoreUtilities::NormalizedPath(directory.c_str()));
     // "*.wav" admits ".wav" exactly (letter case included); "*.*" admits every file.
     for (std::string type : Split(fileTypes ? fileTypes : "")) {
         for (std::string::size_type at; (at = type.find("*.")) != std::string::npos;)
@@ -118,11 +119,13 @@ void CDirectoryMenuBuilder::Refresh() {
         m_selected = -1;
     std::string current = m_selected >= 0 ? m_entries[m_selected].path : "";
     if (m_filePathString)
-        current = NormalizedPath(m_filePathString->GetValue());
+        current = CoreUtilities::NormalizedPath(m_filePathString->GetValue());
     m_menu.RemoveAllItems(false);
     m_entries.clear();
+    // A skin lists no network or device folder: the listing alone would connect to the host.
     for (const std::string &directory : m_directories)
-        AddDirectoryContents(directory, m_menu, 0);
+        if (!CoreUtilities::IsNetworkOrDevicePath(directory.c_str()))
+            AddDirectoryContents(directory, m_menu, 0);
     if (m_selectionParam)
         m_selectionParam->GetInfoRecord().SetMax(GetEntryCount() - 1);
     const int found = FindEntry(current, RootPathIndex());
@@ -182,7 +185,7 @@ int CDirectoryMenuBuilder::FindEntry(const std::string &path, int root) const {
 void CDirectoryMenuBuilder::OnFilePathChanged() {
     if (!m_filePathString || m_writing)
         return;
-    const std::string path = NormalizedPath(m_filePathString->GetValue());
+    const std::string path = CoreUtilities::NormalizedPath(m_filePathString->GetValue());
     if (m_selected < 0 || m_selected >= GetEntryCount() || m_entries[m_selected].path != path)
         Select(FindEntry(path, RootPathIndex()));
 }

@@ -2,6 +2,7 @@
 
 #include "Wexel/Core/Runtime/DynamicObject.h"
 #include "Wexel/Core/Serialization/DataStream.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/Graphics/Drawable/2DGraphics.h"
 #include "Wexel/Graphics/Resources/ResourcesManager.h"
@@ -142,7 +143,7 @@ bool CGUISkinWidget::Load() {
 
 void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
     const std::string dataFolder = CSkinWriteAccess::DataFolderOf(m_userDataFolder.c_str(), skinFilePath);
-    auto access = std::make_shared<CSkinWriteAccess>(dataFolder);
+    auto access = std::make_shared<CSkinWriteAccess>(dataFolder, System::GetFileSystemResolver());
     access->SetReportLog(&m_log);
     m_handlers.GetHandler().SetWriteAccess(std::move(access));
     m_handlers.SetVariable("SKIN_DATA_PATH", dataFolder.c_str());

@@ -1,6 +1,6 @@
 #include "Wexel/Audio/Plugin/Editor/DocumentSkinPath.h"
 
-#include "Wexel/Core/System/Files/DocumentPath.h"
+#include "Wexel/Core/System/Files/FinalPath.h"
 
 #include <string>
 
@@ -20,25 +20,25 @@ bool Refuse(Core::CString &reason, const char *skinPath, const char *why) {
 } // namespace
 
 bool IsDocumentSkinAllowed(const char *skinPath, const std::vector<Core::CString> &skinFolders, Core::CString &reason) {
-    using System::EDocumentPathFault;
+    using System::EDocumentFileFault;
     reason.Clear();
-    std::string skin;
-    switch (System::ResolveDocumentPath(skinPath, skin)) {
-    case EDocumentPathFault::kNoPath:
+    std::vector<std::string> folders;
+    for (const Core::CString &folder : skinFolders)
+        folders.push_back(folder.GetCString() ? folder.GetCString() : "");
+    switch (System::CheckDocumentFile(skinPath, folders)) {
+    case EDocumentFileFault::kNone:
+        return true;
+    case EDocumentFileFault::kNoPath:
         return Refuse(reason, "", "no skin file is named.");
-    case EDocumentPathFault::kNetworkOrDevice:
+    case EDocumentFileFault::kNetworkOrDevice:
         return Refuse(reason, skinPath, "skins on network or device paths are opened only when you choose them.");
-    case EDocumentPathFault::kNotFullPath:
+    case EDocumentFileFault::kNotFullPath:
         return Refuse(reason, skinPath, "the path is not a full path.");
-    case EDocumentPathFault::kUnresolved:
+    case EDocumentFileFault::kUnresolved:
         return Refuse(reason, skinPath, "the path cannot be resolved.");
-    case EDocumentPathFault::kNone:
+    case EDocumentFileFault::kNoFolder:
+    case EDocumentFileFault::kOutside:
         break;
-    }
-    for (const Core::CString &folder : skinFolders) {
-        std::string resolved;
-        if (System::ResolveTrustedFolder(folder.GetCString(), resolved) && System::IsInsideFolder(skin, resolved))
-            return true;
     }
     return Refuse(reason, skinPath, "it lies outside the skin folders.");
 }

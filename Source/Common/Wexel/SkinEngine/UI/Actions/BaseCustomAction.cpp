@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/Actions/BaseCustomAction.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Runtime/DynamicObject.h"
@@ -49,19 +50,13 @@ std::string AttributeText(const Containers::IConstNamedAttributes &attributes, c
     return value ? value : "";
 }
 
-std::string NormalizedPath(const char *path) {
-    Core::CString normalized(path ? path : "");
-    CoreUtilities::NormalizePath(normalized);
-    return normalized.GetCString();
-}
-
 RootPaths ParseRootPathList(const char *text) {
     RootPaths roots;
-    const std::string list = NormalizedPath(text);
+    const std::string list = CoreUtilities::NormalizedPath(text);
     std::string::size_type start = 0;
     while (start <= list.size()) {
         const std::string::size_type end = std::min(list.find(';', start), list.size());
-        const std::string root = NormalizedPath(list.substr(start, end - start).c_str());
+        const std::string root = CoreUtilities::NormalizedPath(list.substr(start, end - start).c_str());
         if (!root.empty())
             roots.push_back(root);
         start = end + 1;
@@ -85,7 +80,8 @@ int ResolveRelativeToRootPaths(std::string &path, const RootPaths &roots, bool m
         return -1;
     const auto accepts = [&](int index) {
         const std::string candidate = JoinRoot(roots[index], path);
-        if (mustExist && !System::FileExists(candidate.c_str()))
+        if (CoreUtilities::IsNetworkOrDevicePath(candidate.c_str()) ||
+            (mustExist && !System::FileExists(candidate.c_str())))
             return false;
         path = candidate;
         return true;
@@ -100,7 +96,7 @@ int ResolveRelativeToRootPaths(std::string &path, const RootPaths &roots, bool m
 }
 
 int MakeRelativeToRootPaths(std::string &path, const RootPaths &roots) {
-    const std::string normalized = NormalizedPath(path.c_str());
+    const std::string normalized = CoreUtilities::NormalizedPath(path.c_str());
     const auto lower = [](std::string text) {
         for (char &c : text)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -71,12 +71,12 @@ std::string AttributeText(const Containers::IConstNamedAttributes &attributes, c
 // against which chosen paths are stored relative and relative paths are found.
 using RootPaths = std::vector<std::string>;
 RootPaths ParseRootPathList(const char *text);
-std::string NormalizedPath(const char *path);
 // The root + "\" + path (no backslash doubled).
 std::string JoinRoot(const std::string &root, const std::string &path);
 // A relative path found under the preferred root, else under the first root that gives an
-// acceptable path (any, or one that exists with mustExist): the path is replaced and the root's
-// index returned. An absolute path, or none found: -1, the path unchanged.
+// acceptable path (any, or one that exists with mustExist; never a network or device path): the
+// path is replaced and the root's index returned. An absolute path, or none found: -1, the path
+// unchanged.
 int ResolveRelativeToRootPaths(std::string &path, const RootPaths &roots, bool mustExist, int preferred);
 // A path inside a root (letter case ignored) becomes relative to the first such root, whose index
 // is returned; any other path stays as it is, with -1.

@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/Actions/FileDialogActions.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
@@ -17,9 +18,17 @@ std::string ValueOf(const WritableString *string) {
     return value ? value : "";
 }
 
+// A network or device path from the skin is never looked at: that alone connects to its host.
 bool FolderPartExists(const std::string &path) {
     const Core::CString folder = CoreUtilities::GetFolderPath(path.c_str());
-    return !folder.IsEmpty() && System::IsFolder(folder.GetCString());
+    return !folder.IsEmpty() && !CoreUtilities::IsNetworkOrDevicePath(folder.GetCString()) &&
+           System::IsFolder(folder.GetCString());
+}
+
+// The folder a dialog starts in, as the skin gives it; empty for a network or device path, which
+// the dialog would browse.
+std::string LocalFolder(const std::string &folder) {
+    return CoreUtilities::IsNetworkOrDevicePath(folder.c_str()) ? std::string() : folder;
 }
 
 // The chosen path, taken over from the dialog; empty when it was cancelled.
@@ -46,7 +55,7 @@ CLaunchFileDialogAction::CLaunchFileDialogAction(const Containers::IConstNamedAt
     : m_fileTypes(attributes.GetValue("file_types") ? AttributeText(attributes, "file_types") : "*"),
       m_openBundles(!attributes.IsValueEqual("open_bundles", "false")), m_title(AttributeText(attributes, "title")),
       m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
-      m_defaultPath(NormalizedPath(attributes.GetValue("default_path"))),
+      m_defaultPath(CoreUtilities::NormalizedPath(attributes.GetValue("default_path"))),
       m_fileNameStringId(AttributeText(attributes, "file_name_string_id")),
       m_resultParamId(AttributeText(attributes, "result_param_id")),
       m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
@@ -78,7 +87,7 @@ void CLaunchFileDialogAction::Execute() {
             preferred = static_cast<int>(index);
     }
     if (m_filePathString) {
-        std::string path = NormalizedPath(ValueOf(m_filePathString).c_str());
+        std::string path = CoreUtilities::NormalizedPath(ValueOf(m_filePathString).c_str());
         bool found = false;
         if (!path.empty() && !CoreUtilities::IsAbsolutePath(path.c_str())) {
             for (int index = -1; index < roots && !found; ++index) {
@@ -100,6 +109,7 @@ void CLaunchFileDialogAction::Execute() {
             std::string folder = m_defaultPath;
             if (folder.empty() && roots > 0)
                 folder = m_rootPaths[preferred >= 0 ? preferred : 0];
+            folder = LocalFolder(folder);
             if (!folder.empty()) {
                 CreateFolderForSkin(m_writeAccess.get(), folder);
                 dialog->SetInitialDirectory(folder.c_str());
@@ -109,7 +119,8 @@ void CLaunchFileDialogAction::Execute() {
                 std::string name = CoreUtilities::GetFileName(path.c_str()).GetCString();
                 if (name.empty())
                     name = typedName;
-                dialog->SetFileName(NormalizedPath((folder.empty() ? name : JoinRoot(folder, name)).c_str()).c_str());
+                dialog->SetFileName(
+                    CoreUtilities::NormalizedPath((folder.empty() ? name : JoinRoot(folder, name)).c_str()).c_str());
             }
         }
     }
@@ -161,10 +172,10 @@ bool CLaunchFolderSelectDialogAction::Connect(IAppModelConnect &model) {
 void CLaunchFolderSelectDialogAction::Execute() {
     GUI::Dialogs::CFolderSelectDialog dialog;
     if (m_filePathString) {
-        std::string folder = NormalizedPath(ValueOf(m_filePathString).c_str());
+        std::string folder = CoreUtilities::NormalizedPath(ValueOf(m_filePathString).c_str());
         if (!CoreUtilities::IsAbsolutePath(folder.c_str()))
             ResolveRelativeToRootPaths(folder, m_rootPaths, true, -1);
-        dialog.SetInitialFolder(folder.c_str());
+        dialog.SetInitialFolder(LocalFolder(folder).c_str());
     }
     char *chosen = nullptr;
     const bool ok = dialog.Display(nullptr, chosen);

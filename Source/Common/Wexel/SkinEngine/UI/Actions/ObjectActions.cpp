@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/Actions/ObjectActions.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Runtime/DynamicObject.h"
@@ -173,7 +174,8 @@ bool CObjectActionBase::ReadObject(const Serialization::IReadDataStream &stream)
 CObjectFileActionBase::CObjectFileActionBase(const Containers::IConstNamedAttributes &attributes,
                                              std::shared_ptr<CSkinWriteAccess> writeAccess)
     : CObjectActionBase(attributes), m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))),
-      m_writeAccess(std::move(writeAccess)), m_filePath(NormalizedPath(attributes.GetValue("file_path"))),
+      m_writeAccess(std::move(writeAccess)),
+      m_filePath(CoreUtilities::NormalizedPath(attributes.GetValue("file_path"))),
       m_rootPathIndexParamId(AttributeText(attributes, "root_path_index_param_id")),
       m_filePathStringId(AttributeText(attributes, "file_path_string_id")) {}
 
@@ -189,8 +191,13 @@ void CObjectFileActionBase::Disconnect() {
     m_rootPathIndexParam = nullptr;
 }
 
+void CObjectFileActionBase::SetChosenFilePath(const std::string &path) {
+    m_filePath = CoreUtilities::NormalizedPath(path.c_str());
+    m_chosen = true;
+}
+
 std::string CObjectFileActionBase::GivenPath() const {
-    return NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
+    return CoreUtilities::NormalizedPath((m_filePathString ? ValueOf(m_filePathString) : m_filePath).c_str());
 }
 
 int CObjectFileActionBase::RootIndex() const {
@@ -202,7 +209,8 @@ bool CLoadObjectAction::Load() {
     if (HasRootIndex())
         ResolveRelativeToRootPaths(path, m_rootPaths, true, RootIndex());
     Serialization::CXmlDataObject file("Export", 0);
-    bool loaded = file.LoadFromFile(path.c_str());
+    bool loaded =
+        (IsChosenPath() || !CoreUtilities::IsNetworkOrDevicePath(path.c_str())) && file.LoadFromFile(path.c_str());
     if (loaded && !m_object)
         return false;
     if (loaded) {
@@ -256,7 +264,8 @@ template <class Embedded>
 TObjectFileDialogAction<Embedded>::TObjectFileDialogAction(const Containers::IConstNamedAttributes &attributes,
                                                            bool openMode, std::shared_ptr<CSkinWriteAccess> writeAccess)
     : m_openMode(openMode), m_openBundles(!attributes.IsValueEqual("open_bundles", "false")),
-      m_title(AttributeText(attributes, "title")), m_defaultPath(NormalizedPath(attributes.GetValue("default_path"))),
+      m_title(AttributeText(attributes, "title")),
+      m_defaultPath(CoreUtilities::NormalizedPath(attributes.GetValue("default_path"))),
       m_resultParamId(AttributeText(attributes, "result_param_id")), m_writeAccess(writeAccess),
       m_action(EmbeddedAttributes(attributes), std::move(writeAccess)),
       m_fileTypes(attributes.GetValue("file_types") ? AttributeText(attributes, "file_types") : "*") {}
@@ -291,7 +300,7 @@ template <class Embedded> void TObjectFileDialogAction<Embedded>::Execute() {
             save->SetDefaultExtension(m_defaultExtension.c_str());
         dialog = std::move(save);
     }
-    if (!m_defaultPath.empty()) {
+    if (!m_defaultPath.empty() && !CoreUtilities::IsNetworkOrDevicePath(m_defaultPath.c_str())) {
         CreateFolderForSkin(m_writeAccess.get(), m_defaultPath);
         dialog->SetInitialDirectory(m_defaultPath.c_str());
     }
@@ -304,7 +313,7 @@ template <class Embedded> void TObjectFileDialogAction<Embedded>::Execute() {
     const std::unique_ptr<char[]> owned(chosen);
     bool done = false;
     if (ok && chosen) {
-        m_action.SetFilePath(chosen);
+        m_action.SetChosenFilePath(chosen);
         // The result is what became of the file, not only that one was chosen.
         if constexpr (std::is_same_v<Embedded, CLoadObjectAction>) {
             done = m_action.Load();

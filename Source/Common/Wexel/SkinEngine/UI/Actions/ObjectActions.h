@@ -52,7 +52,8 @@ public:
                                    std::shared_ptr<CSkinWriteAccess> writeAccess = nullptr);
     bool Connect(IAppModelConnect &model) override;
     void Disconnect() override;
-    void SetFilePath(const std::string &path) { m_filePath = NormalizedPath(path.c_str()); }
+    // The path the user chose in a dialog: it is used as it is, a network path too.
+    void SetChosenFilePath(const std::string &path);
 
 protected:
     // The path given, normalised.
@@ -61,11 +62,14 @@ protected:
     // The root the parameter names; -1 without one.
     int RootIndex() const;
 
+    bool IsChosenPath() const { return m_chosen; }
+
     RootPaths m_rootPaths;
     const std::shared_ptr<CSkinWriteAccess> m_writeAccess;
 
 private:
     std::string m_filePath;
+    bool m_chosen = false;
     std::string m_rootPathIndexParamId;
     std::string m_filePathStringId;
     ReadableString *m_filePathString = nullptr;
@@ -75,7 +79,8 @@ private:
 // "LoadObject": reads the object from the object file at the path (found under the roots,
 // preferring the one the root parameter names, when that is given). A file that does not load, or
 // whose data or applicative type differs, leaves the object as it was and says "Could not load
-// data from file."
+// data from file."; so does a network or device path that the skin gives, before anything looks
+// at it.
 class CLoadObjectAction : public CObjectFileActionBase {
 public:
     using CObjectFileActionBase::CObjectFileActionBase;

@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/Actions/OpenActions.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/NamedAttributes.h"
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/System/MessageLog.h"
@@ -49,8 +50,9 @@ COpenDirectoryAction::COpenDirectoryAction(ISkinShell &shell, const Containers::
     : CShellAction(shell, attributes), m_rootPaths(ParseRootPathList(attributes.GetValue("root_path"))) {}
 
 void COpenDirectoryAction::Execute() {
-    std::string folder = NormalizedPath(CurrentUrl().c_str());
-    if (folder.empty())
+    std::string folder = CoreUtilities::NormalizedPath(CurrentUrl().c_str());
+    // Asking whether a network path is a folder already connects to its host.
+    if (folder.empty() || CoreUtilities::IsNetworkOrDevicePath(folder.c_str()))
         return;
     // A relative folder is one under a root, never one of the process's current folder.
     if (!CoreUtilities::IsAbsolutePath(folder.c_str()) && ResolveRelativeToRootPaths(folder, m_rootPaths, true, -1) < 0)

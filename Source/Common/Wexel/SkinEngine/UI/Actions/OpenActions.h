@@ -44,7 +44,8 @@ private:
 
 // "OpenDirectory": shows a folder in the shell's folder window. A relative folder is looked for
 // under the roots ("root_path"); a path that is not a folder stands for the folder it is in. Only
-// a folder that exists is opened, and with the folder verb, so that no file is ever run.
+// a folder that exists is opened, and with the folder verb, so that no file is ever run; a network
+// or device path is refused before anything looks at it.
 class COpenDirectoryAction : public CShellAction {
 public:
     COpenDirectoryAction(ISkinShell &shell, const Containers::IConstNamedAttributes &attributes);
