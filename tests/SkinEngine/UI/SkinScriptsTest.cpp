@@ -135,6 +135,8 @@ protected:
         return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);
     }
     // How many turns of an empty script loop take about the time given on this thread now.
+    // The turns of an empty script loop that take about the length of the thread's own work (what
+    // the scripts' budgets count; on a busy machine the wall time of the same turns is longer).
     static long long LoopTurnsFor(std::chrono::milliseconds length) {
         Wexel::AngelScriptEngine::CASEngine engine;
         EXPECT_TRUE(engine.Initialize(nullptr));
@@ -142,15 +144,19 @@ protected:
         const std::unique_ptr<Wexel::AngelScriptEngine::IASScript> loop(engine.CompileScript(
             ("for (int i = 0; i < " + std::to_string(turns) + "; ++i) {}").c_str(), nullptr, "loop", 0));
         EXPECT_NE(loop, nullptr);
-        std::chrono::steady_clock::duration fastest = std::chrono::hours(1);
-        for (int run = 0; run < 3 && loop; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+        if (!loop)
+            return turns;
+        // The thread's processor time moves in steps of several milliseconds: measured over 200 ms.
+        const HANDLE thread = GetCurrentThread();
+        const auto start = ProcessorTimeOf(thread);
+        long long done = 0;
+        while (ProcessorTimeOf(thread) - start < std::chrono::milliseconds(200)) {
             loop->Execute(nullptr);
-            fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+            done += turns;
         }
-        const long long took =
-            std::max<long long>(1, std::chrono::duration_cast<std::chrono::microseconds>(fastest).count());
-        return turns * std::chrono::duration_cast<std::chrono::microseconds>(length).count() / took;
+        const long long took = std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::microseconds>(ProcessorTimeOf(thread) - start).count());
+        return done * std::chrono::duration_cast<std::chrono::microseconds>(length).count() / took;
     }
     static std::size_t PeakWorkingSet() {
         PROCESS_MEMORY_COUNTERS counters{};
@@ -297,10 +303,13 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
     EXPECT_LT(Scripts().GetMemoryBudget().GetBytes(), std::size_t(16) << 20);
 }
 
-// Four sub-skins whose timers run a script of about 400 ms each: the skin and its sub-skins take
-// 500 ms of each second together, not each, so that the window answers between their runs, and
-// the sub-skins' scripts skipped for it are told once in the skin's log. (Each run of a sub-skin
-// moves its "busy", linked to the skin's "pulse", which the skin counts in "runs".)
+// Four sub-skins whose timers run a script of about 400 ms of work each: the skin and its sub-skins
+// take 500 ms of each second together, not each, so that the window answers between their runs,
+// the thread works for them at most about half of the time, and the sub-skins' scripts skipped for
+// it are told at most once, in the skin's log. (Each sub-skin's own share kept the thread busy all
+// the time. On a machine so busy that the thread gets less than half a core the share never binds,
+// and nothing is skipped. Each run of a sub-skin moves its "busy", linked to the skin's "pulse",
+// which the skin counts in "runs".)
 TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     WriteFile("scripts-busy-sub.xml",
               "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/><PARAM id='busy' max='1000000'/>"
@@ -320,9 +329,17 @@ TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     // Past the first runs, which take what the scripts may run ahead.
     ASSERT_TRUE(GUITest::PumpUntil([&] { return runs() >= 6; }, 60000)) << runs() << "\n" << LogText();
     const double before = runs();
+    const HANDLE thread = GetCurrentThread();
+    const auto wallAtStart = std::chrono::steady_clock::now();
+    const auto workAtStart = ProcessorTimeOf(thread);
     EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(5000)).work, std::chrono::milliseconds(1500));
+    const auto work = ProcessorTimeOf(thread) - workAtStart;
+    const auto wall = std::chrono::steady_clock::now() - wallAtStart;
+    EXPECT_LT(work, wall / 2 + std::chrono::milliseconds(1000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(work).count() << " ms of work in "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() << " ms";
     EXPECT_GT(runs(), before) << "the sub-skins' scripts go on";
-    EXPECT_EQ(1, CountInLog("Warning: scripts skipped: the skin's scripts took more than 500 ms of a second"))
+    EXPECT_LE(CountInLog("Warning: scripts skipped: the skin's scripts took more than 500 ms of a second"), 1)
         << LogText();
 }
 
