@@ -76,14 +76,26 @@ inline void PumpMessages() {
     }
 }
 
-// Pumps until the condition holds or the limit passes; returns the condition.
+// Runs one message waiting for the thread's windows, else waits up to the milliseconds for one.
+inline void PumpOneMessageOrWait(DWORD milliseconds) {
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    } else {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+    }
+}
+
+// Pumps until the condition holds or the limit passes; returns the condition. The condition is
+// looked at after each message: a timer whose handling outlasts its period (on a busy machine)
+// never lets the queue run dry.
 inline bool PumpUntil(const std::function<bool()> &condition, int limit = 5000) {
     const DWORD start = GetTickCount();
     while (!condition()) {
         if (GetTickCount() - start > static_cast<DWORD>(limit))
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        PumpMessages();
+        PumpOneMessageOrWait(10);
     }
     return true;
 }

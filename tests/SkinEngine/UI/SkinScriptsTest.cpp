@@ -32,6 +32,14 @@ namespace SkinScriptsTest {
 
 using namespace SkinUITest;
 
+// What the skin window's thread had worked, in nanoseconds, when it handled the message numbered
+// "sending" from another thread.
+struct CHandledWork {
+    HWND window = nullptr;
+    std::atomic<WPARAM> sending{0};
+    std::atomic<long long> work{0};
+};
+
 class SkinScripts : public ::testing::Test, public CSkinFixture {
 protected:
     // Opens the skin with its report shown, and reads and closes the box.
@@ -80,7 +88,9 @@ protected:
     }
     // The longest time the skin's window took to answer a message sent from another thread: on
     // the wall clock, and in the processor time of the window's thread (what its scripts count; a
-    // busy machine stretches the wall time of the same work).
+    // busy machine stretches the wall time of the same work). The work is read by the window's
+    // thread when it handles the message, so that the time the sender waits for the machine to
+    // give it its answer back is not counted.
     struct CAnswerTimes {
         std::chrono::milliseconds wall;
         std::chrono::milliseconds work;
@@ -93,33 +103,46 @@ protected:
         CAnswerTimes longest{};
         const HWND window = SkinWindow();
         const HANDLE pumping = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId());
+        s_handled.window = window;
+        const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordHandledWork, nullptr, GetCurrentThreadId());
+        EXPECT_NE(hook, nullptr);
         std::thread sender([&] {
-            while (!done) {
+            for (WPARAM sending = 1; !done; ++sending) {
                 const auto sent = std::chrono::steady_clock::now();
                 const auto workAtSend = ProcessorTimeOf(pumping);
                 DWORD_PTR answer = 0;
-                SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+                if (SendMessageTimeoutA(window, WM_NULL, sending, 0, SMTO_NORMAL, 5000, &answer) &&
+                    s_handled.sending == sending) {
+                    longest.work = std::max(longest.work,
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::nanoseconds(s_handled.work.load()) - workAtSend));
+                }
                 longest.wall = std::max(longest.wall, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                           std::chrono::steady_clock::now() - sent));
-                longest.work = std::max(longest.work, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          ProcessorTimeOf(pumping) - workAtSend));
                 Sleep(10);
             }
             stopped = true;
         });
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            GUITest::PumpMessages();
-        }
+        while (!condition() && std::chrono::steady_clock::now() < end)
+            GUITest::PumpOneMessageOrWait(5);
         done = true;
-        while (!stopped) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            GUITest::PumpMessages();
-        }
+        while (!stopped)
+            GUITest::PumpOneMessageOrWait(5);
         sender.join();
+        UnhookWindowsHookEx(hook);
         CloseHandle(pumping);
         return longest;
+    }
+    static inline CHandledWork s_handled;
+    static LRESULT CALLBACK RecordHandledWork(int code, WPARAM wParam, LPARAM lParam) {
+        const auto *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
+        if (code == HC_ACTION && message->hwnd == s_handled.window && message->message == WM_NULL &&
+            message->wParam != 0) {
+            s_handled.work = ProcessorTimeOf(GetCurrentThread()).count();
+            s_handled.sending = message->wParam;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     CAnswerTimes LongestAnswersWhilePumpingFor(std::chrono::milliseconds length) {
         const auto end = std::chrono::steady_clock::now() + length;
@@ -237,7 +260,7 @@ TEST_F(SkinScripts, ATimersScriptThatNeverEndsIsStoppedAndTheWindowAnswers) {
                      "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; while (true) {}'/>"
                      "</MODEL><ROW/></SKIN>"));
     ASSERT_TRUE(GUITest::PumpUntil([this] { return CountInLog("script aborted") > 0; }, 60000));
-    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(2500)).work, std::chrono::milliseconds(100));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(2500)).work.count(), 100);
     EXPECT_EQ(1, Objects().GetParam("runs", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
     EXPECT_EQ(1, CountInLog("it does not run again until the skin is reloaded"));
@@ -297,42 +320,49 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
     ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
         << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
     Objects().GetParam("tick.enabled", false)->SetValue(0);
-    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).work, std::chrono::milliseconds(1500));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).work.count(), 1500);
     EXPECT_EQ(0, Objects().GetParam("caught", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 256 MB")) << LogText();
     EXPECT_LT(Scripts().GetMemoryBudget().GetBytes(), std::size_t(16) << 20);
 }
 
-// Four sub-skins whose timers run a script of about 400 ms of work each: the skin and its sub-skins
-// take 500 ms of each second together, not each, so that the window answers between their runs,
-// the thread works for them at most about half of the time, and the sub-skins' scripts skipped for
-// it are told at most once, in the skin's log. (Each sub-skin's own share kept the thread busy all
-// the time. On a machine so busy that the thread gets less than half a core the share never binds,
-// and nothing is skipped. Each run of a sub-skin moves its "busy", linked to the skin's "pulse",
-// which the skin counts in "runs".)
+// Four sub-skins whose timers, all on the skin's one tick, run a script of about 450 ms of work
+// each: the skin and its sub-skins take 500 ms of each second together, not each, so that the
+// thread works for them at most about half of the time, the sub-skins' scripts skipped for it are
+// told at most once, in the skin's log, and the window answers between their runs, from the
+// first tick on, where the scripts may run ahead. (Each sub-skin's own share kept the thread busy
+// all the time; and the first tick ran all four scripts before the window could answer. On a
+// machine so busy that the thread gets less than half a core the share never binds, and nothing
+// is skipped. Each run of a sub-skin moves its "busy", linked to the skin's "pulse", which the
+// skin counts in "runs".)
 TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     WriteFile("scripts-busy-sub.xml",
-              "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/><PARAM id='busy' max='1000000'/>"
-              "<PARAM_LINK from='busy' to='main.pulse'/>"
+              "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20' enabled='false'/><PARAM id='busy' max='1000000'/>"
+              "<PARAM_LINK from='main.go' to='tick.enabled'/><PARAM_LINK from='busy' to='main.pulse'/>"
               "<ACTION_TRIGGER event_id='tick.elapsed' requires='busy' script='busy += 1; "
               "for (int i = 0; i &lt; " +
-                  std::to_string(LoopTurnsFor(std::chrono::milliseconds(400))) + "; ++i) {}'/></MODEL></SKIN>");
+                  std::to_string(LoopTurnsFor(std::chrono::milliseconds(450))) + "; ++i) {}'/></MODEL></SKIN>");
     std::string subSkins;
     for (int i = 0; i < 4; ++i)
         subSkins += "<WEXML_WIDGET src='scripts-busy-sub.xml'/>";
-    ASSERT_TRUE(Open("scripts-busy", "<SKIN id='main'><PARAM id='pulse' max='1000000'/>"
+    ASSERT_TRUE(Open("scripts-busy", "<SKIN id='main'><PARAM id='go' max='1' exposed='true'/>"
+                                     "<PARAM id='pulse' max='1000000'/>"
                                      "<PARAM id='runs' max='1000000' exposed='true'/>"
                                      "<ACTION_TRIGGER event_id='pulse.value_changed' script='runs += 1;'/>"
                                      "<ROW>" +
                                          subSkins + "</ROW></SKIN>"));
     const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
+    Objects().GetParam("go", false)->SetValue(1);
+    EXPECT_LT(LongestAnswersWhilePumpingUntil([&] { return runs() >= 6; }).work.count(), 1500)
+        << runs() << "\n" << LogText();
+    ASSERT_GE(runs(), 6) << LogText();
+
     // Past the first runs, which take what the scripts may run ahead.
-    ASSERT_TRUE(GUITest::PumpUntil([&] { return runs() >= 6; }, 60000)) << runs() << "\n" << LogText();
     const double before = runs();
     const HANDLE thread = GetCurrentThread();
     const auto wallAtStart = std::chrono::steady_clock::now();
     const auto workAtStart = ProcessorTimeOf(thread);
-    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(5000)).work, std::chrono::milliseconds(1500));
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(5000)).work.count(), 1500);
     const auto work = ProcessorTimeOf(thread) - workAtStart;
     const auto wall = std::chrono::steady_clock::now() - wallAtStart;
     EXPECT_LT(work, wall / 2 + std::chrono::milliseconds(1000))
@@ -381,7 +411,7 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
             return c.stopped ? CountInLog("script aborted") > 0 : Objects().GetParam("runs", false)->GetValue() >= 2;
         });
         Objects().GetParam("tick.enabled", false)->SetValue(0);
-        EXPECT_LT(longest.work, std::chrono::milliseconds(1500)) << c.name << "\n" << LogText();
+        EXPECT_LT(longest.work.count(), 1500) << c.name << "\n" << LogText();
         EXPECT_LT(longest.wall, std::chrono::seconds(20)) << c.name;
         if (c.stopped) {
             EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
@@ -131,6 +132,57 @@ TEST(TimerSerializer, TimerMayDeleteTheSerializerWhileTheTickRuns) {
     EXPECT_EQ("d", log);
     EXPECT_TRUE(target.timers.empty());
     EXPECT_TRUE(canary.IsUntouched());
+}
+
+// A clock that moves only when a test's timer says it took time.
+CTimerSerializer::Clock::time_point g_now;
+CTimerSerializer::Clock::time_point Now() {
+    return g_now;
+}
+
+// Timers that each take 60 ms: a tick stops once it has held its thread 100 ms, and the timers
+// still due run first at the next tick, so that each runs in turn and none is left behind. Timers
+// that take no time all run at each tick, in order; a timer removed while it waits does not run.
+TEST(TimerSerializer, ATickThatHeldItsThreadLongLeavesTheTimersStillDueToTheNextTick) {
+    const struct {
+        const char *name;
+        int took;
+        const char *perTick;
+    } cases[] = {
+        {"slow timers", 60, "ab|ca|bc|ab|"},
+        {"quick timers", 0, "abc|abc|abc|abc|"},
+    };
+    for (const auto &c : cases) {
+        CRecordingTimerProvider target;
+        CTimerSerializer serializer(&target, Now);
+        std::string log;
+        const auto timer = [&](char name) {
+            return CLambdaCommand([&log, &c, name] {
+                log += name;
+                g_now += std::chrono::milliseconds(c.took);
+            });
+        };
+        CLambdaCommand a = timer('a'), b = timer('b'), d = timer('c');
+        serializer.AddTimer(10, &a);
+        serializer.AddTimer(10, &b);
+        serializer.AddTimer(10, &d);
+        for (int tick = 0; tick < 4; ++tick) {
+            target.TickAll();
+            log += '|';
+        }
+        EXPECT_EQ(c.perTick, log) << c.name;
+    }
+
+    CRecordingTimerProvider target;
+    CTimerSerializer serializer(&target, Now);
+    std::string log;
+    CLambdaCommand a([&] { log += 'a', g_now += std::chrono::milliseconds(150); }), b([&] { log += 'b'; });
+    serializer.AddTimer(10, &a);
+    serializer.AddTimer(10, &b);
+    target.TickAll();
+    serializer.RemoveTimer(&b, false);
+    target.TickAll();
+    EXPECT_EQ("aa", log);
 }
 
 TEST(TimerSerializer, NewBasePeriodReregistersTheTickByDisablingAndEnabling) {

@@ -18,7 +18,8 @@ int GreatestCommonDivisor(int a, int b) {
 
 } // namespace
 
-CTimerSerializer::CTimerSerializer(ITimerProvider *target) : m_cursor(m_entries.end()), m_target(target) {}
+CTimerSerializer::CTimerSerializer(ITimerProvider *target, ClockReader now)
+    : m_cursor(m_entries.end()), m_now(now), m_target(target) {}
 
 CTimerSerializer::~CTimerSerializer() = default;
 
@@ -28,7 +29,7 @@ void CTimerSerializer::AddTimer(int milliseconds, Core::ICommand *command) {
     // Rounded in 64 bits: the longest periods have no next multiple of 10 within an int.
     const std::int64_t rounded = ((static_cast<std::int64_t>(std::max(milliseconds, 10)) + 9) / 10) * 10;
     const int period = static_cast<int>(std::min<std::int64_t>(rounded, INT_MAX / 10 * 10));
-    m_entries.push_back({command, 0, period});
+    m_entries.push_back({command, 0, period, false});
     SetBasePeriod(m_basePeriod == -1 ? period : GreatestCommonDivisor(m_basePeriod, period));
 }
 
@@ -57,8 +58,15 @@ void CTimerSerializer::RemoveTimer(Core::ICommand *command, bool deleteCommand) 
 }
 
 void CTimerSerializer::ResetCounters() {
-    for (Entry &entry : m_entries)
+    for (Entry &entry : m_entries) {
         entry.counter = 0;
+        entry.due = false;
+    }
+    m_cursor = m_entries.end();
+}
+
+bool CTimerSerializer::AnyDue() const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &entry) { return entry.due; });
 }
 
 void CTimerSerializer::SetBasePeriod(int period) {
@@ -73,17 +81,31 @@ void CTimerSerializer::SetBasePeriod(int period) {
 
 void CTimerSerializer::Execute() {
     Core::CDeletionWatch::CScope alive(m_watch);
-    m_cursor = m_entries.begin();
-    while (m_cursor != m_entries.end()) {
-        Entry &entry = *m_cursor++;
-        entry.counter += m_basePeriod;
-        if (entry.counter >= entry.period) {
+    const Clock::time_point start = m_now();
+    for (Entry &entry : m_entries) {
+        if (!entry.due && (entry.counter += m_basePeriod) >= entry.period) {
             entry.counter = 0;
-            entry.command->Execute();
-            if (alive.IsDeleted())
-                return;
+            entry.due = true;
         }
     }
+    // From where a tick cut short stopped, else from the first timer; each timer is looked at
+    // once (those a timer adds meanwhile are not due).
+    if (m_cursor == m_entries.end())
+        m_cursor = m_entries.begin();
+    for (std::size_t left = m_entries.size(); left > 0 && !m_entries.empty(); --left) {
+        if (m_cursor == m_entries.end())
+            m_cursor = m_entries.begin();
+        Entry &entry = *m_cursor++;
+        if (!entry.due)
+            continue;
+        entry.due = false;
+        entry.command->Execute();
+        if (alive.IsDeleted())
+            return;
+        if (m_now() - start >= kLongestTick && AnyDue())
+            return;
+    }
+    m_cursor = m_entries.end();
 }
 
 void CTimerSerializer::Enable(bool enable) {
