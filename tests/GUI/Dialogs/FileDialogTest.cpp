@@ -1,5 +1,7 @@
 #include "Wexel/GUI/Dialogs/FileDialog.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
+
 #include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
 
@@ -9,6 +11,7 @@
 
 #include <commdlg.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -326,15 +329,20 @@ TEST_F(SystemFileDialog, OpenReturnsTheChosenFileOfTheInitialFolder) {
                   dialog, [](GUITest::CDialogDriver &driver) { Choose(driver, "Existing.preset"); }, true));
 }
 
-TEST_F(SystemFileDialog, CancelReturnsNoPath) {
+// The time the dialog is open is the user's: the thread's modal waits grow by it.
+TEST_F(SystemFileDialog, CancelReturnsNoPathAndTheTimeItWasOpenIsAModalWait) {
     CFileOpenDialog dialog;
+    const auto before = Wexel::System::ModalWaitTime();
     EXPECT_EQ("(none)", Run(
                             dialog,
                             [](GUITest::CDialogDriver &driver) {
-                                if (HWND found = driver.WaitForDialog())
+                                if (HWND found = driver.WaitForDialog()) {
+                                    Sleep(300);
                                     driver.Press(found, IDCANCEL);
+                                }
                             },
                             false));
+    EXPECT_GE(Wexel::System::ModalWaitTime() - before, std::chrono::milliseconds(300));
 }
 
 TEST_F(SystemFileDialog, OpenRefusesAFileThatDoesNotExist) {

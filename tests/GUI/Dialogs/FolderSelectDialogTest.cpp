@@ -1,11 +1,14 @@
 #include "Wexel/GUI/Dialogs/FolderSelectDialog.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
+
 #include "GUI/Support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 
 namespace FolderSelectDialogTest {
@@ -22,18 +25,20 @@ protected:
     }
     ~FolderSelectDialog() override { RemoveDirectoryA(m_folder.c_str()); }
 
-    // Runs the dialog, pressing the button once it shows; the chosen path or "(none)", and the
-    // texts the dialog showed.
-    std::string Run(CFolderSelectDialog &dialog, int button, bool expectChosen, std::string *texts = nullptr) {
+    // Runs the dialog, pressing the button once it has shown for the milliseconds given; the chosen
+    // path or "(none)", and the texts the dialog showed.
+    std::string Run(CFolderSelectDialog &dialog, int button, bool expectChosen, std::string *texts = nullptr,
+                    DWORD heldFor = 0) {
         char *path = nullptr;
         bool chosen;
         {
-            GUITest::CDialogDriver driver([button, texts](GUITest::CDialogDriver &driver) {
+            GUITest::CDialogDriver driver([button, texts, heldFor](GUITest::CDialogDriver &driver) {
                 HWND found = driver.WaitForDialog();
                 if (!found)
                     return;
                 if (texts)
                     *texts = GUITest::CDialogDriver::TextsOf(found);
+                Sleep(heldFor);
                 driver.Press(found, button);
             });
             chosen = dialog.Display(nullptr, path);
@@ -63,10 +68,13 @@ TEST_F(FolderSelectDialog, OkReturnsTheInitialFolderItOpenedOn) {
     EXPECT_NE(std::string::npos, texts.find("Choose the presets folder\n")) << texts;
 }
 
-TEST_F(FolderSelectDialog, CancelReturnsNoPath) {
+// The time the dialog is open is the user's: the thread's modal waits grow by it.
+TEST_F(FolderSelectDialog, CancelReturnsNoPathAndTheTimeItWasOpenIsAModalWait) {
     CFolderSelectDialog dialog;
     dialog.SetInitialFolder(m_folder.c_str());
-    EXPECT_EQ("(none)", Run(dialog, IDCANCEL, false));
+    const auto before = Wexel::System::ModalWaitTime();
+    EXPECT_EQ("(none)", Run(dialog, IDCANCEL, false, nullptr, 300));
+    EXPECT_GE(Wexel::System::ModalWaitTime() - before, std::chrono::milliseconds(300));
 }
 
 } // namespace FolderSelectDialogTest

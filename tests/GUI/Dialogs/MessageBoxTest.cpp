@@ -1,5 +1,7 @@
 #include "Wexel/GUI/Dialogs/MessageBox.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
+
 #include "Core/System/Clipboard/ClipboardTestSupport.h"
 #include "GUI/Support/DialogDriver.h"
 #include "GUI/Support/TestWindows.h"
@@ -9,6 +11,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -276,6 +279,17 @@ std::vector<std::string> WatchDefaultButton(HWND box, int id, DWORD limit) {
         Sleep(20);
     }
     return texts;
+}
+
+// The time a box is open is the user's: the thread's modal waits grow by it (a script that opened
+// the box is not charged with it).
+TEST(TemplateMessageBox, TheTimeTheBoxIsOpenIsAModalWait) {
+    const auto before = Wexel::System::ModalWaitTime();
+    ShowDriven("Read me", "Slowly", MB_OK, nullptr, [](HWND box) {
+        Sleep(300);
+        CDialogDriver::PressKey(box, VK_RETURN);
+    });
+    EXPECT_GE(Wexel::System::ModalWaitTime() - before, std::chrono::milliseconds(300));
 }
 
 TEST(TemplateMessageBox, ACountdownShowsTheSecondsLeftAndThenPressesTheDefaultButton) {

@@ -14,6 +14,7 @@ using std::chrono::milliseconds;
 Clock::time_point g_now;
 std::chrono::nanoseconds g_work;
 int g_workReadings = 0;
+Clock::duration g_waited;
 
 Clock::time_point Now() {
     return g_now;
@@ -22,6 +23,9 @@ std::chrono::nanoseconds ReadWork() {
     ++g_workReadings;
     return g_work;
 }
+Clock::duration ReadWaited() {
+    return g_waited;
+}
 
 class ScriptTimeBudget : public ::testing::Test {
 protected:
@@ -29,6 +33,7 @@ protected:
         g_now = Clock::time_point() + std::chrono::hours(1);
         g_work = std::chrono::hours(2);
         g_workReadings = 0;
+        g_waited = std::chrono::hours(3);
     }
 
     // The scripts' thread works for the time given, with the processor to itself.
@@ -41,8 +46,13 @@ protected:
         g_now += milliseconds(3 * length);
         g_work += milliseconds(length);
     }
-    // Time passes without the thread working (a dialog is held open; the thread waits).
+    // Time passes without the thread working (it waits on something).
     static void Wait(int length) { g_now += milliseconds(length); }
+    // The user holds a modal dialog open for the time given.
+    static void HoldDialog(int length) {
+        g_now += milliseconds(length);
+        g_waited += milliseconds(length);
+    }
     // A run of the given length.
     void RunFor(CScriptTimeBudget &budget, int length) {
         CScriptTimeBudget::CRun run(budget);
@@ -54,7 +64,7 @@ protected:
 // every turn): each question reads the wall clock, and the processor time when the wall clock
 // could have taken the work past the budget.
 TEST_F(ScriptTimeBudget, EveryQuestionReadsTheClock) {
-    CScriptTimeBudget budget(Now, ReadWork);
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     CScriptTimeBudget::CRun run(budget);
     for (int i = 0; i < 40; ++i) {
         Work(24);
@@ -69,7 +79,8 @@ TEST_F(ScriptTimeBudget, EveryQuestionReadsTheClock) {
 
 // Only the scripts' own work counts toward a run's budget: a dialog held open or a machine busy
 // with other programs stops nothing, while a run that works a second is stopped whatever the wall
-// clock says. A run that holds its thread without working is stopped at its backstop.
+// clock says. A run that holds its thread without working is stopped at its backstop, which the
+// time of a modal dialog does not reach.
 TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
     struct CStep {
         void (*pass)(int length);
@@ -81,7 +92,12 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
         CStep steps[4];
         bool pastBackstop;
     } cases[] = {
-        {"a dialog held open", {{Work, 400, false}, {Wait, 5000, false}, {Work, 500, false}, {Work, 101, true}}, false},
+        {"a dialog held open past the backstop",
+         {{Work, 400, false}, {HoldDialog, 60000, false}, {Work, 500, false}, {Work, 101, true}},
+         false},
+        {"a wait beside a dialog",
+         {{HoldDialog, 60000, false}, {Wait, 29999, false}, {Wait, 1, false}, {Wait, 1, true}},
+         true},
         {"a busy machine",
          {{WorkOnABusyMachine, 600, false},
           {WorkOnABusyMachine, 399, false},
@@ -94,7 +110,7 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
         {"a long step of work", {{Work, 40000, true}, {Work, 0, true}, {Wait, 0, true}, {Wait, 0, true}}, false},
     };
     for (const auto &c : cases) {
-        CScriptTimeBudget budget(Now, ReadWork);
+        CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
         CScriptTimeBudget::CRun run(budget);
         int step = 0;
         for (const CStep &s : c.steps) {
@@ -109,7 +125,7 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
 // The processor time may be dear to read (tens of microseconds under Wine): a loop that asks at
 // every turn reads it only as the wall clock nears the budget, about once a millisecond at most.
 TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadSeldom) {
-    CScriptTimeBudget budget(Now, ReadWork);
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     CScriptTimeBudget::CRun run(budget);
     int questions = 0;
     while (!budget.IsExceeded()) {
@@ -122,7 +138,7 @@ TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadSeldom) {
 }
 
 TEST_F(ScriptTimeBudget, NestedRunsShareTheOutermostRunsClock) {
-    CScriptTimeBudget budget(Now, ReadWork);
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     {
         CScriptTimeBudget::CRun outer(budget);
         Work(900);
@@ -154,7 +170,7 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
         {"runs spread over time", {{450, 550, true}, {450, 550, true}, {450, 550, true}, {450, 550, true}}},
     };
     for (const auto &c : cases) {
-        CScriptTimeBudget budget(Now, ReadWork);
+        CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
         int step = 0;
         for (const CStep &s : c.steps) {
             if (s.run)
@@ -165,7 +181,7 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
         }
     }
     // A run that waits 3 s on a dialog and works 400 ms spends 400 ms.
-    CScriptTimeBudget budget(Now, ReadWork);
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     for (int run = 0; run < 5; ++run) {
         CScriptTimeBudget::CRun dialog(budget);
         Work(200);

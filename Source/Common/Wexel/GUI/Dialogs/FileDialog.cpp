@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 #include "Wexel/GUI/Widgets/Object.h"
 
@@ -50,7 +51,11 @@ int RunCommonDialog(CCommonDialogEntries::Run run, OPENFILENAMEA &record) {
     CScopedModuleActivationContext context;
     if (!run || !context.IsActive())
         return 0;
-    const int result = run(&record);
+    int result;
+    {
+        System::CModalWaitScope waiting;
+        result = run(&record);
+    }
     if (!result && GetCommonDialogEntries().extendedError)
         GetCommonDialogEntries().extendedError();
     return result;

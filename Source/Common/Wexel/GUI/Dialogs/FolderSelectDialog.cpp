@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "Wexel/Core/Containers/Path.h"
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 #include "Wexel/GUI/Widgets/Object.h"
 
@@ -65,6 +66,7 @@ bool CFolderSelectDialog::Display(IObject *owner, char *&path) {
         CScopedModuleActivationContext context;
         if (!context.IsActive())
             return false;
+        System::CModalWaitScope waiting;
         chosen = SHBrowseForFolderA(&info);
     }
     if (!chosen)

@@ -1,5 +1,6 @@
 #include "Wexel/GUI/Dialogs/MessageBox.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 
 #include <windows.h>
@@ -811,6 +812,7 @@ bool CXDialogTemplate::CopyToClipboard(HWND dialog, const MSG &message) const {
 
 int ShowTemplateMessageBox(HWND owner, const char *text, const char *caption, unsigned int type,
                            const CMessageBoxParams *params) {
+    System::CModalWaitScope waiting;
     if (!owner) {
         if (HWND active = GetActiveWindow())
             owner = GetLastActivePopup(active);

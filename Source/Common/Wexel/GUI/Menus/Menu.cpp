@@ -1,6 +1,7 @@
 #include "Wexel/GUI/Menus/Menu.h"
 
 #include "Wexel/Core/Ownership/Ownership.h"
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/GUI/Menus/Application.h"
 #include "Wexel/GUI/Widgets/Object.h"
@@ -243,7 +244,10 @@ CMenu::CMenu(const char *title) : CMenuBase(CreateMenu(), title) {}
 CPopupMenu::CPopupMenu() : CMenuBase(CreatePopupMenu(), nullptr) {}
 
 int CPopupMenu::Track(HWND window, const Core::C2DPoint &point) {
-    TrackPopupMenu(GetHandle(), TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
+    {
+        System::CModalWaitScope waiting;
+        TrackPopupMenu(GetHandle(), TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
+    }
     MSG message;
     if (!PeekMessageA(&message, window, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_REMOVE))
         return -1;

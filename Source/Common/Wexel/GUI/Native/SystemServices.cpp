@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Windowing/ActivationContext.h"
 
 namespace Wexel::GUI {
@@ -28,6 +29,7 @@ int IsolationAwareMessageBox(HWND owner, const char *text, const char *caption, 
     CScopedModuleActivationContext context;
     if (!context.IsActive())
         return 0;
+    System::CModalWaitScope waiting;
     return MessageBoxA(owner, text, caption, type);
 }
 

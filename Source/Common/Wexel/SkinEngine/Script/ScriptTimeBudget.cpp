@@ -14,8 +14,8 @@ constexpr milliseconds kLeastReadingInterval(1);
 
 } // namespace
 
-CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work)
-    : m_now(now), m_work(work), m_balance(Capacity()), m_refilled(now()) {}
+CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work, WaitReader waited)
+    : m_now(now), m_work(work), m_waited(waited), m_balance(Capacity()), m_refilled(now()) {}
 
 CScriptTimeBudget::Clock::duration CScriptTimeBudget::WorkOfRun() const {
     return std::chrono::duration_cast<Clock::duration>(m_work()) - m_workAtStart;
@@ -48,6 +48,7 @@ void CScriptTimeBudget::BeginRun() {
         return;
     m_start = m_now();
     m_workAtStart = std::chrono::duration_cast<Clock::duration>(m_work());
+    m_waitedAtStart = m_waited();
     m_workDone = Clock::duration::zero();
     m_workReadAt = m_start;
     m_exceeded = false;
@@ -70,7 +71,10 @@ bool CScriptTimeBudget::IsExceeded() {
         return true;
     const Clock::time_point now = m_now();
     const milliseconds budget(m_milliseconds);
-    const bool pastBackstop = now - m_start > budget * kBackstopFactor;
+    // The modal waits are read only once the wall time alone is past the backstop.
+    const Clock::duration held = now - m_start;
+    const bool pastBackstop =
+        held > budget * kBackstopFactor && held - (m_waited() - m_waitedAtStart) > budget * kBackstopFactor;
     // The work of one thread grows no faster than the wall clock.
     const Clock::duration sinceReading = now - m_workReadAt;
     if (!pastBackstop && (m_workDone + sinceReading <= budget || sinceReading < kLeastReadingInterval))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
 
 #include <chrono>
@@ -12,7 +13,8 @@ namespace Wexel::AngelScriptEngine {
 // past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
 // script calling exec, a callback of an event the script caused) share the clock of the outermost
 // one. A run that holds its thread without working (waiting on something) is aborted too, after
-// kBackstopFactor times its budget of wall time. And the skin's scripts together may take a share
+// kBackstopFactor times its budget of wall time, less the time the user held a modal dialog open
+// (System::CModalWaitScope). And the skin's scripts together may take a share
 // of each second of wall time: the work they do is paid back at that rate, and a run that would
 // start while they are in debt is skipped, so that scripts run again and again by timers leave the
 // thread time for its windows. They may run ahead by one run's budget and one share, so that a
@@ -23,6 +25,8 @@ public:
     using ClockReader = Clock::time_point (*)();
     // The processor time the scripts' thread has taken so far.
     using WorkReader = std::chrono::nanoseconds (*)();
+    // The wall time the scripts' thread has waited in modal dialogs so far.
+    using WaitReader = Clock::duration (*)();
 
     static constexpr int kDefaultMilliseconds = 1000;
     static constexpr int kDefaultShareMilliseconds = 500;
@@ -30,7 +34,8 @@ public:
     // load stretches a run's work to (twelve times under Wine at a load of 40 on eight cores).
     static constexpr int kBackstopFactor = 30;
 
-    explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadProcessorTime);
+    explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadProcessorTime,
+                               WaitReader waited = System::ModalWaitTime);
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
@@ -82,12 +87,15 @@ private:
 
     ClockReader m_now;
     WorkReader m_work;
+    WaitReader m_waited;
     int m_milliseconds = kDefaultMilliseconds;
     int m_shareMilliseconds = kDefaultShareMilliseconds;
     int m_depth = 0;
-    // When the outermost run began, on the wall clock and in the thread's processor time.
+    // When the outermost run began, on the wall clock, in the thread's processor time and in its
+    // modal waits.
     Clock::time_point m_start;
     Clock::duration m_workAtStart{};
+    Clock::duration m_waitedAtStart{};
     // The run's work at the last reading of the processor time, and when that was.
     Clock::duration m_workDone{};
     Clock::time_point m_workReadAt;
