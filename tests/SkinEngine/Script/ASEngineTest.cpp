@@ -545,7 +545,7 @@ TEST_F(ScriptEngine, RunsPastTheScriptsShareOfASecondAreSkippedAndToldOnce) {
 
 // Engines that share their budgets (a skin's and its sub-skins') take one share of each second and
 // one memory budget: the time that one's scripts took is the other's too, and what the budgets did
-// is told once, in the report log they share.
+// is told once for the skin's load, in the report log they share, even when one of them reloads.
 TEST(ScriptEngines, EnginesThatShareBudgetsTakeOneShareOfTimeAndTellOnce) {
     auto budgets = std::make_shared<Wexel::AngelScriptEngine::CScriptBudgets>();
     CLog report;
@@ -573,6 +573,16 @@ TEST(ScriptEngines, EnginesThatShareBudgetsTakeOneShareOfTimeAndTellOnce) {
     }
     EXPECT_EQ(1, skipped);
     EXPECT_EQ(1, aborted) << "the first engine tells the log the second was given";
+
+    // One of them reloads (a sub-skin does) while the scripts still owe time: it is not told again.
+    ASSERT_TRUE(second.Initialize(nullptr));
+    const std::unique_ptr<IASScript> reloaded(second.CompileScript("int y = 1;", nullptr, "reloaded", 0));
+    ASSERT_TRUE(reloaded);
+    EXPECT_FALSE(reloaded->Execute(nullptr));
+    skipped = 0;
+    for (const std::string &entry : report.Entries())
+        skipped += entry.find("W: Warning: scripts skipped") != std::string::npos;
+    EXPECT_EQ(1, skipped) << "told once for the skin's load";
 }
 
 // Everything a script allocates counts toward the engine's budget: strings and dictionaries as

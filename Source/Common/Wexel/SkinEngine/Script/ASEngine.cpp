@@ -124,7 +124,8 @@ void CASEngine::RegisterNamespaceBinding(const char *name, NamespaceBinding bind
 }
 
 CASEngine::CASEngine(std::shared_ptr<CScriptBudgets> budgets)
-    : m_budgets(budgets ? std::move(budgets) : std::make_shared<CScriptBudgets>()), m_budget(m_budgets->time),
+    : m_ownsBudgets(!budgets), m_budgets(budgets ? std::move(budgets) : std::make_shared<CScriptBudgets>()),
+      m_budget(m_budgets->time),
       m_memory(m_budgets->memory), m_reportLog(m_budgets->reportLog), m_toldSkipped(m_budgets->toldSkipped),
       m_toldMemoryRefused(m_budgets->toldMemoryRefused), m_toldMemoryExceeded(m_budgets->toldMemoryExceeded) {}
 
@@ -217,7 +218,10 @@ void CASEngine::Destroy() {
     for (asIScriptFunction *function : m_stopped)
         function->Release();
     m_stopped.clear();
-    m_toldSkipped = m_toldMemoryRefused = m_toldMemoryExceeded = false;
+    // What shared budgets told stays told for the skin's load (a sub-skin that reloads does not
+    // tell it again); an engine's own budgets start again with it.
+    if (m_ownsBudgets)
+        m_toldSkipped = m_toldMemoryRefused = m_toldMemoryExceeded = false;
     if (m_context) {
         m_context->Release();
         m_context = nullptr;

@@ -155,7 +155,8 @@ private:
     Core::IMessageLog *m_log = nullptr;
     std::set<std::string> m_requestedNamespaces;
     int m_anyHandleTypeId = 0;
-    // The budgets and what they told, shared with the skin's other engines.
+    // The budgets and what they told, shared with the skin's other engines unless made here.
+    const bool m_ownsBudgets;
     const std::shared_ptr<CScriptBudgets> m_budgets;
     CScriptTimeBudget &m_budget;
     CScriptMemoryBudget *const m_memory;
