@@ -425,7 +425,7 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
 
 // A script action that opens a message box, which the user reads for 2.5 s: the time of the box is
 // not the script's, which goes on after it and runs again, where it was aborted on the box's return
-// and never ran again.
+// and never ran again; nor does a box held past the run's backstop stop it.
 TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
     ASSERT_TRUE(Open("scripts-box", "<SKIN><MODEL><PARAM id='runs' max='1000' exposed='true'/>"
                                     "<ACTION id='box' type='DisplayMessageBox' title='Held' message='Read me'/>"
@@ -449,6 +449,19 @@ TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
     EXPECT_EQ(8, Objects().GetParam("runs", false)->GetValue()) << LogText();
     EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     EXPECT_EQ(0, CountInLog("scripts skipped")) << LogText();
+
+    // Held past the run's backstop of wall time (30 budgets of 100 ms): the box is the user's time.
+    Scripts().GetTimeBudget().SetMilliseconds(100);
+    GUITest::CDialogDriver driver([](GUITest::CDialogDriver &driver) {
+        if (HWND box = driver.WaitForDialog()) {
+            Sleep(3500);
+            driver.Press(box, IDOK);
+        }
+    });
+    ask.Execute();
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ(12, Objects().GetParam("runs", false)->GetValue()) << LogText();
+    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
 }
 
 } // namespace SkinScriptsTest
