@@ -176,7 +176,11 @@ TEST(TimerSerializer, ATickThatHeldItsThreadLongLeavesTheTimersStillDueToTheNext
     CRecordingTimerProvider target;
     CTimerSerializer serializer(&target, Now);
     std::string log;
-    CLambdaCommand a([&] { log += 'a', g_now += std::chrono::milliseconds(150); }), b([&] { log += 'b'; });
+    CLambdaCommand a([&] {
+        log += 'a';
+        g_now += std::chrono::milliseconds(150);
+    });
+    CLambdaCommand b([&] { log += 'b'; });
     serializer.AddTimer(10, &a);
     serializer.AddTimer(10, &b);
     target.TickAll();
