@@ -15,12 +15,25 @@ source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 name=QuarvexHost
 if [ "${1:-}" = --tool ]; then
-    name=${2:?--tool needs the name of a program in $BUILD/tools}
-    shift 2
+    tool=${2:-}
+    shift $(($# < 2 ? $# : 2))
+    # The build's Windows programs: each folder of tools/ that holds a program of its name.
+    programs=
+    for source in "$WEXEL_ROOT"/tools/*/; do
+        program=$(basename "$source")
+        [ -e "$source/$program.cpp" ] || continue
+        programs="${programs:+$programs, }$program"
+        [ "$program" != "$tool" ] || name=$tool
+    done
+    if [ "$name" != "$tool" ]; then
+        echo "$name: --tool ${tool:+$tool: the build makes no such program; --tool }takes one of the build's" \
+             "Windows programs: $programs" >&2
+        exit 2
+    fi
 fi
 exe=$BUILD/tools/$name.exe
 if [ ! -e "$exe" ]; then
-    echo "$name: $exe is not built yet: bash scripts/run.sh builds it" >&2
+    echo "$name: $exe is not built yet: bash scripts/build.sh $name builds it" >&2
     exit 1
 fi
 if [ -z "${WINE:-}" ]; then

@@ -1,9 +1,11 @@
 #include "QuarvexHost/HostArguments.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace QuarvexHost {
 
@@ -62,6 +64,18 @@ bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::stri
     setting->curve = fields[4];
     return true;
 }
+
+// Each option and the one command it is for.
+const struct SOption {
+    const char *name;
+    const char *command;
+} kOptions[] = {
+    {"--param", "process"},    {"--envelope", "process"},   {"--block", "process"},      {"--timeout", "process"},
+    {"--preset", "process"},   {"--load-state", "process"}, {"--save-state", "process"}, {"--count", "create"},
+    {"--seed", "validate"},    {"--quick", "validate"},     {"--minutes", "validate"},   {"--headroom", "validate"},
+    {"--limiter", "validate"}, {"--skip", "validate"},      {"--capture", "editor"},     {"--seconds", "editor"},
+    {"--opens", "editor"},     {"--input", "editor"},
+};
 
 } // namespace
 
@@ -158,6 +172,12 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         command = TCommand::kHelp;
         return true;
     }
+    const bool known = name == "list" || name == "presets" || name == "create" || name == "validate" ||
+                       name == "process" || name == "editor";
+    if (!known) {
+        *error = "unknown command \"" + name + "\"";
+        return false;
+    }
     std::vector<std::string> positional;
     for (size_t k = 1; k < arguments.size(); ++k) {
         const std::string &argument = arguments[k];
@@ -165,16 +185,14 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             positional.push_back(argument);
             continue;
         }
-        const bool validateOption = argument == "--seed" || argument == "--quick" || argument == "--minutes" ||
-                                    argument == "--headroom" || argument == "--limiter" || argument == "--skip";
-        const bool editorOption =
-            argument == "--capture" || argument == "--seconds" || argument == "--opens" || argument == "--input";
-        const std::string owner = validateOption          ? "validate"
-                                  : editorOption          ? "editor"
-                                  : argument == "--count" ? "create"
-                                                          : "process";
-        if (name != owner) {
-            *error = "option " + argument + " is only for " + owner;
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [&argument](const SOption &each) { return argument == each.name; });
+        if (option == std::end(kOptions)) {
+            *error = "unknown option " + argument;
+            return false;
+        }
+        if (name != option->command) {
+            *error = "option " + argument + " is only for " + option->command;
             return false;
         }
         if (argument == "--quick") {
@@ -274,16 +292,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             loadState = value;
         } else if (argument == "--save-state") {
             saveState = value;
-        } else {
-            *error = "unknown option " + argument;
-            return false;
         }
-    }
-    const bool known = name == "list" || name == "presets" || name == "create" || name == "validate" ||
-                       name == "process" || name == "editor";
-    if (!known) {
-        *error = "unknown command \"" + name + "\"";
-        return false;
     }
     const size_t expected = name == "process" ? 3 : 1;
     const bool listAll = name == "list" && positional.empty();

@@ -3,6 +3,7 @@
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/UserFiles.h"
 
+#include "Wave/WavFormat.h"
 #include "Wave/WavReader.h"
 
 #include <algorithm>
@@ -64,14 +65,34 @@ private:
     char m_bytes[4096];
 };
 
+// What a conversion of the refused encoding to 32-bit float keeps: a float's 24 significant bits
+// hold any PCM sample of up to 24 bits exactly; sox rounds wider samples to 24 bits, and clips
+// floats beyond full scale.
+std::string WhatFloatKeeps(const Wave::CWavReader &reader) {
+    const bool pcm = reader.GetFormatTag() == Wave::WavFormat::kPCM;
+    const bool wideFloat = reader.GetFormatTag() == Wave::WavFormat::kFloat && reader.GetBitsPerSample() > 32;
+    if (pcm && reader.GetBitsPerSample() <= 24) {
+        return ", without loss";
+    }
+    if (pcm) {
+        return ", which rounds each sample to 24 bits";
+    }
+    if (wideFloat) {
+        return ", which rounds each sample to 24 significant bits and clips those beyond full scale (sox says how"
+               " many)";
+    }
+    return "";
+}
+
 // What to do about a file that the reader refused.
-std::string Remedy(Wave::CWavReader::TFault fault) {
+std::string Remedy(const Wave::CWavReader &reader) {
     using TFault = Wave::CWavReader::TFault;
-    switch (fault) {
+    switch (reader.GetFault()) {
     case TFault::kNotWave:
         return "give a WAVE file (sox IN OUT.wav makes one of most sound files)";
     case TFault::kEncoding:
-        return "convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, without loss)";
+        return "convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float" +
+               WhatFloatKeeps(reader) + ")";
     case TFault::kChannels:
         return "mix it down first (sox IN.wav -c 2 OUT.wav makes it stereo)";
     case TFault::kSampleRate:
@@ -107,7 +128,7 @@ bool CWaveFileInput::Open(const std::string &path, std::string *error, bool *uns
     std::istream stream(&buffer);
     Wave::CWavReader reader;
     if (!reader.Open(stream)) {
-        *error = path + ": " + reader.GetError() + ": " + Remedy(reader.GetFault());
+        *error = path + ": " + reader.GetError() + ": " + Remedy(reader);
         *unsupported = reader.GetFault() != Wave::CWavReader::TFault::kNotWave &&
                        reader.GetFault() != Wave::CWavReader::TFault::kDamaged;
         return false;

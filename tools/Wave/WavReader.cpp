@@ -39,6 +39,7 @@ bool CWavReader::Open(std::istream &stream) {
     m_stream = &stream;
     m_error.clear();
     m_fault = TFault::kNone;
+    m_tag = 0;
     m_channels = 0;
     m_bits = 0;
     m_sampleRate = 0;
@@ -117,6 +118,8 @@ bool CWavReader::ReadHeader() {
             return Fail("cannot seek in the stream");
     }
 
+    m_tag = format;
+    m_bits = bits;
     if (format != kPCM && format != kFloat)
         return Fail("sample format " + std::to_string(format) + " is not supported (PCM or IEEE float only)",
                     TFault::kEncoding);
@@ -138,7 +141,6 @@ bool CWavReader::ReadHeader() {
 
     m_float = format == kFloat;
     m_channels = channels;
-    m_bits = bits;
     m_sampleRate = static_cast<int>(sampleRate);
     m_frames = m_framesLeft = dataBytes / blockAlign;
     return true;

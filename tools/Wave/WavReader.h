@@ -27,6 +27,9 @@ public:
     int64_t GetFramesCount() const { return m_frames; }
     int GetBitsPerSample() const { return m_bits; }
     bool IsFloat() const { return m_float; }
+    // The format chunk's encoding (1 PCM, 3 IEEE float, else a compressed one). It and the bits per
+    // sample are kept when Open refused the encoding, to say what a conversion would keep.
+    int GetFormatTag() const { return m_tag; }
     int GetBlockAlign() const { return m_channels * m_bits / 8; }
     // Up to frames frames into samples (room for frames * channels); returns how many were read,
     // 0 at the end or after a failure (GetError then says what failed).
@@ -46,6 +49,7 @@ private:
     std::string m_error;
     TFault m_fault = TFault::kNone;
     bool m_float = false;
+    int m_tag = 0;
     int m_channels = 0;
     int m_bits = 0;
     int m_sampleRate = 0;

@@ -585,6 +585,11 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
     std::string wide = wave;
     wide[34] = 24;
     std::ofstream("host-24-bit.wav", std::ios::binary) << wide;
+    wide[34] = 32;
+    std::ofstream("host-32-bit.wav", std::ios::binary) << wide;
+    wide[20] = 3; // IEEE float
+    wide[34] = 64;
+    std::ofstream("host-64-bit-float.wav", std::ios::binary) << wide;
     std::ofstream("host-text.wav", std::ios::binary) << "a text, not a sound\n";
 
     const std::string clsid = ClsidText();
@@ -604,6 +609,9 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         {{"process", clsid, "a", "b", "--envelope", "Gain:0,1,0,1"}, 2, "--envelope needs"},
         {{"process", clsid, "a", "b", "--envelope", "Gain:1,0,0,1,linear"}, 2, "end no earlier than it starts"},
         {{"process", clsid, "a", "b", "--frobnicate", "1"}, 2, "unknown option --frobnicate"},
+        {{"process", clsid, "a", "b", "--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"editor", clsid, "--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"process", clsid, "a", "b", "--block"}, 2, "--block needs a value"},
         {{"list", clsid, "--param", "Gain=1"}, 2, "only for process"},
         {{"create", clsid, "--count", "0"}, 2, "--count needs a whole number"},
         {{"create", "{01234567-89AB-CDEF-0123-456789ABCDEF}"}, 2, "cannot create the plug-in"},
@@ -633,6 +641,16 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
          2,
          "host-24-bit.wav: 24-bit PCM is not supported",
          ": convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, without loss)"},
+        {{"process", clsid, "host-32-bit.wav", "host-out.wav"},
+         2,
+         "host-32-bit.wav: 32-bit PCM is not supported",
+         ": convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, which rounds each "
+         "sample to 24 bits)"},
+        {{"process", clsid, "host-64-bit-float.wav", "host-out.wav"},
+         2,
+         "host-64-bit-float.wav: 64-bit float is not supported",
+         ": convert it first (sox IN.wav -e floating-point -b 32 OUT.wav makes it 32-bit float, which rounds each "
+         "sample to 24 significant bits and clips those beyond full scale (sox says how many))"},
         {{"process", "No Such Effect", "host-in.wav", "host-out.wav"},
          2,
          "no filter is registered under the name \"No Such Effect\": bash scripts/host.sh list shows"},
