@@ -50,17 +50,15 @@ fi
 # The editor needs a display: without one (a machine without a desktop, or the tests' own runs
 # outside their session), a virtual one of its own for a run that ends by itself (a picture to take,
 # or a time to stay open), which ends with it. A run that waits for its window to be closed needs a
-# display to show the window on.
+# display to show the window on: without one, the program says so once it has checked its command
+# line, its files and the plug-in.
+ends=0
 if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
-    ends=0
     for argument in "$@"; do
         case $argument in --capture | --seconds) ends=1 ;; esac
     done
-    if [ $ends = 0 ]; then
-        echo "$name: the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to" \
-             "your X display (for example DISPLAY=:0), or give --capture FILE.png to take its picture on a virtual display" >&2
-        exit 1
-    fi
+fi
+if [ $ends = 1 ]; then
     # A Wine session keeps the screen it was set up for while it lasts (a few seconds after its last
     # program): one that a program without a display began (regsvr32, as scripts/run.sh runs it)
     # has a screen of 1024 x 768 and no desktop to draw on, where the editor's window is cropped or

@@ -5,7 +5,9 @@
 # screen of 1024 x 768, which a session keeps while it lasts: an editor joining it got a window
 # clamped to that screen, and a cropped picture. The prefix is a new one of the test's own, whose
 # session outlives its last program by a few seconds (as Wine's sessions do, 3 s by default), so the
-# editor starts while it lasts. Without a picture to take, the editor ends at once with a word.
+# editor starts while it lasts. Before that, what the editor says without a display it can use: a
+# mistake on the command line first, then, without a picture to take or with a DISPLAY that no X
+# server serves, what to do.
 # usage: EditorOnItsOwnDisplay.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -19,25 +21,46 @@ export WEXEL_BUILD=$build
 
 "$WINE" wineboot --init >/dev/null 2>&1 </dev/null
 "$WINESERVER" -w
-# Without a picture to take or a time to stay, the editor would wait on a display nobody sees for its
-# window to be closed: it says what to do instead, in a line that starts as every failure of the
-# host's does, and ends.
-message=$(timeout 60 bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" 2>&1 >/dev/null)
-code=$?
-case $code:$message in
-    "1:QuarvexHost: "*"there is none (DISPLAY is not set)"*"--capture FILE.png"*) ;;
-    *) echo "EditorOnItsOwnDisplay: without a display, exit code $code and \"$message\"" >&2; exit 1 ;;
-esac
 dll="$build/VL Quarvex DX.dll"
+register() {
+    "$WINE" regsvr32 /s "$(winpath "$dll")" 2>/dev/null </dev/null && return
+    echo "EditorOnItsOwnDisplay: regsvr32 refused $dll" >&2
+    exit 1
+}
+register
+# expect_failure <exit code> <what the line says> <arguments of host.sh...>: the run fails with that
+# exit code and one line, which starts as every failure of the host's does.
+expect_failure() {
+    local code=$1 expected=$2 message status
+    shift 2
+    message=$(timeout 60 bash "$root/scripts/host.sh" "$@" 2>&1 >/dev/null)
+    status=$?
+    case $status:$message in
+        "$code:QuarvexHost: "*"$expected"*) ;;
+        *) echo "EditorOnItsOwnDisplay: host.sh $*${DISPLAY:+ on DISPLAY=$DISPLAY}: exit code $status and" \
+                "\"$message\", not $code and \"$expected\"" >&2
+           exit 1 ;;
+    esac
+    [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] || { echo "EditorOnItsOwnDisplay: more than one line: $message" >&2; exit 1; }
+}
+# A mistake on the command line is said before anything about the display.
+expect_failure 2 "editor needs <plugin>" editor
+# Without a picture to take or a time to stay, the editor would wait on a display nobody sees for its
+# window to be closed: it says what to do instead.
+expect_failure 1 "there is none (DISPLAY is not set): set DISPLAY to your X display (for example DISPLAY=:0), or give --capture FILE.png" \
+    editor "Vorlin's Quarvex"
+# A display that no X server serves: what DISPLAY names, and what to do.
+for n in $(seq 500 599); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+DISPLAY=:$n expect_failure 1 "Wine cannot open the X display that DISPLAY=:$n names: start its X server, set DISPLAY to a running one, or unset DISPLAY and give --capture FILE.png" \
+    editor "Vorlin's Quarvex" --seconds 0
 status=0
 # Joining that session at once, the editor got no window; a few seconds later, a window clamped to
 # the session's small screen.
 for delay in 0 4; do
     "$WINESERVER" -p6
-    if ! "$WINE" regsvr32 /s "$(winpath "$dll")" 2>/dev/null </dev/null; then
-        echo "EditorOnItsOwnDisplay: regsvr32 refused $dll" >&2
-        exit 1
-    fi
+    register
     sleep "$delay"
     picture=$work/editor-$delay.png
     bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" --seconds 1 --capture "$picture" || {

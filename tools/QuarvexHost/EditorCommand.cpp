@@ -1,11 +1,13 @@
 #include "QuarvexHost/EditorCommand.h"
 
+#include "QuarvexHost/AcceptedFormats.h"
 #include "QuarvexHost/GraphRunner.h"
 #include "QuarvexHost/HostArguments.h"
 #include "QuarvexHost/HostCommands.h"
 #include "QuarvexHost/Interruption.h"
 #include "QuarvexHost/PluginLocator.h"
 #include "QuarvexHost/PropertyPageFrame.h"
+#include "QuarvexHost/UserFiles.h"
 #include "QuarvexHost/ValidationTarget.h"
 #include "QuarvexHost/WaveFileInput.h"
 
@@ -93,16 +95,26 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
         errors << "QuarvexHost: " << error << "\n";
         return code;
     };
+    // The files, the plug-in and the input's format are checked as process checks them, before the
+    // editor opens.
+    if (!CheckFileRoles(arguments, &error))
+        return fail(kExitUsage);
     if (!arguments.capture.empty())
         SetRunOutputs({arguments.capture});
     CWaveFileInput input;
     bool unsupported = false;
     if (!arguments.input.empty() && !input.Open(arguments.input, &error, &unsupported))
         return fail(unsupported ? kExitUsage : kExitFailure);
+    CPendingFile picture;
+    if (!arguments.capture.empty() && !picture.Open(arguments.capture, &error))
+        return fail(kExitFailure);
     bool unknown = false;
     TFilter filter(CPluginLocator::Create(arguments.plugin, &error, &unknown));
     if (!filter)
         return fail(unknown ? kExitUsage : kExitFailure);
+    if (!arguments.input.empty() &&
+        !CheckAccepted(filter.get(), arguments.plugin, arguments.input, input.Format(), &error))
+        return fail(kExitUsage);
     CPropertyPageFrame frame;
     LARGE_INTEGER start, shown;
     QueryPerformanceCounter(&start);
@@ -127,25 +139,29 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
     const double seconds = arguments.editorSeconds >= 0 ? arguments.editorSeconds : arguments.capture.empty() ? -1 : 2;
     double busy = 0;
     double elapsed = 0;
+    // A window closed before its time takes no picture.
+    bool captured = false;
     {
         std::unique_ptr<CStreaming> streaming;
         if (!arguments.input.empty())
             streaming = std::make_unique<CStreaming>(filter.get(), input);
         const double threadStart = ThreadSeconds();
         const auto wallStart = std::chrono::steady_clock::now();
-        const bool open = frame.Pump(seconds);
+        captured = frame.Pump(seconds) && !arguments.capture.empty();
         busy = ThreadSeconds() - threadStart;
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (open && !arguments.capture.empty()) {
-            COutputsReplacement replacement;
-            if (!frame.Capture(arguments.capture, &error))
-                return fail(kExitFailure);
-            replacement.Done();
-        }
+        if (captured && !frame.Capture(picture, &error))
+            return fail(kExitFailure);
         if (streaming && !streaming->Error().empty()) {
             error = "streaming " + arguments.input + " through the plug-in failed: " + streaming->Error();
             return fail(kExitFailure);
         }
+    }
+    if (captured) {
+        COutputsReplacement replacement;
+        if (!picture.Commit(&error))
+            return fail(kExitFailure);
+        replacement.Done();
     }
     char line[160];
     if (opens.size() == 1) {
@@ -163,7 +179,7 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
                       arguments.input.empty() ? "" : " while streaming", 100.0 * busy / elapsed, elapsed);
         out << line;
     }
-    if (!arguments.capture.empty())
+    if (captured)
         out << "picture of the editor written to " << arguments.capture << "\n";
     return kExitSuccess;
 }

@@ -1,5 +1,6 @@
 #include "QuarvexHost/HostCommands.h"
 
+#include "QuarvexHost/AcceptedFormats.h"
 #include "QuarvexHost/AudioFormat.h"
 #include "QuarvexHost/EditorCommand.h"
 #include "QuarvexHost/EditorLabels.h"
@@ -70,41 +71,6 @@ std::string DescribeLevels(const SLevels &levels) {
     }
     return "peak " + Format("%.6f", levels.peak) + " (" + DecibelsText(levels.peak) + "), RMS " +
            Format("%.6f", levels.rms) + " (" + DecibelsText(levels.rms) + ")";
-}
-
-// The encodings and channel counts, and the sample rates, an input pin is asked about by the list
-// command: the host's own encodings, at the common rates and just outside the usual range.
-const SAudioFormat kProbedEncodings[] = {
-    {1, 0, 8, false}, {2, 0, 8, false}, {1, 0, 16, false}, {2, 0, 16, false}, {1, 0, 32, true}, {2, 0, 32, true},
-};
-const int kProbedRates[] = {4000,  8000,  11025,  16000,  22050,  32000,  44100, 48000,
-                            88200, 96000, 176400, 192000, 352800, 384000, 768000};
-
-// "8-bit PCM, mono".
-std::string EncodingText(const SAudioFormat &format) {
-    const std::string text = format.Describe();
-    return text.substr(0, text.rfind(", "));
-}
-
-// Each encoding the input pin takes at the rates probed, and those it takes at none of them.
-void ListAcceptedFormats(IPin *pin, std::ostream &out) {
-    for (SAudioFormat format : kProbedEncodings) {
-        std::string rates;
-        for (const int rate : kProbedRates) {
-            format.sampleRate = rate;
-            const DirectShowBase::CMediaType type = MakeAudioType(format);
-            if (pin->QueryAccept(&type) == S_OK) {
-                rates += (rates.empty() ? "" : ", ") + std::to_string(rate);
-            }
-        }
-        out << "    " << (rates.empty() ? "refuses " : "accepts ") << EncodingText(format)
-            << (rates.empty() ? std::string(" at every rate probed") : " at " + rates + " Hz") << "\n";
-    }
-    std::string probed;
-    for (const int rate : kProbedRates) {
-        probed += (probed.empty() ? "" : ", ") + std::to_string(rate);
-    }
-    out << "    (rates probed: " << probed << " Hz)\n";
 }
 
 void ListPins(IBaseFilter *filter, std::ostream &out) {
@@ -317,92 +283,6 @@ private:
     std::string m_error;
 };
 
-// The files a process run reads and writes: false, with the reason in error, when an output would
-// replace an input or another output.
-bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
-    struct SRole {
-        const char *role;
-        const std::string &path;
-        bool output;
-    };
-    const SRole roles[] = {
-        {"the input", arguments.input, false},
-        {"the state to load", arguments.loadState, false},
-        {"the output", arguments.output, true},
-        {"the state to save", arguments.saveState, true},
-    };
-    for (const SRole &written : roles) {
-        for (const SRole &other : roles) {
-            if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||
-                (other.output && &other > &written) || !SameFile(written.path, other.path)) {
-                continue;
-            }
-            *error = std::string(written.role) + " " + written.path + " is " + other.role + " " +
-                     (other.path == written.path ? std::string() : "(" + other.path + ") ") +
-                     (other.output ? "as well: give each output a name of its own"
-                                   : "itself: give the output another name (an input is never overwritten)");
-            return false;
-        }
-    }
-    return true;
-}
-
-// Why an input pin refuses a format and what to do, found by asking it about the same format
-// with the other channel count, then at each rate probed, then in each encoding; empty when none of
-// them tells.
-template <typename TAccepts> std::string WhyRefused(const TAccepts &accepts, const SAudioFormat &format) {
-    SAudioFormat other = format;
-    other.channels = format.channels == 1 ? 2 : 1;
-    if (accepts(other)) {
-        return other.channels == 1 ? "it takes mono only (sox IN.wav OUT.wav remix - mixes a file down to one channel)"
-                                   : "it takes stereo only (sox IN.wav -c 2 OUT.wav makes a file stereo)";
-    }
-    int lowest = 0;
-    int highest = 0;
-    for (const int rate : kProbedRates) {
-        other = format;
-        other.sampleRate = rate;
-        if (accepts(other)) {
-            lowest = lowest == 0 ? rate : lowest;
-            highest = rate;
-        }
-    }
-    if (highest > 0) {
-        return "it takes " + std::to_string(lowest) + " to " + std::to_string(highest) +
-               " Hz (sox IN.wav -r 44100 OUT.wav resamples a file)";
-    }
-    std::string encodings;
-    for (SAudioFormat candidate : kProbedEncodings) {
-        candidate.sampleRate = format.sampleRate;
-        if (candidate.channels == format.channels && accepts(candidate)) {
-            const std::string text = EncodingText(candidate);
-            encodings += (encodings.empty() ? "" : ", ") + text.substr(0, text.rfind(", "));
-        }
-    }
-    return encodings.empty()
-               ? std::string()
-               : "it takes " + encodings + " (sox IN.wav -e floating-point -b 32 OUT.wav makes a file 32-bit float)";
-}
-
-// Whether the plug-in's input pin takes the format, and when it does not, why; a plug-in without
-// one is left to the graph to report.
-bool Accepts(IBaseFilter *filter, const SAudioFormat &format, std::string *why) {
-    IPin *pin = FindPin(filter, PINDIR_INPUT);
-    if (!pin) {
-        return true;
-    }
-    const auto accepts = [pin](const SAudioFormat &candidate) {
-        const DirectShowBase::CMediaType type = MakeAudioType(candidate);
-        return pin->QueryAccept(&type) == S_OK;
-    };
-    const bool accepted = accepts(format);
-    if (!accepted) {
-        *why = WhyRefused(accepts, format);
-    }
-    pin->Release();
-    return accepted;
-}
-
 std::string Seconds(double frames, double rate) {
     return Format("%.3f s", frames / rate);
 }
@@ -505,11 +385,7 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     if (!filter || !parameters.Open(filter.get(), &error)) {
         return fail(filter ? kExitFailure : code);
     }
-    std::string why;
-    if (!Accepts(filter.get(), format, &why)) {
-        error = "the plug-in does not accept " + arguments.input + " (" + format.Describe() +
-                "): " + (why.empty() ? "" : why + "; ") + "bash scripts/host.sh list \"" + arguments.plugin +
-                "\" shows the formats it accepts";
+    if (!CheckAccepted(filter.get(), arguments.plugin, arguments.input, format, &error)) {
         return fail(kExitUsage);
     }
     if (!arguments.loadState.empty()) {
@@ -693,6 +569,33 @@ int Validate(const SHostArguments &arguments, std::ostream &out, std::ostream &e
 }
 
 } // namespace
+
+bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
+    struct SRole {
+        const char *role;
+        const std::string &path;
+        bool output;
+    };
+    const SRole roles[] = {
+        {"the input", arguments.input, false},    {"the state to load", arguments.loadState, false},
+        {"the output", arguments.output, true},   {"the state to save", arguments.saveState, true},
+        {"the picture", arguments.capture, true},
+    };
+    for (const SRole &written : roles) {
+        for (const SRole &other : roles) {
+            if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||
+                (other.output && &other > &written) || !SameFile(written.path, other.path)) {
+                continue;
+            }
+            *error = std::string(written.role) + " " + written.path + " is " + other.role + " " +
+                     (other.path == written.path ? std::string() : "(" + other.path + ") ") +
+                     (other.output ? "as well: give each output a name of its own"
+                                   : "itself: give the output another name (an input is never overwritten)");
+            return false;
+        }
+    }
+    return true;
+}
 
 int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
     SHostArguments parsed;

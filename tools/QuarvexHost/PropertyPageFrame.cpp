@@ -37,6 +37,24 @@ void RegisterFrameClass() {
     (void)registered;
 }
 
+// Why no window could be made, and what to do. Under Wine a window needs the X display that DISPLAY
+// names: without one, Wine has no display driver, and CreateWindowEx fails without setting an error
+// (what GetLastError holds then is left from an earlier call).
+std::string WhyNoWindow() {
+    const std::string reason = LastErrorText();
+    if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        return "no window for the editor: " + reason;
+    char display[256] = "";
+    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (length == 0 || length >= sizeof display)
+        return "the editor shows its window on a display, and there is none (DISPLAY is not set): set DISPLAY to "
+               "your X display (for example DISPLAY=:0), or give --capture FILE.png to take its picture on a virtual "
+               "display";
+    return std::string("no window for the editor: Wine cannot open the X display that DISPLAY=") + display +
+           " names: start its X server, set DISPLAY to a running one, or unset DISPLAY and give --capture FILE.png "
+           "or --seconds N, for which scripts/host.sh makes a virtual display of its own";
+}
+
 cairo_status_t AppendBytes(void *closure, const unsigned char *data, unsigned int length) {
     auto *bytes = static_cast<std::vector<uint8_t> *>(closure);
     bytes->insert(bytes->end(), data, data + length);
@@ -127,7 +145,7 @@ bool CPropertyPageFrame::Open(IUnknown *filter, const std::string &title, std::s
         CreateWindowExW(0, L"QuarvexHost.EditorFrame", wideTitle.c_str(), style, 40, 40, outer.right - outer.left,
                         outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!m_window) {
-        *error = "no window for the editor: " + LastErrorText();
+        *error = WhyNoWindow();
         return false;
     }
     ShowWindow(m_window, SW_SHOWNORMAL);
@@ -204,7 +222,7 @@ bool CPropertyPageFrame::ShowsWholePage(std::string *reason) const {
     return false;
 }
 
-bool CPropertyPageFrame::Capture(const std::string &path, std::string *error) const {
+bool CPropertyPageFrame::Capture(CPendingFile &file, std::string *error) const {
     RECT client{};
     GetClientRect(m_window, &client);
     const int width = client.right, height = client.bottom;
@@ -247,8 +265,7 @@ bool CPropertyPageFrame::Capture(const std::string &path, std::string *error) co
         *error = std::string("cannot encode the editor's picture: ") + cairo_status_to_string(status);
         return false;
     }
-    CPendingFile file;
-    return file.Open(path, error) && file.Write(png, error) && file.Commit(error);
+    return file.Write(png, error);
 }
 
 int CPropertyPageFrame::DirtyCount() const {

@@ -9,6 +9,8 @@
 
 namespace QuarvexHost {
 
+class CPendingFile;
+
 // A plug-in's property page in a window of the host, as a DirectX host shows an effect's editor:
 // the page is created from the filter's ISpecifyPropertyPages, given a page site and the filter,
 // asked its size, activated in the window's client area and shown. The window's thread (the
@@ -32,9 +34,9 @@ public:
     // Runs the thread's messages for the time given (negative: until the window is closed); false
     // once the window is closed.
     bool Pump(double seconds);
-    // The whole page as a PNG file; false with the reason in error (a window that shows only part
-    // of the page among them).
-    bool Capture(const std::string &path, std::string *error) const;
+    // The whole page as a PNG, written into the file, which the caller commits; false with the
+    // reason in error (a window that shows only part of the page among them).
+    bool Capture(CPendingFile &file, std::string *error) const;
     // Times the page's host site was told the page is dirty (an edit in the editor).
     int DirtyCount() const;
     HWND Window() const { return m_window; }

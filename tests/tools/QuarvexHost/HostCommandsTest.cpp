@@ -680,6 +680,14 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
          1,
          "cannot write Z:/proc/host-out.wav: its folder takes no new files"},
         {{"process", clsid, "host-in.wav", "."}, 1, "cannot write .: it is a folder: give a file name"},
+        // The editor checks its files as process does, before its window opens (the stand-in has no
+        // editor to open).
+        {{"editor", clsid, "--capture", "no-such-folder/editor.png"},
+         1,
+         "cannot write no-such-folder/editor.png: its folder does not exist"},
+        {{"editor", clsid, "--input", "host-in.wav", "--capture", "host-in.wav"},
+         2,
+         "the picture host-in.wav is the input itself: give the output another name"},
     };
     for (const SCase &c : cases) {
         std::string line;

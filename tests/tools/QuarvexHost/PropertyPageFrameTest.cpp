@@ -1,5 +1,6 @@
 #include "QuarvexHost/PropertyPageFrame.h"
 #include "QuarvexHost/RefCountedObject.h"
+#include "QuarvexHost/UserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,9 @@ TEST_P(PropertyPageFrame, TheWindowHoldsThePageOrSaysItDoesNot) {
     EXPECT_EQ(client.bottom, factory.activated.bottom);
     std::string reason;
     EXPECT_EQ(fits, frame.ShowsWholePage(&reason)) << reason;
-    EXPECT_EQ(fits, frame.Capture(picture, &error)) << error;
+    QuarvexHost::CPendingFile file;
+    ASSERT_TRUE(file.Open(picture, &error)) << error;
+    EXPECT_EQ(fits, frame.Capture(file, &error) && file.Commit(&error)) << error;
     if (fits) {
         EXPECT_EQ(size.cx, client.right);
         EXPECT_EQ(size.cy, client.bottom);

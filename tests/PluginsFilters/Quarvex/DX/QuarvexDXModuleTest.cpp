@@ -657,16 +657,22 @@ TEST_P(QuarvexDXModule, TheProjectsHostSaysWhatPositionsMeanAndWhatIsWrong) {
          "the plug-in does not accept dx-4000-hz.wav (32-bit float, mono, 4000 Hz): it takes 8000 to 384000 Hz (sox "
          "IN.wav -r 44100 OUT.wav resamples a file); bash scripts/host.sh list"},
     };
-    if (build.channels == 1)
-        cases.push_back({{"process", build.name, "dx-stereo-in.wav", "dx-out.wav"},
-                         2,
-                         "the plug-in does not accept dx-stereo-in.wav (32-bit float, stereo, 44100 Hz): it takes mono "
-                         "only (sox IN.wav OUT.wav remix - mixes a file down to one channel); bash scripts/host.sh "
-                         "list"});
+    // The editor asks the plug-in about its input before it opens, and takes no picture of a run that
+    // cannot be.
+    const char *refusedStereo = "the plug-in does not accept dx-stereo-in.wav (32-bit float, stereo, 44100 Hz): it "
+                                "takes mono only (sox IN.wav OUT.wav remix - mixes a file down to one channel); bash "
+                                "scripts/host.sh list";
+    if (build.channels == 1) {
+        cases.push_back({{"process", build.name, "dx-stereo-in.wav", "dx-out.wav"}, 2, refusedStereo});
+        cases.push_back(
+            {{"editor", build.name, "--input", "dx-stereo-in.wav", "--capture", "dx-editor.png"}, 2, refusedStereo});
+    }
+    std::remove("dx-editor.png");
     for (const SCase &c : cases) {
         EXPECT_EQ(c.exit, host(c.arguments, &out, &errors)) << c.arguments[5 % c.arguments.size()];
         EXPECT_NE(std::string::npos, errors.find(c.message)) << errors;
     }
+    EXPECT_FALSE(std::ifstream("dx-editor.png")) << "a picture of a refused run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXModule, ::testing::ValuesIn(kBuilds),
