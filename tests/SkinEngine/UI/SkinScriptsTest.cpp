@@ -572,15 +572,7 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
                                          "</MODEL><ROW/></SKIN>"))
         << LogText();
     std::atomic<int> boxes{0};
-    GUITest::CDialogDriver driver(
-        [&boxes](GUITest::CDialogDriver &driver) {
-            while (HWND box = driver.WaitForDialog()) {
-                ++boxes;
-                driver.Press(box, IDOK);
-                driver.WaitUntilGone(box);
-            }
-        },
-        60000);
+    GUITest::CDialogDriver driver(GUITest::CDialogDriver::PressOkInEach(boxes), 60000);
     RunAction(Objects(), "ask", true);
     driver.Finish();
     EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kDialogsPerRun, boxes.load());
