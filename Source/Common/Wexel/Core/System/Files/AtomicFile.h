@@ -19,7 +19,8 @@ namespace Wexel::System {
 // permission bits. A read-only target is refused and stays as it is: its user made it so. While
 // another program holds the target open without letting it be replaced (a virus scanner, another
 // plug-in instance reading its settings), the replacement is tried again for a while, unless a
-// CReaderWaitScope says not to; a target the system refuses (access denied) is not tried again.
+// CReaderWaitScope says not to; a target that the system refuses though nobody holds it open
+// (access denied: its rights, a mapped file) is not tried again.
 //
 // write gets the open temporary file and returns false on a failure of its own; what it writes is
 // checked afterwards too. A text file is opened in the platform's text mode (line ends as the
