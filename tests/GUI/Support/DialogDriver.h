@@ -81,6 +81,18 @@ public:
         return true;
     }
 
+    // A script that presses OK in every dialog that comes until the GUI thread is done, and counts
+    // them.
+    static Script PressOkInEach(std::atomic<int> &pressed) {
+        return [&pressed](CDialogDriver &driver) {
+            while (HWND dialog = driver.WaitForDialog()) {
+                ++pressed;
+                driver.Press(dialog, IDOK);
+                driver.WaitUntilGone(dialog);
+            }
+        };
+    }
+
     // Tells the dialog its button (IDOK, IDCANCEL, IDYES...) was pressed; posted, so that a dialog
     // the press opens does not hold the driver.
     static void Press(HWND dialog, int id) {

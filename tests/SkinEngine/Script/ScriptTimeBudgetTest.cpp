@@ -1,15 +1,23 @@
 // The scripts' time budget on clocks of the test's own (the wall clock and the thread's processor
 // time): the deadline of a run's own work, its backstop in wall time, and the share of each second
-// that the scripts take together.
+// that the scripts take together, and the dialogs a run may open. On the real clocks: the waits of
+// the project's own code and the runs nested in a dialog's loop are the thread's, not the user's.
 #include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
+#include "Wexel/Core/System/Sync/OwnWait.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 namespace ScriptTimeBudgetTest {
 
 using Wexel::AngelScriptEngine::CScriptTimeBudget;
 using Clock = CScriptTimeBudget::Clock;
 using std::chrono::milliseconds;
+using Wexel::System::CModalWaitScope;
 
 Clock::time_point g_now;
 std::chrono::nanoseconds g_work;
@@ -189,6 +197,61 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
         Work(200);
     }
     EXPECT_TRUE(budget.MayStart());
+}
+
+// A run, and the runs nested in it, may open a few dialogs: the next is refused and the run
+// stopped, so that a script that shows box after box in a loop ends. The next run may open as many.
+TEST_F(ScriptTimeBudget, ARunMayOpenAFewDialogs) {
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
+    for (int run = 0; run < 2; ++run) {
+        CScriptTimeBudget::CRun outer(budget);
+        for (int dialog = 0; dialog < CScriptTimeBudget::kDialogsPerRun; ++dialog) {
+            CScriptTimeBudget::CRun nested(budget);
+            CModalWaitScope box;
+            EXPECT_TRUE(box.IsAllowed()) << run << ", " << dialog;
+        }
+        EXPECT_FALSE(budget.IsExceeded()) << run;
+        CModalWaitScope box;
+        EXPECT_FALSE(box.IsAllowed()) << run;
+        EXPECT_TRUE(budget.IsExceeded()) << run;
+        EXPECT_TRUE(budget.IsPastDialogs()) << run;
+        EXPECT_FALSE(budget.IsPastBackstop()) << run;
+    }
+    CModalWaitScope outsideARun;
+    EXPECT_TRUE(outsideARun.IsAllowed());
+}
+
+// A wait of the project's own code (a save that waits for a reader of its file to let go) takes no
+// processor time, yet it is the run's: it counts toward the run's budget and is paid back from the
+// scripts' share.
+TEST(ScriptThreadTime, AWaitOfTheProjectsOwnCodeIsTheRunsWork) {
+    CScriptTimeBudget budget;
+    budget.SetMilliseconds(50);
+    budget.SetShareMilliseconds(10);
+    {
+        CScriptTimeBudget::CRun run(budget);
+        Wexel::System::WaitOwnTime(milliseconds(80));
+        EXPECT_TRUE(budget.IsExceeded());
+        EXPECT_FALSE(budget.IsPastBackstop());
+    }
+    EXPECT_FALSE(budget.MayStart());
+}
+
+// The user's time in a dialog is left out of a run's backstop, but not the time of a run nested in
+// the dialog's loop (a timer's), which holds the thread itself: held past the backstop, it is stopped.
+TEST(ScriptThreadTime, ARunNestedInADialogIsStoppedAtTheBackstop) {
+    for (const bool nestedRun : {true, false}) {
+        CScriptTimeBudget budget;
+        budget.SetMilliseconds(10);
+        CScriptTimeBudget::CRun outer(budget);
+        CModalWaitScope dialog;
+        std::optional<CScriptTimeBudget::CRun> nested;
+        if (nestedRun)
+            nested.emplace(budget);
+        std::this_thread::sleep_for(milliseconds(10 * CScriptTimeBudget::kBackstopFactor + 50));
+        EXPECT_EQ(nestedRun, budget.IsExceeded()) << nestedRun;
+        EXPECT_EQ(nestedRun, budget.IsPastBackstop()) << nestedRun;
+    }
 }
 
 } // namespace ScriptTimeBudgetTest

@@ -210,15 +210,7 @@ TEST(SkinObjectFile, ASaveThatFailsSaysSoAndTheDialogsResultIsTheSaves) {
 TEST(SkinObjectFile, ARefusedSaveThatATimerRepeatsIsToldOnceInTheSkinsLog) {
     SkinUITest::CSkinFixture skin;
     std::atomic<int> boxes{0};
-    GUITest::CDialogDriver driver(
-        [&boxes](GUITest::CDialogDriver &driver) {
-            while (HWND box = driver.WaitForDialog()) {
-                ++boxes;
-                driver.Press(box, IDOK);
-                driver.WaitUntilGone(box);
-            }
-        },
-        120000);
+    GUITest::CDialogDriver driver(GUITest::CDialogDriver::PressOkInEach(boxes), 120000);
     ASSERT_TRUE(skin.Open("refused-save", "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20'/>"
                                           "<PARAM id='gain' max='1'/><PARAM id='ticks' max='100000' exposed='true'/>"
                                           "<ACTION id='save' type='SaveObject' object_id='gain' "

@@ -4,11 +4,14 @@
 // at load is aborted with a message while the host goes on, scripts that timers run again and
 // again keep to their time and memory budgets, which a skin's sub-skins share with it, long library
 // calls and compiles leave the window answering, and a dialog that a script opened takes none of
-// its time.
+// its time, while the waits of its saves and the runs nested in its dialog do; a run opens a few
+// dialogs at most.
+#include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+#include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinEngine/UI/SkinUITestSupport.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <angelscript.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -462,6 +466,120 @@ TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
     EXPECT_EQ("", driver.Finish());
     EXPECT_EQ(12, Objects().GetParam("runs", false)->GetValue()) << LogText();
     EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
+}
+
+// Runs the skin's action, as a click on its button would (a gesture when given).
+void RunAction(const Wexel::AppEngine::IConstAppObjectsDictionary &objects, const char *id, bool gesture = false) {
+    auto *action = objects.GetAction(id, false);
+    ASSERT_NE(action, nullptr) << id;
+    Wexel::System::CUserGestureScope click(gesture);
+    dynamic_cast<Wexel::Core::ICommand &>(*action).Execute();
+}
+
+// A timer that saves a file another program holds open (without sharing its deletion, as the C
+// library opens files): the save that nobody asked for fails at once, told once in the skin's log,
+// and the window answers, where each run waited 2 s for the reader. Asked for by a click, the save
+// waits for the reader, and that wait is the run's time: past the budget, the run is stopped.
+TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) {
+    const std::string user = SkinPath("user");
+    Widget().SetUserDataFolder(user.c_str());
+    ASSERT_TRUE(Open("scripts-held-save",
+                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/><PARAM id='gain' max='1'/>"
+                     "<PARAM id='runs' max='1000' exposed='true'/>"
+                     "<ACTION id='save' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$' "
+                     "file_path='held' exposed='true'/>"
+                     "<ACTION_TRIGGER event_id='tick.elapsed' requires='save' script='runs += 1; save();'/>"
+                     "<ACTION type='Script' id='click' exposed='true' requires='save' script='save();'/>"
+                     "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    const std::string file =
+        Wexel::AppEngine::CSkinWriteAccess::DataFolderOf(user.c_str(), SkinPath("scripts-held-save.xml").c_str()) +
+        "held.wxparam";
+    RunAction(Objects(), "save");
+    std::FILE *reader = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(nullptr, reader) << file;
+
+    Objects().GetParam("tick.enabled", false)->SetValue(1);
+    const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
+    const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return runs() >= 5; });
+    Objects().GetParam("tick.enabled", false)->SetValue(0);
+    EXPECT_LT(longest.wall, std::chrono::milliseconds(1500)) << LogText();
+    EXPECT_GE(runs(), 5);
+    EXPECT_EQ(1, CountInLog("Could not save data to file (no user's gesture asked for it)")) << LogText();
+
+    GUITest::CDialogDriver driver([](GUITest::CDialogDriver &driver) {
+        if (HWND box = driver.WaitForDialog())
+            driver.Press(box, IDOK);
+    });
+    RunAction(Objects(), "click", true);
+    EXPECT_EQ("", driver.Finish());
+    std::fclose(reader);
+    EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
+}
+
+// A call of a script's that holds the thread without working, as any wait that is not the
+// project's own does; it says when it returns.
+std::atomic<bool> g_held{false};
+void HoldThread(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds));
+    g_held = true;
+}
+
+// A script action opens a message box; in the box's loop a timer's script runs and holds the thread
+// past the run's backstop (30 budgets of 100 ms) without working: it is stopped there, told once,
+// and the script that opened the box ends with it. The nested run is the thread's time, not the
+// user's: the whole time of the box was left out, and the nested run went on for as long as it liked.
+TEST_F(SkinScripts, ARunNestedInADialogIsStoppedByItsBackstop) {
+    ASSERT_TRUE(Open("scripts-nested-hold", "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20' enabled='false'/>"
+                                            "<PARAM id='nested' max='1000' exposed='true'/>"
+                                            "<ACTION id='box' type='DisplayMessageBox' title='Held' message='Read me'/>"
+                                            "<ACTION type='Script' id='ask' exposed='true' requires='box;tick.enabled' "
+                                            "script='tick.enabled = 1; box();'/>"
+                                            "<ACTION_TRIGGER event_id='tick.elapsed' "
+                                            "script='nested += 1; exec(&quot;HoldThread(4000);&quot;);'/>"
+                                            "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    ASSERT_GE(
+        Scripts().GetEngine()->RegisterGlobalFunction("void HoldThread(int)", asFUNCTION(HoldThread), asCALL_CDECL), 0);
+    Scripts().GetTimeBudget().SetMilliseconds(100);
+    g_held = false;
+    GUITest::CDialogDriver driver(
+        [](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                GUITest::CDialogDriver::WaitUntil([] { return g_held.load(); }, 30000);
+                Sleep(200);
+                driver.Press(box, IDOK);
+            }
+        },
+        60000);
+    RunAction(Objects(), "ask");
+    EXPECT_EQ("", driver.Finish());
+    Objects().GetParam("tick.enabled", false)->SetValue(0);
+    EXPECT_GE(Objects().GetParam("nested", false)->GetValue(), 1) << LogText();
+    EXPECT_EQ(1, CountInLog("Error: script aborted: it held its thread longer than 3000 ms")) << LogText();
+    EXPECT_EQ(1, CountInLog("script aborted")) << LogText();
+}
+
+// One click on a script that opens a message box in a loop: the run shows a few boxes, the next is
+// refused and the run ends, told once; the window answers after. (Each box took 8 ms of work
+// and the user's press: 120 boxes came one after another until the work budget ended the run.)
+TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
+    ASSERT_TRUE(Open("scripts-box-loop", "<SKIN><MODEL><PARAM id='shown' max='1000' exposed='true'/>"
+                                         "<ACTION id='box' type='DisplayMessageBox' title='Again' message='And again'/>"
+                                         "<ACTION type='Script' id='ask' exposed='true' requires='box' "
+                                         "script='for (int i = 0; i &lt; 20; ++i) { shown += 1; box(); }'/>"
+                                         "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    std::atomic<int> boxes{0};
+    GUITest::CDialogDriver driver(GUITest::CDialogDriver::PressOkInEach(boxes), 60000);
+    RunAction(Objects(), "ask", true);
+    driver.Finish();
+    EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kDialogsPerRun, boxes.load());
+    EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kDialogsPerRun + 1,
+              Objects().GetParam("shown", false)->GetValue());
+    EXPECT_EQ(1, CountInLog("Error: script aborted: it opened more than 3 dialogs in one run")) << LogText();
+    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).wall, std::chrono::milliseconds(1500));
 }
 
 } // namespace SkinScriptsTest

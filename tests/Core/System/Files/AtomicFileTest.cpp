@@ -308,19 +308,61 @@ TEST(AtomicFile, AFileHeldByAReaderIsReplacedWhenTheReaderLetsGo) {
 }
 
 #ifdef _WIN32
-// A reader that does not let go: the save fails after a while, says so, and the old file stays.
+// A reader that does not let go: the save fails after a while, says so, and the old file stays. A
+// write that was told not to wait for readers (a save that no user asked for) fails at once.
 TEST(AtomicFile, AFileAReaderKeepsOpenStaysAndTheWriteSaysItIsInUse) {
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        CTestFolder folder;
+        const std::string target = (folder / "settings.xml").string();
+        WriteWhole(target, "old");
+        std::FILE *reader = std::fopen(target.c_str(), "rb");
+        ASSERT_NE(nullptr, reader);
+        std::string failure;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Wexel::System::CReaderWaitScope waits(wait);
+            EXPECT_FALSE(WriteNew(target, &failure));
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::fclose(reader);
+        EXPECT_NE(std::string::npos, failure.find(target + " is in use by another program")) << failure;
+        EXPECT_EQ("old", ReadWhole(target));
+        EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
+        if (wait)
+            EXPECT_GE(took, std::chrono::milliseconds(1900));
+        else
+            EXPECT_LT(took, std::chrono::milliseconds(1000));
+    }
+}
+
+// A target that the system refuses to replace though no program holds it open (here a file mapped
+// into memory, whose handle was closed) is not waited for: waiting would not mend it.
+TEST(AtomicFile, ATargetTheSystemRefusesFailsAtOnce) {
     CTestFolder folder;
-    const std::string target = (folder / "settings.xml").string();
+    const std::string target = (folder / "mapped.bin").string();
     WriteWhole(target, "old");
-    std::FILE *reader = std::fopen(target.c_str(), "rb");
-    ASSERT_NE(nullptr, reader);
+    const HANDLE file =
+        CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    CloseHandle(file);
+    ASSERT_NE(nullptr, mapping);
+    const void *view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(nullptr, view);
     std::string failure;
-    EXPECT_FALSE(WriteNew(target, &failure));
-    std::fclose(reader);
-    EXPECT_NE(std::string::npos, failure.find(target + " is in use by another program")) << failure;
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = WriteNew(target, &failure);
+    const auto took = std::chrono::steady_clock::now() - start;
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    if (written)
+        GTEST_SKIP() << "this system replaces a mapped file";
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_NE(std::string::npos, failure.find(target + " could not be replaced: ")) << failure;
     EXPECT_EQ("old", ReadWhole(target));
-    EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
+    EXPECT_EQ("mapped.bin;", ListFolder(folder.Path()));
 }
 #endif
 

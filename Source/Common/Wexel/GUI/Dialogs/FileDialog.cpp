@@ -54,6 +54,8 @@ int RunCommonDialog(CCommonDialogEntries::Run run, OPENFILENAMEA &record) {
     int result;
     {
         System::CModalWaitScope waiting;
+        if (!waiting.IsAllowed())
+            return 0;
         result = run(&record);
     }
     if (!result && GetCommonDialogEntries().extendedError)

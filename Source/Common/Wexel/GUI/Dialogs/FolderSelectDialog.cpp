@@ -67,6 +67,8 @@ bool CFolderSelectDialog::Display(IObject *owner, char *&path) {
         if (!context.IsActive())
             return false;
         System::CModalWaitScope waiting;
+        if (!waiting.IsAllowed())
+            return false;
         chosen = SHBrowseForFolderA(&info);
     }
     if (!chosen)

@@ -813,6 +813,8 @@ bool CXDialogTemplate::CopyToClipboard(HWND dialog, const MSG &message) const {
 int ShowTemplateMessageBox(HWND owner, const char *text, const char *caption, unsigned int type,
                            const CMessageBoxParams *params) {
     System::CModalWaitScope waiting;
+    if (!waiting.IsAllowed())
+        return 0;
     if (!owner) {
         if (HWND active = GetActiveWindow())
             owner = GetLastActivePopup(active);

@@ -131,7 +131,8 @@ struct CMessageBoxParams {
 // Shows the toolkit's modal message box and returns the pressed button's id (see the results
 // above). The text and the caption may be string resource ids (below 65536); a null caption shows
 // "Error". Without an owner the box belongs to the active window's last active popup. The box runs
-// its own loop on the calling thread and hands a quit message on to the loop outside.
+// its own loop on the calling thread and hands a quit message on to the loop outside. 0, and no box,
+// when the thread's limit of modal waits refuses it (System::CModalWaitLimit).
 int ShowTemplateMessageBox(HWND__ *owner, const char *text, const char *caption, unsigned int type,
                            const CMessageBoxParams *params = nullptr);
 

@@ -246,6 +246,8 @@ CPopupMenu::CPopupMenu() : CMenuBase(CreatePopupMenu(), nullptr) {}
 int CPopupMenu::Track(HWND window, const Core::C2DPoint &point) {
     {
         System::CModalWaitScope waiting;
+        if (!waiting.IsAllowed())
+            return -1;
         TrackPopupMenu(GetHandle(), TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
     }
     MSG message;

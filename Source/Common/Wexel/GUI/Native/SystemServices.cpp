@@ -30,6 +30,8 @@ int IsolationAwareMessageBox(HWND owner, const char *text, const char *caption, 
     if (!context.IsActive())
         return 0;
     System::CModalWaitScope waiting;
+    if (!waiting.IsAllowed())
+        return 0;
     return MessageBoxA(owner, text, caption, type);
 }
 

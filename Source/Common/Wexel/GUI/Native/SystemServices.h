@@ -11,7 +11,7 @@ namespace Wexel::GUI {
 Graphics::CRGBColor GetSystemColorOf(int index);
 
 // MessageBoxA inside the toolkit module's activation context; 0 when the context cannot be
-// activated.
+// activated or the thread's limit of modal waits refuses the box.
 int IsolationAwareMessageBox(HWND__ *owner, const char *text, const char *caption, unsigned int type);
 
 } // namespace Wexel::GUI

@@ -444,10 +444,12 @@ void CASEngine::ReportAbort(asIScriptContext &context) {
     const char *section = nullptr;
     const int row = context.GetLineNumber(0, &column, &section);
     const std::string what =
-        m_budget.IsPastBackstop()
-            ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds())
-            : "it ran longer than " + std::to_string(m_budget.GetMilliseconds());
-    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + " ms" + Place(section, row, column) +
+        m_budget.IsPastDialogs()
+            ? "it opened more than " + std::to_string(CScriptTimeBudget::kDialogsPerRun) + " dialogs in one run"
+        : m_budget.IsPastBackstop()
+            ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds()) + " ms"
+            : "it ran longer than " + std::to_string(m_budget.GetMilliseconds()) + " ms";
+    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + Place(section, row, column) +
                                                 "; it does not run again until the skin is reloaded");
 }
 

@@ -1,5 +1,7 @@
 #include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
 
+#include "Wexel/Core/System/Sync/OwnWait.h"
+
 #include <algorithm>
 
 namespace Wexel::AngelScriptEngine {
@@ -13,6 +15,10 @@ using std::chrono::milliseconds;
 constexpr milliseconds kLeastReadingInterval(1);
 
 } // namespace
+
+std::chrono::nanoseconds CScriptTimeBudget::ThreadWork() {
+    return ThreadProcessorTime() + std::chrono::duration_cast<std::chrono::nanoseconds>(System::OwnWaitTime());
+}
 
 CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work, WaitReader waited)
     : m_now(now), m_work(work), m_waited(waited), m_balance(Capacity()), m_refilled(now()) {}
@@ -53,12 +59,15 @@ void CScriptTimeBudget::BeginRun() {
     m_workReadAt = m_start;
     m_exceeded = false;
     m_pastBackstop = false;
+    m_pastDialogs = false;
     m_reported = false;
+    m_dialogs.emplace(kDialogsPerRun);
 }
 
 void CScriptTimeBudget::EndRun() {
     if (m_depth == 0 || --m_depth > 0)
         return;
+    m_dialogs.reset();
     Refill(m_now(), WorkOfRun());
     // The debt of one long burst (a load's scripts) is at most one run's budget.
     m_balance = std::max<Clock::duration>(m_balance, -milliseconds(m_milliseconds));
@@ -69,6 +78,11 @@ bool CScriptTimeBudget::IsExceeded() {
         return false;
     if (m_exceeded)
         return true;
+    if (m_dialogs->IsPassed()) {
+        m_pastDialogs = true;
+        m_exceeded = true;
+        return true;
+    }
     const Clock::time_point now = m_now();
     const milliseconds budget(m_milliseconds);
     // The modal waits are read only once the wall time alone is past the backstop.

@@ -4,6 +4,7 @@
 #include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
 
 #include <chrono>
+#include <optional>
 
 namespace Wexel::AngelScriptEngine {
 
@@ -11,10 +12,14 @@ namespace Wexel::AngelScriptEngine {
 // counts is the scripts' own work, the processor time of their thread: a dialog that a script
 // opened and the user holds open, or a machine busy with other programs, takes none of it. A run
 // past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
-// script calling exec, a callback of an event the script caused) share the clock of the outermost
-// one. A run that holds its thread without working (waiting on something) is aborted too, after
-// kBackstopFactor times its budget of wall time, less the time the user held a modal dialog open
-// (System::CModalWaitScope). And the skin's scripts together may take a share
+// script calling exec, a callback of an event the script caused, a timer's run in the loop of a
+// dialog the script opened) share the clock of the outermost one. What the thread waits for in the
+// project's own code (a save waiting for a reader, System::WaitOwnTime) is its work too. A run that
+// holds its thread without working (waiting on something) is aborted too, after kBackstopFactor
+// times its budget of wall time, less the time the thread waited for the user in a modal dialog
+// (System::CModalWaitScope; the runs nested in the dialog's loop are not that). A run may open
+// kDialogsPerRun dialogs; the next is refused and the run aborted, so that a script cannot show
+// box after box. And the skin's scripts together may take a share
 // of each second of wall time: the work they do is paid back at that rate, and a run that would
 // start while they are in debt is skipped, so that scripts run again and again by timers leave the
 // thread time for its windows. They may run ahead by one run's budget and one share, so that a
@@ -23,7 +28,7 @@ class CScriptTimeBudget {
 public:
     using Clock = std::chrono::steady_clock;
     using ClockReader = Clock::time_point (*)();
-    // The processor time the scripts' thread has taken so far.
+    // The work the scripts' thread has done so far.
     using WorkReader = std::chrono::nanoseconds (*)();
     // The wall time the scripts' thread has waited in modal dialogs so far.
     using WaitReader = Clock::duration (*)();
@@ -33,8 +38,13 @@ public:
     // The wall time a run may hold its thread, in budgets of work: well above what a machine under
     // load stretches a run's work to (twelve times under Wine at a load of 40 on eight cores).
     static constexpr int kBackstopFactor = 30;
+    // The dialogs (message boxes, file dialogs, menus) one outermost run may open.
+    static constexpr int kDialogsPerRun = 3;
 
-    explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadProcessorTime,
+    // The calling thread's work: its processor time and its own waits.
+    static std::chrono::nanoseconds ThreadWork();
+
+    explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadWork,
                                WaitReader waited = System::ModalWaitTime);
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
@@ -57,13 +67,15 @@ public:
     bool IsExceeded();
     // Whether the run passed its backstop rather than its budget of work.
     bool IsPastBackstop() const { return m_pastBackstop; }
+    // Whether the run was aborted for a dialog past kDialogsPerRun.
+    bool IsPastDialogs() const { return m_pastDialogs; }
     // True the first time it is asked after the budget was passed in the run in progress: the
     // abort is reported once per run.
     bool TakeReport();
     // Whether the last outermost run passed its budget (until the next one begins).
     bool WasExceeded() const { return m_exceeded; }
 
-    // Starts and ends a run on a budget.
+    // Starts and ends a run on a budget. A run is the thread's work, also in a dialog's loop.
     class CRun {
     public:
         explicit CRun(CScriptTimeBudget &budget) : m_budget(budget) { m_budget.BeginRun(); }
@@ -72,6 +84,7 @@ public:
         ~CRun() { m_budget.EndRun(); }
 
     private:
+        System::CModalWaitPause m_work;
         CScriptTimeBudget &m_budget;
     };
 
@@ -101,7 +114,10 @@ private:
     Clock::time_point m_workReadAt;
     bool m_exceeded = false;
     bool m_pastBackstop = false;
+    bool m_pastDialogs = false;
     bool m_reported = false;
+    // The dialogs the outermost run in progress may still open.
+    std::optional<System::CModalWaitLimit> m_dialogs;
     // What the scripts may still spend; below zero, what they owe.
     Clock::duration m_balance;
     Clock::time_point m_refilled;

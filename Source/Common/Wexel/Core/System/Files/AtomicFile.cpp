@@ -1,10 +1,11 @@
 #include "Wexel/Core/System/Files/AtomicFile.h"
 
+#include "Wexel/Core/System/Sync/OwnWait.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace Wexel::System {
 
@@ -16,6 +17,8 @@ using namespace AtomicFilePlatform;
 // virus scanner lets go within this; a longer hold fails the write with its reason.
 constexpr std::chrono::milliseconds kInUseRetryTime{2000};
 constexpr std::chrono::milliseconds kInUseRetryStep{20};
+
+thread_local bool t_waitForReaders = true;
 
 // A name beside the target that no other write uses: the process and a count within it.
 std::string TemporaryNameBeside(const std::string &path) {
@@ -64,14 +67,22 @@ std::string ErrnoText() {
 EReplaced ReplaceWhenFree(const char *source, const char *target, std::string &reason) {
     const auto end = std::chrono::steady_clock::now() + kInUseRetryTime;
     EReplaced replaced = ReplaceTarget(source, target, reason);
-    while (replaced == EReplaced::kInUse && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(kInUseRetryStep);
+    while (replaced == EReplaced::kInUse && t_waitForReaders && std::chrono::steady_clock::now() < end) {
+        WaitOwnTime(kInUseRetryStep);
         replaced = ReplaceTarget(source, target, reason);
     }
     return replaced;
 }
 
 } // namespace
+
+CReaderWaitScope::CReaderWaitScope(bool wait) : m_previous(t_waitForReaders) {
+    t_waitForReaders = wait;
+}
+
+CReaderWaitScope::~CReaderWaitScope() {
+    t_waitForReaders = m_previous;
+}
 
 bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text,
                          std::string *failure) {

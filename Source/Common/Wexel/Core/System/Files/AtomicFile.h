@@ -18,7 +18,9 @@ namespace Wexel::System {
 // the new file takes the old one's attributes (hidden, system, archive) or, natively, its
 // permission bits. A read-only target is refused and stays as it is: its user made it so. While
 // another program holds the target open without letting it be replaced (a virus scanner, another
-// plug-in instance reading its settings), the replacement is tried again for a while.
+// plug-in instance reading its settings), the replacement is tried again for a while, unless a
+// CReaderWaitScope says not to; a target that the system refuses though nobody holds it open
+// (access denied: its rights, a mapped file) is not tried again.
 //
 // write gets the open temporary file and returns false on a failure of its own; what it writes is
 // checked afterwards too. A text file is opened in the platform's text mode (line ends as the
@@ -26,6 +28,20 @@ namespace Wexel::System {
 // receives what failed, in a sentence that names the file, for the caller's message.
 bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text = false,
                          std::string *failure = nullptr);
+
+// Whether the writes of the calling thread wait for another program to let go of their target
+// while the scope is open: a write that no user asked for (a skin's timer that saves again and
+// again) fails at once instead of holding its thread. Scopes nest; outside any, writes wait.
+class CReaderWaitScope {
+public:
+    explicit CReaderWaitScope(bool wait);
+    CReaderWaitScope(const CReaderWaitScope &) = delete;
+    CReaderWaitScope &operator=(const CReaderWaitScope &) = delete;
+    ~CReaderWaitScope();
+
+private:
+    bool m_previous;
+};
 
 namespace AtomicFilePlatform {
 

@@ -36,6 +36,16 @@ std::string WithoutLongPathPrefix(const std::string &path) {
     return path;
 }
 
+// Whether another program has the file open: a file that nobody holds open can be opened for
+// itself alone.
+bool IsHeldOpen(const char *path) {
+    HANDLE file = CreateFileA(path, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
 } // namespace
 
 unsigned long CurrentProcessId() {
@@ -90,16 +100,17 @@ bool SyncToDisk(std::FILE *file) {
 
 // MoveFileEx replaces an existing target in one step on the same volume (the temporary file lies
 // beside it), where the C library's rename refuses an existing target. A target that another
-// program opened without sharing its deletion (as the C library opens every file) cannot be
-// replaced until it is closed.
+// program holds open (as the C library opens every file, without sharing its deletion) cannot be
+// replaced until it is closed: the system says so by a sharing violation or by access denied,
+// which is otherwise for good (the file's rights, a mapped file): waiting would not mend that.
 EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason) {
     if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return EReplaced::kDone;
     const DWORD error = GetLastError();
     reason = SystemMessage(error);
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION
-               ? EReplaced::kInUse
-               : EReplaced::kFailed;
+    const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                       (error == ERROR_ACCESS_DENIED && IsHeldOpen(target));
+    return inUse ? EReplaced::kInUse : EReplaced::kFailed;
 }
 
 // MOVEFILE_WRITE_THROUGH returns only when the rename is on the disk; a folder cannot be flushed

@@ -6,25 +6,59 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-thread_local int t_depth = 0;
-// The waits that ended, and when the one in progress began.
-thread_local Clock::duration t_waited{};
-thread_local Clock::time_point t_outermostStart;
+// Whether the thread waits for the user now, since when, and the waits that ended.
+thread_local bool t_modalWaiting = false;
+thread_local Clock::time_point t_modalSince;
+thread_local Clock::duration t_modalWaited{};
+thread_local CModalWaitLimit *t_modalLimit = nullptr;
+
+// Switches the thread to waiting or not, and gives what it was.
+bool SwitchWaiting(bool waiting) {
+    const bool was = t_modalWaiting;
+    if (was == waiting)
+        return was;
+    const Clock::time_point now = Clock::now();
+    if (was)
+        t_modalWaited += now - t_modalSince;
+    t_modalSince = now;
+    t_modalWaiting = waiting;
+    return was;
+}
 
 } // namespace
 
-CModalWaitScope::CModalWaitScope() {
-    if (t_depth++ == 0)
-        t_outermostStart = Clock::now();
+CModalWaitScope::CModalWaitScope() : m_wasWaiting(t_modalWaiting) {
+    if (!m_wasWaiting && t_modalLimit) {
+        m_allowed = t_modalLimit->m_opened < t_modalLimit->m_waits;
+        if (m_allowed)
+            ++t_modalLimit->m_opened;
+        else
+            t_modalLimit->m_passed = true;
+    }
+    if (m_allowed)
+        SwitchWaiting(true);
 }
 
 CModalWaitScope::~CModalWaitScope() {
-    if (--t_depth == 0)
-        t_waited += Clock::now() - t_outermostStart;
+    SwitchWaiting(m_wasWaiting);
+}
+
+CModalWaitPause::CModalWaitPause() : m_wasWaiting(SwitchWaiting(false)) {}
+
+CModalWaitPause::~CModalWaitPause() {
+    SwitchWaiting(m_wasWaiting);
+}
+
+CModalWaitLimit::CModalWaitLimit(int waits) : m_waits(waits), m_previous(t_modalLimit) {
+    t_modalLimit = this;
+}
+
+CModalWaitLimit::~CModalWaitLimit() {
+    t_modalLimit = m_previous;
 }
 
 Clock::duration ModalWaitTime() {
-    return t_depth > 0 ? t_waited + (Clock::now() - t_outermostStart) : t_waited;
+    return t_modalWaiting ? t_modalWaited + (Clock::now() - t_modalSince) : t_modalWaited;
 }
 
 } // namespace Wexel::System

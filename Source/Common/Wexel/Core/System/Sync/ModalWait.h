@@ -7,13 +7,57 @@ namespace Wexel::System {
 // The wall time a thread spends in modal loops that wait for the user (a message box, a file or
 // folder dialog, a popup menu): the user's time, not the thread's work. Who opens such a loop marks
 // it with a scope; who judges how long a thread held on to its work (a script's backstop) leaves
-// this time out. Nested scopes count once.
+// this time out. Nested scopes count once. Work that runs inside the loop meanwhile (a script run
+// by a timer) marks itself with a CModalWaitPause: its time is the thread's, and a dialog it opens
+// is a wait of its own.
 class CModalWaitScope {
 public:
     CModalWaitScope();
     CModalWaitScope(const CModalWaitScope &) = delete;
     CModalWaitScope &operator=(const CModalWaitScope &) = delete;
     ~CModalWaitScope();
+
+    // False when the thread's CModalWaitLimit refused this wait: its dialog is not shown.
+    bool IsAllowed() const { return m_allowed; }
+
+private:
+    bool m_allowed = true;
+    bool m_wasWaiting;
+};
+
+// Work inside a modal loop that is not waiting for the user (a run nested in a dialog's loop).
+class CModalWaitPause {
+public:
+    CModalWaitPause();
+    CModalWaitPause(const CModalWaitPause &) = delete;
+    CModalWaitPause &operator=(const CModalWaitPause &) = delete;
+    ~CModalWaitPause();
+
+private:
+    bool m_wasWaiting;
+};
+
+// The waits for the user that the work inside the scope may open: a script run may ask the user a
+// few times, not box after box in a loop. Past it, a wait's scope is refused. Waits nested in a
+// wait (a dialog's own menus) are part of it and not counted. Scopes nest: the innermost decides.
+class CModalWaitLimit {
+public:
+    explicit CModalWaitLimit(int waits);
+    CModalWaitLimit(const CModalWaitLimit &) = delete;
+    CModalWaitLimit &operator=(const CModalWaitLimit &) = delete;
+    ~CModalWaitLimit();
+
+    // Whether a wait was refused.
+    bool IsPassed() const { return m_passed; }
+    int GetWaits() const { return m_waits; }
+
+private:
+    friend class CModalWaitScope;
+
+    const int m_waits;
+    int m_opened = 0;
+    bool m_passed = false;
+    CModalWaitLimit *m_previous;
 };
 
 // The wall time the calling thread has spent in modal waits so far, the one in progress included.

@@ -8,6 +8,7 @@
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 #include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
+#include "Wexel/Core/System/Files/AtomicFile.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/Core/System/UserGesture.h"
@@ -237,7 +238,10 @@ bool CSaveObjectAction::Save() {
                                  : std::string();
     bool saved = false;
     std::string message = "Could not save data to file.";
+    // What nobody asked for (a timer's save) does not hold the thread while a reader holds the file.
+    const bool gesture = System::IsUserGestureInProgress();
     if (!path.empty() && IsReplaceableBy(path, dataType)) {
+        System::CReaderWaitScope waits(gesture);
         CreateFolderForSkin(m_writeAccess.get(), CoreUtilities::GetFolderPath(path.c_str()).GetCString());
         Serialization::CXmlDataObject file("Export", 0);
         saved = file.WriteString(ApplicativeTypeName, m_applicativeType.c_str()) &&
@@ -251,7 +255,7 @@ bool CSaveObjectAction::Save() {
     // gesture of the user's asked for (a timer's) tells the skin's log, once, instead of a box per
     // tick.
     if (!saved) {
-        if (System::IsUserGestureInProgress())
+        if (gesture)
             ShowError(message.c_str(), "Save File Error");
         else if (m_writeAccess)
             m_writeAccess->TellFailedWrite("SaveObject, '" + GivenPath() +
