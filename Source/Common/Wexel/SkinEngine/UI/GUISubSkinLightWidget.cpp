@@ -163,7 +163,8 @@ bool CGUISubSkinLightWidget::PreParse(const char *text, int type, Core::IMessage
         return false;
     CSkinParser parser(log);
     const std::unique_ptr<CSkinUIFactory> loader = MakeLoader(parser, log);
-    return type == kMarkupSource ? loader->PreParseString(text) : loader->PreParseFile(DocumentPath(text).GetCString());
+    return type == kMarkupSource ? loader->PreParseString(text)
+                                 : loader->PreParseFile(DocumentPath(text).GetCString());
 }
 
 bool CGUISubSkinLightWidget::LoadSource(const char *text, int type, const CModelState *state, bool &report) {
