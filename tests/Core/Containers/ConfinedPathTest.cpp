@@ -166,4 +166,44 @@ TEST(ConfinedPath, AFinalPathIsInsideTheFoldersFinalPath) {
     EXPECT_EQ(0, fileSystem.calls);
 }
 
+// A network path is read only below the network folder given, judged as Windows resolves it: the
+// share is a root that ".." never leaves, and a different host, share or namespace is elsewhere.
+TEST(ConfinedPath, ANetworkPathIsReadOnlyBelowTheNetworkFolderGiven) {
+    const char *const share = "\\\\Host\\Share\\Skins\\";
+    struct {
+        const char *path;
+        const char *folder;
+        bool readable;
+    } const cases[] = {
+        {"C:\\Skins\\a.png", share, true},
+        {"C:\\Skins\\a.png", "", true},
+        {"Presets\\a.png", nullptr, true},
+        {"\\\\host\\share\\skins\\a.png", share, true},
+        {"//HOST/Share/Skins/Images/a.png", share, true},
+        {"\\\\Host\\Share\\Skins\\Images\\..\\a.png", share, true},
+        {"\\\\Host\\Share\\Skins\\.\\a.png", share, true},
+        {"\\\\host\\share\\a.png", "\\\\host\\share", true},
+        // ".." stops at the share, so this stays on it; the normalised text would name host "a".
+        {"\\\\host\\a\\..\\..\\b\\..\\a\\x.png", "\\\\host\\a\\", true},
+        {"\\\\host\\share\\a.png", "\\\\host\\a\\", false},
+        {"\\\\Host\\Share\\Skins\\..\\a.png", share, false},
+        {"\\\\Host\\Share\\Skins", share, false},
+        {"\\\\Host\\Share\\Other\\a.png", share, false},
+        {"\\\\Other\\Share\\Skins\\a.png", share, false},
+        {"\\\\Host\\Share\\Skins\\NUL", share, false},
+        {"\\\\Host\\Share\\Skins\\a.png.", share, false},
+        {"\\\\Host\\Share\\Skins\\a.png:stream", share, false},
+        {"\\\\?\\UNC\\Host\\Share\\Skins\\a.png", share, false},
+        {"\\\\.\\UNC\\Host\\Share\\Skins\\a.png", share, false},
+        {"\\\\host\\share\\a.png", "", false},
+        {"\\\\host\\share\\a.png", nullptr, false},
+        {"\\\\host\\share\\a.png", "C:\\Skins\\", false},
+        {"\\\\.\\pipe\\a", "\\\\.\\pipe\\", false},
+        {"C:\\Skins\\com1.png", share, false},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(test.readable, IsLocalOrInsideNetworkFolder(test.path, test.folder))
+            << test.path << " in " << (test.folder ? test.folder : "(none)");
+}
+
 } // namespace ConfinedPathTest

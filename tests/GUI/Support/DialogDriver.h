@@ -143,9 +143,7 @@ public:
         EnumChildWindows(
             dialog,
             [](HWND child, LPARAM data) -> BOOL {
-                char text[512] = {};
-                GetWindowTextA(child, text, sizeof text);
-                *reinterpret_cast<std::string *>(data) += std::string(text) + "\n";
+                *reinterpret_cast<std::string *>(data) += TextOf(child) + "\n";
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&texts));
@@ -154,8 +152,8 @@ public:
 
     // A dialog's title, a control's label.
     static std::string TextOf(HWND window) {
-        char text[512] = {};
-        GetWindowTextA(window, text, sizeof text);
+        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
         return text;
     }
 

@@ -29,6 +29,21 @@ TEST(SkinParserFiles, IncludedFilesAreReadInPlaceOfTheirElement) {
     EXPECT_TRUE(log.Contains("Skipping 'PART': unknown tag"));
 }
 
+// A whole skin included inside an element of another is refused with its content, and its end
+// reaches no handler: the skin's end would close the including skin inside one of its elements.
+TEST(SkinParserFiles, AnIncludedSkinIsRefusedWholeWhereverItStands) {
+    CSkinFolder folder("nested-skin");
+    const std::string skin = folder.Write("skin.xml", "<SKIN><ROW><INCLUDE file='inner.xml'/><E/></ROW><E/></SKIN>");
+    folder.Write("inner.xml", "<SKIN><ROW><E/></ROW></SKIN>");
+    CLog log;
+    CSkinParser parser(log);
+    parser.SetRootElementName("SKIN");
+    CElementRecorder recorder(parser, {"SKIN", "ROW", "E"}, false);
+    EXPECT_FALSE(parser.ParseFile(skin.c_str()));
+    EXPECT_EQ("+SKIN +ROW +E -E -ROW +E -E -SKIN", recorder.Joined());
+    EXPECT_EQ(std::vector<std::string>{"Invalid file: 'SKIN' is reserved for root element"}, log.Errors());
+}
+
 TEST(SkinParserFiles, RelativePathsResolveAgainstTheDocumentsFolderInEveryIncludedFile) {
     CSkinFolder folder("relative");
     const std::string skin = folder.Write("main\\skin.xml", "<SKIN><INCLUDE file='sub/a.xml'/></SKIN>");

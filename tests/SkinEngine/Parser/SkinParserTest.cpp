@@ -31,10 +31,10 @@ TEST(SkinParser, TheRootElementIsCheckedFirstAndReservedAfterwards) {
         const char *events;
     } cases[] = {
         {"SKIN", "<SKIN><A/></SKIN>", true, nullptr, "+SKIN +A -A -SKIN"},
-        {"SKIN", "<MODEL><A/></MODEL>", false, "Invalid file: root element must be 'SKIN'", "+A -A"},
-        // The refused element's end still reaches the end handler, as its start never did.
-        {"SKIN", "<SKIN><SKIN/></SKIN>", false, "Invalid file: 'SKIN' is reserved for root element",
-         "+SKIN -SKIN -SKIN"},
+        // A refused element is skipped with what it holds: no end handler runs without its start.
+        {"SKIN", "<MODEL><A/></MODEL>", false, "Invalid file: root element must be 'SKIN'", ""},
+        {"SKIN", "<SKIN><SKIN><A/></SKIN><A/></SKIN>", false, "Invalid file: 'SKIN' is reserved for root element",
+         "+SKIN +A -A -SKIN"},
         {"", "<ANY><A/></ANY>", true, nullptr, "+A -A"},
     };
     for (const auto &c : cases) {

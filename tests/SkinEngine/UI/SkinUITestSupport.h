@@ -14,10 +14,12 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace SkinUITest {
 
@@ -93,6 +95,23 @@ inline RECT RectangleIn(HWND window, HWND reference) {
     return rectangle;
 }
 
+// The visible message box of the thread, if any.
+inline HWND MessageBoxOf(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770" || !IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND *>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // A white pane with a skin widget that reports nothing by default (the report box would wait for a
 // user); each test opens its skin text in it.
 class CSkinFixture {
@@ -122,6 +141,28 @@ public:
             }
         });
         const bool opened = Open(name, skin);
+        EXPECT_EQ("", driver.Finish());
+        m_widget->SetShowReport(false);
+        return opened;
+    }
+    // Opens the skin with its reports shown, the skin's and its sub-skins', and gives each box as
+    // "title: texts" in the order shown (each is closed).
+    bool OpenReportedInBoxes(const std::string &name, const std::string &skin, std::vector<std::string> &boxes) {
+        m_widget->SetShowReport(true);
+        std::atomic<bool> opening{true};
+        const DWORD gui = GetCurrentThreadId();
+        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &) {
+            HWND box = nullptr;
+            while (GUITest::CDialogDriver::WaitUntil([&] { return !opening || (box = MessageBoxOf(gui)) != nullptr; },
+                                                     30000) &&
+                   opening) {
+                boxes.push_back(GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box));
+                GUITest::CDialogDriver::Press(box, IDOK);
+                GUITest::CDialogDriver::WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
+            }
+        });
+        const bool opened = Open(name, skin);
+        opening = false;
         EXPECT_EQ("", driver.Finish());
         m_widget->SetShowReport(false);
         return opened;

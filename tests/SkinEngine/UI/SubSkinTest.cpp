@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -259,23 +258,6 @@ TEST_F(SubSkin, ASubSkinThatHoldsItselfIsRefused) {
     EXPECT_NE(std::string::npos, report.find("nested too deep")) << report;
 }
 
-// The visible message box of the thread, if any.
-HWND MessageBoxOf(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM result) {
-            char name[16] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) != "#32770" || !IsWindowVisible(window))
-                return TRUE;
-            *reinterpret_cast<HWND *>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // A sub-skin that does not load reports in a box of its own and stays unloaded; its parent loads
 // without a report and works: a broken document, a broken file (whose fallback is itself) and a
 // skin that holds itself, whose ninth level is refused while the eight above it load.
@@ -293,24 +275,8 @@ TEST_F(SubSkin, ASubSkinThatFailsReportsAloneAndItsParentLoads) {
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
-        Widget().SetShowReport(true);
         std::vector<std::string> boxes;
-        std::atomic<bool> opened{false};
-        const DWORD gui = GetCurrentThreadId();
-        GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &) {
-            HWND box = nullptr;
-            while (GUITest::CDialogDriver::WaitUntil([&] { return opened || (box = MessageBoxOf(gui)) != nullptr; },
-                                                     30000) &&
-                   !opened) {
-                boxes.push_back(GUITest::CDialogDriver::TextOf(box) + ": " + GUITest::CDialogDriver::TextsOf(box));
-                GUITest::CDialogDriver::Press(box, IDOK);
-                GUITest::CDialogDriver::WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
-            }
-        });
-        EXPECT_TRUE(Open("parent", ParentSkin(test.element)));
-        opened = true;
-        EXPECT_EQ("", driver.Finish());
-        Widget().SetShowReport(false);
+        EXPECT_TRUE(OpenReportedInBoxes("parent", ParentSkin(test.element), boxes));
         ASSERT_EQ(1u, boxes.size()) << (boxes.empty() ? "" : boxes.front() + "\n" + boxes.back());
         EXPECT_NE(std::string::npos, boxes.front().find(test.reported)) << boxes.front();
         EXPECT_NE(std::string::npos, boxes.front().find("WEXML Loading Error")) << boxes.front();

@@ -74,7 +74,47 @@ bool IsPlainName(const std::string &component) {
     return !component.empty() && component.back() != '.' && component.back() != ' ' && !IsDeviceName(component);
 }
 
+// A network path as Windows resolves it: host, share and the names below the share in lower case,
+// "." dropped and ".." climbing no higher than the share; false for any other path (the device
+// namespaces "\\.\" and "\\?\" included) and for a name that Windows reads otherwise.
+bool SplitNetworkPath(const char *path, std::vector<std::string> &components) {
+    std::string text(path ? path : "");
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
+    if (text.compare(0, 2, "\\\\") != 0)
+        return false;
+    components.clear();
+    const std::vector<std::string> written = Components(text.substr(2));
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::string &component = written[i];
+        const bool root = i < 2;
+        if (!root && (component.empty() || component == "."))
+            continue;
+        if (!root && component == "..") {
+            if (components.size() > 2)
+                components.pop_back();
+            continue;
+        }
+        if (!IsPlainName(component) || std::any_of(component.begin(), component.end(), [](char c) {
+                return IsReservedCharacter(static_cast<unsigned char>(c));
+            }))
+            return false;
+        components.push_back(Lower(component));
+    }
+    return components.size() >= 2;
+}
+
 } // namespace
+
+bool IsLocalOrInsideNetworkFolder(const char *path, const char *folder) {
+    if (!IsNetworkOrDevicePath(path))
+        return true;
+    std::vector<std::string> file;
+    std::vector<std::string> base;
+    return SplitNetworkPath(path, file) && SplitNetworkPath(folder, base) && file.size() > base.size() &&
+           std::equal(base.begin(), base.end(), file.begin());
+}
 
 bool IsNetworkOrDevicePath(const char *path) {
     if (!path)

@@ -15,6 +15,11 @@ namespace CoreUtilities {
 // device and long-path namespaces ("\\.\", "\\?\", "\??\"), or a component that Windows opens as a
 // device ("NUL", "com1.png", "COM¹"). Refused before any file-system call looks at it.
 bool IsNetworkOrDevicePath(const char *path);
+// True for a path that is neither a network nor a device path, and for a network path that lies
+// below the network folder given as Windows resolves both: "\\host\share" is the root that ".."
+// never leaves, host and share compared without letter case, only plain names below the folder.
+// A folder that is no network path admits no network path.
+bool IsLocalOrInsideNetworkFolder(const char *path, const char *folder);
 // A drive path: a letter, a colon and a separator.
 bool IsFullDrivePath(const char *path);
 // The path normalised ("/" as "\", "." and ".." resolved) and in lower case: the text in which two

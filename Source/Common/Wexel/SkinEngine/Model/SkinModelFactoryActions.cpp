@@ -128,6 +128,8 @@ bool CSkinModelFactory::BeginScript(const Attributes &attributes) {
     }
     AddIdList(attributes.GetValue("requires"), m_exposedNames);
     const std::string path = AppendToPath(m_parser->GetCurrentFolder(), source);
+    if (!m_parser->PermitsRead(path.c_str()))
+        return true;
     if (!attributes.IsValueEqual("preprocess", "true"))
         return engine->AddScriptFile(path.c_str(), m_log);
     char *loaded = nullptr;

@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/DocumentPath.h"
 #include "Wexel/Core/Runtime/SystemFolders.h"
 #include "Wexel/Core/System/MessageLog.h"
@@ -132,6 +133,7 @@ public:
         const xercesc::Locator *outerLocator = locator;
         const int openElements = parser.m_openElements;
         const int skippedElements = parser.m_skippedElements;
+        const int refusedElements = parser.m_refusedElements;
         bool read = true;
         try {
             std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
@@ -158,6 +160,8 @@ public:
             parser.Log(Core::IMessageLog::kError, "Internal error");
             read = false;
         }
+        // An element refused inside the document ends inside it, unless the read broke off.
+        parser.m_refusedElements = refusedElements;
         locator = outerLocator;
         return read;
     }
@@ -307,6 +311,7 @@ void CSkinParser::BeginParse() {
     m_filesBeingRead.clear();
     m_openElements = 0;
     m_skippedElements = 0;
+    m_refusedElements = 0;
     m_definitionChain = 0;
     m_elementCount = m_startCounts.elements;
     m_bytesRead = m_startCounts.bytesRead;
@@ -351,6 +356,8 @@ bool CSkinParser::EndParse() {
     m_undefinitionMode = false;
     m_templateRecording = false;
     m_rootFolder.Clear();
+    m_chosenFolder.Clear();
+    m_chosenFolderKnown = false;
     m_elementDepth = 0;
     m_filesBeingRead.clear();
     m_parsing = false;
@@ -369,7 +376,10 @@ bool CSkinParser::ParseFile(const char *path) {
     } else {
         const Core::CString document = CoreUtilities::ResolveDocumentPath(path ? path : "", m_rootFolder.GetCString());
         m_rootFolder = CoreUtilities::GetDocumentFolder(document.GetCString());
-        result = ParseFileContent(document.GetCString());
+        const bool chosen = !std::exchange(m_chosenFolderKnown, true);
+        if (chosen)
+            m_chosenFolder = m_rootFolder;
+        result = (chosen || PermitsRead(document.GetCString())) && ParseFileContent(document.GetCString());
     }
     EndParse();
     return result;
@@ -473,8 +483,20 @@ bool CSkinParser::ParseFileContent(const char *path) {
     return result;
 }
 
+bool CSkinParser::PermitsRead(const char *path) const {
+    if (!path || CoreUtilities::IsLocalOrInsideNetworkFolder(path, m_chosenFolder.GetCString()))
+        return true;
+    if (m_refusedReads.insert(path).second)
+        m_log.AddMessage(Core::IMessageLog::kWarning,
+                         (Quoted(path) + ": not read: a skin reads no network or device path outside the folder of "
+                                         "the skin opened")
+                             .c_str(),
+                         0);
+    return false;
+}
+
 bool CSkinParser::CachedFileExists(const char *path) const {
-    if (!path || !*path)
+    if (!path || !*path || !CoreUtilities::IsLocalOrInsideNetworkFolder(path, m_chosenFolder.GetCString()))
         return false;
     const auto found = m_fileExistence.find(path);
     if (found != m_fileExistence.end())
@@ -489,6 +511,10 @@ bool CSkinParser::OnElementStart(const char *name, Containers::INamedAttributes 
         return false;
     if (m_skippedElements > 0) {
         ++m_skippedElements;
+        return false;
+    }
+    if (m_refusedElements > 0) {
+        ++m_refusedElements;
         return false;
     }
     if (!CountElement(name) || m_openElements >= kMaxOpenElements) {
@@ -553,6 +579,12 @@ bool CSkinParser::OnElementEnd(const char *name) {
         --m_skippedElements;
         return true;
     }
+    if (m_refusedElements > 0) {
+        // The refused element itself was counted open; what it holds was not.
+        if (--m_refusedElements == 0 && m_openElements > 0)
+            --m_openElements;
+        return true;
+    }
     if (m_openElements > 0)
         --m_openElements;
     return DispatchEnd(name);
@@ -612,6 +644,7 @@ bool CSkinParser::DispatchStart(const char *name, Containers::INamedAttributes &
         if (!rootError.empty()) {
             Log(Core::IMessageLog::kError, rootError.c_str());
             m_success = false;
+            m_refusedElements = 1;
             return false;
         }
     }

@@ -96,7 +96,9 @@ public:
     void UnregisterElementEndHandler(const char *name);
 
     // A document path (see Core/Containers/DocumentPath.h); a relative one is taken against the
-    // root folder of a restored public state, if any.
+    // root folder of a restored public state, if any. Without such a state the document is the one
+    // the user chose, and its folder the one whose network files the parse may read; with one
+    // (a sub-skin's file) the document is a file the skin names, refused as PermitsRead says.
     bool ParseFile(const char *path);
     bool ParseString(const char *text);
 
@@ -130,8 +132,8 @@ public:
     bool ReadIntegerOrFormula(const Containers::IConstNamedAttributes &attributes, const char *name, int &value);
 
     // Image paths named by attributes, resolved against the root folder; new texts that the
-    // caller frees with delete[], null when nothing is found. Name parts are joined in order, null
-    // parts skipped.
+    // caller frees with delete[], null when nothing is found or the skin may not read the file
+    // (PermitsRead). Name parts are joined in order, null parts skipped.
     char *GetStateImagePath(const Containers::IConstNamedAttributes &attributes, const char *name,
                             const char *attributeSuffix, const char *fileSuffix) const;
     char *GetJoinedPartsFilePath(const Containers::IConstNamedAttributes &attributes,
@@ -144,11 +146,19 @@ public:
                            const std::vector<const char *> &prefixParts,
                            const std::vector<const char *> &suffixParts) const;
     // The file system's answer for the path, asked once per path text until the answers are
-    // forgotten.
+    // forgotten; false without asking for a path the skin may not read.
     bool CachedFileExists(const char *path) const;
+    // Whether the skin may have the file read: any local path, and a network path only below the
+    // folder of the document the user chose (a skin opened from a share reads its own files). A
+    // refusal comes before any file-system call and is one warning per path (a load's pre-parse
+    // and parse together) until the file answers are forgotten; the skin goes on without the file.
+    bool PermitsRead(const char *path) const;
     // Forgets the answers of CachedFileExists: the next ones ask the file system again (an owner
-    // that loads its document again sees the files as they are now).
-    void ForgetFileExistence() { m_fileExistence.clear(); }
+    // that loads its document again sees the files as they are now), and refusals are told again.
+    void ForgetFileExistence() {
+        m_fileExistence.clear();
+        m_refusedReads.clear();
+    }
 
     // A view of the parser's paths, variables, templates and definitions (mask of
     // EPublicStateMask) as one serializable object, for another parser to continue in the same
@@ -198,6 +208,9 @@ private:
         std::string name;
     };
 
+    // The file path an attribute names, resolved against the root folder; null when absent or
+    // refused by PermitsRead.
+    char *GetReadableFilePath(const Containers::IConstNamedAttributes &attributes, const char *name) const;
     void RegisterBuiltInHandlers();
     void RemoveAllHandlers();
     void BeginParse();
@@ -245,6 +258,7 @@ private:
     bool OnRepeatEnd();
 
     mutable std::unordered_map<std::string, bool> m_fileExistence;
+    mutable std::set<std::string> m_refusedReads;
     StartHandlers m_startHandlers;
     EndHandlers m_endHandlers;
     Core::IMessageLog &m_log;
@@ -270,6 +284,10 @@ private:
     Core::CString m_rootElementName;
     Core::CString m_currentFile;
     Core::CString m_rootFolder;
+    // The folder of the document the user chose, known once a parse of it began or a public state
+    // brought it.
+    Core::CString m_chosenFolder;
+    bool m_chosenFolderKnown = false;
     std::set<std::string> m_includedOnce;
     std::deque<std::unique_ptr<IParsedTemplateInstance>> m_suspendedTemplateUses;
     std::vector<IParsedTemplateInstance *> m_substitutionStack;
@@ -281,6 +299,9 @@ private:
     std::vector<std::string> m_filesBeingRead;
     int m_openElements = 0;
     int m_skippedElements = 0;
+    // Open elements inside an element refused for its name (a second root), itself included: none
+    // of them is dispatched, its end neither, so no end handler runs without its start.
+    int m_refusedElements = 0;
     int m_definitionChain = 0;
     SCounts m_startCounts;
     int64_t m_elementCount = 0;
@@ -299,8 +320,9 @@ private:
 
 // A view of a parser's state as one serializable object (see CSkinParser::CreatePublicState): it
 // copies nothing when made; serializing reads the parser at that moment, reading writes into it.
-// Keys, in order and only for the parts of its mask: "rootFilePath" and "currentFile" (strings),
-// "defines", "templates" and "variables" (objects).
+// Keys, in order and only for the parts of its mask: "rootFilePath", "currentFile" and
+// "chosenFolder" (strings; a state without the last one lets no network file be read), "defines",
+// "templates" and "variables" (objects).
 class CSkinParser::CPublicState : public Serialization::ISerializable {
 public:
     CPublicState(CSkinParser &parser, int mask) : m_parser(parser), m_mask(mask) {}

@@ -58,13 +58,16 @@ bool EvaluateFormula(const char *formula, double &value) {
 
 } // namespace
 
+// A file the skin may not read is left out: the including document goes on without it.
 bool CSkinParser::OnIncludeStart(const Containers::IConstNamedAttributes &attributes) {
     std::unique_ptr<char[]> path(attributes.GetFilePath("file", m_rootFolder.GetCString()));
-    return ParseFileContent(path ? path.get() : "");
+    return !PermitsRead(path.get()) || ParseFileContent(path ? path.get() : "");
 }
 
 bool CSkinParser::OnIncludeOnceStart(const Containers::IConstNamedAttributes &attributes) {
     std::unique_ptr<char[]> path(attributes.GetFilePath("file", m_rootFolder.GetCString()));
+    if (!PermitsRead(path.get()))
+        return true;
     const std::string file(path ? path.get() : "");
     if (!m_includedOnce.insert(file).second)
         return true;

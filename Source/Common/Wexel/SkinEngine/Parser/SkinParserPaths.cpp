@@ -24,10 +24,11 @@ std::string JoinParts(const std::vector<const char *> &parts, std::size_t first,
 char *CSkinParser::GetStateImagePath(const Containers::IConstNamedAttributes &attributes, const char *name,
                                      const char *attributeSuffix, const char *fileSuffix) const {
     const std::string attribute = std::string(name ? name : "") + (attributeSuffix ? attributeSuffix : "");
-    char *path = attributes.GetFilePath(attribute.c_str(), m_rootFolder.GetCString());
-    if (path || !fileSuffix)
+    if (char *path = GetReadableFilePath(attributes, attribute.c_str()))
         return path;
-    std::unique_ptr<char[]> plain(attributes.GetFilePath(name, m_rootFolder.GetCString()));
+    if (!fileSuffix || attributes.GetValue(attribute.c_str()))
+        return nullptr;
+    std::unique_ptr<char[]> plain(GetReadableFilePath(attributes, name));
     if (!plain)
         return nullptr;
     Core::CString derived(plain.get());
@@ -37,7 +38,12 @@ char *CSkinParser::GetStateImagePath(const Containers::IConstNamedAttributes &at
 
 char *CSkinParser::GetJoinedPartsFilePath(const Containers::IConstNamedAttributes &attributes,
                                           const std::vector<const char *> &parts) const {
-    return attributes.GetFilePath(JoinParts(parts, 0, parts.size()).c_str(), m_rootFolder.GetCString());
+    return GetReadableFilePath(attributes, JoinParts(parts, 0, parts.size()).c_str());
+}
+
+char *CSkinParser::GetReadableFilePath(const Containers::IConstNamedAttributes &attributes, const char *name) const {
+    std::unique_ptr<char[]> path(attributes.GetFilePath(name, m_rootFolder.GetCString()));
+    return path && PermitsRead(path.get()) ? path.release() : nullptr;
 }
 
 char *CSkinParser::FindExistingFileFromParts(const Containers::IConstNamedAttributes &attributes,
@@ -86,6 +92,7 @@ bool CSkinParser::CPublicState::SerializeTo(Serialization::IWriteDataStream &str
     if (m_mask & kPublicFilePaths) {
         ok = stream.WriteString("rootFilePath", m_parser.m_rootFolder.GetCString()) && ok;
         ok = stream.WriteString("currentFile", m_parser.m_currentFile.GetCString()) && ok;
+        ok = stream.WriteString("chosenFolder", m_parser.m_chosenFolder.GetCString()) && ok;
     }
     if (m_mask & kPublicDefinitions)
         ok = stream.WriteObject("defines", m_parser.m_definitions) && ok;
@@ -109,6 +116,11 @@ bool CSkinParser::CPublicState::DeSerializeFrom(const Serialization::IReadDataSt
             m_parser.m_currentFile.Attach(text);
         else
             ok = false;
+        text = nullptr;
+        m_parser.m_chosenFolder.Clear();
+        if (stream.ReadString("chosenFolder", &text))
+            m_parser.m_chosenFolder.Attach(text);
+        m_parser.m_chosenFolderKnown = true;
     }
     if (m_mask & kPublicDefinitions)
         ok = stream.ReadObject("defines", m_parser.m_definitions) && ok;

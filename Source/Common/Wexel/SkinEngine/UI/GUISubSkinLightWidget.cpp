@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/UI/GUISubSkinLightWidget.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/Containers/DocumentPath.h"
 #include "Wexel/Graphics/Drawable/EmptyGraphics.h"
 #include "Wexel/GUI/Dialogs/SkinLoadReport.h"
@@ -25,9 +26,13 @@ Core::CString DocumentPath(const char *path) {
     return normalized;
 }
 
-bool FileExists(const char *path, const char *folder) {
+// Whether a file source that did not load is news: a missing file is not, as the default source
+// loads instead; a broken one is, and so is a refused network or device path, which is never
+// asked about (asking alone connects to its host).
+bool IsFailureNews(const char *path, const char *folder) {
     const Core::CString absolute = CoreUtilities::ResolveDocumentPath(path, folder);
-    return GetFileAttributesA(absolute.GetCString()) != INVALID_FILE_ATTRIBUTES;
+    return CoreUtilities::IsNetworkOrDevicePath(absolute.GetCString()) ||
+           GetFileAttributesA(absolute.GetCString()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void ReplayParserState(CSkinParser &parser, const Serialization::CMemDataObject &state) {
@@ -171,9 +176,8 @@ bool CGUISubSkinLightWidget::LoadSource(const char *text, int type, const CModel
     const Core::CString parentFolder(parser.GetCurrentFolder());
     loader->GetHandler().SetEnableLayoutOnEnd(false);
     bool result = type == kMarkupSource ? loader->PreParseString(text) : loader->PreParseFile(text);
-    // A missing file is no news when the default source loads instead; a broken one is.
     if (!result && type == kFileSource)
-        report = FileExists(text, parentFolder.GetCString());
+        report = IsFailureNews(text, parentFolder.GetCString());
     if (result) {
         ISkinModel &model = m_skinData.GetSkinModel();
         result = ExportWidgetCollection(model, m_parentSkinUI.GetSkinModel(), &model.GetUsedNamesExposure());

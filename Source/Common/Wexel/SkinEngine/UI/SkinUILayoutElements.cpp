@@ -229,6 +229,9 @@ bool CSkinUIElementsHandler::EndTableRow() {
 
 bool CSkinUIElementsHandler::LoadFont(const Attributes &attributes) {
     const std::unique_ptr<char[]> path(m_parser.GetStateImagePath(attributes, "file", nullptr, nullptr));
+    // A file the skin may not read is told by the parser; the skin goes on without the font.
+    if (!path && attributes.GetValue("file"))
+        return true;
     if (!path) {
         Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
         return false;
