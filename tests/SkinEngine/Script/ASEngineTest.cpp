@@ -455,6 +455,8 @@ TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
 // Many strings, sorted in blocks and merges, stand in the order the standard library's sort gives
 // them, also in part of the array and descending.
 TEST_F(ScriptEngine, SortsOfManyStringsGiveTheLibrarysOrder) {
+    // The sorts take a while under the sanitizers on a busy machine.
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
     asIScriptEngine &engine = *m_engine.GetEngine();
     const asUINT count = 3 * 4096 + 77;
     CScriptArray *strings = CScriptArray::Create(engine.GetTypeInfoByDecl("array<string>"), count);
