@@ -429,8 +429,7 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
     const char *texts = "string a = &quot;a&quot;; while (a.length() &lt; 2097152) a += a; "
                         "string b = &quot;b&quot;; while (b.length() &lt; 2097152) b += b; "
                         "string part = a.substr(0, 1048576) + &quot;b&quot;; ";
-    const char *grown = "if (kept.length() &lt; kCount) { for (uint i = 0; i &lt; 65536; ++i) "
-                        "kept.insertLast(Element((kept.length() * 7919) % 1000003)); } else ";
+    const char *grown = "if (kept.length() &lt; kCount) Grow(); else ";
     const struct {
         const char *name;
         const char *globals; // the skin's script section
@@ -447,11 +446,15 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
          "array&lt;int&gt; n(1 &lt;&lt; 18); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; n.sortAsc();", false,
          0},
         {"sortAsc-strings",
-         "const uint kCount = 1 << 20;\nstring Element(uint n) { return formatInt(n); }\narray<string> kept;\n",
+         "array<string> kept;\nconst uint kCount = 1 << 20;\nvoid Grow() { uint n = kept.length(); kept.resize(n + "
+         "65536);"
+         " for (uint i = n; i < kept.length(); ++i) kept[i] = formatInt((i * 7919) % 1000003); }\n",
          "kept.sortAsc();", true, 0},
         {"sortDesc-objects",
          "class Item { int v; Item(int x) { v = x; } int opCmp(const Item &in o) const { return v - o.v; } }\n"
-         "const uint kCount = 1 << 19;\nItem@ Element(uint n) { return Item(int(n)); }\narray<Item@> kept;\n",
+         "array<Item@> kept;\nconst uint kCount = 1 << 19;\nvoid Grow() { uint n = kept.length(); kept.resize(n + "
+         "65536);"
+         " for (uint i = n; i < kept.length(); ++i) @kept[i] = Item((i * 7919) % 1000003); }\n",
          "kept.sortDesc();", true, 0},
         {"exec", "",
          "string s; for (int i = 0; i &lt; 65536; ++i) s += &quot;int v&quot; + i + &quot; = &quot; + i + "
