@@ -86,13 +86,12 @@ protected:
             text += std::string(log.GetEntry(i).text.GetCString()) + "\n";
         return text;
     }
-    // The longest time the skin's window took to answer a message sent from another thread: on
-    // the wall clock, and in the processor time of the window's thread (what its scripts count; a
-    // busy machine stretches the wall time of the same work). The work is read by the window's
-    // thread when it handles the message, so that the time the sender waits for the machine to
-    // give it its answer back is not counted.
+    // The longest time the skin's window took to answer a message sent from another thread, in
+    // the processor time of the window's thread (what its scripts count; a busy machine stretches
+    // the wall time of the same work past any bound). The work is read by the window's thread when
+    // it handles the message, so that the time the sender waits for the machine to give it its
+    // answer back is not counted.
     struct CAnswerTimes {
-        std::chrono::milliseconds wall;
         std::chrono::milliseconds work;
     };
     using Clock = Wexel::AngelScriptEngine::CScriptTimeBudget::Clock;
@@ -137,7 +136,6 @@ protected:
         EXPECT_NE(hook, nullptr);
         std::thread sender([&] {
             for (WPARAM sending = 1; !done; ++sending) {
-                const auto sent = std::chrono::steady_clock::now();
                 const auto workAtSend = ProcessorTimeOf(pumping);
                 DWORD_PTR answer = 0;
                 if (SendMessageTimeoutA(window, WM_NULL, sending, 0, SMTO_NORMAL, 60000, &answer) &&
@@ -148,8 +146,6 @@ protected:
                 } else {
                     ++unanswered;
                 }
-                longest.wall = std::max(longest.wall, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          std::chrono::steady_clock::now() - sent));
                 Sleep(10);
             }
             stopped = true;
