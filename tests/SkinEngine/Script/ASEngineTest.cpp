@@ -2,15 +2,18 @@
 // and exec, local scripts with their message places, and the guards of the host against hostile
 // scripts (time and memory budgets, stack limits, nesting, no file access).
 #include "Wexel/SkinEngine/Script/ASEngine.h"
+#include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,16 @@ namespace ASEngineTest {
 using SkinTest::CLog;
 using Wexel::AngelScriptEngine::CASEngine;
 using Wexel::AngelScriptEngine::IASScript;
+
+// A script class ordered by its opCmp, whose comparisons raise an exception once it is fragile.
+const char *const kItems =
+    "class Item { int v; bool fragile = false; Item() {} Item(int x) { v = x; }\n"
+    "  int opCmp(const Item &in o) const { if (fragile || o.fragile) { Item@ none; return none.v; }"
+    " return v - o.v; } }\n"
+    "string Values(const array<Item@> &in items) { string t; for (uint i = 0; i < items.length(); ++i) {"
+    " if (i > 0) t += \" \"; if (items[i] is null) t += \"null\"; else t += items[i].v; } return t; }\n"
+    "string Values(array<Item> &inout items) { array<Item@> h; for (uint i = 0; i < items.length(); ++i)"
+    " h.insertLast(items[i]); return Values(h); }\n";
 
 class ScriptEngine : public ::testing::Test {
 protected:
@@ -406,29 +419,120 @@ TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
         {"array<double> a = {0.0, -0.0}; a.sortAsc();", "0 -0"},
         {"array<bool> a = {true, false, true}; a.sortAsc();", "false true true"},
         {"array<string> a = {\"b\", \"c\", \"a\"}; a.sortDesc();", "c b a"},
+        {"array<string> a = {\"pear\", \"apple\", \"fig\", \"apple\"}; a.sortAsc();", "apple apple fig pear"},
+        {"array<string> a = {\"d\", \"c\", \"b\", \"a\"}; a.sortDesc(0, 3); a.sortAsc(2, 2);", "d c a b"},
+        {"array<Item@> i = {Item(2), null, Item(3), Item(1), null}; i.sortAsc(); array<string> a = {Values(i)};",
+         "null null 1 2 3"},
+        {"array<Item@> i = {Item(2), null, Item(3), Item(1), null}; i.sortDesc(); array<string> a = {Values(i)};",
+         "3 2 1 null null"},
+        {"array<Item> i = {Item(2), Item(3), Item(1)}; i.sortDesc(); array<string> a = {Values(i)};", "3 2 1"},
+        // Null handles each less than the other sent the add-on's sort past the array's end.
+        {"array<Item@> i(40); i.insertLast(Item(1)); i.sortDesc(); array<string> a = {Values(i).substr(0, 11)};",
+         "1 null null"},
     };
+    ASSERT_TRUE(m_engine.AddScriptSection("items.as", kItems, &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
     for (const auto &c : sorts) {
         text = "not run";
         EXPECT_TRUE(Run(std::string(c.script) + " text = \"\"; for (uint i = 0; i < a.length(); ++i) "
-                                                "text += (i > 0 ? \" \" : \"\") + a[i];"))
+                                                "{ if (i > 0) text += \" \"; text += a[i]; }"))
             << c.script << "\n"
             << Messages();
         EXPECT_EQ(c.expected, text) << c.script;
     }
-    EXPECT_FALSE(Run("array<int> a = {1, 2}; a.sortAsc(1, 2);"));
-    EXPECT_TRUE(m_log.Contains("E: Exception: Index out of bounds")) << Messages();
+    for (const char *outside :
+         {"array<int> a = {1, 2}; a.sortAsc(1, 2);", "array<string> a = {\"a\"}; a.sortAsc(1, 2);",
+          "array<string> a = {\"a\", \"b\"}; a.sortDesc(1, 2);"}) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(outside));
+        EXPECT_TRUE(m_log.Contains("E: Exception: Index out of bounds")) << outside << "\n" << Messages();
+    }
+    m_log.Clear();
+    EXPECT_FALSE(Run("array<array<int>> a = {{2}, {1}}; a.sortAsc();"));
+    EXPECT_TRUE(m_log.Contains("E: Exception: Type 'array' does not have a matching opCmp method")) << Messages();
+}
+
+// Many strings, sorted in blocks and merges, stand in the order the standard library's sort gives
+// them, also in part of the array and descending.
+TEST_F(ScriptEngine, SortsOfManyStringsGiveTheLibrarysOrder) {
+    // The sorts take a while under the sanitizers on a busy machine.
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    asIScriptEngine &engine = *m_engine.GetEngine();
+    const asUINT count = 3 * 4096 + 77;
+    CScriptArray *strings = CScriptArray::Create(engine.GetTypeInfoByDecl("array<string>"), count);
+    engine.RegisterGlobalProperty("array<string> strings", strings);
+    const struct {
+        const char *call;
+        asUINT start;
+        asUINT count;
+        bool ascending;
+    } cases[] = {
+        {"strings.sortAsc();", 0, count, true},
+        {"strings.sortDesc();", 0, count, false},
+        {"strings.sortAsc(100, 9000);", 100, 9000, true},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> expected;
+        for (asUINT i = 0; i < count; ++i) {
+            expected.push_back(std::to_string((i * 7919u) % 2003u) + "x");
+            *static_cast<std::string *>(strings->At(i)) = expected.back();
+        }
+        const auto first = expected.begin() + c.start;
+        if (c.ascending)
+            std::sort(first, first + c.count);
+        else
+            std::sort(first, first + c.count, std::greater<std::string>());
+        EXPECT_TRUE(Run(c.call)) << c.call << "\n" << Messages();
+        for (asUINT i = 0; i < count; ++i)
+            ASSERT_EQ(expected[i], *static_cast<std::string *>(strings->At(i))) << c.call << " at " << i;
+    }
+    strings->Release();
+}
+
+// An opCmp that raises an exception ends the sort at once: the exception reaches the script that
+// sorted, which may catch it, and the array keeps every element. The add-on went on comparing,
+// telling each exception, and the script never knew.
+TEST_F(ScriptEngine, AnExceptionInOpCmpReachesTheScriptThatSorted) {
+    DeclareResult();
+    ASSERT_TRUE(m_engine.AddScriptSection("items.as", kItems, &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    // Each exception told takes a while under the sanitizers on a busy machine.
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    for (const char *sort : {"a.sortAsc();", "a.sortDesc(10, 5000);"}) {
+        m_log.Clear();
+        m_result = 0;
+        EXPECT_TRUE(
+            Run(std::string("array<Item@> a; for (int i = 0; i < 6000; ++i) a.insertLast(Item((i * 7919) % 6000)); "
+                            "a[4321].fragile = true; try { ") +
+                sort + " } catch { result = 1; } for (uint i = 0; i < a.length(); ++i) result += a[i].v;"))
+            << sort << "\n"
+            << Messages();
+        EXPECT_EQ(1 + 5999.0 * 6000 / 2, m_result) << sort;
+        EXPECT_EQ(2, Count("E: Exception: Null pointer access")) << sort << "\n" << Messages();
+    }
+    m_log.Clear();
+    EXPECT_FALSE(Run("array<Item@> a = {Item(1), Item(2)}; a[0].fragile = true; a.sortAsc(); result = 5;"));
+    EXPECT_NE(5, m_result);
+    EXPECT_TRUE(m_log.Contains("E: Exception: Null pointer access in test(11:")) << Messages();
 }
 
 // Library calls whose work grows with their input end within the script's time: the add-on's
 // searches took the product of the two texts' lengths, the split searched the same way and the
-// sort of numbers took the square of their count, none asking the time (findFirstOf on two texts of
-// half a megabyte ran for minutes, and the run went on afterwards; these take hours). Each search for one of a set of
-// bytes now takes a step per byte and finishes; the others stop the run when its time is spent,
-// told once. (The texts are the test's: natively, strings joined by scripts meet the alignment
-// check.)
+// sort of numbers took the square of their count, that of objects called opCmp past any abort,
+// none asking the time (findFirstOf on two texts of half a megabyte ran for minutes, and the run
+// went on afterwards; these take hours, the sorts of two million strings and half a million
+// script objects seconds). Each search for one of a set of bytes now takes a step per byte and finishes;
+// the others stop the run when its time is spent, told once. (The texts are the test's: natively,
+// strings joined by scripts meet the alignment check.)
 TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
     DeclareResult();
-    m_engine.GetTimeBudget().SetMilliseconds(1000);
+    ASSERT_TRUE(m_engine.AddScriptSection("items.as", (std::string(kItems) + "array<Item@> items;").c_str(), &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    // Half a million: the library counts the references to a type only up to a million.
+    ASSERT_TRUE(
+        Run("items.resize(1 << 19); for (int i = 0; i < (1 << 19); ++i) @items[i] = Item((i * 7919) % 1000003);"))
+        << Messages();
     asIScriptEngine &engine = *m_engine.GetEngine();
     std::string as(std::size_t(1) << 21, 'a');
     std::string bs(as.size() - 1, 'b');
@@ -442,6 +546,11 @@ TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
     for (asUINT i = 0; i < numbers->GetSize(); ++i)
         *static_cast<int *>(numbers->At(i)) = -static_cast<int>(i);
     engine.RegisterGlobalProperty("array<int> numbers", numbers);
+    CScriptArray *strings = CScriptArray::Create(engine.GetTypeInfoByDecl("array<string>"), 1u << 21);
+    for (asUINT i = 0; i < strings->GetSize(); ++i)
+        *static_cast<std::string *>(strings->At(i)) = std::to_string((i * 7919u) % 1000003u);
+    engine.RegisterGlobalProperty("array<string> strings", strings);
+    m_engine.GetTimeBudget().SetMilliseconds(1000);
     const struct {
         const char *call;
         double result; // -2: the run is stopped for its time
@@ -454,13 +563,17 @@ TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
         {"result = as.findLast(part);", -2},
         {"result = as.split(part).length();", -2},
         {"numbers.sortAsc(); result = numbers[0] + numbers[1 << 19];", -(1 << 20) + 1 - (1 << 19) + 1},
+        {"strings.sortAsc(); result = 1;", -2},
+        {"items.sortDesc(); result = 1;", -2},
     };
     for (const auto &c : cases) {
         m_log.Clear();
         m_result = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const auto workAtStart = Wexel::AngelScriptEngine::ThreadProcessorTime();
         const bool finished = Run(c.call);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.call;
+        // The run's own work, which a busy machine does not stretch: its budget and a little more.
+        EXPECT_LT(Wexel::AngelScriptEngine::ThreadProcessorTime() - workAtStart, std::chrono::milliseconds(1500))
+            << c.call;
         if (c.result == -2) {
             EXPECT_FALSE(finished) << c.call;
             EXPECT_EQ(1, Count("E: Error: script aborted: it ran longer than 1000 ms")) << c.call << "\n" << Messages();
@@ -470,6 +583,42 @@ TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
         }
     }
     numbers->Release();
+    strings->Release();
+}
+
+int g_clockReadings = 0;
+
+// The wall clock, counting how often the scripts' time budget reads it.
+Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::time_point CountedNow() {
+    ++g_clockReadings;
+    return Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::now();
+}
+
+// A search for a long part asks the script's time at a stride of the work it does, whatever the
+// part's length: counted as the part's length at every place, a part of a quarter of the text
+// asked at each of them (a round trip to the system each, which under Wine kept the window from
+// answering past its bound, though the places each differed at their second byte).
+TEST_F(ScriptEngine, SearchesForALongPartAskTheTimeAtAStrideOfWork) {
+    DeclareResult();
+    m_engine.GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(CountedNow);
+    std::string text(std::size_t(1) << 20, 'a');
+    std::string part = "a" + std::string((std::size_t(1) << 18) - 1, 'b');
+    m_engine.GetEngine()->RegisterGlobalProperty("string text", &text);
+    m_engine.GetEngine()->RegisterGlobalProperty("string part", &part);
+    const struct {
+        const char *call;
+        double result;
+    } cases[] = {
+        {"result = text.findFirst(part);", -1},
+        {"result = text.findLast(part);", -1},
+        {"result = text.split(part).length();", 1},
+    };
+    for (const auto &c : cases) {
+        g_clockReadings = 0;
+        EXPECT_EQ(c.result, Result(c.call)) << c.call;
+        // Some 800,000 places of 17 steps or so: about 200 strides of 65,536 steps.
+        EXPECT_LT(g_clockReadings, 1000) << c.call;
+    }
 }
 
 // exec, compile, eval and compileEval refuse a text past their bound with an exception: a loop that

@@ -36,12 +36,13 @@ namespace SkinScriptsTest {
 
 using namespace SkinUITest;
 
-// What the skin window's thread had worked, in nanoseconds, when it handled the message numbered
-// "sending" from another thread.
+// What the skin window's thread had worked, in nanoseconds, and when, on the steady clock, it
+// handled the message numbered "sending" from another thread.
 struct CHandledWork {
     HWND window = nullptr;
     std::atomic<WPARAM> sending{0};
     std::atomic<long long> work{0};
+    std::atomic<std::chrono::steady_clock::rep> at{0};
 };
 
 class SkinScripts : public ::testing::Test, public CSkinFixture {
@@ -90,20 +91,51 @@ protected:
             text += std::string(log.GetEntry(i).text.GetCString()) + "\n";
         return text;
     }
-    // The longest time the skin's window took to answer a message sent from another thread: on
-    // the wall clock, and in the processor time of the window's thread (what its scripts count; a
-    // busy machine stretches the wall time of the same work). The work is read by the window's
-    // thread when it handles the message, so that the time the sender waits for the machine to
-    // give it its answer back is not counted.
+    // The longest time the skin's window took to answer a message sent from another thread, in
+    // the processor time of the window's thread (what its scripts count; a busy machine stretches
+    // the wall time of the same work past any bound). The work is read by the window's thread when
+    // it handles the message, so that the time the sender waits for the machine to give it its
+    // answer back is not counted.
+    // The wall time to the handling is kept for waits, which take none of the thread's work: it
+    // is bounded only where the thread has nothing long to do but a wait.
     struct CAnswerTimes {
-        std::chrono::milliseconds wall;
         std::chrono::milliseconds work;
+        std::chrono::milliseconds wall;
     };
+    using Clock = Wexel::AngelScriptEngine::CScriptTimeBudget::Clock;
+    // The skin thread's own time, for the scripts' time budget in place of the wall clock: its
+    // work and the time it waited for messages in the pump, without the time a busy machine kept
+    // it from running, in which the scripts' share would never bind.
+    static Clock::time_point OwnTimeNow() { return Clock::time_point(std::chrono::nanoseconds(s_ownTime.load())); }
+    void MeasureOwnTime() {
+        m_workCounted = ProcessorTimeOf(GetCurrentThread());
+        Scripts().GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(OwnTimeNow);
+    }
+    // Runs one message waiting for the thread's windows, else waits up to 5 ms for one, and counts
+    // both in the thread's own time.
+    void PumpOneMessageOrWait() {
+        MSG message;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            const auto start = Clock::now();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            s_ownTime += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        }
+        const std::chrono::nanoseconds work = ProcessorTimeOf(GetCurrentThread());
+        s_ownTime += (work - m_workCounted).count();
+        m_workCounted = work;
+    }
+    static inline std::atomic<long long> s_ownTime{0};
+    std::chrono::nanoseconds m_workCounted{};
     // Pumps the thread's messages until the condition holds (at most a minute) while another
-    // thread sends the skin's window a message every few milliseconds.
+    // thread sends the skin's window a message every few milliseconds, each of which the window
+    // answers (a sender that gave up on one would leave its time out).
     CAnswerTimes LongestAnswersWhilePumpingUntil(const std::function<bool()> &condition) {
         std::atomic<bool> done{false};
         std::atomic<bool> stopped{false};
+        int unanswered = 0;
         CAnswerTimes longest{};
         const HWND window = SkinWindow();
         const HANDLE pumping = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId());
@@ -115,27 +147,32 @@ protected:
                 const auto sent = std::chrono::steady_clock::now();
                 const auto workAtSend = ProcessorTimeOf(pumping);
                 DWORD_PTR answer = 0;
-                if (SendMessageTimeoutA(window, WM_NULL, sending, 0, SMTO_NORMAL, 5000, &answer) &&
+                if (SendMessageTimeoutA(window, WM_NULL, sending, 0, SMTO_NORMAL, 60000, &answer) &&
                     s_handled.sending == sending) {
                     longest.work = std::max(longest.work,
                                             std::chrono::duration_cast<std::chrono::milliseconds>(
                                                 std::chrono::nanoseconds(s_handled.work.load()) - workAtSend));
+                    const std::chrono::steady_clock::time_point handled(
+                        std::chrono::steady_clock::duration(s_handled.at.load()));
+                    longest.wall = std::max(longest.wall,
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(handled - sent));
+                } else {
+                    ++unanswered;
                 }
-                longest.wall = std::max(longest.wall, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          std::chrono::steady_clock::now() - sent));
                 Sleep(10);
             }
             stopped = true;
         });
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!condition() && std::chrono::steady_clock::now() < end)
-            GUITest::PumpOneMessageOrWait(5);
+            PumpOneMessageOrWait();
         done = true;
         while (!stopped)
-            GUITest::PumpOneMessageOrWait(5);
+            PumpOneMessageOrWait();
         sender.join();
         UnhookWindowsHookEx(hook);
         CloseHandle(pumping);
+        EXPECT_EQ(0, unanswered);
         return longest;
     }
     static inline CHandledWork s_handled;
@@ -144,6 +181,7 @@ protected:
         if (code == HC_ACTION && message->hwnd == s_handled.window && message->message == WM_NULL &&
             message->wParam != 0) {
             s_handled.work = ProcessorTimeOf(GetCurrentThread()).count();
+            s_handled.at = std::chrono::steady_clock::now().time_since_epoch().count();
             s_handled.sending = message->wParam;
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -335,10 +373,10 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
 // thread works for them at most about half of the time, the sub-skins' scripts skipped for it are
 // told at most once, in the skin's log, and the window answers between their runs, from the
 // first tick on, where the scripts may run ahead. (Each sub-skin's own share kept the thread busy
-// all the time; and the first tick ran all four scripts before the window could answer. On a
-// machine so busy that the thread gets less than half a core the share never binds, and nothing
-// is skipped. Each run of a sub-skin moves its "busy", linked to the skin's "pulse", which the
-// skin counts in "runs".)
+// all the time; and the first tick ran all four scripts before the window could answer.) The
+// share is of the thread's own time here, its work and its waits: on the wall clock, a machine so
+// busy that the thread gets less than half a core never lets it bind. (Each run of a sub-skin
+// moves its "busy", linked to the skin's "pulse", which the skin counts in "runs".)
 TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     WriteFile("scripts-busy-sub.xml",
               "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='20' enabled='false'/><PARAM id='busy' max='1000000'/>"
@@ -356,6 +394,7 @@ TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
                                      "<ROW>" +
                                          subSkins + "</ROW></SKIN>"));
     const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
+    MeasureOwnTime();
     Objects().GetParam("go", false)->SetValue(1);
     EXPECT_LT(LongestAnswersWhilePumpingUntil([&] { return runs() >= 6; }).work.count(), 1500)
         << runs() << "\n" << LogText();
@@ -364,59 +403,98 @@ TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     // Past the first runs, which take what the scripts may run ahead.
     const double before = runs();
     const HANDLE thread = GetCurrentThread();
-    const auto wallAtStart = std::chrono::steady_clock::now();
+    const auto ownAtStart = OwnTimeNow();
     const auto workAtStart = ProcessorTimeOf(thread);
-    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(5000)).work.count(), 1500);
+    EXPECT_LT(LongestAnswersWhilePumpingUntil([&] {
+                  return OwnTimeNow() - ownAtStart >= std::chrono::seconds(10);
+              }).work.count(),
+              1500);
     const auto work = ProcessorTimeOf(thread) - workAtStart;
-    const auto wall = std::chrono::steady_clock::now() - wallAtStart;
-    EXPECT_LT(work, wall / 2 + std::chrono::milliseconds(1000))
+    const auto own = OwnTimeNow() - ownAtStart;
+    // Half of it, what the scripts may run ahead (1500 ms), a run begun within that and the pump's
+    // own work: each sub-skin's own share would take all of it.
+    EXPECT_LT(work, own / 2 + std::chrono::milliseconds(1500 + 450 + 250))
         << std::chrono::duration_cast<std::chrono::milliseconds>(work).count() << " ms of work in "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() << " ms";
+        << std::chrono::duration_cast<std::chrono::milliseconds>(own).count() << " ms of the thread's own time";
     EXPECT_GT(runs(), before) << "the sub-skins' scripts go on";
     EXPECT_LE(CountInLog("Warning: scripts skipped: the skin's scripts took more than 500 ms of a second"), 1)
         << LogText();
 }
 
+// The wall clock, counting how often the skin's scripts read it for their time.
+std::atomic<int> g_clockReadings{0};
+Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::time_point CountedNow() {
+    ++g_clockReadings;
+    return Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::now();
+}
+
 // A timer's script that spends its time inside one library call (a search, a sort, a compile of a
 // generated text): the window still answers a message sent from another thread within about the
-// run's budget of the thread's own work. The add-on's searches and sort ran for minutes without
-// asking the time, and exec compiled a text of 2^16 statements for seconds.
+// run's budget of the thread's own work. The add-on's searches and sorts ran for minutes without
+// asking the time (a million strings or half a million script objects, grown over several ticks,
+// for seconds), and exec compiled a text of 2^16 statements for seconds. A search for a long part
+// asks the time at a stride of its work: it asked at every place, a round trip each, which under
+// Wine kept the window from answering past its bound.
 TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
     const char *texts = "string a = &quot;a&quot;; while (a.length() &lt; 2097152) a += a; "
                         "string b = &quot;b&quot;; while (b.length() &lt; 2097152) b += b; "
                         "string part = a.substr(0, 1048576) + &quot;b&quot;; ";
+    const char *grown = "if (kept.length() &lt; kCount) Grow(); else ";
     const struct {
         const char *name;
+        const char *globals; // the skin's script section
         const char *script;
-        bool stopped; // stopped for its time, else it runs tick after tick
+        bool stopped;       // stopped for its time, else it runs tick after tick
+        int readingsPerRun; // at most this many readings of the clock a run (0: not counted)
     } cases[] = {
-        {"findFirstOf", "int at = a.findFirstOf(b);", false},
-        {"findFirst", "int at = a.findFirst(part);", true},
-        {"sortAsc",
-         "array&lt;int&gt; n(1 &lt;&lt; 18); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; "
-         "n.sortAsc();",
-         false},
-        {"exec",
+        {"findFirstOf", "", "int at = a.findFirstOf(b);", false, 0},
+        {"findFirst", "", "int at = a.findFirst(part);", true, 0},
+        {"findFirst-long-part", "",
+         "string longPart = &quot;a&quot; + b.substr(0, 262143); int at = a.substr(0, 1048576).findFirst(longPart);",
+         false, 2000},
+        {"sortAsc", "",
+         "array&lt;int&gt; n(1 &lt;&lt; 18); for (uint i = 0; i &lt; n.length(); ++i) n[i] = -i; n.sortAsc();", false,
+         0},
+        {"sortAsc-strings",
+         "array<string> kept;\nconst uint kCount = 1 << 20;\nvoid Grow() { uint n = kept.length(); kept.resize(n + "
+         "65536);"
+         " for (uint i = n; i < kept.length(); ++i) kept[i] = formatInt((i * 7919) % 1000003); }\n",
+         "kept.sortAsc();", true, 0},
+        {"sortDesc-objects",
+         "class Item { int v; Item(int x) { v = x; } int opCmp(const Item &in o) const { return v - o.v; } }\n"
+         "array<Item@> kept;\nconst uint kCount = 1 << 19;\nvoid Grow() { uint n = kept.length(); kept.resize(n + "
+         "65536);"
+         " for (uint i = n; i < kept.length(); ++i) @kept[i] = Item((i * 7919) % 1000003); }\n",
+         "kept.sortDesc();", true, 0},
+        {"exec", "",
          "string s; for (int i = 0; i &lt; 65536; ++i) s += &quot;int v&quot; + i + &quot; = &quot; + i + "
          "&quot;;\n&quot;; exec(s);",
-         false},
+         false, 0},
     };
     for (const auto &c : cases) {
         const std::string name = std::string("scripts-long-") + c.name;
+        const bool grows = *c.globals != 0;
+        if (grows)
+            WriteFile(name + ".as", c.globals);
         ASSERT_TRUE(Open(name, std::string("<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
-                                           "<EXPOSED_OBJECTS object_ids='tick.enabled'/>"
-                                           "<PARAM id='runs' max='1000' exposed='true'/>"
-                                           "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; ") +
-                                   texts + c.script + "'/></MODEL><ROW/></SKIN>"))
+                                           "<EXPOSED_OBJECTS object_ids='tick.enabled'/>") +
+                                   (grows ? "<SCRIPT src='" + name + ".as'/>" : std::string()) +
+                                   "<PARAM id='runs' max='1000' exposed='true'/>"
+                                   "<ACTION_TRIGGER event_id='tick.elapsed' script='runs += 1; " +
+                                   texts + (grows ? grown : "") + c.script + "'/></MODEL><ROW/></SKIN>"))
             << c.name << "\n"
             << LogText();
+        Scripts().GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(CountedNow);
+        g_clockReadings = 0;
         Objects().GetParam("tick.enabled", false)->SetValue(1);
         const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] {
             return c.stopped ? CountInLog("script aborted") > 0 : Objects().GetParam("runs", false)->GetValue() >= 2;
         });
         Objects().GetParam("tick.enabled", false)->SetValue(0);
         EXPECT_LT(longest.work.count(), 1500) << c.name << "\n" << LogText();
-        EXPECT_LT(longest.wall, std::chrono::seconds(20)) << c.name;
+        if (c.readingsPerRun) {
+            EXPECT_LT(g_clockReadings / Objects().GetParam("runs", false)->GetValue(), c.readingsPerRun) << c.name;
+        }
         if (c.stopped) {
             EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n"
                                                                                           << LogText();

@@ -2,10 +2,13 @@
 
 #include "Wexel/SkinEngine/Script/ASRegistrationFilter.h"
 #include "Wexel/SkinEngine/Script/ScriptDeadline.h"
+#include "Wexel/SkinEngine/Script/ScriptObjectOrder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace Wexel::AngelScriptEngine {
@@ -17,32 +20,64 @@ constexpr const char *kSortAscRange = "void sortAsc(uint startAt, uint count)";
 constexpr const char *kSortDesc = "void sortDesc()";
 constexpr const char *kSortDescRange = "void sortDesc(uint startAt, uint count)";
 
-// The elements sorted in one step before the merges.
+// The elements sorted in one step before the merges, and placed by a merge between two questions.
 constexpr std::size_t kBlock = 4096;
 
-// Sorts the elements stably, in blocks and then merges of neighbouring runs, counting each
-// element moved as a step of work.
-template <typename T, typename TLess> void SortStably(T *first, std::size_t count, TLess less) {
-    CScriptDeadline deadline;
+// Merges the neighbouring sorted runs [first, middle) and [middle, last) stably through the buffer,
+// which holds the first run, asking stop between pieces of kBlock elements placed. Stopped, it
+// puts the rest of the first run in the gap, so that every element is still there.
+template <typename T, typename TLess, typename TStop>
+bool MergeInPieces(T *first, T *middle, T *last, T *buffer, TLess &less, TStop &stop) {
+    T *left = buffer;
+    T *const leftEnd = std::copy(first, middle, buffer);
+    T *right = middle;
+    T *placed = first;
+    bool stopped = false;
+    while (!stopped && left != leftEnd && right != last) {
+        T *const pieceEnd = placed + std::min<std::size_t>(kBlock, static_cast<std::size_t>(last - placed));
+        while (placed != pieceEnd && left != leftEnd && right != last)
+            *placed++ = less(*right, *left) ? *right++ : *left++;
+        stopped = stop(kBlock);
+    }
+    std::copy(left, leftEnd, placed);
+    return !stopped;
+}
+
+// Sorts the elements stably, in blocks and then merges of neighbouring runs in pieces, asking stop
+// after each block and piece with the elements placed. A script that has no memory for the merges'
+// buffer gets the exception "Out of memory", its array sorted in blocks.
+template <typename T, typename TLess, typename TStop>
+void SortStably(T *first, std::size_t count, TLess less, TStop stop) {
     for (std::size_t at = 0; at < count; at += kBlock) {
         std::stable_sort(first + at, first + std::min(count, at + kBlock), less);
-        if (deadline.Passed(kBlock))
+        if (stop(kBlock))
             return;
     }
+    std::size_t longestRun = kBlock;
+    while (longestRun * 2 < count)
+        longestRun *= 2;
+    if (longestRun >= count)
+        return;
+    const std::unique_ptr<T[]> buffer(new (std::nothrow) T[longestRun]);
+    if (!buffer) {
+        if (asIScriptContext *context = asGetActiveContext())
+            context->SetException("Out of memory");
+        return;
+    }
     for (std::size_t run = kBlock; run < count; run *= 2)
-        for (std::size_t at = 0; at + run < count; at += 2 * run) {
-            const std::size_t end = std::min(count, at + 2 * run);
-            std::inplace_merge(first + at, first + at + run, first + end, less);
-            if (deadline.Passed(end - at))
+        for (std::size_t at = 0; at + run < count; at += 2 * run)
+            if (!MergeInPieces(first + at, first + at + run, first + std::min(count, at + 2 * run), buffer.get(), less,
+                               stop))
                 return;
-        }
 }
 
 template <typename T> void SortNumbers(T *numbers, std::size_t count, bool ascending) {
+    CScriptDeadline deadline;
+    const auto stop = [&deadline](std::size_t placed) { return deadline.Passed(placed); };
     if (ascending)
-        SortStably(numbers, count, std::less<T>());
+        SortStably(numbers, count, std::less<T>(), stop);
     else
-        SortStably(numbers, count, std::greater<T>());
+        SortStably(numbers, count, std::greater<T>(), stop);
 }
 
 bool HoldsNumbers(const CScriptArray &array) {
@@ -82,10 +117,20 @@ void SortNumbers(CScriptArray &array, asUINT start, asUINT count, bool ascending
     }
 }
 
-// As the add-on's: fewer than two elements sort to nothing, a range outside the array is an
-// exception. Arrays of objects and handles are the add-on's.
+// Sorts the range of an array of objects or handles by their opCmp.
+void SortObjects(CScriptArray &array, asIScriptFunction &compare, asUINT start, asUINT count, bool ascending) {
+    CScriptObjectOrder order(*array.GetArrayObjectType()->GetEngine(), compare, ascending);
+    SortStably(
+        static_cast<void **>(array.GetBuffer()) + start, count,
+        [&order](void *first, void *second) { return order.Less(first, second); },
+        [&order](std::size_t placed) { return order.Stop(placed); });
+}
+
+// As the add-on's: an element type without one opCmp is the add-on's exception, fewer than two
+// elements sort to nothing, a range outside the array is an exception.
 void SortRange(asUINT start, asUINT count, bool ascending, CScriptArray &array) {
-    if (!HoldsNumbers(array))
+    asIScriptFunction *compare = HoldsNumbers(array) ? nullptr : CScriptObjectOrder::CompareOf(array);
+    if (!HoldsNumbers(array) && !compare)
         return array.Sort(start, count, ascending);
     if (count < 2)
         return;
@@ -94,7 +139,10 @@ void SortRange(asUINT start, asUINT count, bool ascending, CScriptArray &array) 
             context->SetException("Index out of bounds");
         return;
     }
-    SortNumbers(array, start, count, ascending);
+    if (compare)
+        SortObjects(array, *compare, start, count, ascending);
+    else
+        SortNumbers(array, start, count, ascending);
 }
 
 void SortAscending(CScriptArray &array) {

@@ -17,6 +17,9 @@ const char *const kStringSearchDeclarations[6] = {
 namespace {
 
 constexpr std::size_t kNotFound = std::string::npos;
+// The bytes of a part compared first at a place, and the most compared between two counts.
+constexpr std::size_t kFirstPiece = 16;
+constexpr std::size_t kLongestPiece = 4096;
 
 // The place as the add-on gave it: kNotFound becomes -1.
 int SearchResult(std::size_t at) {
@@ -26,6 +29,21 @@ int SearchResult(std::size_t at) {
 // A start given as int: a negative one means from the end.
 std::size_t FromEnd(int start) {
     return start < 0 ? kNotFound : static_cast<std::size_t>(start);
+}
+
+// Whether the part's bytes after its first are those at the place, compared in pieces that grow
+// from a few bytes, each counted as steps of the deadline: a place that differs early costs a few
+// steps, one that matches long its length, whatever the part's length. (Counted as the part's
+// length, every place of a long part asked the time.) False once the script passed its time.
+bool RestMatches(const char *place, const std::string &part, CScriptDeadline &deadline) {
+    std::size_t piece = kFirstPiece;
+    for (std::size_t at = 1; at < part.size(); at += piece, piece = std::min(2 * piece, kLongestPiece)) {
+        piece = std::min(piece, part.size() - at);
+        const bool same = std::memcmp(place + at, part.data() + at, piece) == 0;
+        if (deadline.Passed(piece) || !same)
+            return false;
+    }
+    return true;
 }
 
 // The last place at or before start where part is in text, as std::string::rfind gives it.
@@ -39,10 +57,9 @@ std::size_t FindTextBackward(const std::string &text, const std::string &part, s
         return at;
     const char *data = text.data();
     for (;; --at) {
-        const bool firstMatches = data[at] == part[0];
-        if (firstMatches && std::memcmp(data + at + 1, part.data() + 1, length - 1) == 0)
+        if (data[at] == part[0] && RestMatches(data + at, part, deadline))
             return at;
-        if (at == 0 || deadline.Passed(firstMatches ? length : 1))
+        if (at == 0 || deadline.Passed(1))
             return kNotFound;
     }
 }
@@ -119,10 +136,11 @@ std::size_t FindText(const std::string &text, const std::string &part, std::size
         const void *first = std::memchr(data + at, part[0], last - at + 1);
         if (!first)
             return kNotFound;
-        at = static_cast<std::size_t>(static_cast<const char *>(first) - data);
-        if (std::memcmp(data + at + 1, part.data() + 1, length - 1) == 0)
+        const std::size_t skipped = static_cast<std::size_t>(static_cast<const char *>(first) - data) - at;
+        at += skipped;
+        if (RestMatches(data + at, part, deadline))
             return at;
-        if (deadline.Passed(length))
+        if (deadline.Passed(skipped + 1))
             return kNotFound;
     }
     return kNotFound;
