@@ -84,17 +84,20 @@ if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
     fi
     export DISPLAY=:$n
 fi
-# No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
-# and no Windows line ends in what it prints.
+# No sound driver (the host plays nothing: its complaints about a missing sound card are left out).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
-# What the program prints goes on line by line as it comes. An interrupt from the terminal (Ctrl-C)
-# reaches every process of its group: the filter ignores it, and passes on all the program prints
-# to its end. Wine's helper processes, started by the program, keep the pipe open for seconds after
-# it ended: the filter stops at a line of the script's own, written once the program has ended.
+# What the program prints goes on line by line as it comes, without Windows line ends, on both
+# outputs. Neither reaches Wine as a terminal, where its console would send the error output a
+# character at a time between cursor escapes. An interrupt from the terminal (Ctrl-C) reaches every
+# process of its group: the filters ignore it, and pass on all the program prints to its end. Wine's
+# helper processes, started by the program, keep the pipes open for seconds after it ended: each
+# filter stops at a line of the script's own, written once the program has ended.
 end_of_output="host.sh: the end of the output $$ $RANDOM"
 exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g')
 filter=$!
-"$WINE" "$exe" "$@" </dev/null >&3 &
+exec 4> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g' >&2)
+error_filter=$!
+"$WINE" "$exe" "$@" </dev/null >&3 2>&4 &
 program=$!
 # An interrupt (Ctrl-C, or a signal to this script) reaches the program as Ctrl-C, which Wine gives
 # a Windows program as such: the program ends at once, says so and which files it left as they
@@ -107,6 +110,8 @@ while :; do
 done
 # All it printed is out before this script ends.
 echo "$end_of_output" >&3
-exec 3>&-
+echo "$end_of_output" >&4
+exec 3>&- 4>&-
 wait "$filter" || true
+wait "$error_filter" || true
 exit "$status"
