@@ -1,10 +1,12 @@
 #!/bin/bash
 # A CTest entry: Ctrl-C during a long `scripts/host.sh process`, sent as a terminal sends it (SIGINT
-# to every process of the foreground group). What the run printed reaches the output as it happens,
-# not at its end; the interrupt ends the run with exit code 130 and one line on the error output
-# that says it was stopped and names the files it left as they were; the old output and the old
-# state are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its
-# main thread is blocked writing to a full pipe.
+# to every process of the foreground group), at several moments from its start: while the script
+# and Wine start the program, before its handler is in place, and once it printed its first line.
+# What the run printed reaches the output as it happens, not at its end; an interrupt at any moment
+# ends the run with exit code 130 and one line on the error output that says it was stopped (once
+# the host knows its files, it names those it left as they were); the old output and the old state
+# are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its main
+# thread is blocked writing to a full pipe.
 # usage: InterruptedRun.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -44,9 +46,12 @@ check_files_kept() {
     fi
 }
 
-# As soon as the run printed its first line, before the graph starts.
+# Seconds from the start (once the shell has opened the script: before, its shell ends at once, as
+# any does), then as soon as the run printed its first line, before the graph starts. The script,
+# then Wine start the program, which then puts its handler in place: quiet, that is about 0.2 s
+# in, on a busy machine a second or more.
 expected="QuarvexHost: stopped by an interrupt: out.wav and old.state are left as they were"
-for moment in first-line; do
+for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
     old_files
     # In a process group of its own, as a terminal's foreground job.
     set -m
@@ -67,6 +72,10 @@ for moment in first-line; do
             complain "the run's first line did not reach the output while the run went on: \"$(cat printed.txt)\""
         fi
     else
+        for ((waited = 0; waited < 1000; ++waited)); do
+            [ "/proc/$host/fd/255" -ef "$root/scripts/host.sh" ] && break
+            sleep 0.01
+        done
         sleep "$moment"
     fi
     kill -INT -- "-$host" 2>/dev/null
