@@ -10,6 +10,20 @@
 # The program's exit code is this script's; a failure of the script's own starts its line with the
 # program's name, as the program's own do.
 set -euo pipefail
+# An interrupt (Ctrl-C, or a signal to this script) is noted from the start, and passed on to the
+# program once it runs (below). However the script ends after one (before the program starts, a
+# command that the interrupt ended fails, and set -e ends the script), it ends with exit code 130
+# and a line that says so, unless the program said it.
+interrupted=0
+program=
+told=0
+trap 'interrupted=1; [ -z "$program" ] || kill -INT "$program" 2>/dev/null || true' INT TERM HUP
+end_if_interrupted() {
+    [ $interrupted = 1 ] || return 0
+    [ $told = 1 ] || echo "${name:-QuarvexHost}: stopped by an interrupt before it began: every file is left as it was" >&2
+    exit 130
+}
+trap end_if_interrupted EXIT
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
@@ -31,6 +45,8 @@ if [ "${1:-}" = --tool ]; then
         exit 2
     fi
 fi
+# Some commands of env.sh that an interrupt ends leave it going on without them.
+[ $interrupted = 0 ] || exit 130
 exe=$BUILD/tools/$name.exe
 if [ ! -e "$exe" ]; then
     echo "$name: $exe is not built yet: bash scripts/build.sh $name builds it" >&2
@@ -81,7 +97,7 @@ if [ $ends = 1 ]; then
     # Wine's programs on the display end before it does (every program of the prefix is this run's:
     # it began once the others had ended); ended after it, each would say that its X connection broke.
     trap '"$WINESERVER" -k 2>/dev/null || true; "$WINESERVER" -w 2>/dev/null || true
-          kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+          kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; end_if_interrupted' EXIT
     for _ in $(seq 300); do
         [ -s "$displayfile" ] && break
         kill -0 "$xvfb" 2>/dev/null || break
@@ -95,29 +111,52 @@ if [ $ends = 1 ]; then
     fi
     export DISPLAY=:$n
 fi
-# No sound driver (the host plays nothing: its complaints about a missing sound card are left out),
-# and no Windows line ends in what it prints.
+# No sound driver (the host plays nothing: its complaints about a missing sound card are left out).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
-# What the program prints goes on line by line as it comes. An interrupt from the terminal (Ctrl-C)
-# reaches every process of its group: the filter ignores it, and passes on all the program prints
-# to its end. Wine's helper processes, started by the program, keep the pipe open for seconds after
-# it ended: the filter stops at a line of the script's own, written once the program has ended.
+[ $interrupted = 0 ] || exit 130
+# What the program prints goes on line by line as it comes, without Windows line ends, on both
+# outputs. Neither reaches Wine as a terminal, where its console would send the error output a
+# character at a time between cursor escapes. An interrupt from the terminal (Ctrl-C) reaches every
+# process of its group: the filters ignore it, and pass on all the program prints to its end. Wine's
+# helper processes, started by the program, keep the pipes open for seconds after it ended: each
+# filter stops at a line of the script's own, written once the program has ended. The error
+# output's filter then tells by its exit code (3) whether the program said it was interrupted.
 end_of_output="host.sh: the end of the output $$ $RANDOM"
 exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g')
 filter=$!
-"$WINE" "$exe" "$@" </dev/null >&3 &
+exec 4> >(trap '' INT && exec sed -u -e 's/\r//g' -e "/^$name: stopped by an interrupt/h" \
+                                  -e "/^$end_of_output\$/{x;/./Q3;Q}" >&2)
+error_filter=$!
+"$WINE" "$exe" "$@" </dev/null >&3 2>&4 &
 program=$!
-# An interrupt (Ctrl-C, or a signal to this script) reaches the program as Ctrl-C, which Wine gives
-# a Windows program as such: the program ends at once, says so and which files it left as they
-# were (it leaves no temporary file), with exit code 130. The script waits for it to end.
-trap 'kill -INT "$program" 2>/dev/null || true' INT TERM HUP
+# An interrupt reaches the program as Ctrl-C, which Wine gives a Windows program as such: the
+# program ends at once, says so and which files it left as they were (it leaves no temporary file),
+# with exit code 130. While Wine starts the program, before its handler is in place, an interrupt
+# ends it without a word, or is lost: it is passed on again every half second until the program
+# ends (a second interrupt that ends the script's sleep does not end its wait).
+[ $interrupted = 0 ] || kill -INT "$program" 2>/dev/null || true
 status=0
 while :; do
     wait "$program" && status=0 || status=$?
     kill -0 "$program" 2>/dev/null || break
+    sleep 0.5 || true
+    kill -INT "$program" 2>/dev/null || true
 done
-# All it printed is out before this script ends.
-echo "$end_of_output" >&3
-exec 3>&-
+# Its exit code stands: an interrupt from now on stops nothing.
+trap '' INT TERM HUP
+# All it printed is out before this script ends. A filter that an interrupt ended as it started
+# (before it ignored one) leaves its pipe without a reader, where the end line would end this script.
+(echo "$end_of_output" >&3) 2>/dev/null || true
+(echo "$end_of_output" >&4) 2>/dev/null || true
+exec 3>&- 4>&-
 wait "$filter" || true
+answered=0
+wait "$error_filter" || answered=$?
+# The host says it was stopped from before it reads its arguments: without its line, it was stopped
+# before it began (said on the way out). The other programs have no line of their own.
+[ $answered != 3 ] || told=1
+if [ $interrupted = 1 ] && [ $told = 0 ] && [ "$name" != QuarvexHost ]; then
+    echo "$name: stopped by an interrupt" >&2
+    told=1
+fi
 exit "$status"

@@ -1,9 +1,12 @@
 #!/bin/bash
 # A CTest entry: Ctrl-C during a long `scripts/host.sh process`, sent as a terminal sends it (SIGINT
-# to every process of the foreground group). What the run printed reaches the output as it happens,
-# not at its end; the interrupt ends the run with exit code 130 and one line on the error output
-# that says it was stopped and names the files it left as they were; the old output and the old
-# state are kept, and no temporary file is left.
+# to every process of the foreground group), at several moments from its start: while the script
+# and Wine start the program, before its handler is in place, and once it printed its first line.
+# What the run printed reaches the output as it happens, not at its end; an interrupt at any moment
+# ends the run with exit code 130 and one line on the error output that says it was stopped (once
+# the host knows its files, it names those it left as they were); the old output and the old state
+# are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its main
+# thread is blocked writing to a full pipe.
 # usage: InterruptedRun.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -17,50 +20,119 @@ dll="$WEXEL_BUILD/VL Quarvex DX.dll"
 cd "$work"
 bash "$root/scripts/host.sh" --tool QuarvexBench generate long-in.wav --seconds 30 >/dev/null ||
     fail "QuarvexBench could not make the input"
-printf 'the old output' >out.wav
-printf 'the old state' >old.state
-
-# In a process group of its own, as a terminal's foreground job. Samples of one frame make the run
-# last a minute or more: it is interrupted as soon as it printed its first line, before the graph
-# starts.
-set -m
-bash "$root/scripts/host.sh" process "Vorlin's Quarvex" long-in.wav out.wav --param Drive=0.5 --block 1 \
-    --save-state old.state >printed.txt 2>errors.txt &
-run=$!
-set +m
-running_when_printed=0
-for ((waited = 0; waited < 2400; ++waited)); do
-    if grep -q '^set Drive' printed.txt; then
-        kill -0 "$run" 2>/dev/null && running_when_printed=1
-        break
-    fi
-    kill -0 "$run" 2>/dev/null || break
-    sleep 0.1
-done
-kill -INT -- "-$run" 2>/dev/null
-wait "$run"
-code=$?
+# Samples of one frame make the run last a minute or more.
+run=(process "Vorlin's Quarvex" long-in.wav out.wav --param Drive=0.5 --block 1 --save-state old.state)
 status=0
-if [ $running_when_printed = 0 ]; then
-    echo "InterruptedRun: the run's first line did not reach the output while the run went on: \"$(cat printed.txt)\"" >&2
+complain() {
+    echo "InterruptedRun: $*" >&2
     status=1
-fi
-errors=$(tr -d '\r' <errors.txt)
+}
+old_files() {
+    printf 'the old output' >out.wav
+    printf 'the old state' >old.state
+}
+# The old files are kept, and the system removes a temporary file with the last handle of the ended
+# process. <when>: the moment of the interrupt, for the messages.
+check_files_kept() {
+    [ "$(cat out.wav)" = 'the old output' ] || complain "$1: the old output was not kept"
+    [ "$(cat old.state)" = 'the old state' ] || complain "$1: the old state was not kept"
+    for ((waited = 0; waited < 300; ++waited)); do
+        compgen -G '*.partial-*' >/dev/null || break
+        sleep 0.1
+    done
+    if compgen -G '*.partial-*' >/dev/null; then
+        complain "$1: temporary files left: $(echo *.partial-*)"
+        rm -f ./*.partial-*
+    fi
+}
+
+# Seconds from the start (once the shell has opened the script: before, its shell ends at once, as
+# any does), then as soon as the run printed its first line, before the graph starts. The script,
+# then Wine start the program, which then puts its handler in place: quiet, that is about 0.2 s
+# in, on a busy machine a second or more.
 expected="QuarvexHost: stopped by an interrupt: out.wav and old.state are left as they were"
-if [ "$code:$errors" != "130:$expected" ]; then
-    echo "InterruptedRun: exit code $code and \"$errors\", where 130 and \"$expected\" were expected" >&2
-    status=1
-fi
-[ "$(cat out.wav)" = 'the old output' ] || { echo "InterruptedRun: the old output was not kept" >&2; status=1; }
-[ "$(cat old.state)" = 'the old state' ] || { echo "InterruptedRun: the old state was not kept" >&2; status=1; }
-# The system removes a temporary file with the last handle of the ended process.
-for ((waited = 0; waited < 300; ++waited)); do
-    compgen -G '*.partial-*' >/dev/null || break
+for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
+    old_files
+    # In a process group of its own, as a terminal's foreground job.
+    set -m
+    bash "$root/scripts/host.sh" "${run[@]}" >printed.txt 2>errors.txt &
+    host=$!
+    set +m
+    if [ $moment = first-line ]; then
+        running_when_printed=0
+        for ((waited = 0; waited < 2400; ++waited)); do
+            if grep -q '^set Drive' printed.txt; then
+                kill -0 "$host" 2>/dev/null && running_when_printed=1
+                break
+            fi
+            kill -0 "$host" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ $running_when_printed = 0 ]; then
+            complain "the run's first line did not reach the output while the run went on: \"$(cat printed.txt)\""
+        fi
+    else
+        for ((waited = 0; waited < 1000; ++waited)); do
+            [ "/proc/$host/fd/255" -ef "$root/scripts/host.sh" ] && break
+            sleep 0.01
+        done
+        sleep "$moment"
+    fi
+    kill -INT -- "-$host" 2>/dev/null
+    wait "$host"
+    code=$?
+    errors=$(cat errors.txt)
+    # Before the host knows its files, its line or the script's says so without naming them.
+    case $moment:$code:$errors in
+        first-line:130:"$expected") ;;
+        first-line:*) complain "after the first line: exit code $code and \"$errors\", where 130 and \"$expected\" were expected" ;;
+        *:130:"$expected" | *:130:"QuarvexHost: stopped by an interrupt" | \
+            *:130:"QuarvexHost: stopped by an interrupt before it began: every file is left as it was") ;;
+        *) complain "at $moment s: exit code $code and \"$errors\", where 130 and a line that says it was stopped were expected" ;;
+    esac
+    check_files_kept "at $moment s"
+done
+echo "printed: $(head -1 printed.txt); then, exit code $code: $errors"
+
+# The host itself (no filter between it and the pipe) writes its first line into a full pipe that
+# is never read, and blocks there holding the run-time's lock of its standard output.
+old_files
+mkfifo full
+exec 5<>full
+timeout 1 cat /dev/zero >&5
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d" "$WINE" "$WEXEL_BUILD/tools/QuarvexHost.exe" "${run[@]}" \
+    </dev/null >&5 2>errors.txt &
+host=$!
+# A thread of the host is in a write to the pipe.
+writing_to_pipe() {
+    local task call fd
+    for task in /proc/"$host"/task/*; do
+        read -r call fd _ <"$task/syscall" 2>/dev/null || continue
+        [ "$call" = 1 ] && [ "$(readlink "/proc/$host/fd/$((fd))")" = "$work/full" ] && return 0
+    done
+    return 1
+}
+for ((waited = 0; waited < 600; ++waited)); do
+    writing_to_pipe && break
+    kill -0 "$host" 2>/dev/null || break
     sleep 0.1
 done
-if compgen -G '*.partial-*' >/dev/null; then
-    echo "InterruptedRun: temporary files left: $(echo *.partial-*)" >&2
-    status=1
+writing_to_pipe || complain "the host did not block writing to a full pipe: $(cat errors.txt)"
+kill -INT "$host" 2>/dev/null
+for ((waited = 0; waited < 300; ++waited)); do
+    kill -0 "$host" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$host" 2>/dev/null; then
+    complain "blocked on a full pipe, the host did not end within 30 s of Ctrl-C"
+    kill -KILL "$host"
 fi
-echo "printed: $(tr -d '\r' <printed.txt | head -1); then, exit code $code: $errors"
+wait "$host"
+code=$?
+exec 5>&-
+errors=$(cat errors.txt)
+if [ "$code:$errors" != "130:$expected" ]; then
+    complain "blocked on a full pipe: exit code $code and \"$errors\", where 130 and \"$expected\" were expected"
+fi
+check_files_kept "blocked on a full pipe"
 exit "$status"

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <mutex>
 
 namespace QuarvexHost {
@@ -46,8 +45,8 @@ BOOL WINAPI OnInterrupt(DWORD event) {
         line += ": " + Names(run.outputs) + (run.outputs.size() == 1 ? " is left as it was" : " are left as they were");
     }
     line += "\n";
-    std::fflush(stdout);
-    // Straight to the handle: the run-time's stream may be held by the thread this one stops.
+    // Straight to the handle, and no flush of the standard output (unbuffered, it holds nothing): the
+    // run-time's streams take a lock that the stopped thread may hold, blocked writing to a full pipe.
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     TerminateProcess(GetCurrentProcess(), kExitInterrupted);
