@@ -600,7 +600,7 @@ Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::time_point CountedNow() {
 // answering past its bound, though the places each differed at their second byte).
 TEST_F(ScriptEngine, SearchesForALongPartAskTheTimeAtAStrideOfWork) {
     DeclareResult();
-    m_engine.GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(CountedNow);
+    m_engine.GetTimeBudget().SetClock(CountedNow);
     std::string text(std::size_t(1) << 20, 'a');
     std::string part = "a" + std::string((std::size_t(1) << 18) - 1, 'b');
     m_engine.GetEngine()->RegisterGlobalProperty("string text", &text);

@@ -109,7 +109,7 @@ protected:
     static Clock::time_point OwnTimeNow() { return Clock::time_point(std::chrono::nanoseconds(s_ownTime.load())); }
     void MeasureOwnTime() {
         m_workCounted = ProcessorTimeOf(GetCurrentThread());
-        Scripts().GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(OwnTimeNow);
+        Scripts().GetTimeBudget().SetClock(OwnTimeNow);
     }
     // Runs one message waiting for the thread's windows, else waits up to 5 ms for one, and counts
     // both in the thread's own time.
@@ -484,7 +484,7 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
                                    texts + (grows ? grown : "") + c.script + "'/></MODEL><ROW/></SKIN>"))
             << c.name << "\n"
             << LogText();
-        Scripts().GetTimeBudget() = Wexel::AngelScriptEngine::CScriptTimeBudget(CountedNow);
+        Scripts().GetTimeBudget().SetClock(CountedNow);
         g_clockReadings = 0;
         Objects().GetParam("tick.enabled", false)->SetValue(1);
         const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] {

@@ -31,6 +31,12 @@ CScriptTimeBudget::Clock::duration CScriptTimeBudget::Capacity() const {
     return milliseconds(m_shareMilliseconds + m_milliseconds);
 }
 
+void CScriptTimeBudget::SetClock(ClockReader now) {
+    m_now = now;
+    m_balance = Capacity();
+    m_refilled = m_now();
+}
+
 void CScriptTimeBudget::SetShareMilliseconds(int share) {
     m_shareMilliseconds = share > 0 ? share : 1;
     m_balance = Capacity();

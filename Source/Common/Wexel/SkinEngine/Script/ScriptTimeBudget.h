@@ -47,6 +47,10 @@ public:
     explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadWork,
                                WaitReader waited = System::ModalWaitTime);
 
+    // Reads the wall time from another clock from now on, with all the scripts may run ahead;
+    // between runs only.
+    void SetClock(ClockReader now);
+
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
     int GetBackstopMilliseconds() const { return m_milliseconds * kBackstopFactor; }
