@@ -117,11 +117,11 @@ TEST_F(SkinModelScripts, AModelBuiltAgainKeepsItsScriptGlobals) {
     EXPECT_EQ(2, Value("boost.runs")) << Messages();
 }
 
-// "int v0, v1, ..." with the count of names.
-std::string OneDeclaration(int names) {
-    std::string text = "int";
-    for (int i = 0; i < names; ++i)
-        text += (i ? ", v" : " v") + std::to_string(i);
+// "string s = "a" + "a" + ...;" with the count of texts: within the bounds, and slow to compile.
+std::string Concatenation(int texts) {
+    std::string text = "string s = &quot;a&quot;";
+    for (int i = 1; i < texts; ++i)
+        text += " + &quot;a&quot;";
     return text + ";";
 }
 
@@ -150,15 +150,15 @@ TEST_F(SkinModelScripts, ScriptsPastTheCompileBoundsAreLeftOutAndTheRestLoads) {
               m_document.Log().Warnings());
 }
 
-// Script actions that each compile within the bounds but together take seconds: the load's compiles
-// are one run, which stops at its time (one second of the thread's work); what is left is not
-// compiled, told once, and the model loads.
+// Script actions that each compile within the bounds (a long concatenation of texts) but together
+// take seconds: the load's compiles are one run, which stops at its time (one second of the
+// thread's work); what is left is not compiled, told once, and the model loads.
 TEST_F(SkinModelScripts, TheLoadsCompilesStopAtItsTime) {
-    const int actions = 200;
+    const int actions = 40;
     std::string content = "<PARAM id='hits' max='100' exposed='true'/>";
     for (int i = 0; i < actions; ++i)
         content +=
-            "<ACTION type='Script' id='a" + std::to_string(i) + "' script='" + OneDeclaration(500) + " hits += 1;'/>";
+            "<ACTION type='Script' id='a" + std::to_string(i) + "' script='" + Concatenation(2000) + " hits += 1;'/>";
     ASSERT_TRUE(Load(content)) << Messages();
     for (int i = 0; i < actions; ++i)
         RunAction(("a" + std::to_string(i)).c_str());
