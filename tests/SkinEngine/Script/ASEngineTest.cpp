@@ -653,6 +653,75 @@ TEST_F(ScriptEngine, GeneratedTextsPastTheBoundAreRefused) {
     }
 }
 
+// "int v0, v1, ..." with the count of names.
+std::string OneDeclaration(int names) {
+    std::string text = "int";
+    for (int i = 0; i < names; ++i)
+        text += (i ? ", v" : " v") + std::to_string(i);
+    return text + ";";
+}
+
+// Whole functions, one a line, until the text holds the bytes given.
+std::string Functions(const std::string &prefix, std::size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "void " + prefix + std::to_string(i) + "() { int x = " + std::to_string(i) + "; }\n";
+    return text;
+}
+
+// Every text of a skin reaches the compiler within what the library survives and compiles in a
+// moment: a local script past 16 KB or with a function of more than 512 names, and a section that
+// takes the module past 64 KB or holds such a function, are refused with one warning each. A script
+// action of 40,000 locals held the compiler half a minute and then failed the library's own check
+// (natively, the assertion of as_array.h); a thousand names in one declaration took a second.
+TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
+    DeclareResult();
+    std::string manyLocals;
+    for (int i = 0; i < 40000; ++i)
+        manyLocals += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    const struct {
+        const char *name;
+        std::string text;
+        const char *warning;
+    } cases[] = {
+        {"40,000 locals", manyLocals, "W: Warning: script not compiled: text longer than 16384 bytes in test(11:1)"},
+        {"a thousand names in one declaration", OneDeclaration(1000),
+         "W: Warning: script not compiled: a function declares more than 512 names in test(11:1)"},
+    };
+    for (const auto &c : cases) {
+        m_log.Clear();
+        bool refused = false;
+        const std::unique_ptr<IASScript> script(m_engine.CompileScript(c.text.c_str(), &m_log, "test", 10, &refused));
+        EXPECT_EQ(script, nullptr) << c.name;
+        EXPECT_TRUE(refused) << c.name;
+        EXPECT_EQ(1, Count(c.warning)) << c.name << "\n" << Messages();
+        EXPECT_EQ(1u, m_log.Entries().size()) << c.name << "\n" << Messages();
+    }
+    std::string generated = OneDeclaration(1000);
+    m_engine.GetEngine()->RegisterGlobalProperty("string generated", &generated);
+    m_log.Clear();
+    EXPECT_FALSE(Run("exec(generated);"));
+    EXPECT_TRUE(m_log.Contains("E: Exception: exec: a function declares more than 512 names")) << Messages();
+    EXPECT_TRUE(Run(OneDeclaration(500) + " result = 1;")) << Messages();
+
+    // Sections: the module's text is counted across them; a section left out leaves the others.
+    m_log.Clear();
+    EXPECT_TRUE(m_engine.AddScriptSection("kept.as", ("double kept() { return 2; }\n" + Functions("a", 40000)).c_str(),
+                                          &m_log));
+    EXPECT_TRUE(m_engine.AddScriptSection("past.as", ("double past() { return 3; }\n" + Functions("b", 30000)).c_str(),
+                                          &m_log));
+    EXPECT_TRUE(m_engine.AddScriptSection(
+        "names.as", ("double names() { " + OneDeclaration(1000) + " return 4; }").c_str(), &m_log));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Warning: script left out: the skin's scripts may hold 65536 bytes in all in past.as(1:1)",
+                  "Warning: script left out: a function declares more than 512 names in names.as(1:1)"}),
+              m_log.Warnings());
+    EXPECT_TRUE(m_engine.Build(&m_log)) << Messages();
+    EXPECT_EQ(2, Result("result = kept();"));
+    EXPECT_FALSE(Run("result = past();"));
+    EXPECT_FALSE(Run("result = names();"));
+}
+
 TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {
     DeclareResult();
     std::unique_ptr<IASScript> looping(m_engine.CompileScript("result += 1; while (true) {}", &m_log, "loop", 0));

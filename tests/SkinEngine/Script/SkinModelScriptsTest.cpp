@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace SkinModelScriptsTest {
@@ -114,6 +115,58 @@ TEST_F(SkinModelScripts, AModelBuiltAgainKeepsItsScriptGlobals) {
     RunAction("boost");
     EXPECT_EQ(4, Value("level")) << Messages();
     EXPECT_EQ(2, Value("boost.runs")) << Messages();
+}
+
+// "string s = "a" + "a" + ...;" with the count of texts: within the bounds, and slow to compile.
+std::string Concatenation(int texts) {
+    std::string text = "string s = &quot;a&quot;";
+    for (int i = 1; i < texts; ++i)
+        text += " + &quot;a&quot;";
+    return text + ";";
+}
+
+// A script action of 40,000 locals and a SCRIPT file of 1.29 MB: each is left out with one warning
+// at its place, and the rest of the model loads and runs. The action held the load half a minute
+// and then failed the library's own check; the file held the load for seconds.
+TEST_F(SkinModelScripts, ScriptsPastTheCompileBoundsAreLeftOutAndTheRestLoads) {
+    std::string huge;
+    for (int i = 0; i < 40000; ++i)
+        huge += "int v" + std::to_string(i) + " = " + std::to_string(i) + "; ";
+    std::string section;
+    for (int i = 0; section.size() < 1290000; ++i)
+        section += "void f" + std::to_string(i) + "() { int x = " + std::to_string(i) + "; }\n";
+    m_folder.Write("skin\\huge.as", section);
+    ASSERT_TRUE(Load("<PARAM id='hits' max='10'/><SCRIPT src='huge.as'/>\n"
+                     "<ACTION type='Script' id='huge' script='" +
+                     huge + "'/>\n<ACTION type='Script' id='hit' script='hits += 1;' requires='hits'/>"))
+        << Messages();
+    RunAction("huge");
+    RunAction("hit");
+    EXPECT_EQ(1, Value("hits"));
+    EXPECT_EQ((std::vector<std::string>{"Warning: script left out: the skin's scripts may hold 65536 bytes in all in " +
+                                            m_folder.Path("skin\\huge.as") + "(1:1)",
+                                        "Warning: script not compiled: text longer than 16384 bytes in " +
+                                            m_folder.Path("skin\\model.xml") + "(2:1)"}),
+              m_document.Log().Warnings());
+}
+
+// Script actions that each compile within the bounds (a long concatenation of texts) but together
+// take seconds: the load's compiles are one run, which stops at its time (one second of the
+// thread's work); what is left is not compiled, told once, and the model loads.
+TEST_F(SkinModelScripts, TheLoadsCompilesStopAtItsTime) {
+    const int actions = 40;
+    std::string content = "<PARAM id='hits' max='100' exposed='true'/>";
+    for (int i = 0; i < actions; ++i)
+        content +=
+            "<ACTION type='Script' id='a" + std::to_string(i) + "' script='" + Concatenation(2000) + " hits += 1;'/>";
+    ASSERT_TRUE(Load(content)) << Messages();
+    for (int i = 0; i < actions; ++i)
+        RunAction(("a" + std::to_string(i)).c_str());
+    EXPECT_GE(Value("hits"), 1);
+    EXPECT_LT(Value("hits"), actions);
+    EXPECT_EQ((std::vector<std::string>{
+                  "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load"}),
+              m_document.Log().Warnings());
 }
 
 } // namespace SkinModelScriptsTest

@@ -660,4 +660,85 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
     EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).wall, std::chrono::milliseconds(1500));
 }
 
+// A script action that writes a sub-skin's markup, which it generates, with scripts past the bounds
+// of a compile: an action script of 40,000 locals (the posted load crashed the host), one of a
+// thousand names in one declaration, a SCRIPT file of 1.29 MB (it held the load 16 s), and 40
+// action scripts that each compile within the bounds but together take seconds. The posted load is
+// a run: each refusal is one line in the skin's log, the rest of the sub-skin loads (no report box,
+// the sub-skin loaded), and the window answers within the run's budget of its thread's work.
+TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAnswers) {
+    std::string section;
+    for (int i = 0; section.size() < 1290000; ++i)
+        section += "void f" + std::to_string(i) + "() { int x = " + std::to_string(i) + "; }\n";
+    WriteFile("scripts-bounds-huge.as", section);
+    WriteFile("scripts-bounds.as",
+              "string Action(int id, const string &in script) {\n"
+              "    return \"<ACTION type='Script' exposed='true' id='a\" + id + \"' script='\" + script + \"'/>\";\n"
+              "}\n"
+              "string Names(int count) {\n"
+              "    string s = \"int v0\";\n"
+              "    for (int i = 1; i < count; ++i) s += \", v\" + i;\n"
+              "    return s + \";\";\n"
+              "}\n"
+              "void Write(int which) {\n"
+              "    string scripts;\n"
+              "    if (which == 0) {\n"
+              "        string s;\n"
+              "        for (int i = 0; i < 40000; ++i) s += \"int v\" + i + \" = \" + i + \"; \";\n"
+              "        scripts = Action(0, s);\n"
+              "    } else if (which == 1) {\n"
+              "        scripts = Action(0, Names(1000));\n"
+              "    } else if (which == 2) {\n"
+              "        scripts = \"<SCRIPT src='scripts-bounds-huge.as'/>\";\n"
+              "    } else {\n"
+              "        string s = \"string s = &quot;a&quot;\";\n"
+              "        for (int i = 1; i < 2000; ++i) s += \" + &quot;a&quot;\";\n"
+              "        for (int k = 0; k < 40; ++k) scripts += Action(k, s + \";\");\n"
+              "    }\n"
+              "    sub.innerWEXML = \"<SKIN><MODEL>\" + scripts + \"</MODEL><ROW/></SKIN>\";\n"
+              "}\n");
+    const struct {
+        const char *name;
+        const char *line;
+    } cases[] = {
+        {"40,000 locals", "Warning: script not compiled: text longer than 16384 bytes"},
+        {"a thousand names", "Warning: script not compiled: a function declares more than 512 names"},
+        {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all"},
+        {"40 slow compiles", "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load"},
+    };
+    for (int which = 0; which < 4; ++which) {
+        const auto &c = cases[which];
+        ASSERT_TRUE(Open("scripts-bounds-" + std::to_string(which),
+                         "<SKIN><MODEL><PARAM id='which' max='10' exposed='true'/>"
+                         "<SCRIPT src='scripts-bounds.as' requires='sub.innerWEXML;sub.loaded'/>"
+                         "<ACTION type='Script' id='write' exposed='true' requires='which;sub.innerWEXML' "
+                         "script='Write(int(which));'/></MODEL>"
+                         "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/></ROW>"
+                         "</SKIN>"))
+            << c.name << "\n"
+            << LogText();
+        ASSERT_NE(Objects().GetConstParam("sub.loaded", false), nullptr) << c.name;
+        const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
+        ASSERT_EQ(1, loaded()) << c.name;
+        Objects().GetParam("which", false)->SetValue(which);
+        auto *write = Objects().GetAction("write", false);
+        ASSERT_NE(write, nullptr);
+        std::string boxes;
+        GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                boxes += GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+        const CAnswerTimes longest =
+            LongestAnswersWhilePumpingUntil([&] { return CountInLog(c.line) > 0 && loaded() == 1; });
+        driver.Finish();
+        EXPECT_EQ("", boxes) << c.name;
+        EXPECT_EQ(1, loaded()) << c.name << "\n" << LogText();
+        EXPECT_LT(longest.work.count(), 1500) << c.name << "\n" << LogText();
+        EXPECT_EQ(1, CountInLog(c.line)) << c.name << "\n" << LogText();
+    }
+}
+
 } // namespace SkinScriptsTest

@@ -46,6 +46,8 @@ bool CASAppScriptEngine::RequestNamespace(const char *name) {
 bool CASAppScriptEngine::CompileScripts(Core::IMessageLog *log) {
     if (m_disconnected)
         return false;
+    // The load's compiles are a run: they stop at its time, which they take from the scripts' share.
+    AngelScriptEngine::CScriptTimeBudget::CRun run(m_engine.GetTimeBudget());
     if (!m_built) {
         m_built = true;
         if (!m_engine.Build(log))

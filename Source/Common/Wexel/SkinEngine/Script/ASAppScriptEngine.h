@@ -32,7 +32,8 @@ public:
 
     bool AddScriptFile(const char *path, Core::IMessageLog *log) override;
     bool AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log) override;
-    // Builds the module once, then compiles the commands made since the last call.
+    // Builds the module once, then compiles the commands made since the last call, all in one run
+    // on the scripts' time budget.
     bool CompileScripts(Core::IMessageLog *log) override;
     bool RequestNamespace(const char *name) override;
     bool PreCompileScriptModel(const AppEngine::IConstAppObjectsDictionary &objects) override;

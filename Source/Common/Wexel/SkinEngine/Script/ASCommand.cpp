@@ -39,14 +39,17 @@ bool CASCommandRegistry::CompilePending(CASEngine &engine, Core::IMessageLog *lo
         if (!command.m_pending)
             continue;
         command.m_pending = false;
-        if (!command.Get()) {
+        // A text past the bounds, or one left when the load's time is over, is left out with a
+        // warning: its command does nothing, and the rest of the skin loads.
+        if (!command.Get() && !engine.IsPastCompileTime(log)) {
+            bool refused = false;
             IASScript *script = engine.CompileScript(
                 command.m_text.c_str(), log, command.m_sectionName.empty() ? nullptr : command.m_sectionName.c_str(),
-                command.m_line);
+                command.m_line, &refused);
             if (script)
                 command.SetScript(script, true);
             else
-                result = false;
+                result = refused && result;
         }
         command.m_text.clear();
     }

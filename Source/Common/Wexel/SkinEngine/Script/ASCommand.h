@@ -53,7 +53,9 @@ private:
 class CASCommandRegistry {
 public:
     // Compiles the text of every pending command into its script; false when one does not compile
-    // (the others are still compiled). No command stays pending.
+    // (the others are still compiled). No command stays pending. Texts past the engine's bounds, and
+    // those left once the run in progress (the load's) has passed its time, are left out with a
+    // warning.
     bool CompilePending(CASEngine &engine, Core::IMessageLog *log);
     // Every command forgets its script and its text: executing one runs nothing from then on.
     void ReleaseScripts();

@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
 #include "Wexel/SkinEngine/Script/ScriptArraySort.h"
+#include "Wexel/SkinEngine/Script/ScriptLocals.h"
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
 #include "Wexel/SkinEngine/Script/ScriptString.h"
 #include "Wexel/SkinEngine/Script/ScriptStringUtilities.h"
@@ -232,6 +233,7 @@ void CASEngine::Destroy() {
     }
     m_builder.reset();
     m_module = nullptr;
+    m_moduleBytes = 0;
     m_requestedNamespaces.clear();
     asThreadCleanup();
 }
@@ -259,6 +261,17 @@ bool CASEngine::IsNestingWithinLimit(const char *text, const char *sectionName, 
 bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
     if (!IsNestingWithinLimit(text, sectionName, 0))
         return false;
+    const std::size_t length = text ? std::strlen(text) : 0;
+    std::string refusal;
+    if (m_moduleBytes + length > kMaxModuleTextBytes)
+        refusal = "the skin's scripts may hold " + std::to_string(kMaxModuleTextBytes) + " bytes in all";
+    else if (CountLargestFunctionLocals(text, EScriptText::kSection) > kMaxScriptLocals)
+        refusal = "a function declares more than " + std::to_string(kMaxScriptLocals) + " names";
+    if (!refusal.empty()) {
+        ReportRefusal("Warning: script left out: " + refusal + Place(sectionName, 1, 1));
+        return true;
+    }
+    m_moduleBytes += length;
     return m_builder->AddSectionFromMemory(sectionName, text ? text : "", 0, 0) >= 0;
 }
 
@@ -295,13 +308,20 @@ bool CASEngine::Build(Core::IMessageLog *log) {
     return built;
 }
 
-IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line) {
+IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line,
+                                    bool *refused) {
     CLogScope scope(*this, log);
     CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule() || !m_context)
         return nullptr;
     if (!IsNestingWithinLimit(text, sectionName, line))
         return nullptr;
+    if (const std::string refusal = LocalScriptRefusal(text); !refusal.empty()) {
+        ReportRefusal("Warning: script not compiled: " + refusal + Place(sectionName, line + 1, 1));
+        if (refused)
+            *refused = true;
+        return nullptr;
+    }
     asIScriptFunction *function = CompileLocalScript(*m_engine, text, 0, m_module, sectionName, line);
     return function ? new CASScript(*this, function) : nullptr;
 }
@@ -309,7 +329,7 @@ IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, co
 IASScript *CASEngine::CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log) {
     CLogScope scope(*this, log);
     CScriptMemoryBudget::CScope memory(m_memory);
-    if (!EnsureModule() || !m_context || !IsScriptNestingWithinLimit(text))
+    if (!EnsureModule() || !m_context || !IsScriptNestingWithinLimit(text) || !LocalScriptRefusal(text).empty())
         return nullptr;
     asIScriptFunction *function = CompileLocalScript(*m_engine, text, returnTypeId, m_module, nullptr, 0);
     return function ? new CASScript(*this, function) : nullptr;
@@ -577,13 +597,37 @@ double CASEngine::Rand(double min, double max) {
     return m_random.GetRandom(min, max);
 }
 
-bool CASEngine::IsCompilableLength(const char *function, const std::string &text) {
-    if (text.size() <= kMaxCompiledTextBytes)
+std::string CASEngine::LocalScriptRefusal(const char *text) {
+    if (text && std::strlen(text) > kMaxCompiledTextBytes)
+        return "text longer than " + std::to_string(kMaxCompiledTextBytes) + " bytes";
+    if (CountLargestFunctionLocals(text, EScriptText::kFunctionBody) > kMaxScriptLocals)
+        return "a function declares more than " + std::to_string(kMaxScriptLocals) + " names";
+    return std::string();
+}
+
+bool CASEngine::IsCompilableText(const char *function, const std::string &text) {
+    const std::string refusal = LocalScriptRefusal(text.c_str());
+    if (refusal.empty())
         return true;
     if (asIScriptContext *context = asGetActiveContext())
-        context->SetException(
-            (std::string(function) + ": text longer than " + std::to_string(kMaxCompiledTextBytes) + " bytes").c_str());
+        context->SetException((std::string(function) + ": " + refusal).c_str());
     return false;
+}
+
+void CASEngine::ReportRefusal(const std::string &text) {
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
+    if (Core::IMessageLog *log = m_reportLog ? m_reportLog : m_log)
+        log->AddMessage(Core::IMessageLog::kWarning, text.c_str(), 0);
+}
+
+bool CASEngine::IsPastCompileTime(Core::IMessageLog *log) {
+    CLogScope scope(*this, log);
+    if (!m_budget.IsExceeded())
+        return false;
+    if (m_budget.TakeReport())
+        ReportRefusal("Warning: scripts not compiled: the skin's scripts took longer than " +
+                      std::to_string(m_budget.GetMilliseconds()) + " ms to load");
+    return true;
 }
 
 bool CASEngine::StoppedAfterCompile() {
@@ -592,7 +636,7 @@ bool CASEngine::StoppedAfterCompile() {
 }
 
 bool CASEngine::Exec(const std::string &text) {
-    if (!IsCompilableLength("exec", text) || !EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
+    if (!IsCompilableText("exec", text) || !EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
         return false;
     asIScriptFunction *function = CompileLocalScript(*m_engine, text.c_str(), 0, m_module, nullptr, 0);
     if (!function)
@@ -611,14 +655,14 @@ bool CASEngine::ExecBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::Compile(const std::string &text) {
-    if (!IsCompilableLength("compile", text))
+    if (!IsCompilableText("compile", text))
         return nullptr;
     std::unique_ptr<IASScript> script(CompileScript(text.c_str(), nullptr, nullptr, 0));
     return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;
 }
 
 CScriptAny *CASEngine::Eval(const std::string &text) {
-    if (!IsCompilableLength("eval", text))
+    if (!IsCompilableText("eval", text))
         return nullptr;
     const std::string expression = WrapExpression(text);
     if (!EnsureModule() || !IsScriptNestingWithinLimit(expression.c_str()))
@@ -651,7 +695,7 @@ CScriptAny *CASEngine::EvalBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::CompileEval(const std::string &text) {
-    if (!IsCompilableLength("compileEval", text))
+    if (!IsCompilableText("compileEval", text))
         return nullptr;
     std::unique_ptr<IASScript> script(CompileExpression(WrapExpression(text).c_str(), m_anyHandleTypeId, nullptr));
     return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;

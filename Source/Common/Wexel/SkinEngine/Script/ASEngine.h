@@ -73,7 +73,10 @@ public:
     // A local script: the text compiled as the body of a function that sees the module's
     // declarations. The caller owns the result; null when it does not compile. Messages place the
     // text's first line at line + 1 of the section.
-    IASScript *CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line);
+    // A text past the bounds of a compile (kMaxCompiledTextBytes, kMaxScriptLocals) is refused
+    // with a warning, and refused is set.
+    IASScript *CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line,
+                             bool *refused = nullptr);
     IASScript *CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log);
     // The binding registered under the name, registered on this engine at its first request;
     // false for a name without binding, or without an engine.
@@ -86,7 +89,17 @@ public:
     // compiler cannot be stopped while it works, and its time grows faster than the text (a
     // generated text of 1.8 MB took 12 s). A longer text is refused with a script exception
     // ("exec: text longer than 16384 bytes"); the time a compile takes counts toward the run's.
+    // The same bound holds for every local script (a script action's, a trigger's, a hook's, a
+    // render script), and a function that declares more than kMaxScriptLocals names is refused.
     static constexpr std::size_t kMaxCompiledTextBytes = std::size_t(1) << 14;
+    // The most text that the sections of the module (files, sections and what they include) hold
+    // together: the module is compiled at once, past any deadline. A section that would pass it is
+    // left out with a warning, and the rest of the skin loads.
+    static constexpr std::size_t kMaxModuleTextBytes = std::size_t(1) << 16;
+
+    // While a load compiles its scripts in a run of its own: true once the run has passed its
+    // time, telling it once (to the log given, or the report log); what is left is not compiled.
+    bool IsPastCompileTime(Core::IMessageLog *log);
 
     // The wrapper of a script library's engine made by Initialize; null for another.
     static CASEngine *Of(const asIScriptEngine &engine);
@@ -127,8 +140,13 @@ private:
     // refusal, told once.
     void ReportMemoryRefused(const char *section, int row, int column);
     bool RegisterGlobalFunctions();
-    // False, with a script exception, for a text longer than kMaxCompiledTextBytes.
-    static bool IsCompilableLength(const char *function, const std::string &text);
+    // Why a local script's text may not be compiled, or empty when it may.
+    static std::string LocalScriptRefusal(const char *text);
+    // False, with a script exception, for a text past the bounds of a compile.
+    static bool IsCompilableText(const char *function, const std::string &text);
+    // What the bounds refused: to the report log when there is one (the skin's, once it is
+    // loaded), else to the current log.
+    void ReportRefusal(const std::string &text);
     // After a compile inside a run: true when the compile took the run past its time, which then
     // ends as an abort.
     bool StoppedAfterCompile();
@@ -155,6 +173,8 @@ private:
     Core::IMessageLog *m_log = nullptr;
     std::set<std::string> m_requestedNamespaces;
     int m_anyHandleTypeId = 0;
+    // The text of the module's sections so far.
+    std::size_t m_moduleBytes = 0;
     // The budgets and what they told, shared with the skin's other engines unless made here.
     const bool m_ownsBudgets;
     const std::shared_ptr<CScriptBudgets> m_budgets;

@@ -1,43 +1,13 @@
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
 
-#include <cctype>
+#include "Wexel/SkinEngine/Script/ScriptTokens.h"
+
 #include <cstring>
 #include <vector>
 
 namespace Wexel::AngelScriptEngine {
 
 namespace {
-
-bool IsWordCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// The end of the comment or string that starts at c, or c itself when none starts there.
-const char *SkipCommentOrString(const char *c) {
-    if (c[0] == '/' && c[1] == '/') {
-        while (*c && *c != '\n')
-            ++c;
-        return c;
-    }
-    if (c[0] == '/' && c[1] == '*') {
-        const char *end = std::strstr(c + 2, "*/");
-        return end ? end + 2 : c + std::strlen(c);
-    }
-    if (std::strncmp(c, "\"\"\"", 3) == 0) {
-        const char *end = std::strstr(c + 3, "\"\"\"");
-        return end ? end + 3 : c + std::strlen(c);
-    }
-    if (*c == '"' || *c == '\'') {
-        const char quote = *c++;
-        while (*c && *c != quote) {
-            if (*c == '\\' && c[1])
-                ++c;
-            ++c;
-        }
-        return *c ? c + 1 : c;
-    }
-    return c;
-}
 
 // An '=' that assigns ("=", "+=", "<<=", ...) rather than compares ("==", "!=", "<=", ">=").
 bool IsAssignment(const char *text, const char *c) {
@@ -56,23 +26,11 @@ class CNestingMeter {
 public:
     EScriptNesting Measure(const char *text) {
         // Past the limit, the walk goes on only to tell whether brackets alone exceed it.
-        for (const char *c = text; c && *c && !m_bracketsExceeded;) {
-            if (const char *after = SkipCommentOrString(c); after != c) {
-                c = after;
-                continue;
-            }
-            if (std::isspace(static_cast<unsigned char>(*c))) {
-                ++c;
-                continue;
-            }
-            const char *start = c;
-            if (IsWordCharacter(*c))
-                while (IsWordCharacter(*c))
-                    ++c;
-            else
-                ++c;
-            Token(text, start, static_cast<std::size_t>(c - start));
-        }
+        CScriptTokenizer tokens(text);
+        const char *token = nullptr;
+        std::size_t length = 0;
+        while (!m_bracketsExceeded && tokens.Next(token, length))
+            Token(text, token, length);
         return m_bracketsExceeded ? EScriptNesting::kBrackets : m_excess;
     }
 
@@ -83,10 +41,6 @@ private:
         // The assignment and conditional operators of the expression running inside the frame.
         int operators;
     };
-
-    static bool Is(const char *token, std::size_t length, const char *word) {
-        return std::strlen(word) == length && std::strncmp(token, word, length) == 0;
-    }
 
     void Deeper() {
         if (++m_depth > kMaxScriptNesting)
@@ -136,14 +90,14 @@ private:
         const bool ended = m_statementEnded;
         m_statementEnded = false;
         if (ended) {
-            if (Is(token, length, "else"))
+            if (CScriptTokenizer::Is(token, length, "else"))
                 return Else();
             PopBodies();
         }
-        if (Is(token, length, "if"))
+        if (CScriptTokenizer::Is(token, length, "if"))
             return Push(EFrame::kIfBody);
-        if (Is(token, length, "else") || Is(token, length, "while") || Is(token, length, "for") ||
-            Is(token, length, "do"))
+        if (CScriptTokenizer::Is(token, length, "else") || CScriptTokenizer::Is(token, length, "while") ||
+            CScriptTokenizer::Is(token, length, "for") || CScriptTokenizer::Is(token, length, "do"))
             return Push(EFrame::kBody);
         if (length != 1)
             return;

@@ -8,9 +8,12 @@
 #include "Wexel/GUI/Widgets/Widget.h"
 #include "Wexel/SkinEngine/Model/CollectionExport.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
+#include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 #include "Wexel/SkinEngine/UI/SkinUIFactory.h"
 
 #include <windows.h>
+
+#include <optional>
 
 namespace Wexel::AppEngine {
 
@@ -69,7 +72,9 @@ private:
 } // namespace
 
 // A load posted by SetSource: it holds the state to load with and a weak share of the sub-skin's
-// own pointer, so that it does nothing once the sub-skin is gone.
+// own pointer, so that it does nothing once the sub-skin is gone. It runs as a run of the skin's
+// scripts: its compiles and the scripts it starts stop at the run's time, which it takes from the
+// scripts' share, so that a script that writes sub-skins again and again leaves the window answering.
 class CGUISubSkinLightWidget::CPostedLoad : public Core::ICommand {
 public:
     CPostedLoad(const std::shared_ptr<CGUISubSkinLightWidget *> &target, const CModelState *state)
@@ -78,8 +83,14 @@ public:
             m_state = *state;
     }
     void Execute() override {
-        if (const std::shared_ptr<CGUISubSkinLightWidget *> target = m_target.lock())
-            (*target)->Load(m_hasState ? &m_state : nullptr);
+        const std::shared_ptr<CGUISubSkinLightWidget *> target = m_target.lock();
+        if (!target)
+            return;
+        const auto &engines = (*target)->m_scriptEngines;
+        std::optional<AngelScriptEngine::CScriptTimeBudget::CRun> run;
+        if (engines && engines->GetBudgets())
+            run.emplace(engines->GetBudgets()->time);
+        (*target)->Load(m_hasState ? &m_state : nullptr);
     }
 
 private:
