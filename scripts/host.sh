@@ -136,8 +136,10 @@ program=$!
 # ends (a second interrupt that ends the script's sleep does not end its wait).
 [ $interrupted = 0 ] || kill -INT "$program" 2>/dev/null || true
 status=0
+# Wine ends a program it stops before its handler is in place with SIGKILL, which the shell would
+# report on its own error output as a job "Killed".
 while :; do
-    wait "$program" && status=0 || status=$?
+    wait "$program" 2>/dev/null && status=0 || status=$?
     kill -0 "$program" 2>/dev/null || break
     sleep 0.5 || true
     kill -INT "$program" 2>/dev/null || true
