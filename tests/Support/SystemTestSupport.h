@@ -31,14 +31,20 @@ inline void LetOtherThreadBlock() {
 using WexelTest::CLambdaCommand;
 
 // Runs the call on a thread of its own and tells whether it returned within the limit. A call that
-// hangs is left behind and the test fails, instead of stalling the whole program.
+// hangs is left behind and the test fails, instead of stalling the whole program; any other has its
+// thread joined (under Wine, a thread started just after a detached one ended can be lost).
 inline bool ReturnsInTime(std::function<void()> call, int limit = WaitLimit) {
     auto done = std::make_shared<Wexel::System::CEvent>(false);
-    std::thread([call = std::move(call), done] {
+    std::thread thread([call = std::move(call), done] {
         call();
         done->Set();
-    }).detach();
-    return done->WaitSignaled(limit);
+    });
+    if (!done->WaitSignaled(limit)) {
+        thread.detach();
+        return false;
+    }
+    thread.join();
+    return true;
 }
 
 // A command that holds the thread that runs it until the test releases it, then runs what it was

@@ -23,31 +23,41 @@ constexpr int64_t kSamplesBeforeSteering = 8;
 constexpr int kBlockFrames = 512;
 
 // A call made on a thread of its own (COM initialised), waited for within the limit. A call that
-// does not return in time is left behind on its thread.
+// returned in time has its thread joined; one that did not is left behind on its thread. (Under
+// Wine, a thread started just after a detached one ended can be lost before it runs: threads are
+// detached only when they must be.)
 class CTimedCall {
 public:
-    explicit CTimedCall(std::function<HRESULT()> call) : m_state(std::make_shared<SState>()) {
-        std::thread([state = m_state, call = std::move(call)] {
-            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-            const HRESULT result = call();
-            CoUninitialize();
-            std::lock_guard<std::mutex> lock(state->lock);
-            state->result = result;
-            state->done = true;
-            state->changed.notify_all();
-        }).detach();
+    explicit CTimedCall(std::function<HRESULT()> call)
+        : m_state(std::make_shared<SState>()), m_thread([state = m_state, call = std::move(call)] {
+              CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+              const HRESULT result = call();
+              CoUninitialize();
+              std::lock_guard<std::mutex> lock(state->lock);
+              state->result = result;
+              state->done = true;
+              state->changed.notify_all();
+          }) {}
+    CTimedCall(const CTimedCall &) = delete;
+    CTimedCall &operator=(const CTimedCall &) = delete;
+    ~CTimedCall() {
+        if (m_thread.joinable())
+            m_thread.detach();
     }
 
     // True, with the call's result and its seconds, once it returned within the limit.
     bool Wait(HRESULT *result, double *seconds) {
         const auto started = std::chrono::steady_clock::now();
-        std::unique_lock<std::mutex> lock(m_state->lock);
-        if (!m_state->changed.wait_for(lock, std::chrono::duration<double>(kCallLimitSeconds),
-                                       [this] { return m_state->done; })) {
-            return false;
+        {
+            std::unique_lock<std::mutex> lock(m_state->lock);
+            if (!m_state->changed.wait_for(lock, std::chrono::duration<double>(kCallLimitSeconds),
+                                           [this] { return m_state->done; })) {
+                return false;
+            }
+            *result = m_state->result;
         }
-        *result = m_state->result;
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        m_thread.join();
         return true;
     }
 
@@ -59,6 +69,7 @@ private:
         HRESULT result = S_OK;
     };
     std::shared_ptr<SState> m_state;
+    std::thread m_thread;
 };
 
 std::string Limit() {

@@ -153,30 +153,42 @@ bool PresetFile::SavePreset(IBStream *stream, const FUID &classId, IComponent *c
     return WritePreset(stream, classId, componentState, controllerResult == kResultOk ? &controllerState : nullptr);
 }
 
-bool PresetFile::LoadPreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller) {
+bool PresetFile::ReadPreset(IBStream *stream, const FUID &classId, std::vector<char> &componentState,
+                            std::vector<char> &controllerState) {
     PresetFile file(stream);
-    if (!component || !file.ReadChunkList() || file.GetClassId() != classId)
+    if (!file.ReadChunkList() || file.GetClassId() != classId)
         return false;
     const Entry *componentEntry = file.Find(ComponentStateId);
-    std::vector<char> bytes;
-    if (!componentEntry || !file.ReadChunk(*componentEntry, bytes))
+    if (!componentEntry || !file.ReadChunk(*componentEntry, componentState))
         return false;
-    IPtr<MemoryStream> componentState(new MemoryStream(bytes.data(), static_cast<int64>(bytes.size())));
-    if (component->setState(componentState.Get()) != kResultOk)
+    const Entry *controllerEntry = file.Find(ControllerStateId);
+    controllerState.clear();
+    return !controllerEntry || file.ReadChunk(*controllerEntry, controllerState);
+}
+
+bool PresetFile::GetStates(IComponent *component, IEditController *controller, std::vector<char> &componentState,
+                           std::vector<char> &controllerState) {
+    controllerState.clear();
+    if (controller && GetStateBytes(controller, controllerState) != kResultOk)
+        controllerState.clear();
+    return component && GetStateBytes(component, componentState) == kResultOk;
+}
+
+bool PresetFile::SetStates(IComponent *component, IEditController *controller, const std::vector<char> &componentState,
+                           const std::vector<char> &controllerState) {
+    IPtr<MemoryStream> state(new MemoryStream(componentState.data(), static_cast<int64>(componentState.size())));
+    if (!component || component->setState(state.Get()) != kResultOk)
         return false;
     if (!controller)
         return true;
-    if (componentState->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
-        controller->setComponentState(componentState.Get());
-    // An empty controller chunk holds no state; a controller that keeps none of its own answers
+    if (state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
+        controller->setComponentState(state.Get());
+    // An empty controller state is none; a controller that keeps none of its own answers
     // kNotImplemented, which refuses nothing.
-    const Entry *controllerEntry = file.Find(ControllerStateId);
-    if (!controllerEntry || controllerEntry->size == 0)
+    if (controllerState.empty())
         return true;
-    if (!file.ReadChunk(*controllerEntry, bytes))
-        return false;
-    IPtr<MemoryStream> controllerState(new MemoryStream(bytes.data(), static_cast<int64>(bytes.size())));
-    const tresult result = controller->setState(controllerState.Get());
+    IPtr<MemoryStream> ownState(new MemoryStream(controllerState.data(), static_cast<int64>(controllerState.size())));
+    const tresult result = controller->setState(ownState.Get());
     return result == kResultOk || result == kNotImplemented;
 }
 

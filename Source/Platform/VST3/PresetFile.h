@@ -46,11 +46,19 @@ public:
     // Saves the plug-in's states as a preset of the class; false when a state cannot be had or
     // written. A controller that keeps no state of its own (kNotImplemented) adds no chunk.
     static bool SavePreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller);
-    // Loads a preset of the class only: the component's chunk goes to the component and to the
-    // controller as the component's state, the controller's chunk (when not empty) to the
-    // controller. False for another class, a malformed file or a state the plug-in refuses; a
-    // controller that keeps no state of its own (kNotImplemented) refuses nothing.
-    static bool LoadPreset(IBStream *stream, const FUID &classId, IComponent *component, IEditController *controller);
+    // The states a preset of the class holds: the component's, and the controller's (empty when
+    // the file has none). False for another class or a malformed file.
+    static bool ReadPreset(IBStream *stream, const FUID &classId, std::vector<char> &componentState,
+                           std::vector<char> &controllerState);
+    // The plug-in's states as SetStates takes them: false when the component gives none; the
+    // controller's is empty when it gives none.
+    static bool GetStates(IComponent *component, IEditController *controller, std::vector<char> &componentState,
+                          std::vector<char> &controllerState);
+    // The component's state goes to the component and to the controller as the component's state,
+    // the controller's (when not empty) to the controller. False when the plug-in refuses a state;
+    // a controller that keeps no state of its own (kNotImplemented) refuses nothing.
+    static bool SetStates(IComponent *component, IEditController *controller, const std::vector<char> &componentState,
+                          const std::vector<char> &controllerState);
 
 private:
     bool ReadAt(int64 position, void *buffer, int32 size);

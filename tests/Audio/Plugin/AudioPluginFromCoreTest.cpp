@@ -195,16 +195,20 @@ TEST_F(AudioPluginFromCoreTest, StartRacingProcessDoesNotDeadlock) {
             step();
         ++race->finished;
     };
-    std::thread(run, [this] { Processor().Start(); }).detach();
-    std::thread(run, [this] { ProcessBlock(0.25f); }).detach();
+    std::thread starting(run, [this] { Processor().Start(); });
+    std::thread processing(run, [this] { ProcessBlock(0.25f); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (race->finished < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (race->finished < 2) {
         // Left to the blocked threads, so that the failing test still ends.
+        starting.detach();
+        processing.detach();
         plugin.release();
         FAIL() << "Start and Process deadlocked";
     }
+    starting.join();
+    processing.join();
 }
 
 TEST_F(AudioPluginFromCoreTest, EachBlockWithAControlChangeTellsTheLastMessageOnce) {

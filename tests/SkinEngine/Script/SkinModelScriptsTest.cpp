@@ -1,6 +1,7 @@
 // Scripts of a skin model document through the model's engine factory: SCRIPT files, script
 // actions, trigger scripts and value-changed scripts, with the objects they require exposed, and
 // collections of the model as script globals.
+#include "Wexel/Core/Events/Command.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 

@@ -292,4 +292,23 @@ TEST_F(VST3PresetFileTest, AnExceptionThePluginThrowsFailsTheSaveOrTheLoad) {
     EXPECT_TRUE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
 }
 
+// A plug-in that refuses a preset half-way, after its component took it, goes back to where it
+// was: its controller shows what its component plays.
+TEST_F(VST3PresetFileTest, APresetRefusedHalfWayLeavesThePluginOnItsEarlierState) {
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
+    Output(*m_adapter);
+    ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
+    Output(*m_adapter);
+    for (const char *refusal :
+         {"throw-at-processor.setState", "throw-at-controller.setComponentState", "throw-at-controller.setState"}) {
+        SCOPED_TRACE(refusal);
+        m_module.Configure(refusal);
+        EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+        m_module.Configure("");
+        EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
+        EXPECT_FLOAT_EQ(1.5f * 63 / 64, Output(*m_adapter)[63]);
+    }
+}
+
 } // namespace VST3PresetFileTest

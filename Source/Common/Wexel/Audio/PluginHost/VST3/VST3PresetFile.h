@@ -7,6 +7,8 @@
 #include "Wexel/Core/System/Files/FileLoader.h"
 #include "Wexel/Core/System/Files/FileSaver.h"
 
+#include <vector>
+
 namespace Wexel::Audio::VST3Host {
 
 // A hosted plug-in's ".vstpreset" files, for its class only: the component's state and, with a
@@ -30,6 +32,9 @@ public:
     void Unbind();
 
 private:
+    // Hands the states to the plug-in; false when it refuses or throws.
+    bool SetStates(const std::vector<char> &componentState, const std::vector<char> &controllerState);
+
     Steinberg::FUID m_classId;
     Steinberg::Vst::IComponent *m_component;
     Steinberg::Vst::IEditController *m_controller;

@@ -11,10 +11,11 @@ namespace Wexel::System {
 // a link or a junction inside a folder may lead anywhere, so a path is judged by where it leads.
 
 // The final path of a path (IFinalPathResolver::GetFinalPath): made absolute with "." and ".."
-// resolved, the longest part that exists opened and asked for its final path (links and junctions
-// followed), the rest appended as written. Empty for an empty, network or device path (refused
-// before anything opens it), for a rest with a name Windows reads otherwise ("...", "a."), and
-// when the final path is no drive path (a link to a network share).
+// resolved (Windows drops the dots and spaces that end the last name: "a." is "a"), the longest
+// part that exists opened and asked for its final path (links and junctions followed), the rest
+// appended as written. Empty for an empty, network or device path (refused before anything opens
+// it), for a rest with a name that still ends in a dot or a space, and when the final path is no
+// drive path (a link to a network share).
 std::string GetFinalPath(const char *path);
 // GetFinalPath as a resolver, for the portable code that places files.
 const CoreUtilities::IFinalPathResolver &GetFileSystemResolver();
