@@ -517,8 +517,8 @@ TEST_F(ScriptEngine, AnExceptionInOpCmpReachesTheScriptThatSorted) {
     EXPECT_TRUE(m_log.Contains("E: Exception: Null pointer access in test(11:")) << Messages();
 }
 
-// An opCmp that changes the array it sorts (its length or an element, which releases elements the
-// sort still held) gives the script that sorted an exception and leaves the array as it made it;
+// An opCmp that changes the array it sorts (its length, an element, which releases elements the
+// sort still held, or its order) gives the script that sorted an exception and leaves the array as it made it;
 // one that puts the same elements back lets the sort finish. The sort read released elements and
 // wrote them back into the array.
 TEST_F(ScriptEngine, AnOpCmpThatChangesTheSortedArrayGetsAnException) {
@@ -533,6 +533,7 @@ TEST_F(ScriptEngine, AnOpCmpThatChangesTheSortedArrayGetsAnException) {
         {"for (int i = 0; i < 5000; ++i) sorted.insertLast(Meddler(i));", 10000},
         {"@sorted[3] = Meddler(-1);", 5000},
         {"@sorted[3] = null;", 5000},
+        {"sorted.sortDesc();", 5000},
         {"sorted.insertLast(sorted[0]); sorted.removeLast();", -1},
     };
     std::string meddler = "array<Meddler@> sorted; int change = -1; int calls = 0; int when = 0;\n"
