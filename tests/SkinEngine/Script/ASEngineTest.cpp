@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -514,6 +515,55 @@ TEST_F(ScriptEngine, AnExceptionInOpCmpReachesTheScriptThatSorted) {
     EXPECT_FALSE(Run("array<Item@> a = {Item(1), Item(2)}; a[0].fragile = true; a.sortAsc(); result = 5;"));
     EXPECT_NE(5, m_result);
     EXPECT_TRUE(m_log.Contains("E: Exception: Null pointer access in test(11:")) << Messages();
+}
+
+// An opCmp that changes the array it sorts (its length, an element, which releases elements the
+// sort still held, or its order) gives the script that sorted an exception and leaves the array as it made it;
+// one that puts the same elements back lets the sort finish. The sort read released elements and
+// wrote them back into the array.
+TEST_F(ScriptEngine, AnOpCmpThatChangesTheSortedArrayGetsAnException) {
+    DeclareResult();
+    const struct {
+        const char *change;
+        double length; // -1: the same elements, sorted
+    } cases[] = {
+        {"sorted.resize(2);", 2},
+        {"sorted.resize(0);", 0},
+        {"sorted.removeAt(5);", 4999},
+        {"for (int i = 0; i < 5000; ++i) sorted.insertLast(Meddler(i));", 10000},
+        {"@sorted[3] = Meddler(-1);", 5000},
+        {"@sorted[3] = null;", 5000},
+        {"sorted.sortDesc();", 5000},
+        {"sorted.insertLast(sorted[0]); sorted.removeLast();", -1},
+    };
+    std::string meddler = "array<Meddler@> sorted; int change = -1; int calls = 0; int when = 0;\n"
+                          "class Meddler { int v; Meddler(int x) { v = x; }\n"
+                          "  int opCmp(const Meddler &in o) const { if (++calls == when) {";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        meddler += " if (change == " + std::to_string(i) + ") { " + cases[i].change + " }";
+    meddler += " } return v - o.v; } }\n";
+    ASSERT_TRUE(m_engine.AddScriptSection("meddler.as", meddler.c_str(), &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    m_engine.GetTimeBudget().SetMilliseconds(60000);
+    // The first comparison falls in the sort of the first block, the later one in the merges.
+    for (const int when : {1, 60000})
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            m_log.Clear();
+            m_result = 0;
+            EXPECT_TRUE(Run("sorted.resize(0); for (int i = 0; i < 5000; ++i) sorted.insertLast(Meddler((i * 7919) % "
+                            "5000)); calls = 0; when = " +
+                            std::to_string(when) + "; change = " + std::to_string(i) +
+                            "; try { sorted.sortAsc(); result = sorted.length(); } catch { result = -sorted.length(); }"
+                            " for (uint i = 0; i < sorted.length() && result > 0; ++i)"
+                            " if (sorted[i].v != int(i)) result = -1;"))
+                << cases[i].change << "\n"
+                << Messages();
+            const bool changes = cases[i].length >= 0;
+            EXPECT_EQ(changes ? -cases[i].length : 5000, m_result) << cases[i].change << " at " << when;
+            EXPECT_EQ(changes ? 1 : 0, Count("E: Exception: Array changed while it was sorted"))
+                << cases[i].change << " at " << when << "\n"
+                << Messages();
+        }
 }
 
 // Library calls whose work grows with their input end within the script's time: the add-on's

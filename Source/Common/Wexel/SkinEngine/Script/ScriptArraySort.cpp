@@ -2,6 +2,7 @@
 
 #include "Wexel/SkinEngine/Script/ASRegistrationFilter.h"
 #include "Wexel/SkinEngine/Script/ScriptDeadline.h"
+#include "Wexel/SkinEngine/Script/ScriptHeldArrayRange.h"
 #include "Wexel/SkinEngine/Script/ScriptObjectOrder.h"
 
 #include <algorithm>
@@ -43,32 +44,37 @@ bool MergeInPieces(T *first, T *middle, T *last, T *buffer, TLess &less, TStop &
     return !stopped;
 }
 
+void RaiseException(const char *what) {
+    if (asIScriptContext *context = asGetActiveContext())
+        context->SetException(what);
+}
+
 // Sorts the elements stably, in blocks and then merges of neighbouring runs in pieces, asking stop
-// after each block and piece with the elements placed. A script that has no memory for the merges'
-// buffer gets the exception "Out of memory", its array sorted in blocks.
+// after each block and piece with the elements placed; false when stopped. A script that has no
+// memory for the merges' buffer gets the exception "Out of memory", its array sorted in blocks.
 template <typename T, typename TLess, typename TStop>
-void SortStably(T *first, std::size_t count, TLess less, TStop stop) {
+bool SortStably(T *first, std::size_t count, TLess less, TStop stop) {
     for (std::size_t at = 0; at < count; at += kBlock) {
         std::stable_sort(first + at, first + std::min(count, at + kBlock), less);
         if (stop(kBlock))
-            return;
+            return false;
     }
     std::size_t longestRun = kBlock;
     while (longestRun * 2 < count)
         longestRun *= 2;
     if (longestRun >= count)
-        return;
+        return true;
     const std::unique_ptr<T[]> buffer(new (std::nothrow) T[longestRun]);
     if (!buffer) {
-        if (asIScriptContext *context = asGetActiveContext())
-            context->SetException("Out of memory");
-        return;
+        RaiseException("Out of memory");
+        return false;
     }
     for (std::size_t run = kBlock; run < count; run *= 2)
         for (std::size_t at = 0; at + run < count; at += 2 * run)
             if (!MergeInPieces(first + at, first + at + run, first + std::min(count, at + 2 * run), buffer.get(), less,
                                stop))
-                return;
+                return false;
+    return true;
 }
 
 template <typename T> void SortNumbers(T *numbers, std::size_t count, bool ascending) {
@@ -117,13 +123,31 @@ void SortNumbers(CScriptArray &array, asUINT start, asUINT count, bool ascending
     }
 }
 
-// Sorts the range of an array of objects or handles by their opCmp.
-void SortObjects(CScriptArray &array, asIScriptFunction &compare, asUINT start, asUINT count, bool ascending) {
-    CScriptObjectOrder order(*array.GetArrayObjectType()->GetEngine(), compare, ascending);
-    SortStably(
-        static_cast<void **>(array.GetBuffer()) + start, count,
-        [&order](void *first, void *second) { return order.Less(first, second); },
+// Sorts the objects or handles by their opCmp; false when the sort ended early, its exception or
+// abort given to the calling script.
+bool SortObjects(void **elements, std::size_t count, asIScriptEngine &engine, asIScriptFunction &compare,
+                 bool ascending) {
+    CScriptObjectOrder order(engine, compare, ascending);
+    return SortStably(
+        elements, count, [&order](void *first, void *second) { return order.Less(first, second); },
         [&order](std::size_t placed) { return order.Stop(placed); });
+}
+
+// Sorts the range of an array of objects or handles by their opCmp. An opCmp of script code sorts
+// a held copy, which goes back only if the array still holds the same elements; if not, the array
+// stays as the script made it, and a sort that ran to its end gives the script an exception.
+void SortObjects(CScriptArray &array, asIScriptFunction &compare, asUINT start, asUINT count, bool ascending) {
+    asIScriptEngine &engine = *array.GetArrayObjectType()->GetEngine();
+    if (compare.GetFuncType() == asFUNC_SYSTEM) {
+        SortObjects(static_cast<void **>(array.GetBuffer()) + start, count, engine, compare, ascending);
+        return;
+    }
+    CHeldArrayRange held(array, start, count);
+    if (!held.IsHeld())
+        return RaiseException("Out of memory");
+    const bool finished = SortObjects(held.Elements(), count, engine, compare, ascending);
+    if (!held.WriteBack() && finished)
+        RaiseException("Array changed while it was sorted");
 }
 
 // As the add-on's: an element type without one opCmp is the add-on's exception, fewer than two
