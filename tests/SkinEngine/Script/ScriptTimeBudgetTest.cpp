@@ -239,9 +239,10 @@ TEST(ScriptThreadTime, AWaitOfTheProjectsOwnCodeIsTheRunsWork) {
 
 // The user's time in a dialog is left out of a run's backstop, but not the time of a run nested in
 // the dialog's loop (a timer's), which holds the thread itself: held past the backstop, it is stopped.
+// The thread does no work meanwhile (a busy machine could charge it a budget this short).
 TEST(ScriptThreadTime, ARunNestedInADialogIsStoppedAtTheBackstop) {
     for (const bool nestedRun : {true, false}) {
-        CScriptTimeBudget budget;
+        CScriptTimeBudget budget(Clock::now, [] { return std::chrono::nanoseconds(0); });
         budget.SetMilliseconds(10);
         CScriptTimeBudget::CRun outer(budget);
         CModalWaitScope dialog;
