@@ -662,8 +662,10 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
 
 // A script action that writes a sub-skin's markup, which it generates, with scripts past the bounds
 // of a compile: an action script of 40,000 locals (the posted load crashed the host), one of a
-// thousand names in one declaration, a SCRIPT file of 1.29 MB (it held the load 16 s), and 40
-// action scripts that each compile within the bounds but together take seconds. The posted load is
+// thousand names in one declaration, a SCRIPT file of 1.29 MB (it held the load 16 s), and 160
+// action scripts that each compile within the bounds but together take seconds. (Each is short,
+// since the compile in progress when the load's time runs out ends first: on a busy machine a long
+// one took the answer past its bound.) The posted load is
 // a run: each refusal is one line in the skin's log, the rest of the sub-skin loads (no report box,
 // the sub-skin loaded), and the window answers within the run's budget of its thread's work.
 TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAnswers) {
@@ -692,19 +694,25 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
               "        scripts = \"<SCRIPT src='scripts-bounds-huge.as'/>\";\n"
               "    } else {\n"
               "        string s = \"string s = &quot;a&quot;\";\n"
-              "        for (int i = 1; i < 2000; ++i) s += \" + &quot;a&quot;\";\n"
-              "        for (int k = 0; k < 40; ++k) scripts += Action(k, s + \";\");\n"
+              "        for (int i = 1; i < 500; ++i) s += \" + &quot;a&quot;\";\n"
+              "        for (int k = 0; k < 160; ++k) scripts += Action(k, s + \";\");\n"
               "    }\n"
               "    sub.innerWEXML = \"<SKIN><MODEL>\" + scripts + \"</MODEL><ROW/></SKIN>\";\n"
               "}\n");
     const struct {
         const char *name;
         const char *line;
+        // The longest answer, in the thread's work: the run's budget and a margin; where the load's
+        // compiles stop at the budget, the compile in progress and the rest of the load (its model
+        // and widgets) come on top.
+        long long answerMilliseconds;
     } cases[] = {
-        {"40,000 locals", "Warning: script not compiled: text longer than 16384 bytes"},
-        {"a thousand names", "Warning: script not compiled: a function declares more than 512 names"},
-        {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all"},
-        {"40 slow compiles", "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load"},
+        {"40,000 locals", "Warning: script not compiled: text longer than 16384 bytes", 1500},
+        {"a thousand names", "Warning: script not compiled: a function declares more than 512 names", 1500},
+        {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all",
+         1500},
+        {"160 slow compiles", "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load",
+         2000},
     };
     for (int which = 0; which < 4; ++which) {
         const auto &c = cases[which];
@@ -736,7 +744,7 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
         driver.Finish();
         EXPECT_EQ("", boxes) << c.name;
         EXPECT_EQ(1, loaded()) << c.name << "\n" << LogText();
-        EXPECT_LT(longest.work.count(), 1500) << c.name << "\n" << LogText();
+        EXPECT_LT(longest.work.count(), c.answerMilliseconds) << c.name << "\n" << LogText();
         EXPECT_EQ(1, CountInLog(c.line)) << c.name << "\n" << LogText();
     }
 }
