@@ -313,4 +313,26 @@ TEST_F(LoadPluginActionMenuTest, CutPastesTheSameStateWithItsCustomName) {
     GUITest::PumpMessages();
 }
 
+// While another program holds the clipboard, a cut says it could not copy and leaves the plug-in
+// in its slot.
+TEST_F(LoadPluginActionMenuTest, ACutThatCannotReachTheClipboardLeavesThePluginInItsSlot) {
+    ASSERT_TRUE(OpenSlot());
+    auto loaded = LoadedVST2();
+    SetSlot(*loaded);
+    loaded.reset();
+    Objects().customName->SetValue("Lead");
+    {
+        COtherOwner other;
+        ASSERT_TRUE(other.IsOpen());
+        const CBox box = BoxOf([&] { Action().CutPlugin(); });
+        EXPECT_EQ("Error Copying the Plug-In", box.title);
+        EXPECT_NE(std::string::npos, box.texts.find("could not be put on the clipboard")) << box.texts;
+        EXPECT_TRUE(Action().IsPluginLoaded());
+        EXPECT_EQ("Lead", Text(Objects().customName));
+    }
+    Action().CutPlugin();
+    EXPECT_FALSE(Action().IsPluginLoaded());
+    GUITest::PumpMessages();
+}
+
 } // namespace LoadPluginActionTest

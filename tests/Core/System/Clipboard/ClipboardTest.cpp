@@ -33,45 +33,6 @@ std::string DataOf(IClipboard &clipboard, const char *format) {
                        std::strlen(static_cast<const char *>(data->GetData())));
 }
 
-// Holds the system clipboard open for a window of its own, on a thread of its own, until released,
-// as another program would.
-class COtherOwner {
-public:
-    COtherOwner()
-        : m_opened(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-          m_release(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-        m_thread = std::thread([this] {
-            HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            m_open = window != nullptr && OpenClipboard(window) != 0;
-            SetEvent(m_opened);
-            WaitForSingleObject(m_release, INFINITE);
-            if (m_open)
-                CloseClipboard();
-            if (window != nullptr)
-                DestroyWindow(window);
-        });
-        WaitForSingleObject(m_opened, 120000);
-    }
-    ~COtherOwner() {
-        Release();
-        CloseHandle(m_opened);
-        CloseHandle(m_release);
-    }
-    bool IsOpen() const { return m_open; }
-    void Release() {
-        if (m_thread.joinable()) {
-            SetEvent(m_release);
-            m_thread.join();
-        }
-    }
-
-private:
-    HANDLE m_opened;
-    HANDLE m_release;
-    bool m_open = false;
-    std::thread m_thread;
-};
-
 // Whether another thread could open the clipboard now (it closes it again at once).
 bool OthersCanOpen() {
     COtherOwner other;
@@ -157,6 +118,21 @@ TEST_F(ClipboardTest, AClipboardHeldElsewhereFailsEachOperationUntilReleased) {
     }
     EXPECT_EQ("kept", DataOf(clipboard, kFormat));
     EXPECT_TRUE(OthersCanOpen());
+}
+
+// Another program that holds the clipboard for a moment (as the system's clipboard service does
+// after each change) makes an operation wait, not fail.
+TEST_F(ClipboardTest, AClipboardHeldForAMomentIsWaitedFor) {
+    IClipboard &clipboard = *CClipboard::GetInstance();
+    COtherOwner other;
+    ASSERT_TRUE(other.IsOpen());
+    std::thread releaser([&] {
+        Sleep(50);
+        other.Release();
+    });
+    EXPECT_TRUE(clipboard.SetData("waited", 7, kFormat));
+    releaser.join();
+    EXPECT_EQ("waited", DataOf(clipboard, kFormat));
 }
 
 } // namespace SystemClipboardTest

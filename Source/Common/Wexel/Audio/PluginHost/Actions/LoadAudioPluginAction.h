@@ -148,7 +148,8 @@ public:
     void RemovePlugin();
     void LoadPresetFile();
     void SavePresetFile();
-    void CopyPlugin();
+    // False, and said, when the plug-in could not be put on the clipboard.
+    bool CopyPlugin();
     void CutPlugin();
     void PastePlugin();
     void PastePluginWithMap();

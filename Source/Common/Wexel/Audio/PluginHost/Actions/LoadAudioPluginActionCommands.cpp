@@ -495,13 +495,17 @@ void CLoadAudioPluginAction::SavePresetFile() {
     m_lastPresetPath = path;
 }
 
-void CLoadAudioPluginAction::CopyPlugin() {
+bool CLoadAudioPluginAction::CopyPlugin() {
     IAudioPluginPropertyValue *value = GetPropertyValue();
     if (!value)
-        return;
+        return false;
     Serialization::CObjectClipboard clipboard(System::CClipboard::GetInstance());
-    clipboard.Clear();
-    clipboard.CopyTyped(*value, IAudioPluginPropertyValue::InterfaceID, nullptr);
+    if (!clipboard.Clear() || !clipboard.CopyTyped(*value, IAudioPluginPropertyValue::InterfaceID, nullptr)) {
+        ShowMessage("The plug-in could not be put on the clipboard; another program may be using it. Try again "
+                    "in a moment.",
+                    "Error Copying the Plug-In", MB_ICONERROR);
+        return false;
+    }
     if (m_objects.customName)
         if (const char *custom = m_objects.customName->GetValue())
             System::CClipboard::GetInstance()->SetData(custom, static_cast<int>(std::strlen(custom) + 1),
@@ -512,11 +516,13 @@ void CLoadAudioPluginAction::CopyPlugin() {
         if (!list.indices.empty())
             clipboard.Copy(list, nullptr, kParamsMapType);
     }
+    return true;
 }
 
 void CLoadAudioPluginAction::CutPlugin() {
-    CopyPlugin();
-    RemovePlugin();
+    // A plug-in that is not on the clipboard stays in its slot.
+    if (CopyPlugin())
+        RemovePlugin();
 }
 
 void CLoadAudioPluginAction::PastePlugin() {

@@ -1,5 +1,7 @@
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 
+#include "Wexel/Core/System/Sync/OwnWait.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -36,6 +38,12 @@ private:
 UINT RegisteredFormat(const char *format) {
     return format != nullptr ? RegisterClipboardFormatA(format) : 0;
 }
+
+// Another program may hold the clipboard open for a moment (a clipboard manager, or the system's
+// own service that announces each change to other programs): an open is tried again for a while
+// before it fails.
+constexpr int kOpenAttempts = 25;
+constexpr std::chrono::milliseconds kOpenRetryStep{10};
 
 } // namespace
 
@@ -99,8 +107,13 @@ IClipboard *CClipboard::GetInstance() {
 }
 
 bool CClipboard::Open() {
-    if (m_openCount == 0 && !OpenClipboard(nullptr))
-        return false;
+    if (m_openCount == 0) {
+        for (int attempt = 1; !OpenClipboard(nullptr); ++attempt) {
+            if (attempt == kOpenAttempts)
+                return false;
+            WaitOwnTime(kOpenRetryStep);
+        }
+    }
     ++m_openCount;
     return true;
 }
