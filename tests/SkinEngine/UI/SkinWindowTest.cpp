@@ -191,8 +191,15 @@ TEST_F(SkinWindow, TheWindowAndItsContentHaveTheirOwnProperties) {
 
     auto *focus = Param("w.focus");
     ASSERT_NE(nullptr, focus);
-    focus->SetValue(0.5);
-    GUITest::PumpMessages();
+    // Another test program's window that comes up on the shared display takes the focus from
+    // this one: asked again, it comes back.
+    int attempts = 0;
+    do {
+        focus->SetValue(0);
+        GUITest::PumpMessages();
+        focus->SetValue(0.5);
+        GUITest::PumpMessages();
+    } while (focus->GetValue() != 1 && ++attempts < 5);
     EXPECT_EQ(1, focus->GetValue()) << "any value but 0 gives the focus";
     focus->SetValue(0);
     GUITest::PumpMessages();
