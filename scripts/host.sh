@@ -132,17 +132,23 @@ program=$!
 # An interrupt reaches the program as Ctrl-C, which Wine gives a Windows program as such: the
 # program ends at once, says so and which files it left as they were (it leaves no temporary file),
 # with exit code 130. While Wine starts the program, before its handler is in place, an interrupt
-# ends it without a word, or is lost: it is passed on again every half second until the program
-# ends (a second interrupt that ends the script's sleep does not end its wait).
-[ $interrupted = 0 ] || kill -INT "$program" 2>/dev/null || true
-status=0
+# ends it without a word, or is lost: once interrupted, the script passes it on every half second
+# until the program ends, and waits for the program only once it has ended (a wait would not end
+# for a lost interrupt: on a busy machine, Wine's start alone may outlast the first few).
 # Wine ends a program it stops before its handler is in place with SIGKILL, which the shell would
 # report on its own error output as a job "Killed".
-while :; do
+status=
+while [ -z "$status" ]; do
+    if [ $interrupted = 1 ]; then
+        kill -INT "$program" 2>/dev/null || true
+        if kill -0 "$program" 2>/dev/null; then
+            sleep 0.5 || true
+            continue
+        fi
+    fi
     wait "$program" 2>/dev/null && status=0 || status=$?
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.5 || true
-    kill -INT "$program" 2>/dev/null || true
+    # A wait that an interrupt ended, the program still running.
+    ! kill -0 "$program" 2>/dev/null || status=
 done
 # Its exit code stands: an interrupt from now on stops nothing.
 trap '' INT TERM HUP

@@ -79,6 +79,15 @@ for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
         sleep "$moment"
     fi
     kill -INT -- "-$host" 2>/dev/null
+    # A lost interrupt would leave the run going for minutes.
+    for ((waited = 0; waited < 600; ++waited)); do
+        kill -0 "$host" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$host" 2>/dev/null; then
+        complain "at $moment s: the run did not end within 60 s of the interrupt"
+        kill -KILL -- "-$host" 2>/dev/null
+    fi
     wait "$host"
     code=$?
     errors=$(cat errors.txt)
