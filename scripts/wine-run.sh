@@ -2,7 +2,8 @@
 # Runs a test program under Wine (the test programs' emulator). Now and then, under a busy
 # wineserver, Wine ends a program with no output before it reaches its entry point; such a launch
 # is started again, up to three times. A program that started and failed is never run again: the
-# test program creates the marker file named by WEXEL_TEST_STARTED as soon as it starts.
+# test program creates the marker file named by WEXEL_TEST_STARTED as soon as it starts, and
+# writes its result there once its tests have run.
 # Wine's debug channels are off but for the errors of its exception and memory channels (a stack
 # overflow Wine cannot hand to the program ends it with a line there), unless WEXEL_WINEDEBUG gives
 # them (a WINEDEBUG value).
@@ -41,6 +42,14 @@ report_output_holders() {
 for attempt in 1 2 3; do
     "${WINE:?scripts/env.sh sets WINE}" "$@"
     rc=$?
+    # The wineserver gives a program whose last thread ended half a second to leave; under load it
+    # now and then runs out, and Wine ends the program with SIGKILL: the result the program wrote
+    # once its tests had run stands.
+    if [ $rc -eq 137 ] && ended=$(sed -n 's/^ended \(-\{0,1\}[0-9][0-9]*\)$/\1/p' "$marker" 2>/dev/null) &&
+        [ -n "$ended" ]; then
+        echo "wine-run: Wine ended $1 with SIGKILL on its way out, after its tests ended with exit code $ended" >&2
+        rc=$ended
+    fi
     if [ $rc -eq 0 ] || [ -e "$marker" ]; then
         report_output_holders "$1"
         exit $rc
