@@ -27,6 +27,15 @@ complain() {
     echo "InterruptedRun: $*" >&2
     status=1
 }
+# Whether the process <pid> ends within <seconds>.
+ends_within() {
+    local waited
+    for ((waited = 0; waited < $2 * 10; ++waited)); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
 old_files() {
     printf 'the old output' >out.wav
     printf 'the old state' >old.state
@@ -80,11 +89,7 @@ for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
     fi
     kill -INT -- "-$host" 2>/dev/null
     # A lost interrupt would leave the run going for minutes.
-    for ((waited = 0; waited < 600; ++waited)); do
-        kill -0 "$host" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$host" 2>/dev/null; then
+    if ! ends_within "$host" 60; then
         complain "at $moment s: the run did not end within 60 s of the interrupt"
         kill -KILL -- "-$host" 2>/dev/null
     fi
@@ -128,11 +133,7 @@ for ((waited = 0; waited < 600; ++waited)); do
 done
 writing_to_pipe || complain "the host did not block writing to a full pipe: $(cat errors.txt)"
 kill -INT "$host" 2>/dev/null
-for ((waited = 0; waited < 300; ++waited)); do
-    kill -0 "$host" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$host" 2>/dev/null; then
+if ! ends_within "$host" 30; then
     complain "blocked on a full pipe, the host did not end within 30 s of Ctrl-C"
     kill -KILL "$host"
 fi
