@@ -153,8 +153,9 @@ void SortObjects(CScriptArray &array, asIScriptFunction &compare, asUINT start, 
 // As the add-on's: an element type without one opCmp is the add-on's exception, fewer than two
 // elements sort to nothing, a range outside the array is an exception.
 void SortRange(asUINT start, asUINT count, bool ascending, CScriptArray &array) {
-    asIScriptFunction *compare = HoldsNumbers(array) ? nullptr : CScriptObjectOrder::CompareOf(array);
-    if (!HoldsNumbers(array) && !compare)
+    const bool numbers = HoldsNumbers(array);
+    asIScriptFunction *compare = numbers ? nullptr : CScriptObjectOrder::CompareOf(array);
+    if (!numbers && !compare)
         return array.Sort(start, count, ascending);
     if (count < 2)
         return;

@@ -49,7 +49,6 @@ public:
 
     // Whether a wait was refused.
     bool IsPassed() const { return m_passed; }
-    int GetWaits() const { return m_waits; }
 
 private:
     friend class CModalWaitScope;
