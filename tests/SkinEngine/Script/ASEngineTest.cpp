@@ -711,6 +711,22 @@ std::string OneDeclaration(int names) {
     return text + ";";
 }
 
+// "int A,B,...;" with the count of names, each as short as it can be: more names than the compile
+// bounds allow fit in a local script's 16 KB.
+std::string ShortNames(int names) {
+    const std::string first = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+    const std::string rest = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    std::string text = "int ";
+    for (int i = 0; i < names; ++i) {
+        text += i ? "," : "";
+        int n = i;
+        text += first[n % first.size()];
+        for (n /= first.size(); n > 0; n /= rest.size())
+            text += rest[--n % rest.size()];
+    }
+    return text + ";";
+}
+
 // Whole functions, one a line, until the text holds the bytes given.
 std::string Functions(const std::string &prefix, std::size_t bytes) {
     std::string text;
@@ -720,10 +736,10 @@ std::string Functions(const std::string &prefix, std::size_t bytes) {
 }
 
 // Every text of a skin reaches the compiler within what the library survives and compiles in a
-// moment: a local script past 16 KB or with a function of more than 512 names, and a section that
+// moment: a local script past 16 KB or with a function of more than 4096 names, and a section that
 // takes the module past 64 KB or holds such a function, are refused with one warning each. A script
 // action of 40,000 locals held the compiler half a minute and then failed the library's own check
-// (natively, the assertion of as_array.h); a thousand names in one declaration took a second.
+// (natively, the assertion of as_array.h).
 TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
     DeclareResult();
     std::string manyLocals;
@@ -735,8 +751,8 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
         const char *warning;
     } cases[] = {
         {"40,000 locals", manyLocals, "W: Warning: script not compiled: text longer than 16384 bytes in test(11:1)"},
-        {"a thousand names in one declaration", OneDeclaration(1000),
-         "W: Warning: script not compiled: a function declares more than 512 names in test(11:1)"},
+        {"4097 names in one declaration", ShortNames(4097),
+         "W: Warning: script not compiled: a function declares more than 4096 names in test(11:1)"},
     };
     for (const auto &c : cases) {
         m_log.Clear();
@@ -747,11 +763,11 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
         EXPECT_EQ(1, Count(c.warning)) << c.name << "\n" << Messages();
         EXPECT_EQ(1u, m_log.Entries().size()) << c.name << "\n" << Messages();
     }
-    std::string generated = OneDeclaration(1000);
+    std::string generated = ShortNames(4097);
     m_engine.GetEngine()->RegisterGlobalProperty("string generated", &generated);
     m_log.Clear();
     EXPECT_FALSE(Run("exec(generated);"));
-    EXPECT_TRUE(m_log.Contains("E: Exception: exec: a function declares more than 512 names")) << Messages();
+    EXPECT_TRUE(m_log.Contains("E: Exception: exec: a function declares more than 4096 names")) << Messages();
     EXPECT_TRUE(Run(OneDeclaration(500) + " result = 1;")) << Messages();
 
     // Sections: the module's text is counted across them; a section left out leaves the others.
@@ -761,15 +777,57 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
     EXPECT_TRUE(m_engine.AddScriptSection("past.as", ("double past() { return 3; }\n" + Functions("b", 30000)).c_str(),
                                           &m_log));
     EXPECT_TRUE(m_engine.AddScriptSection(
-        "names.as", ("double names() { " + OneDeclaration(1000) + " return 4; }").c_str(), &m_log));
+        "names.as", ("double names() { " + ShortNames(4097) + " return 4; }").c_str(), &m_log));
     EXPECT_EQ((std::vector<std::string>{
                   "Warning: script left out: the skin's scripts may hold 65536 bytes in all in past.as(1:1)",
-                  "Warning: script left out: a function declares more than 512 names in names.as(1:1)"}),
+                  "Warning: script left out: a function declares more than 4096 names in names.as(1:1)"}),
               m_log.Warnings());
     EXPECT_TRUE(m_engine.Build(&m_log)) << Messages();
     EXPECT_EQ(2, Result("result = kept();"));
     EXPECT_FALSE(Run("result = past();"));
     EXPECT_FALSE(Run("result = names();"));
+}
+
+// Long functions that declare few names compile and run: local scripts (as actions are) and a
+// section's functions. Each was refused as declaring more than 512 names, the names after
+// "return", "is", "else", "case", '>' and "&&" counted as declared.
+TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
+    std::string elseIfs = "dictionary@ a; int x = 0; if (x == 1) x = 2;\n";
+    for (int i = 0; i < 250; ++i)
+        elseIfs += "else if (a is null) x = " + std::to_string(250 - i) + ";\n";
+    std::string cases;
+    for (int i = 0; i < 600; ++i)
+        cases += "case " + std::to_string(i) + ": return v + " + std::to_string(i) + ";\n";
+    const struct {
+        const char *name;
+        std::string section; // the functions a section declares, if any
+        std::string script;  // a local script
+        double result;
+    } tests[] = {
+        {"300 tests of a handle", "",
+         "dictionary@ a; int x = 0;\n" + Repeated("if (a is null) x++;\n", 300) + "result = x;", 300},
+        {"a chain of 250 else-ifs", "", elseIfs + "result = x;", 250},
+        {"300 comparisons and logic", "",
+         "int a = 1, b = 2, x = 0;\n" + Repeated("if (b > a && a < b || not (a > b)) x += 1;\n", 300) +
+             "result = x;",
+         300},
+        {"a switch of 600 cases returning values",
+         "int Pick(int n) { int v = 1000; switch (n) {\n" + cases + "} return -1; }\n", "result = Pick(599);", 1599},
+        {"600 returns of an if-chain",
+         "int First(int n) { int v = 10;\n" + Repeated("if (n < v) return v;\n", 600) + "return n; }\n",
+         "result = First(3) + First(20);", 30},
+    };
+    for (const auto &t : tests) {
+        m_log.Clear();
+        ASSERT_TRUE(m_engine.Initialize(&m_log));
+        DeclareResult();
+        if (!t.section.empty()) {
+            EXPECT_TRUE(m_engine.AddScriptSection("long.as", t.section.c_str(), &m_log)) << t.name;
+            EXPECT_TRUE(m_engine.Build(&m_log)) << t.name << "\n" << Messages();
+        }
+        EXPECT_EQ(t.result, Result(t.script)) << t.name;
+        EXPECT_EQ(0, Count("names")) << t.name << "\n" << Messages();
+    }
 }
 
 TEST_F(ScriptEngine, AScriptAbortedForTimeDoesNotRunAgainAndIsToldOnce) {

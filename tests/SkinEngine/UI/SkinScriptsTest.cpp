@@ -661,8 +661,8 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
 }
 
 // A script action that writes a sub-skin's markup, which it generates, with scripts past the bounds
-// of a compile: an action script of 40,000 locals (the posted load crashed the host), one of a
-// thousand names in one declaration, a SCRIPT file of 1.29 MB (it held the load 16 s), and 160
+// of a compile: an action script of 40,000 locals (the posted load crashed the host), one of
+// 4097 short names in one declaration, a SCRIPT file of 1.29 MB (it held the load 16 s), and 160
 // action scripts that each compile within the bounds but together take seconds. (Each is short,
 // since the compile in progress when the load's time runs out ends first: on a busy machine a long
 // one took the answer past its bound.) The posted load is
@@ -678,8 +678,15 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
               "    return \"<ACTION type='Script' exposed='true' id='a\" + id + \"' script='\" + script + \"'/>\";\n"
               "}\n"
               "string Names(int count) {\n"
-              "    string s = \"int v0\";\n"
-              "    for (int i = 1; i < count; ++i) s += \", v\" + i;\n"
+              "    const string first = \"ABCDEFGHIJKLMNOPQRSTUVWXYZ_\";\n"
+              "    const string rest = \"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_\";\n"
+              "    string s = \"int \";\n"
+              "    for (int i = 0; i < count; ++i) {\n"
+              "        if (i > 0) s += \",\";\n"
+              "        int n = i;\n"
+              "        s += first.substr(n % 27, 1);\n"
+              "        for (n /= 27; n > 0; n /= 63) { --n; s += rest.substr(n % 63, 1); }\n"
+              "    }\n"
               "    return s + \";\";\n"
               "}\n"
               "void Write(int which) {\n"
@@ -689,7 +696,7 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
               "        for (int i = 0; i < 40000; ++i) s += \"int v\" + i + \" = \" + i + \"; \";\n"
               "        scripts = Action(0, s);\n"
               "    } else if (which == 1) {\n"
-              "        scripts = Action(0, Names(1000));\n"
+              "        scripts = Action(0, Names(4097));\n"
               "    } else if (which == 2) {\n"
               "        scripts = \"<SCRIPT src='scripts-bounds-huge.as'/>\";\n"
               "    } else {\n"
@@ -708,7 +715,7 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
         long long answerMilliseconds;
     } cases[] = {
         {"40,000 locals", "Warning: script not compiled: text longer than 16384 bytes", 1500},
-        {"a thousand names", "Warning: script not compiled: a function declares more than 512 names", 1500},
+        {"4097 names", "Warning: script not compiled: a function declares more than 4096 names", 1500},
         {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all",
          1500},
         {"160 slow compiles", "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load",
