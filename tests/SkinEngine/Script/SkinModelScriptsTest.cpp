@@ -86,6 +86,23 @@ TEST_F(SkinModelScripts, ScriptsReadNoFileOfTheUser) {
     EXPECT_TRUE(other.Log().Contains("Identifier 'file' is not a data type"));
 }
 
+// An include of a name that Windows opens as a device: the null device read as an empty script, and
+// the serial ports and others held the load. Refused with one line, as the skin's other files are.
+TEST_F(SkinModelScripts, AnIncludeOfADeviceIsRefused) {
+    for (const char *include : {"nul.as", "NUL", "lib/Nul.txt"}) {
+        SCOPED_TRACE(include);
+        CModelDocument document;
+        document.Factory().SetScriptEngineFactory(&Wexel::AppEngineAngelScript::GetScriptEngineFactory());
+        const std::string main =
+            m_folder.Write("skin\\main.as", std::string("#include \"") + include + "\"\ndouble x = 1;\n");
+        const std::string path = m_folder.Write("skin\\model.xml", "<MODEL><SCRIPT src='main.as'/></MODEL>");
+        EXPECT_FALSE(document.Factory().ParseModel(path.c_str(), false));
+        EXPECT_EQ(std::vector<std::string>{"Error: cannot include '" + std::string(include) +
+                                           "': a skin reads no network or device path in " + main + "(1:1)"},
+                  document.Log().Errors());
+    }
+}
+
 TEST_F(SkinModelScripts, CollectionItemsAreScriptGlobals) {
     ASSERT_TRUE(
         Load("<COLLECTION id='bands' count='4' max_count='8'><PARAM id='$item_id$.freq' max='100'/>"

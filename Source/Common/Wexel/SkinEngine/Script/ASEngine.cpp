@@ -1,5 +1,6 @@
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
+#include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/SkinEngine/Model/TextFile.h"
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
@@ -574,6 +575,13 @@ int CASEngine::OnInclude(const char *include, const char *from, CScriptBuilder *
         self->Report(Core::IMessageLog::kError, "Error: cannot include '" + name +
                                                     "': a script includes only files of its own folder" +
                                                     Place(from, 1, 1));
+        return -1;
+    }
+    // A name that Windows opens as a device ("COM1", "nul.as") is refused before the file system
+    // sees it, as every other file a skin names is.
+    if (CoreUtilities::IsNetworkOrDevicePath(name.c_str())) {
+        self->Report(Core::IMessageLog::kError,
+                     "Error: cannot include '" + name + "': a skin reads no network or device path" + Place(from, 1, 1));
         return -1;
     }
     const std::string path = FolderOf(from) + name;
