@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace ScriptTimeBudgetTest {
 
@@ -110,7 +112,7 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
          {{WorkOnABusyMachine, 600, false},
           {WorkOnABusyMachine, 399, false},
           {WorkOnABusyMachine, 1, false},
-          {WorkOnABusyMachine, 2, true}},
+          {WorkOnABusyMachine, 7, true}},
          false},
         {"a run that only waits",
          {{Wait, 15000, false}, {Wait, 14999, false}, {Wait, 1, false}, {Wait, 1, true}},
@@ -143,6 +145,67 @@ TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadSeldom) {
     }
     EXPECT_GT(questions, 99000);
     EXPECT_LT(g_workReadings, 100);
+}
+
+// When the processor time was read, on the wall clock.
+std::vector<Clock::time_point> g_readingTimes;
+std::chrono::nanoseconds ReadWorkNotingWhen() {
+    g_readingTimes.push_back(g_now);
+    return g_work;
+}
+
+// The most readings within any one second of wall time.
+std::size_t MostReadingsInASecond() {
+    std::size_t most = 0;
+    for (auto first = g_readingTimes.begin(); first != g_readingTimes.end(); ++first) {
+        const auto end = std::lower_bound(first, g_readingTimes.end(), *first + std::chrono::seconds(1));
+        most = std::max(most, static_cast<std::size_t>(end - first));
+    }
+    return most;
+}
+
+// Each reading of the processor time is a round trip to the wineserver under Wine, on which the
+// thread waits: a run reads it a few dozen times a second at most, whatever the pace of its work,
+// and is still stopped within its budget and one interval between readings. (Near the end of the
+// budget, a run read it every millisecond, as long as the work stayed short of the budget: a run
+// whose thread the machine or the readings themselves kept from working read it a thousand
+// times a second.)
+TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadAFewTimesASecondOfALongRun) {
+    using std::chrono::microseconds;
+    using std::chrono::nanoseconds;
+    const struct {
+        const char *name;
+        // The work done at full pace before the thread slows down, then the wall time and the work
+        // between two questions.
+        microseconds fullPace;
+        microseconds wall;
+        nanoseconds work;
+        bool pastBackstop;
+    } cases[] = {
+        {"at full pace", microseconds(0), microseconds(10), microseconds(10), false},
+        {"a twentieth of the processor", microseconds(0), microseconds(20), microseconds(1), false},
+        {"near the budget, then waiting", microseconds(99500), microseconds(1000), nanoseconds(10), true},
+    };
+    const std::size_t mostPerSecond = std::chrono::seconds(1) / CScriptTimeBudget::kReadingInterval + 1;
+    for (const auto &c : cases) {
+        g_readingTimes.clear();
+        CScriptTimeBudget budget(Now, ReadWorkNotingWhen, ReadWaited);
+        budget.SetMilliseconds(100);
+        CScriptTimeBudget::CRun run(budget);
+        const std::chrono::nanoseconds start = g_work;
+        g_now += c.fullPace;
+        g_work += c.fullPace;
+        while (!budget.IsExceeded()) {
+            g_now += c.wall;
+            g_work += c.work;
+        }
+        EXPECT_LE(MostReadingsInASecond(), mostPerSecond) << c.name;
+        EXPECT_EQ(c.pastBackstop, budget.IsPastBackstop()) << c.name;
+        if (!c.pastBackstop) {
+            EXPECT_LE(g_work - start, milliseconds(100) + CScriptTimeBudget::kReadingInterval + c.work)
+                << c.name;
+        }
+    }
 }
 
 TEST_F(ScriptTimeBudget, NestedRunsShareTheOutermostRunsClock) {

@@ -428,6 +428,13 @@ Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::time_point CountedNow() {
     return Wexel::AngelScriptEngine::CScriptTimeBudget::Clock::now();
 }
 
+// The thread's work, counting how often the skin's scripts read it for their time.
+std::atomic<int> g_workReadings{0};
+std::chrono::nanoseconds CountedWork() {
+    ++g_workReadings;
+    return Wexel::AngelScriptEngine::CScriptTimeBudget::ThreadWork();
+}
+
 // A timer's script that spends its time inside one library call (a search, a sort, a compile of a
 // generated text): the window still answers a message sent from another thread within about the
 // run's budget of the thread's own work. The add-on's searches and sorts ran for minutes without
@@ -485,7 +492,9 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
             << c.name << "\n"
             << LogText();
         Scripts().GetTimeBudget().SetClock(CountedNow);
+        Scripts().GetTimeBudget().SetWorkReader(CountedWork);
         g_clockReadings = 0;
+        g_workReadings = 0;
         Objects().GetParam("tick.enabled", false)->SetValue(1);
         const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] {
             return c.stopped ? CountInLog("script aborted") > 0 : Objects().GetParam("runs", false)->GetValue() >= 2;
@@ -495,6 +504,12 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
         if (c.readingsPerRun) {
             EXPECT_LT(g_clockReadings / Objects().GetParam("runs", false)->GetValue(), c.readingsPerRun) << c.name;
         }
+        // The processor time, a round trip to the wineserver each, is read a few dozen times in a
+        // run of its whole budget: once in each interval between readings, and as the wall clock
+        // nears the budget.
+        EXPECT_LT(g_workReadings / Objects().GetParam("runs", false)->GetValue(),
+                  std::chrono::milliseconds(1000) / Wexel::AngelScriptEngine::CScriptTimeBudget::kReadingInterval + 30)
+            << c.name;
         if (c.stopped) {
             EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << c.name << "\n"
                                                                                           << LogText();

@@ -10,10 +10,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The shortest wall time between two readings of the processor time: near the end of a budget the
-// wall clock alone no longer tells, and a reading may cost tens of microseconds.
-constexpr milliseconds kLeastReadingInterval(1);
-
 } // namespace
 
 std::chrono::nanoseconds CScriptTimeBudget::ThreadWork() {
@@ -97,7 +93,7 @@ bool CScriptTimeBudget::IsExceeded() {
         held > budget * kBackstopFactor && held - (m_waited() - m_waitedAtStart) > budget * kBackstopFactor;
     // The work of one thread grows no faster than the wall clock.
     const Clock::duration sinceReading = now - m_workReadAt;
-    if (!pastBackstop && (m_workDone + sinceReading <= budget || sinceReading < kLeastReadingInterval))
+    if (!pastBackstop && (m_workDone + sinceReading <= budget || sinceReading < kReadingInterval))
         return false;
     m_workDone = WorkOfRun();
     m_workReadAt = now;

@@ -40,6 +40,12 @@ public:
     static constexpr int kBackstopFactor = 30;
     // The dialogs (message boxes, file dialogs, menus) one outermost run may open.
     static constexpr int kDialogsPerRun = 3;
+    // The least wall time between two readings of the thread's processor time within a run. A
+    // reading is a round trip to the wineserver under Wine, on which the thread waits: near the end
+    // of a budget, where the wall clock alone no longer tells, a reading each millisecond kept the
+    // thread off the processor half of the time. So a run reads it at most once in this time (a
+    // fiftieth of a run's default budget), and its work goes past its budget by this much at most.
+    static constexpr std::chrono::milliseconds kReadingInterval{20};
 
     // The calling thread's work: its processor time and its own waits.
     static std::chrono::nanoseconds ThreadWork();
@@ -50,6 +56,8 @@ public:
     // Reads the wall time from another clock from now on, with all the scripts may run ahead;
     // between runs only.
     void SetClock(ClockReader now);
+    // Reads the thread's work from another reader from now on; between runs only.
+    void SetWorkReader(WorkReader work) { m_work = work; }
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
@@ -65,9 +73,9 @@ public:
     void EndRun();
     bool IsRunning() const { return m_depth > 0; }
     // True when the run in progress has passed its budget of work or its backstop. The wall clock
-    // is read at every call (the work between two calls may grow as fast as a script likes), the
-    // processor time only when the wall time passed since its last reading could have taken the
-    // work past the budget.
+    // (cheap) is read at every call, since the work between two calls may grow as fast as a script
+    // likes; the processor time only when the wall time passed since its last reading could have
+    // taken the work past the budget, and kReadingInterval at the soonest after the last reading.
     bool IsExceeded();
     // Whether the run passed its backstop rather than its budget of work.
     bool IsPastBackstop() const { return m_pastBackstop; }
