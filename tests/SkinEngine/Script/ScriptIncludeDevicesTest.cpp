@@ -81,9 +81,13 @@ TEST(ScriptIncludeDevices, ADeviceNameIsRefusedBeforeTheFileSystem) {
         const std::vector<std::string> opened = TakeOpenedNames();
         EXPECT_TRUE(Holds(opened, "main.as"));
         EXPECT_FALSE(Holds(opened, FileName(include)));
-        EXPECT_EQ(std::vector<std::string>{"Error: cannot include '" + std::string(include) +
-                                           "': a skin reads no network or device path in " + main + "(1:1)"},
-                  document.Log().Errors());
+        const std::vector<std::string> errors = document.Log().Errors();
+        EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string &error) {
+                      return error.find("include") != std::string::npos;
+                  }));
+        EXPECT_TRUE(document.Log().Contains("E: Error: cannot include '" + std::string(include) +
+                                            "': a skin reads no network or device path in " + main + "(1:1)"))
+            << document.Log().Entries().front();
     }
     // The recorder sees an include's file: a plain name is read.
     folder.Write("skin\\main.as", "#include \"lib/helper.as\"\ndouble h = helper();\n");

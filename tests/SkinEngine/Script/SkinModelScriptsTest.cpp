@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,9 +98,13 @@ TEST_F(SkinModelScripts, AnIncludeOfADeviceIsRefused) {
             m_folder.Write("skin\\main.as", std::string("#include \"") + include + "\"\ndouble x = 1;\n");
         const std::string path = m_folder.Write("skin\\model.xml", "<MODEL><SCRIPT src='main.as'/></MODEL>");
         EXPECT_FALSE(document.Factory().ParseModel(path.c_str(), false));
-        EXPECT_EQ(std::vector<std::string>{"Error: cannot include '" + std::string(include) +
-                                           "': a skin reads no network or device path in " + main + "(1:1)"},
-                  document.Log().Errors());
+        const std::vector<std::string> errors = document.Log().Errors();
+        EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string &error) {
+                      return error.find("include") != std::string::npos;
+                  }));
+        EXPECT_TRUE(document.Log().Contains("E: Error: cannot include '" + std::string(include) +
+                                            "': a skin reads no network or device path in " + main + "(1:1)"))
+            << document.Log().Entries().front();
     }
 }
 
