@@ -41,10 +41,11 @@ public:
     // The dialogs (message boxes, file dialogs, menus) one outermost run may open.
     static constexpr int kDialogsPerRun = 3;
     // The least wall time between two readings of the thread's processor time within a run. A
-    // reading is a round trip to the wineserver under Wine, on which the thread waits: near the end
-    // of a budget, where the wall clock alone no longer tells, a reading each millisecond kept the
-    // thread off the processor half of the time. So a run reads it at most once in this time (a
-    // fiftieth of a run's default budget), and its work goes past its budget by this much at most.
+    // reading is a round trip to the wineserver under Wine (76 us, about half of it waiting, in
+    // steps of 10 ms): near the end of a budget, where the wall clock alone no longer tells, a run
+    // whose work stayed just short of it read it every millisecond. So a run reads it at most once
+    // in this time (a fiftieth of a run's default budget), and its work goes past its budget by
+    // this much at most.
     static constexpr std::chrono::milliseconds kReadingInterval{20};
 
     // The calling thread's work: its processor time and its own waits.
