@@ -16,21 +16,20 @@ namespace Wexel::AngelScriptEngine {
 // script calling exec, a callback of an event the script caused, a timer's run in the loop of a
 // dialog the script opened) share the clock of the outermost one. What the thread waits for in the
 // project's own code (a save waiting for a reader, System::WaitOwnTime) is its work too, and such a
-// wait never takes what the run has left (less a quarter of its budget for the work after it: a
-// box that says the save failed, say): the
-// save gives up and fails with its reason, and the run goes on instead of being stopped. A run that
-// holds its thread without working (waiting on something) is aborted too, after kBackstopFactor
-// times its budget of wall time, less the time the thread waited for the user in a modal dialog
-// (System::CModalWaitScope; the runs nested in the dialog's loop are not that). A run may open
-// kDialogsPerRun dialogs; the next is refused and the run aborted, so that a script cannot show
-// box after box. Dialogs that no gesture of the user asked for (a timer's) are limited across runs
-// too: the skin's scripts may open kUnaskedDialogs of them, and the next ones are not shown (the
-// run goes on; the skin's log says so) until the user's next gesture. And the skin's scripts
-// together may take a share
-// of each second of wall time: the work they do is paid back at that rate, and a run that would
-// start while they are in debt is skipped, so that scripts run again and again by timers leave the
-// thread time for its windows. They may run ahead by one run's budget and one share, so that a
-// single run that takes its whole budget does not keep the others from their turn.
+// wait never takes what the run has left, less a quarter of its budget for the work after it (a box
+// that says the save failed): the save gives up and fails with its reason, and the run goes on
+// instead of being stopped. A run that holds its thread without working (waiting on something) is
+// aborted too, after kBackstopFactor times its budget of wall time, less the time the thread waited
+// for the user in a modal dialog (System::CModalWaitScope; the runs nested in the dialog's loop are
+// not that). A run may open kDialogsPerRun dialogs; the next is refused and the run aborted, so
+// that a script cannot show box after box. Dialogs that no gesture of the user asked for (a
+// timer's) are limited across runs too: the skin's scripts may open kUnaskedDialogs of them, and
+// the next ones are not shown (the run goes on; the skin's log says so) until the user's next
+// gesture. And the skin's scripts together may take a share of each second of wall time: the work
+// they do is paid back at that rate, and a run that would start while they are in debt is skipped,
+// so that scripts run again and again by timers leave the thread time for its windows. They may run
+// ahead by one run's budget and one share, so that a single run that takes its whole budget does
+// not keep the others from their turn.
 class CScriptTimeBudget {
 public:
     using Clock = std::chrono::steady_clock;
