@@ -3,6 +3,7 @@
 #include "Wexel/GUI/Widgets/DefaultButtonManager.h"
 #include "Wexel/GUI/Widgets/WidgetAdapter.h"
 #include "Wexel/GUI/Widgets/CustomWidget.h"
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 
 #include "GUI/Support/WindowPictures.h"
@@ -14,6 +15,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -208,6 +210,37 @@ TEST_F(Modal, ClosingAWindowThatHidesOnCloseHidesItAndEndsTheLoop) {
     EXPECT_FALSE(m_window.IsShown());
     EXPECT_FALSE(IsWindowVisible(m_window.GetHandle()));
     EXPECT_EQ(1, closed.Take());
+    EXPECT_TRUE(IsWindowEnabled(m_owner.Handle()));
+}
+
+// The loop is a wait for the user, as every dialog's: its time is the user's (the thread's modal
+// wait time grows inside it, which a script's backstop leaves out), it counts toward the thread's
+// limit of waits, and past the limit it is refused: no loop, the window hidden, the owner left
+// enabled. (The loop opened no wait: neither counted nor left out.)
+TEST_F(Modal, TheLoopIsAWaitForTheUserWithinTheThreadsLimit) {
+    Wexel::System::CModalWaitLimit limit(1);
+    m_window.Show(true);
+    const auto before = Wexel::System::ModalWaitTime();
+    std::chrono::steady_clock::duration waitedInside{};
+    Post([this, before, &waitedInside] {
+        waitedInside = Wexel::System::ModalWaitTime() - before;
+        m_window.EndModal();
+    });
+    EXPECT_TRUE(RunModal(true));
+    EXPECT_GT(waitedInside, std::chrono::steady_clock::duration::zero()) << "the loop's time is the user's";
+    EXPECT_FALSE(limit.IsPassed());
+
+    m_window.Show(true);
+    bool ranInside = false;
+    Post([this, &ranInside] {
+        ranInside = m_window.IsModal();
+        m_window.EndModal();
+    });
+    EXPECT_FALSE(m_window.RunModal(true)) << "the second wait is past the limit";
+    GUITest::PumpMessages();
+    EXPECT_FALSE(ranInside);
+    EXPECT_TRUE(limit.IsPassed());
+    EXPECT_FALSE(m_window.IsShown());
     EXPECT_TRUE(IsWindowEnabled(m_owner.Handle()));
 }
 

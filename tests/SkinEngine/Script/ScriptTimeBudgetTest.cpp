@@ -6,11 +6,13 @@
 
 #include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Sync/OwnWait.h"
+#include "Wexel/Core/System/Sync/UserGestureState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -262,11 +264,24 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
     EXPECT_TRUE(budget.MayStart());
 }
 
+// Marks the work in the scope as a gesture of the user's (a click), or as nobody's (a timer's).
+class CGesture {
+public:
+    explicit CGesture(bool gesture) : m_previous(Wexel::System::MarkUserGesture(gesture)) {}
+    CGesture(const CGesture &) = delete;
+    CGesture &operator=(const CGesture &) = delete;
+    ~CGesture() { Wexel::System::MarkUserGesture(m_previous); }
+
+private:
+    bool m_previous;
+};
+
 // A run, and the runs nested in it, may open a few dialogs: the next is refused and the run
 // stopped, so that a script that shows box after box in a loop ends. The next run may open as many.
 TEST_F(ScriptTimeBudget, ARunMayOpenAFewDialogs) {
     CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     for (int run = 0; run < 2; ++run) {
+        const CGesture click(true);
         CScriptTimeBudget::CRun outer(budget);
         for (int dialog = 0; dialog < CScriptTimeBudget::kDialogsPerRun; ++dialog) {
             CScriptTimeBudget::CRun nested(budget);
@@ -284,20 +299,60 @@ TEST_F(ScriptTimeBudget, ARunMayOpenAFewDialogs) {
     EXPECT_TRUE(outsideARun.IsAllowed());
 }
 
+// Dialogs that no gesture asked for (a timer's runs, each new): the scripts may open a few across
+// their runs, then the next are refused, each counted for the skin's log, without stopping the run,
+// until the user's next gesture; a gesture's own dialogs are not counted. (A 50 ms timer showed a
+// box about every 2 s without end.)
+TEST_F(ScriptTimeBudget, DialogsNoGestureAskedForStopAtAFewUntilTheNextGesture) {
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
+    const CGesture timer(false);
+    const auto openUnasked = [&budget](int dialogs) {
+        std::string shown;
+        CScriptTimeBudget::CRun run(budget);
+        for (int dialog = 0; dialog < dialogs; ++dialog) {
+            CModalWaitScope box;
+            shown += box.IsAllowed() ? "+" : "-";
+        }
+        EXPECT_FALSE(budget.IsExceeded());
+        return shown;
+    };
+    static_assert(CScriptTimeBudget::kUnaskedDialogs == 3);
+    EXPECT_EQ("++", openUnasked(2));
+    EXPECT_EQ(0, budget.TakeUnaskedDialogsRefused());
+    EXPECT_EQ("+-", openUnasked(2));
+    EXPECT_EQ("-", openUnasked(1));
+    EXPECT_EQ(2, budget.TakeUnaskedDialogsRefused());
+    {
+        const CGesture click(true);
+        EXPECT_EQ("+++", openUnasked(3)) << "a gesture's dialogs are the user's";
+    }
+    EXPECT_EQ("+++-", openUnasked(4)) << "after a gesture, a few again";
+    EXPECT_EQ(1, budget.TakeUnaskedDialogsRefused());
+    CModalWaitScope outsideARun;
+    EXPECT_TRUE(outsideARun.IsAllowed());
+}
+
 // A wait of the project's own code (a save that waits for a reader of its file to let go) takes no
 // processor time, yet it is the run's: it counts toward the run's budget and is paid back from the
-// scripts' share.
-TEST(ScriptThreadTime, AWaitOfTheProjectsOwnCodeIsTheRunsWork) {
+// scripts' share. It never takes what the run has left (less a quarter of the budget): a wait past
+// that is refused, and the run is not stopped for it. (The wait went on and the run was stopped.)
+TEST(ScriptThreadTime, AWaitOfTheProjectsOwnCodeIsTheRunsWorkUpToWhatTheRunHasLeft) {
     CScriptTimeBudget budget;
-    budget.SetMilliseconds(50);
+    budget.SetMilliseconds(200);
     budget.SetShareMilliseconds(10);
-    {
-        CScriptTimeBudget::CRun run(budget);
-        Wexel::System::WaitOwnTime(milliseconds(80));
-        EXPECT_TRUE(budget.IsExceeded());
-        EXPECT_FALSE(budget.IsPastBackstop());
+    for (int run = 0; run < 3; ++run) {
+        CScriptTimeBudget::CRun outer(budget);
+        const auto before = Wexel::System::OwnWaitTime();
+        EXPECT_TRUE(Wexel::System::WaitOwnTime(milliseconds(100))) << run;
+        {
+            CScriptTimeBudget::CRun nested(budget);
+            EXPECT_FALSE(Wexel::System::WaitOwnTime(milliseconds(100))) << run;
+        }
+        EXPECT_EQ(milliseconds(100), Wexel::System::OwnWaitTime() - before) << run;
+        EXPECT_FALSE(budget.IsExceeded()) << run;
     }
     EXPECT_FALSE(budget.MayStart());
+    EXPECT_TRUE(Wexel::System::WaitOwnTime(milliseconds(1))) << "outside a run a wait is not bounded";
 }
 
 // The user's time in a dialog is left out of a run's backstop, but not the time of a run nested in

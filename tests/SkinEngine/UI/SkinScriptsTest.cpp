@@ -571,8 +571,7 @@ void RunAction(const Wexel::AppEngine::IConstAppObjectsDictionary &objects, cons
 
 // A timer that saves a file another program holds open (without sharing its deletion, as the C
 // library opens files): the save that nobody asked for fails at once, told once in the skin's log,
-// and the window answers, where each run waited 2 s for the reader. Asked for by a click, the save
-// waits for the reader, and that wait is the run's time: past the budget, the run is stopped.
+// and the window answers, where each run waited 2 s for the reader.
 TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) {
     const std::string user = SkinPath("user");
     Widget().SetUserDataFolder(user.c_str());
@@ -600,15 +599,57 @@ TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) 
     EXPECT_LT(longest.wall, std::chrono::milliseconds(1500)) << LogText();
     EXPECT_GE(runs(), 5);
     EXPECT_EQ(1, CountInLog("Could not save data to file (no user's gesture asked for it)")) << LogText();
-
-    GUITest::CDialogDriver driver([](GUITest::CDialogDriver &driver) {
-        if (HWND box = driver.WaitForDialog())
-            driver.Press(box, IDOK);
-    });
-    RunAction(Objects(), "click", true);
-    EXPECT_EQ("", driver.Finish());
     std::fclose(reader);
-    EXPECT_EQ(1, CountInLog("Error: script aborted: it ran longer than 1000 ms")) << LogText();
+}
+
+// A click saves a file another program holds open and does not let go of: the save waits for the
+// reader only while the run has time left (its wait is the run's work), then fails with its reason
+// in the box the click asked for, the old file kept, and the script goes on after it and runs
+// again. (The wait took its 2 s: the run was stopped past its 1 s and its script never ran again.)
+TEST_F(SkinScripts, AClickedSaveOfAHeldFileFailsWithinTheRunsTime) {
+    const std::string user = SkinPath("user");
+    Widget().SetUserDataFolder(user.c_str());
+    ASSERT_TRUE(Open("scripts-clicked-save",
+                     "<SKIN><MODEL><PARAM id='gain' max='1'/><PARAM id='runs' max='1000' exposed='true'/>"
+                     "<ACTION id='save' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$' "
+                     "file_path='held' exposed='true'/>"
+                     "<ACTION type='Script' id='click' exposed='true' requires='save;gain' "
+                     "script='gain = 1; save(); runs += 1;'/>"
+                     "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    const std::string file = Wexel::AppEngine::CSkinWriteAccess::DataFolderOf(
+                                 user.c_str(), SkinPath("scripts-clicked-save.xml").c_str()) +
+                             "held.wxparam";
+    RunAction(Objects(), "save");
+    const auto content = [&file] {
+        std::string text;
+        if (std::FILE *in = std::fopen(file.c_str(), "rb")) {
+            char buffer[4096];
+            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+            std::fclose(in);
+        }
+        return text;
+    };
+    const std::string old = content();
+    ASSERT_NE("", old) << file;
+    std::FILE *reader = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(nullptr, reader) << file;
+    for (int click = 1; click <= 2; ++click) {
+        std::string texts;
+        GUITest::CDialogDriver driver([&texts](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                texts = GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        RunAction(Objects(), "click", true);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_NE(std::string::npos, texts.find("is in use by another program")) << texts;
+        EXPECT_EQ(click, Objects().GetParam("runs", false)->GetValue()) << LogText();
+    }
+    std::fclose(reader);
+    EXPECT_EQ(old, content());
+    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
 }
 
 // A call of a script's that holds the thread without working, as any wait that is not the
@@ -673,6 +714,40 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
               Objects().GetParam("shown", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script aborted: it opened more than 3 dialogs in one run")) << LogText();
     EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).wall, std::chrono::milliseconds(1500));
+}
+
+// A timer's script that opens a message box at every run, each run new: the skin shows three boxes
+// that no gesture of the user asked for, then the next go to its log while the runs go on, until
+// the user's click (a gesture), after which it shows a few again. (A 50 ms timer showed a box about
+// every 2 s without end.)
+TEST_F(SkinScripts, ATimersDialogsStopAtAFewUntilTheUsersNextGesture) {
+    ASSERT_TRUE(Open("scripts-timer-boxes",
+                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/><PARAM id='runs' max='1000' exposed='true'/>"
+                     "<ACTION id='box' type='DisplayMessageBox' title='Tick' message='Again'/>"
+                     "<ACTION_TRIGGER event_id='tick.elapsed' requires='box' script='runs += 1; box();'/>"
+                     "<ACTION type='Script' id='click' exposed='true' script='int clicked = 1;'/>"
+                     "</MODEL><ROW/></SKIN>"))
+        << LogText();
+    const char *const refused = "Warning: dialog not shown: the skin's scripts opened 3 dialogs that no click or key";
+    const auto runs = [this] { return static_cast<int>(Objects().GetParam("runs", false)->GetValue()); };
+    for (int gestures = 0; gestures < 2; ++gestures) {
+        if (gestures > 0)
+            RunAction(Objects(), "click", true);
+        const int refusedBefore = CountInLog(refused);
+        const int runsBefore = runs();
+        std::atomic<int> boxes{0};
+        GUITest::CDialogDriver driver(GUITest::CDialogDriver::PressOkInEach(boxes), 60000);
+        Objects().GetParam("tick.enabled", false)->SetValue(1);
+        // Between messages, outside every run: each run has ended and told its refusals.
+        EXPECT_TRUE(GUITest::PumpUntil([&] { return CountInLog(refused) >= refusedBefore + 3; }, 60000))
+            << LogText();
+        Objects().GetParam("tick.enabled", false)->SetValue(0);
+        driver.Finish();
+        EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kUnaskedDialogs, boxes.load()) << gestures;
+        EXPECT_EQ(runs() - runsBefore - boxes.load(), CountInLog(refused) - refusedBefore) << gestures << LogText();
+    }
+    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
 }
 
 // A script action that writes a sub-skin's markup, which it generates, with scripts past the bounds

@@ -222,6 +222,21 @@ TEST_F(SubSkin, ASubSkinThatGoesWithAReloadOutstandingIsLeftAlone) {
     EXPECT_TRUE(Widget().IsLoaded()) << "the post found its sub-skin gone and did nothing";
 }
 
+// The editor closes with a sub-skin's reload posted (from markup, which a script writes): the post
+// runs after the sub-skin, its skin and the engines that held the skin's script budgets are gone,
+// and touches none of them; the run it would have been holds the budgets itself. The thread goes
+// on: the next editor loads as usual.
+TEST_F(SubSkin, AnEditorClosedWithASubSkinsLoadPostedIsLeftAlone) {
+    ASSERT_TRUE(Open("parent", ParentSkin("<WEXML_WIDGET id='panel' src='sub-red.xml'/>")));
+    SetSourceText("panel.innerWEXML", ColouredSkin("#2040C0").c_str());
+    m_widget.reset();
+    GUITest::PumpMessages();
+    m_widget = std::make_unique<Wexel::AppEngine::CGUISkinWidget>();
+    m_widget->SetShowReport(false);
+    ASSERT_TRUE(Open("after", ParentSkin("<WEXML_WIDGET id='panel' src='sub-red.xml'/>")));
+    EXPECT_TRUE(NearColor(Red, PanelColour("SubSkinAfterAnEditorClosed")));
+}
+
 // A sub-skin loaded while its parent's model sleeps is pending: loaded once the parent wakes, or
 // gone with the parent when the parent goes first.
 TEST_F(SubSkin, ASubSkinLoadedWhileItsParentSleepsWaitsForItOrGoesWithIt) {

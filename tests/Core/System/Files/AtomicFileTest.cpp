@@ -1,4 +1,5 @@
 #include "Wexel/Core/System/Files/AtomicFile.h"
+#include "Wexel/Core/System/Sync/OwnWait.h"
 
 #include "Support/TestFileNames.h"
 
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace AtomicFileTest {
 
@@ -307,7 +309,68 @@ TEST(AtomicFile, AFileHeldByAReaderIsReplacedWhenTheReaderLetsGo) {
     EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
 }
 
+// A replacement that the system denies: the answer to whether the target is held open decides, and a
+// holder that let go between the denial and the question (a virus scanner done with the file) is
+// gone, so the replacement is tried once more. (It failed at once, where the next try succeeded.)
+TEST(AtomicFile, ADeniedReplacementIsToldByWhetherTheTargetIsHeldAndTriedOnceMoreWhenNot) {
+    using Wexel::System::AtomicFilePlatform::EAttempt;
+    using Wexel::System::AtomicFilePlatform::EReplaced;
+    const struct {
+        const char *name;
+        std::vector<EAttempt> attempts;
+        std::vector<bool> held;
+        EReplaced outcome;
+    } cases[] = {
+        {"replaced at once", {EAttempt::kDone}, {}, EReplaced::kDone},
+        {"in use", {EAttempt::kInUse}, {}, EReplaced::kInUse},
+        {"failed", {EAttempt::kFailed}, {}, EReplaced::kFailed},
+        {"denied while held", {EAttempt::kDenied}, {true}, EReplaced::kInUse},
+        {"denied, the holder let go", {EAttempt::kDenied, EAttempt::kDone}, {false}, EReplaced::kDone},
+        {"denied, let go, held again", {EAttempt::kDenied, EAttempt::kInUse}, {false}, EReplaced::kInUse},
+        {"denied, let go, denied held again", {EAttempt::kDenied, EAttempt::kDenied}, {false, true}, EReplaced::kInUse},
+        {"denied for good", {EAttempt::kDenied, EAttempt::kDenied}, {false, false}, EReplaced::kFailed},
+    };
+    for (const auto &c : cases) {
+        std::size_t attempts = 0;
+        std::size_t questions = 0;
+        const EReplaced outcome = Wexel::System::AtomicFilePlatform::ReplaceTellingDenials(
+            [&] { return attempts < c.attempts.size() ? c.attempts[attempts++] : (++attempts, EAttempt::kFailed); },
+            [&] { return questions < c.held.size() ? c.held[questions++] : (++questions, false); });
+        EXPECT_EQ(c.outcome, outcome) << c.name;
+        EXPECT_EQ(c.attempts.size(), attempts) << c.name;
+        EXPECT_EQ(c.held.size(), questions) << c.name;
+    }
+}
+
 #ifdef _WIN32
+// A reader that does not let go, met by a write whose thread may wait only a little longer (a
+// script's run that has 100 ms left): the write's waits stop there, in the thread's own wait time
+// (which counts what the waits asked for, not what a busy machine stretched them to), and the save
+// fails as in use with the old file kept. (It waited its whole 2 s whatever the thread had left.)
+TEST(AtomicFile, AWaitForAReaderStopsAtWhatTheThreadsOwnWaitsMayTake) {
+    CTestFolder folder;
+    const std::string target = (folder / "settings.xml").string();
+    WriteWhole(target, "old");
+    std::FILE *reader = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(nullptr, reader);
+    const auto limit = std::chrono::milliseconds(100);
+    const auto before = Wexel::System::OwnWaitTime();
+    std::string failure;
+    bool written = true;
+    {
+        const Wexel::System::COwnWaitLimit left([&] { return limit - (Wexel::System::OwnWaitTime() - before); });
+        written = WriteNew(target, &failure);
+    }
+    const auto waited = Wexel::System::OwnWaitTime() - before;
+    std::fclose(reader);
+    EXPECT_FALSE(written);
+    EXPECT_LE(waited, limit);
+    EXPECT_GT(waited, std::chrono::steady_clock::duration::zero());
+    EXPECT_NE(std::string::npos, failure.find(target + " is in use by another program")) << failure;
+    EXPECT_EQ("old", ReadWhole(target));
+    EXPECT_EQ("settings.xml;", ListFolder(folder.Path()));
+}
+
 // A reader that does not let go: the save fails after a while, says so, and the old file stays. A
 // write that was told not to wait for readers (a save that no user asked for) fails at once.
 TEST(AtomicFile, AFileAReaderKeepsOpenStaysAndTheWriteSaysItIsInUse) {

@@ -4,18 +4,10 @@
 
 namespace Wexel::System {
 
-namespace {
-
-thread_local bool t_gesture = false;
-
-} // namespace
-
-CUserGestureScope::CUserGestureScope(bool gesture) : m_previous(t_gesture) {
-    t_gesture = gesture;
-}
+CUserGestureScope::CUserGestureScope(bool gesture) : m_previous(MarkUserGesture(gesture)) {}
 
 CUserGestureScope::~CUserGestureScope() {
-    t_gesture = m_previous;
+    MarkUserGesture(m_previous);
 }
 
 bool CUserGestureScope::IsGestureMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -24,10 +16,10 @@ bool CUserGestureScope::IsGestureMessage(unsigned int message, std::uintptr_t wP
     switch (message) {
     case WM_MOUSEMOVE:
         // A drag.
-        return (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0 || t_gesture;
+        return (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0 || IsUserGestureInProgress();
     case WM_COMMAND:
         // A menu's or a shortcut's; a control's notifications go on with what caused them.
-        return lParam == 0 || t_gesture;
+        return lParam == 0 || IsUserGestureInProgress();
     case WM_CONTEXTMENU:
     case WM_MENUCOMMAND:
         return true;
@@ -35,12 +27,8 @@ bool CUserGestureScope::IsGestureMessage(unsigned int message, std::uintptr_t wP
     case WM_PAINT:
         return false;
     default:
-        return t_gesture;
+        return IsUserGestureInProgress();
     }
-}
-
-bool IsUserGestureInProgress() {
-    return t_gesture;
 }
 
 } // namespace Wexel::System

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wexel/Core/System/Sync/UserGestureState.h"
+
 #include <cstdint>
 
 namespace Wexel::System {
@@ -25,7 +27,5 @@ public:
 private:
     bool m_previous;
 };
-
-bool IsUserGestureInProgress();
 
 } // namespace Wexel::System

@@ -27,8 +27,10 @@ public:
     virtual void SetCloseOnEscape(bool closeOnEscape) = 0;
     virtual void SetOwner(HWND__ *owner) = 0;
     // Runs the thread's messages until EndModal, until the window is destroyed, or until a quit
-    // message arrives (which is posted again for the loop outside).
-    virtual void RunModal(bool disableOwner) = 0;
+    // message arrives (which is posted again for the loop outside). The loop is a wait for the user
+    // (System::CModalWaitScope), as every dialog's: false, with the window hidden and no loop, when
+    // the thread's limits refuse it (too many dialogs in a script's run, or unasked by the user).
+    virtual bool RunModal(bool disableOwner) = 0;
     virtual void EndModal() = 0;
     // Disables the owner window while set.
     virtual void SetOwnerDisabled(bool disabled) = 0;

@@ -1,5 +1,6 @@
 #include "Wexel/GUI/Windows/WindowRoot.h"
 
+#include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 #include "Wexel/GUI/Events/Event.h"
 #include "Wexel/GUI/Widgets/WidgetInterfaces.h"
@@ -107,7 +108,12 @@ void CWindowRoot::SetOwner(HWND owner) {
 // The loop ends when EndModal clears the flag, when the window is gone, or at a quit message,
 // which is posted again for the loop that runs outside this one. The flag is tested before every
 // wait, so that an EndModal made by the last message handled never leaves the loop waiting.
-void CWindowRoot::RunModal(bool disableOwner) {
+bool CWindowRoot::RunModal(bool disableOwner) {
+    System::CModalWaitScope waiting;
+    if (!waiting.IsAllowed()) {
+        Show(false);
+        return false;
+    }
     HWND owner = GetWindow(m_handle, GW_OWNER);
     const bool handleOwner = owner && disableOwner;
     BOOL ownerWasEnabled = TRUE;
@@ -140,6 +146,7 @@ void CWindowRoot::RunModal(bool disableOwner) {
     }
     if (quit)
         PostQuitMessage(static_cast<int>(exitCode));
+    return true;
 }
 
 void CWindowRoot::SetOwnerDisabled(bool disabled) {

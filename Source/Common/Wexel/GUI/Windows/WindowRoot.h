@@ -40,7 +40,7 @@ public:
     CDefaultButtonManager &GetDefaultButtonManager() override { return m_defaultButtons; }
     void SetCloseOnEscape(bool closeOnEscape) override { m_closeOnEscape = closeOnEscape; }
     void SetOwner(HWND__ *owner) override;
-    void RunModal(bool disableOwner) override;
+    bool RunModal(bool disableOwner) override;
     void EndModal() override { m_modal = false; }
     void SetOwnerDisabled(bool disabled) override;
     bool IsModal() const { return m_modal; }

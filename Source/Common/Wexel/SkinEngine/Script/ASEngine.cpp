@@ -424,6 +424,14 @@ bool CASEngine::MayStart(asIScriptFunction &function) {
 void CASEngine::EndOutermostRun(asIScriptFunction &function, int outcome) {
     if (m_budget.WasExceeded() && m_stopped.insert(&function).second)
         function.AddRef();
+    for (int refused = m_budget.TakeUnaskedDialogsRefused(); refused > 0; --refused) {
+        CScriptMemoryBudget::CScope unbudgeted(nullptr);
+        ReportBudget(Core::IMessageLog::kWarning,
+                     "Warning: dialog not shown: the skin's scripts opened " +
+                         std::to_string(CScriptTimeBudget::kUnaskedDialogs) +
+                         " dialogs that no click or key of the user asked for; more are shown after the "
+                         "user's next click or key");
+    }
     // Garbage is collected only here: what the run left in cycles would otherwise stay until the
     // engine goes.
     if (outcome != asEXECUTION_FINISHED || m_memory->IsExceeded()) {

@@ -23,6 +23,11 @@ CScriptTimeBudget::Clock::duration CScriptTimeBudget::WorkOfRun() const {
     return std::chrono::duration_cast<Clock::duration>(m_work()) - m_workAtStart;
 }
 
+CScriptTimeBudget::Clock::duration CScriptTimeBudget::OwnWaitLeft() const {
+    const milliseconds budget(m_milliseconds);
+    return budget - budget / 4 - WorkOfRun();
+}
+
 CScriptTimeBudget::Clock::duration CScriptTimeBudget::Capacity() const {
     return milliseconds(m_shareMilliseconds + m_milliseconds);
 }
@@ -64,11 +69,15 @@ void CScriptTimeBudget::BeginRun() {
     m_pastDialogs = false;
     m_reported = false;
     m_dialogs.emplace(kDialogsPerRun);
+    m_unaskedDialogsScope.emplace(m_unaskedDialogs);
+    m_ownWaits.emplace([this] { return OwnWaitLeft(); });
 }
 
 void CScriptTimeBudget::EndRun() {
     if (m_depth == 0 || --m_depth > 0)
         return;
+    m_ownWaits.reset();
+    m_unaskedDialogsScope.reset();
     m_dialogs.reset();
     Refill(m_now(), WorkOfRun());
     // The debt of one long burst (a load's scripts) is at most one run's budget.

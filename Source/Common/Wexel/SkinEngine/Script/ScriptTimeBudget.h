@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wexel/Core/System/Sync/ModalWait.h"
+#include "Wexel/Core/System/Sync/OwnWait.h"
 #include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
 
 #include <chrono>
@@ -14,16 +15,21 @@ namespace Wexel::AngelScriptEngine {
 // past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
 // script calling exec, a callback of an event the script caused, a timer's run in the loop of a
 // dialog the script opened) share the clock of the outermost one. What the thread waits for in the
-// project's own code (a save waiting for a reader, System::WaitOwnTime) is its work too. A run that
-// holds its thread without working (waiting on something) is aborted too, after kBackstopFactor
-// times its budget of wall time, less the time the thread waited for the user in a modal dialog
-// (System::CModalWaitScope; the runs nested in the dialog's loop are not that). A run may open
-// kDialogsPerRun dialogs; the next is refused and the run aborted, so that a script cannot show
-// box after box. And the skin's scripts together may take a share
-// of each second of wall time: the work they do is paid back at that rate, and a run that would
-// start while they are in debt is skipped, so that scripts run again and again by timers leave the
-// thread time for its windows. They may run ahead by one run's budget and one share, so that a
-// single run that takes its whole budget does not keep the others from their turn.
+// project's own code (a save waiting for a reader, System::WaitOwnTime) is its work too, and such a
+// wait never takes what the run has left, less a quarter of its budget for the work after it (a box
+// that says the save failed): the save gives up and fails with its reason, and the run goes on
+// instead of being stopped. A run that holds its thread without working (waiting on something) is
+// aborted too, after kBackstopFactor times its budget of wall time, less the time the thread waited
+// for the user in a modal dialog (System::CModalWaitScope; the runs nested in the dialog's loop are
+// not that). A run may open kDialogsPerRun dialogs; the next is refused and the run aborted, so
+// that a script cannot show box after box. Dialogs that no gesture of the user asked for (a
+// timer's) are limited across runs too: the skin's scripts may open kUnaskedDialogs of them, and
+// the next ones are not shown (the run goes on; the skin's log says so) until the user's next
+// gesture. And the skin's scripts together may take a share of each second of wall time: the work
+// they do is paid back at that rate, and a run that would start while they are in debt is skipped,
+// so that scripts run again and again by timers leave the thread time for its windows. They may run
+// ahead by one run's budget and one share, so that a single run that takes its whole budget does
+// not keep the others from their turn.
 class CScriptTimeBudget {
 public:
     using Clock = std::chrono::steady_clock;
@@ -47,6 +53,9 @@ public:
     // in this time (a fiftieth of a run's default budget), and its work goes past its budget by
     // this much at most.
     static constexpr std::chrono::milliseconds kReadingInterval{20};
+
+    // The dialogs no gesture of the user asked for that the scripts may open between two gestures.
+    static constexpr int kUnaskedDialogs = 3;
 
     // The calling thread's work: its processor time and its own waits.
     static std::chrono::nanoseconds ThreadWork();
@@ -87,6 +96,8 @@ public:
     bool TakeReport();
     // Whether the last outermost run passed its budget (until the next one begins).
     bool WasExceeded() const { return m_exceeded; }
+    // The dialogs no gesture asked for that were not shown since the last call.
+    int TakeUnaskedDialogsRefused() { return m_unaskedDialogs.TakeRefused(); }
 
     // Starts and ends a run on a budget. A run is the thread's work, also in a dialog's loop.
     class CRun {
@@ -110,6 +121,8 @@ private:
 
     // The processor time of the thread since the outermost run began.
     Clock::duration WorkOfRun() const;
+    // What the thread's own waits may take in the run in progress.
+    Clock::duration OwnWaitLeft() const;
 
     ClockReader m_now;
     WorkReader m_work;
@@ -131,6 +144,11 @@ private:
     bool m_reported = false;
     // The dialogs the outermost run in progress may still open.
     std::optional<System::CModalWaitLimit> m_dialogs;
+    // The dialogs no gesture asked for, counted across runs, and made the thread's during a run.
+    System::CUnaskedWaitLimit m_unaskedDialogs{kUnaskedDialogs};
+    std::optional<System::CUnaskedWaitLimit::CScope> m_unaskedDialogsScope;
+    // What the waits of the outermost run in progress may still take.
+    std::optional<System::COwnWaitLimit> m_ownWaits;
     // What the scripts may still spend; below zero, what they owe.
     Clock::duration m_balance;
     Clock::time_point m_refilled;

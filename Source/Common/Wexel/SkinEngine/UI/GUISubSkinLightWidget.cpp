@@ -71,14 +71,17 @@ private:
 
 } // namespace
 
-// A load posted by SetSource: it holds the state to load with and a weak share of the sub-skin's
-// own pointer, so that it does nothing once the sub-skin is gone. It runs as a run of the skin's
-// scripts: its compiles and the scripts it starts stop at the run's time, which it takes from the
-// scripts' share, so that a script that writes sub-skins again and again leaves the window answering.
+// A load posted by SetSource: it holds the state to load with, a weak share of the sub-skin's own
+// pointer, so that it does nothing once the sub-skin is gone, and a share of the skin's script
+// budgets, which the load's run counts on to its end whatever the load closes (the sub-skin, the
+// editor and the engines that held the budgets). It runs as a run of the skin's scripts: its
+// compiles and the scripts it starts stop at the run's time, which it takes from the scripts'
+// share, so that a script that writes sub-skins again and again leaves the window answering.
 class CGUISubSkinLightWidget::CPostedLoad : public Core::ICommand {
 public:
-    CPostedLoad(const std::shared_ptr<CGUISubSkinLightWidget *> &target, const CModelState *state)
-        : m_target(target), m_hasState(state != nullptr) {
+    CPostedLoad(const std::shared_ptr<CGUISubSkinLightWidget *> &target, const CModelState *state,
+                std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets)
+        : m_target(target), m_budgets(std::move(budgets)), m_hasState(state != nullptr) {
         if (state)
             m_state = *state;
     }
@@ -86,15 +89,15 @@ public:
         const std::shared_ptr<CGUISubSkinLightWidget *> target = m_target.lock();
         if (!target)
             return;
-        const auto &engines = (*target)->m_scriptEngines;
         std::optional<AngelScriptEngine::CScriptTimeBudget::CRun> run;
-        if (engines && engines->GetBudgets())
-            run.emplace(engines->GetBudgets()->time);
+        if (m_budgets)
+            run.emplace(m_budgets->time);
         (*target)->Load(m_hasState ? &m_state : nullptr);
     }
 
 private:
     std::weak_ptr<CGUISubSkinLightWidget *> m_target;
+    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> m_budgets;
     bool m_hasState;
     CModelState m_state;
 };
@@ -277,7 +280,7 @@ void CGUISubSkinLightWidget::SetSource(const char *text, int type, const CModelS
     if (m_loaded) {
         // A widget or a script of the sub-skin may be what changes its source: the reload never
         // runs inside the caller.
-        auto *load = new CPostedLoad(m_self, state);
+        auto *load = new CPostedLoad(m_self, state, m_scriptEngines ? m_scriptEngines->GetBudgets() : nullptr);
         GUI::IWidget *host = GetHostObject();
         System::IThreadInvoker *invoker =
             host ? &host->GetThreadInvoker() : m_parentSkinUI.GetSkinModel().GetThreadInvoker();

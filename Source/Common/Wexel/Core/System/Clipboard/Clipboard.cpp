@@ -109,9 +109,8 @@ IClipboard *CClipboard::GetInstance() {
 bool CClipboard::Open() {
     if (m_openCount == 0) {
         for (int attempt = 1; !OpenClipboard(nullptr); ++attempt) {
-            if (attempt == kOpenAttempts)
+            if (attempt == kOpenAttempts || !WaitOwnTime(kOpenRetryStep))
                 return false;
-            WaitOwnTime(kOpenRetryStep);
         }
     }
     ++m_openCount;

@@ -67,14 +67,33 @@ std::string ErrnoText() {
 EReplaced ReplaceWhenFree(const char *source, const char *target, std::string &reason) {
     const auto end = std::chrono::steady_clock::now() + kInUseRetryTime;
     EReplaced replaced = ReplaceTarget(source, target, reason);
-    while (replaced == EReplaced::kInUse && t_waitForReaders && std::chrono::steady_clock::now() < end) {
-        WaitOwnTime(kInUseRetryStep);
+    while (replaced == EReplaced::kInUse && t_waitForReaders && std::chrono::steady_clock::now() < end &&
+           WaitOwnTime(kInUseRetryStep))
         replaced = ReplaceTarget(source, target, reason);
-    }
     return replaced;
 }
 
 } // namespace
+
+EReplaced AtomicFilePlatform::ReplaceTellingDenials(const std::function<EAttempt()> &attempt,
+                                                    const std::function<bool()> &heldOpen) {
+    for (int tries = 1;; ++tries) {
+        switch (attempt()) {
+        case EAttempt::kDone:
+            return EReplaced::kDone;
+        case EAttempt::kInUse:
+            return EReplaced::kInUse;
+        case EAttempt::kFailed:
+            return EReplaced::kFailed;
+        case EAttempt::kDenied:
+            if (heldOpen())
+                return EReplaced::kInUse;
+            if (tries == 2)
+                return EReplaced::kFailed;
+            break;
+        }
+    }
+}
 
 CReaderWaitScope::CReaderWaitScope(bool wait) : m_previous(t_waitForReaders) {
     t_waitForReaders = wait;

@@ -19,8 +19,9 @@ namespace Wexel::System {
 // permission bits. A read-only target is refused and stays as it is: its user made it so. While
 // another program holds the target open without letting it be replaced (a virus scanner, another
 // plug-in instance reading its settings), the replacement is tried again for a while, unless a
-// CReaderWaitScope says not to; a target that the system refuses though nobody holds it open
-// (access denied: its rights, a mapped file) is not tried again.
+// CReaderWaitScope says not to, and never past what the thread's own waits may take
+// (System::COwnWaitLimit); a target that the system refuses though nobody holds it open (access
+// denied: its rights, a mapped file) is not tried again.
 //
 // write gets the open temporary file and returns false on a failure of its own; what it writes is
 // checked afterwards too. A text file is opened in the platform's text mode (line ends as the
@@ -55,6 +56,16 @@ struct CFileKind {
 };
 
 enum class EReplaced { kDone, kInUse, kFailed };
+
+// One try at replacing a file as the system answers it. kDenied: access denied, which a program
+// that holds the target open causes as well as the target's rights or a mapping of it.
+enum class EAttempt { kDone, kInUse, kDenied, kFailed };
+
+// Tells what a denied replacement is: when another program holds the target open, it is in use
+// (which may pass); when nobody does, the holder may have let go between the try and the question,
+// and the replacement is tried once more, whose answer stands (denied again with nobody holding
+// the target: refused for good).
+EReplaced ReplaceTellingDenials(const std::function<EAttempt()> &attempt, const std::function<bool()> &heldOpen);
 
 // The platform's half of the write. The calls on files set errno when they fail; ReplaceTarget
 // says why itself.

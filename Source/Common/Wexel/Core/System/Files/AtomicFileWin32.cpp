@@ -104,13 +104,16 @@ bool SyncToDisk(std::FILE *file) {
 // replaced until it is closed: the system says so by a sharing violation or by access denied,
 // which is otherwise for good (the file's rights, a mapped file): waiting would not mend that.
 EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason) {
-    if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return EReplaced::kDone;
-    const DWORD error = GetLastError();
-    reason = SystemMessage(error);
-    const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                       (error == ERROR_ACCESS_DENIED && IsHeldOpen(target));
-    return inUse ? EReplaced::kInUse : EReplaced::kFailed;
+    const auto attempt = [&] {
+        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return EAttempt::kDone;
+        const DWORD error = GetLastError();
+        reason = SystemMessage(error);
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EAttempt::kInUse
+               : error == ERROR_ACCESS_DENIED                                   ? EAttempt::kDenied
+                                                                                : EAttempt::kFailed;
+    };
+    return ReplaceTellingDenials(attempt, [target] { return IsHeldOpen(target); });
 }
 
 // MOVEFILE_WRITE_THROUGH returns only when the rename is on the disk; a folder cannot be flushed

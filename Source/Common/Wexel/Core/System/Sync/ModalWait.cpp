@@ -1,5 +1,7 @@
 #include "Wexel/Core/System/Sync/ModalWait.h"
 
+#include "Wexel/Core/System/Sync/UserGestureState.h"
+
 namespace Wexel::System {
 
 namespace {
@@ -11,6 +13,7 @@ thread_local bool t_modalWaiting = false;
 thread_local Clock::time_point t_modalSince;
 thread_local Clock::duration t_modalWaited{};
 thread_local CModalWaitLimit *t_modalLimit = nullptr;
+thread_local CUnaskedWaitLimit *t_unaskedLimit = nullptr;
 
 // Switches the thread to waiting or not, and gives what it was.
 bool SwitchWaiting(bool waiting) {
@@ -28,7 +31,9 @@ bool SwitchWaiting(bool waiting) {
 } // namespace
 
 CModalWaitScope::CModalWaitScope() : m_wasWaiting(t_modalWaiting) {
-    if (!m_wasWaiting && t_modalLimit) {
+    if (!m_wasWaiting && t_unaskedLimit)
+        m_allowed = t_unaskedLimit->Admit();
+    if (m_allowed && !m_wasWaiting && t_modalLimit) {
         m_allowed = t_modalLimit->m_opened < t_modalLimit->m_waits;
         if (m_allowed)
             ++t_modalLimit->m_opened;
@@ -55,6 +60,35 @@ CModalWaitLimit::CModalWaitLimit(int waits) : m_waits(waits), m_previous(t_modal
 
 CModalWaitLimit::~CModalWaitLimit() {
     t_modalLimit = m_previous;
+}
+
+bool CUnaskedWaitLimit::Admit() {
+    if (IsUserGestureInProgress())
+        return true;
+    if (m_gestures != UserGesturesBegun()) {
+        m_gestures = UserGesturesBegun();
+        m_opened = 0;
+    }
+    if (m_opened >= m_waits) {
+        ++m_refused;
+        return false;
+    }
+    ++m_opened;
+    return true;
+}
+
+int CUnaskedWaitLimit::TakeRefused() {
+    const int refused = m_refused;
+    m_refused = 0;
+    return refused;
+}
+
+CUnaskedWaitLimit::CScope::CScope(CUnaskedWaitLimit &limit) : m_previous(t_unaskedLimit) {
+    t_unaskedLimit = &limit;
+}
+
+CUnaskedWaitLimit::CScope::~CScope() {
+    t_unaskedLimit = m_previous;
 }
 
 Clock::duration ModalWaitTime() {

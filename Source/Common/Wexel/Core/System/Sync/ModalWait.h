@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace Wexel::System {
 
@@ -17,7 +18,8 @@ public:
     CModalWaitScope &operator=(const CModalWaitScope &) = delete;
     ~CModalWaitScope();
 
-    // False when the thread's CModalWaitLimit refused this wait: its dialog is not shown.
+    // False when the thread's CModalWaitLimit or CUnaskedWaitLimit refused this wait: its dialog is
+    // not shown.
     bool IsAllowed() const { return m_allowed; }
 
 private:
@@ -57,6 +59,46 @@ private:
     int m_opened = 0;
     bool m_passed = false;
     CModalWaitLimit *m_previous;
+};
+
+// The waits for the user that one source of work (a skin's scripts) may open that no gesture of the
+// user asked for (System::IsUserGestureInProgress): a few, then none until the user's next gesture,
+// as browsers do with pop-ups, so that a timer cannot show box after box without end, each of its
+// runs being new. A wait a gesture asked for is not counted and always allowed (by this limit). It
+// lives as long as its source; a scope makes it the thread's while the source works. Scopes nest:
+// the innermost decides.
+class CUnaskedWaitLimit {
+public:
+    explicit CUnaskedWaitLimit(int waits) : m_waits(waits) {}
+    CUnaskedWaitLimit(const CUnaskedWaitLimit &) = delete;
+    CUnaskedWaitLimit &operator=(const CUnaskedWaitLimit &) = delete;
+
+    int GetWaits() const { return m_waits; }
+    // The waits refused since the last call, for the source's log.
+    int TakeRefused();
+
+    class CScope {
+    public:
+        explicit CScope(CUnaskedWaitLimit &limit);
+        CScope(const CScope &) = delete;
+        CScope &operator=(const CScope &) = delete;
+        ~CScope();
+
+    private:
+        CUnaskedWaitLimit *m_previous;
+    };
+
+private:
+    friend class CModalWaitScope;
+
+    // Whether a wait may open now; counts it when it is unasked.
+    bool Admit();
+
+    const int m_waits;
+    int m_opened = 0;
+    int m_refused = 0;
+    // The user's gestures begun when the waits were last counted from none.
+    std::uint64_t m_gestures = 0;
 };
 
 // The wall time the calling thread has spent in modal waits so far, the one in progress included.

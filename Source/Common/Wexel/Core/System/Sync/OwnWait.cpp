@@ -7,13 +7,24 @@ namespace Wexel::System {
 namespace {
 
 thread_local std::chrono::steady_clock::duration t_ownWaits{};
+thread_local COwnWaitLimit *t_ownWaitLimit = nullptr;
 
 } // namespace
 
-void WaitOwnTime(std::chrono::milliseconds length) {
-    const auto start = std::chrono::steady_clock::now();
+COwnWaitLimit::COwnWaitLimit(Left left) : m_left(std::move(left)), m_previous(t_ownWaitLimit) {
+    t_ownWaitLimit = this;
+}
+
+COwnWaitLimit::~COwnWaitLimit() {
+    t_ownWaitLimit = m_previous;
+}
+
+bool WaitOwnTime(std::chrono::milliseconds length) {
+    if (t_ownWaitLimit && t_ownWaitLimit->m_left() < length)
+        return false;
     std::this_thread::sleep_for(length);
-    t_ownWaits += std::chrono::steady_clock::now() - start;
+    t_ownWaits += length;
+    return true;
 }
 
 std::chrono::steady_clock::duration OwnWaitTime() {
