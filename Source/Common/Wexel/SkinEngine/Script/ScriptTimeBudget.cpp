@@ -17,7 +17,8 @@ constexpr milliseconds kLeastReadingInterval(1);
 } // namespace
 
 std::chrono::nanoseconds CScriptTimeBudget::ThreadWork() {
-    return ThreadProcessorTime() + std::chrono::duration_cast<std::chrono::nanoseconds>(System::OwnWaitTime());
+    return System::ThreadProcessorTime() - System::ModalWaitWork() +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(System::OwnWaitTime());
 }
 
 CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work, WaitReader waited)
