@@ -2,7 +2,7 @@
 // and exec, local scripts with their message places, and the guards of the host against hostile
 // scripts (time and memory budgets, stack limits, nesting, no file access).
 #include "Wexel/SkinEngine/Script/ASEngine.h"
-#include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "Support/RepeatedText.h"
@@ -619,11 +619,10 @@ TEST_F(ScriptEngine, LongLibraryCallsEndWithinTheScriptsTime) {
     for (const auto &c : cases) {
         m_log.Clear();
         m_result = 0;
-        const auto workAtStart = Wexel::AngelScriptEngine::ThreadProcessorTime();
+        const auto workAtStart = Wexel::System::ThreadProcessorTime();
         const bool finished = Run(c.call);
         // The run's own work, which a busy machine does not stretch: its budget and a little more.
-        EXPECT_LT(Wexel::AngelScriptEngine::ThreadProcessorTime() - workAtStart, std::chrono::milliseconds(1500))
-            << c.call;
+        EXPECT_LT(Wexel::System::ThreadProcessorTime() - workAtStart, std::chrono::milliseconds(1500)) << c.call;
         if (c.result == -2) {
             EXPECT_FALSE(finished) << c.call;
             EXPECT_EQ(1, Count("E: Error: script aborted: it ran longer than 1000 ms")) << c.call << "\n" << Messages();

@@ -6,6 +6,7 @@
 
 #include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Sync/OwnWait.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/Sync/UserGestureState.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,28 @@ TEST(ScriptThreadTime, AWaitOfTheProjectsOwnCodeIsTheRunsWorkUpToWhatTheRunHasLe
     }
     EXPECT_FALSE(budget.MayStart());
     EXPECT_TRUE(Wexel::System::WaitOwnTime(milliseconds(1))) << "outside a run a wait is not bounded";
+}
+
+// A dialog's own work in its loop (its painting, its messages, the host's timers) is not the run's
+// that opened it: the run goes on past it, and its own work after the dialog still counts. The work
+// of a dialog the user held open took the run past its budget now and then on a busy machine.
+TEST(ScriptThreadTime, TheWorkOfADialogsLoopIsNotTheRuns) {
+    const auto work = [](milliseconds length) {
+        const auto start = Wexel::System::ThreadProcessorTime();
+        for (volatile int turns = 0; Wexel::System::ThreadProcessorTime() - start < length; turns = turns + 1) {
+        }
+    };
+    CScriptTimeBudget budget;
+    budget.SetMilliseconds(50);
+    CScriptTimeBudget::CRun run(budget);
+    {
+        CModalWaitScope box;
+        work(milliseconds(150));
+    }
+    EXPECT_FALSE(budget.IsExceeded());
+    work(milliseconds(80));
+    EXPECT_TRUE(budget.IsExceeded());
+    EXPECT_FALSE(budget.IsPastBackstop());
 }
 
 // The user's time in a dialog is left out of a run's backstop, but not the time of a run nested in

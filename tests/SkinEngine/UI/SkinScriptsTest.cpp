@@ -6,6 +6,8 @@
 // calls and compiles leave the window answering, and a dialog that a script opened takes none of
 // its time, while the waits of its saves and the runs nested in its dialog do; a run opens a few
 // dialogs at most.
+#include "Wexel/Core/System/Sync/OwnWait.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/UserGesture.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
@@ -36,13 +38,13 @@ namespace SkinScriptsTest {
 
 using namespace SkinUITest;
 
-// What the skin window's thread had worked, in nanoseconds, and when, on the steady clock, it
-// handled the message numbered "sending" from another thread.
+// What the skin window's thread had worked, in nanoseconds, when it handled the message numbered
+// "sending" from another thread, and the thread's own waits (System::WaitOwnTime) as last seen.
 struct CHandledWork {
     HWND window = nullptr;
     std::atomic<WPARAM> sending{0};
     std::atomic<long long> work{0};
-    std::atomic<std::chrono::steady_clock::rep> at{0};
+    std::atomic<long long> ownWaits{0};
 };
 
 class SkinScripts : public ::testing::Test, public CSkinFixture {
@@ -92,15 +94,14 @@ protected:
         return text;
     }
     // The longest time the skin's window took to answer a message sent from another thread, in
-    // the processor time of the window's thread (what its scripts count; a busy machine stretches
-    // the wall time of the same work past any bound). The work is read by the window's thread when
-    // it handles the message, so that the time the sender waits for the machine to give it its
-    // answer back is not counted.
-    // The wall time to the handling is kept for waits, which take none of the thread's work: it
-    // is bounded only where the thread has nothing long to do but a wait.
+    // the work of the window's thread, what its scripts count: its processor time and the waits of
+    // the project's own code (a save waiting for a reader), never the wall time, which a busy
+    // machine stretches past any bound. The work is read by the window's thread when it handles the
+    // message, so that the time the sender waits for the machine to give it its answer back is not
+    // counted. (The own waits at the send are those last seen by the window's thread: an answer may
+    // count more of them, never fewer.)
     struct CAnswerTimes {
         std::chrono::milliseconds work;
-        std::chrono::milliseconds wall;
     };
     using Clock = Wexel::AngelScriptEngine::CScriptTimeBudget::Clock;
     // The skin thread's own time, for the scripts' time budget in place of the wall clock: its
@@ -126,6 +127,10 @@ protected:
         const std::chrono::nanoseconds work = ProcessorTimeOf(GetCurrentThread());
         s_ownTime += (work - m_workCounted).count();
         m_workCounted = work;
+        s_handled.ownWaits = OwnWaitsOfThisThread().count();
+    }
+    static std::chrono::nanoseconds OwnWaitsOfThisThread() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Wexel::System::OwnWaitTime());
     }
     static inline std::atomic<long long> s_ownTime{0};
     std::chrono::nanoseconds m_workCounted{};
@@ -144,18 +149,13 @@ protected:
         EXPECT_NE(hook, nullptr);
         std::thread sender([&] {
             for (WPARAM sending = 1; !done; ++sending) {
-                const auto sent = std::chrono::steady_clock::now();
-                const auto workAtSend = ProcessorTimeOf(pumping);
+                const auto workAtSend = ProcessorTimeOf(pumping) + std::chrono::nanoseconds(s_handled.ownWaits.load());
                 DWORD_PTR answer = 0;
                 if (SendMessageTimeoutA(window, WM_NULL, sending, 0, SMTO_NORMAL, 60000, &answer) &&
                     s_handled.sending == sending) {
-                    longest.work = std::max(longest.work,
-                                            std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::nanoseconds(s_handled.work.load()) - workAtSend));
-                    const std::chrono::steady_clock::time_point handled(
-                        std::chrono::steady_clock::duration(s_handled.at.load()));
-                    longest.wall = std::max(longest.wall,
-                                            std::chrono::duration_cast<std::chrono::milliseconds>(handled - sent));
+                    longest.work =
+                        std::max(longest.work, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::nanoseconds(s_handled.work.load()) - workAtSend));
                 } else {
                     ++unanswered;
                 }
@@ -180,8 +180,9 @@ protected:
         const auto *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
         if (code == HC_ACTION && message->hwnd == s_handled.window && message->message == WM_NULL &&
             message->wParam != 0) {
-            s_handled.work = ProcessorTimeOf(GetCurrentThread()).count();
-            s_handled.at = std::chrono::steady_clock::now().time_since_epoch().count();
+            const long long ownWaits = OwnWaitsOfThisThread().count();
+            s_handled.work = ProcessorTimeOf(GetCurrentThread()).count() + ownWaits;
+            s_handled.ownWaits = ownWaits;
             s_handled.sending = message->wParam;
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -520,9 +521,26 @@ TEST_F(SkinScripts, TheWindowAnswersDuringLongLibraryCallsAndHugeCompiles) {
     }
 }
 
+// A message that the GUI thread answers with the processor time in milliseconds given (wParam)
+// of work, as a dialog's loop works on its own (painting, its messages, the host's timers).
+constexpr UINT kWorkMessage = WM_APP + 0x57;
+LRESULT CALLBACK WorkOnMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && message->message == kWorkMessage) {
+        const auto start = Wexel::System::ThreadProcessorTime();
+        for (volatile int turns = 0;
+             Wexel::System::ThreadProcessorTime() - start < std::chrono::milliseconds(message->wParam);
+             turns = turns + 1) {
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // A script action that opens a message box, which the user reads for 2.5 s: the time of the box is
 // not the script's, which goes on after it and runs again, where it was aborted on the box's return
-// and never ran again; nor does a box held past the run's backstop stop it.
+// and never ran again; nor does a box held past the run's backstop stop it, nor the work of the
+// box's own loop meanwhile (its painting and messages took a run of a budget of 100 ms past it now
+// and then on a busy machine).
 TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
     ASSERT_TRUE(Open("scripts-box", "<SKIN><MODEL><PARAM id='runs' max='1000' exposed='true'/>"
                                     "<ACTION id='box' type='DisplayMessageBox' title='Held' message='Read me'/>"
@@ -547,16 +565,22 @@ TEST_F(SkinScripts, AMessageBoxHeldOpenDoesNotStopItsScript) {
     EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     EXPECT_EQ(0, CountInLog("scripts skipped")) << LogText();
 
-    // Held past the run's backstop of wall time (30 budgets of 100 ms): the box is the user's time.
+    // Held past the run's backstop of wall time (30 budgets of 100 ms), the box's loop working for
+    // twice the budget meanwhile: the box is the user's time and its own work.
     Scripts().GetTimeBudget().SetMilliseconds(100);
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WorkOnMessage, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     GUITest::CDialogDriver driver([](GUITest::CDialogDriver &driver) {
         if (HWND box = driver.WaitForDialog()) {
+            for (int i = 0; i < 20; ++i)
+                SendMessageA(box, kWorkMessage, 10, 0);
             Sleep(3500);
             driver.Press(box, IDOK);
         }
     });
     ask.Execute();
     EXPECT_EQ("", driver.Finish());
+    UnhookWindowsHookEx(hook);
     EXPECT_EQ(12, Objects().GetParam("runs", false)->GetValue()) << LogText();
     EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
 }
@@ -571,7 +595,8 @@ void RunAction(const Wexel::AppEngine::IConstAppObjectsDictionary &objects, cons
 
 // A timer that saves a file another program holds open (without sharing its deletion, as the C
 // library opens files): the save that nobody asked for fails at once, told once in the skin's log,
-// and the window answers, where each run waited 2 s for the reader.
+// and the window answers within a run's budget of its thread's work, where each run waited 2 s for
+// the reader (a wait of the thread's own, which its work counts).
 TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) {
     const std::string user = SkinPath("user");
     Widget().SetUserDataFolder(user.c_str());
@@ -582,7 +607,6 @@ TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) 
                      "<ACTION id='save' type='SaveObject' object_id='gain' root_path='$SKIN_DATA_PATH$' "
                      "file_path='held' exposed='true'/>"
                      "<ACTION_TRIGGER event_id='tick.elapsed' requires='save' script='runs += 1; save();'/>"
-                     "<ACTION type='Script' id='click' exposed='true' requires='save' script='save();'/>"
                      "</MODEL><ROW/></SKIN>"))
         << LogText();
     const std::string file =
@@ -594,9 +618,12 @@ TEST_F(SkinScripts, ASaveOfAFileAnotherProgramHoldsDoesNotHoldTheThreadUnasked) 
 
     Objects().GetParam("tick.enabled", false)->SetValue(1);
     const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
+    const auto waited = Wexel::System::OwnWaitTime();
     const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return runs() >= 5; });
     Objects().GetParam("tick.enabled", false)->SetValue(0);
-    EXPECT_LT(longest.wall, std::chrono::milliseconds(1500)) << LogText();
+    std::fclose(reader);
+    EXPECT_LT(longest.work.count(), 1500) << LogText();
+    EXPECT_EQ(waited, Wexel::System::OwnWaitTime()) << "the thread waited for the reader";
     EXPECT_GE(runs(), 5);
     EXPECT_EQ(1, CountInLog("Could not save data to file (no user's gesture asked for it)")) << LogText();
     std::fclose(reader);
@@ -696,8 +723,9 @@ TEST_F(SkinScripts, ARunNestedInADialogIsStoppedByItsBackstop) {
 }
 
 // One click on a script that opens a message box in a loop: the run shows a few boxes, the next is
-// refused and the run ends, told once; the window answers after. (Each box took 8 ms of work
-// and the user's press: 120 boxes came one after another until the work budget ended the run.)
+// refused and the run ends, told once; no box is left open and the window takes input again (a
+// box disables the window while it is shown). (Each box took 8 ms of work and the user's press:
+// 120 boxes came one after another until the work budget ended the run.)
 TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
     ASSERT_TRUE(Open("scripts-box-loop", "<SKIN><MODEL><PARAM id='shown' max='1000' exposed='true'/>"
                                          "<ACTION id='box' type='DisplayMessageBox' title='Again' message='And again'/>"
@@ -713,7 +741,8 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
     EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kDialogsPerRun + 1,
               Objects().GetParam("shown", false)->GetValue());
     EXPECT_EQ(1, CountInLog("Error: script aborted: it opened more than 3 dialogs in one run")) << LogText();
-    EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).wall, std::chrono::milliseconds(1500));
+    EXPECT_EQ(nullptr, FindWindowA(nullptr, "Again"));
+    EXPECT_TRUE(IsWindowEnabled(GetAncestor(SkinWindow(), GA_ROOT)));
 }
 
 // A timer's script that opens a message box at every run, each run new: the skin shows three boxes

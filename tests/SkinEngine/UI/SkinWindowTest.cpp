@@ -14,6 +14,47 @@ namespace SkinWindowTest {
 
 using namespace SkinUITest;
 
+// What became of a window's focus while it lives: whether the window was given it, and whether it
+// lost it to another program (at the loss, the foreground window is none of this program's).
+class CFocusRecord {
+public:
+    explicit CFocusRecord(HWND window) {
+        s_window = window;
+        s_given = false;
+        s_lostToAnotherProgram = false;
+        m_hook = SetWindowsHookExA(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId());
+        EXPECT_NE(nullptr, m_hook);
+    }
+    CFocusRecord(const CFocusRecord &) = delete;
+    CFocusRecord &operator=(const CFocusRecord &) = delete;
+    ~CFocusRecord() {
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+    }
+    bool Given() const { return s_given; }
+    bool LostToAnotherProgram() const { return s_lostToAnotherProgram; }
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+        const auto *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
+        if (code == HC_ACTION && message->hwnd == s_window) {
+            if (message->message == WM_SETFOCUS)
+                s_given = true;
+            if (message->message == WM_KILLFOCUS) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(GetForegroundWindow(), &process);
+                s_lostToAnotherProgram = s_lostToAnotherProgram || process != GetCurrentProcessId();
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline HWND s_window = nullptr;
+    static inline bool s_given = false;
+    static inline bool s_lostToAnotherProgram = false;
+    HHOOK m_hook;
+};
+
 class SkinWindow : public ::testing::Test, public CSkinFixture {
 protected:
     SkinWindow() {
@@ -191,16 +232,18 @@ TEST_F(SkinWindow, TheWindowAndItsContentHaveTheirOwnProperties) {
 
     auto *focus = Param("w.focus");
     ASSERT_NE(nullptr, focus);
-    // Another test program's window that comes up on the shared display takes the focus from
-    // this one: asked again, it comes back.
-    int attempts = 0;
-    do {
-        focus->SetValue(0);
-        GUITest::PumpMessages();
+    focus->SetValue(0);
+    GUITest::PumpMessages();
+    {
+        // Another test program's window that comes up on the shared display may take the focus
+        // from this one at any time: only such a loss lets the property read 0 after it was given.
+        CFocusRecord record(window);
         focus->SetValue(0.5);
+        EXPECT_TRUE(record.Given()) << "any value but 0 gives the focus";
+        EXPECT_TRUE(focus->GetValue() == 1 || record.LostToAnotherProgram()) << "the focus given reads 1";
         GUITest::PumpMessages();
-    } while (focus->GetValue() != 1 && ++attempts < 5);
-    EXPECT_EQ(1, focus->GetValue()) << "any value but 0 gives the focus";
+        EXPECT_TRUE(focus->GetValue() == 1 || record.LostToAnotherProgram()) << "the window lost its focus itself";
+    }
     focus->SetValue(0);
     GUITest::PumpMessages();
     EXPECT_EQ(0, focus->GetValue());

@@ -5,6 +5,7 @@
 #include "Wexel/Audio/DSP/Streams/AudioStreams.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3AudioProcessor.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
+#include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
 #include "Wexel/Core/System/Files/FileLoader.h"
 #include "Wexel/Core/System/Files/FileSaver.h"
 #include "Wexel/Core/System/Files/FileSystem.h"
@@ -293,22 +294,46 @@ TEST_F(VST3PresetFileTest, AnExceptionThePluginThrowsFailsTheSaveOrTheLoad) {
 }
 
 // A plug-in that refuses a preset half-way, after its component took it, goes back to where it
-// was: its controller shows what its component plays.
+// was: its component's and its controller's states are those it had, and its controller shows what
+// its component plays. It refuses the preset's controller state as another plug-in's, or throws
+// (then it throws as it is put back, too).
 TEST_F(VST3PresetFileTest, APresetRefusedHalfWayLeavesThePluginOnItsEarlierState) {
     m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(0.5);
     Output(*m_adapter);
     ASSERT_TRUE(m_adapter->GetPresetFileSaver()->Save(m_path.c_str()));
+    Bytes foreign = ReadFile(m_path);
+    ASSERT_GE(foreign.size(), 48u);
+    const size_t list = static_cast<size_t>(Little(foreign, 40, 8));
+    ASSERT_EQ(list + 8 + 2 * 20, foreign.size());
+    foreign[static_cast<size_t>(Little(foreign, list + 32, 8))] = 'X';
+    const std::string foreignPath = m_path + ".foreign.vstpreset";
+    WriteFile(foreignPath, foreign);
     m_adapter->GetAudioProcessor().GetParameters().GetAt(0).SetValue(1.5);
     Output(*m_adapter);
-    for (const char *refusal :
-         {"throw-at-processor.setState", "throw-at-controller.setComponentState", "throw-at-controller.setState"}) {
-        SCOPED_TRACE(refusal);
-        m_module.Configure(refusal);
-        EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load(m_path.c_str()));
+    Wexel::Serialization::CMemDataObject earlier;
+    ASSERT_TRUE(m_adapter->SerializeTo(earlier));
+    const struct {
+        const char *refusal;
+        const std::string &path;
+    } cases[] = {
+        {"", foreignPath},
+        {"throw-at-processor.setState", m_path},
+        {"throw-at-controller.setComponentState", m_path},
+        {"throw-at-controller.setState", m_path},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(*c.refusal ? c.refusal : "a controller state of another plug-in's");
+        m_module.Configure(c.refusal);
+        EXPECT_FALSE(m_adapter->GetPresetFileLoader()->Load(c.path.c_str()));
         m_module.Configure("");
+        Wexel::Serialization::CMemDataObject now;
+        ASSERT_TRUE(m_adapter->SerializeTo(now));
+        EXPECT_EQ(Binary(earlier, "chunk"), Binary(now, "chunk")) << "the component's state";
+        EXPECT_EQ(Binary(earlier, "controllerChunk"), Binary(now, "controllerChunk")) << "the controller's state";
         EXPECT_DOUBLE_EQ(1.5, m_adapter->GetAudioProcessor().GetParameters().GetAt(0).GetValue());
         EXPECT_FLOAT_EQ(1.5f * 63 / 64, Output(*m_adapter)[63]);
     }
+    Wexel::System::DeleteFile(foreignPath.c_str());
 }
 
 } // namespace VST3PresetFileTest

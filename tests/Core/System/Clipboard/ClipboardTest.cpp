@@ -1,12 +1,13 @@
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 
+#include "Wexel/Core/System/Sync/OwnWait.h"
+
 #include "ClipboardTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace SystemClipboardTest {
@@ -121,17 +122,19 @@ TEST_F(ClipboardTest, AClipboardHeldElsewhereFailsEachOperationUntilReleased) {
 }
 
 // Another program that holds the clipboard for a moment (as the system's clipboard service does
-// after each change) makes an operation wait, not fail.
+// after each change) makes an operation wait, not fail. The other program lets go once the
+// operation waits for it, whatever the time the machine gives each.
 TEST_F(ClipboardTest, AClipboardHeldForAMomentIsWaitedFor) {
     IClipboard &clipboard = *CClipboard::GetInstance();
     COtherOwner other;
     ASSERT_TRUE(other.IsOpen());
-    std::thread releaser([&] {
-        Sleep(50);
-        other.Release();
+    int waits = 0;
+    COwnWaitObserver letGo([&] {
+        if (++waits == 1)
+            other.Release();
     });
     EXPECT_TRUE(clipboard.SetData("waited", 7, kFormat));
-    releaser.join();
+    EXPECT_GE(waits, 1) << "the operation did not wait";
     EXPECT_EQ("waited", DataOf(clipboard, kFormat));
 }
 

@@ -1,7 +1,10 @@
 // A thread's modal waits: the time inside the outermost scope, counted once, the wait in progress
 // included, and only on the thread that waits; the work paused inside a wait is not the user's
-// time; a limit refuses the waits past it.
+// time; the processor time the thread takes in a wait is the dialog's, apart from the work paused in
+// it; a limit refuses the waits past it.
 #include "Wexel/Core/System/Sync/ModalWait.h"
+
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,15 @@ using Wexel::System::CModalWaitLimit;
 using Wexel::System::CModalWaitPause;
 using Wexel::System::CModalWaitScope;
 using Wexel::System::ModalWaitTime;
+using Wexel::System::ModalWaitWork;
+using Wexel::System::ThreadProcessorTime;
+
+// Keeps the processor busy until the thread has worked the time given.
+void Work(milliseconds length) {
+    const auto start = ThreadProcessorTime();
+    for (volatile int turns = 0; ThreadProcessorTime() - start < length; turns = turns + 1) {
+    }
+}
 
 TEST(ModalWait, NestedScopesCountTheOutermostOnceAndTheWaitInProgressIsIncluded) {
     const auto before = ModalWaitTime();
@@ -73,6 +85,39 @@ TEST(ModalWait, WorkPausedInsideAWaitIsNotCounted) {
     EXPECT_GE(waitedInPause, milliseconds(20));
     EXPECT_GE(waited, milliseconds(60));
     EXPECT_LE(waited, passed - paused + waitedInPause);
+}
+
+// The processor time a thread takes in a dialog's loop (its painting, its messages) is the dialog's
+// work; the work paused inside it (a run nested in the loop) and the work outside are not.
+TEST(ModalWait, TheWorkInADialogsLoopIsCountedApartFromTheWorkPausedInIt) {
+    const auto before = ModalWaitWork();
+    Work(milliseconds(30));
+    EXPECT_EQ(before, ModalWaitWork()) << "outside a scope nothing is counted";
+
+    const auto start = ThreadProcessorTime();
+    std::chrono::nanoseconds paused{};
+    std::chrono::nanoseconds inProgress{};
+    {
+        CModalWaitScope dialog;
+        Work(milliseconds(60));
+        {
+            CModalWaitPause run;
+            const auto pauseStart = ThreadProcessorTime();
+            Work(milliseconds(100));
+            paused = ThreadProcessorTime() - pauseStart;
+        }
+        Work(milliseconds(60));
+        inProgress = ModalWaitWork() - before;
+    }
+    const auto worked = ModalWaitWork() - before;
+    const auto total = ThreadProcessorTime() - start;
+    EXPECT_GE(inProgress, milliseconds(120));
+    EXPECT_GE(worked, inProgress);
+    EXPECT_LE(worked, total - paused);
+
+    std::chrono::nanoseconds other{};
+    std::thread([&other] { other = ModalWaitWork(); }).join();
+    EXPECT_EQ(std::chrono::nanoseconds::zero(), other) << "another thread worked in no dialog";
 }
 
 // Only the outermost waits count toward a limit; the waits past it are refused, and the waits nested

@@ -13,7 +13,8 @@ using std::chrono::milliseconds;
 } // namespace
 
 std::chrono::nanoseconds CScriptTimeBudget::ThreadWork() {
-    return ThreadProcessorTime() + std::chrono::duration_cast<std::chrono::nanoseconds>(System::OwnWaitTime());
+    return System::ThreadProcessorTime() - System::ModalWaitWork() +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(System::OwnWaitTime());
 }
 
 CScriptTimeBudget::CScriptTimeBudget(ClockReader now, WorkReader work, WaitReader waited)

@@ -2,7 +2,7 @@
 
 #include "Wexel/Core/System/Sync/ModalWait.h"
 #include "Wexel/Core/System/Sync/OwnWait.h"
-#include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include <chrono>
 #include <optional>
@@ -11,7 +11,8 @@ namespace Wexel::AngelScriptEngine {
 
 // The time a skin's scripts may take on their thread, so that scripts cannot freeze the host. What
 // counts is the scripts' own work, the processor time of their thread: a dialog that a script
-// opened and the user holds open, or a machine busy with other programs, takes none of it. A run
+// opened and the user holds open (the wait, and the dialog's own work in its loop), or a machine
+// busy with other programs, takes none of it. A run
 // past its own budget is aborted: the outermost run starts the clock, and runs nested in it (a
 // script calling exec, a callback of an event the script caused, a timer's run in the loop of a
 // dialog the script opened) share the clock of the outermost one. What the thread waits for in the
@@ -57,7 +58,8 @@ public:
     // The dialogs no gesture of the user asked for that the scripts may open between two gestures.
     static constexpr int kUnaskedDialogs = 3;
 
-    // The calling thread's work: its processor time and its own waits.
+    // The calling thread's work: its processor time outside the dialogs it waits in, and its own
+    // waits.
     static std::chrono::nanoseconds ThreadWork();
 
     explicit CScriptTimeBudget(ClockReader now = Clock::now, WorkReader work = ThreadWork,

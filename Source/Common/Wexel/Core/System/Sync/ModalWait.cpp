@@ -1,5 +1,6 @@
 #include "Wexel/Core/System/Sync/ModalWait.h"
 
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/Sync/UserGestureState.h"
 
 namespace Wexel::System {
@@ -8,10 +9,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Whether the thread waits for the user now, since when, and the waits that ended.
+// Whether the thread waits for the user now, since when (on the wall clock and in the thread's
+// processor time), and the waits that ended.
 thread_local bool t_modalWaiting = false;
 thread_local Clock::time_point t_modalSince;
+thread_local std::chrono::nanoseconds t_modalWorkSince{};
 thread_local Clock::duration t_modalWaited{};
+thread_local std::chrono::nanoseconds t_modalWorked{};
 thread_local CModalWaitLimit *t_modalLimit = nullptr;
 thread_local CUnaskedWaitLimit *t_unaskedLimit = nullptr;
 
@@ -21,9 +25,13 @@ bool SwitchWaiting(bool waiting) {
     if (was == waiting)
         return was;
     const Clock::time_point now = Clock::now();
-    if (was)
+    const std::chrono::nanoseconds work = ThreadProcessorTime();
+    if (was) {
         t_modalWaited += now - t_modalSince;
+        t_modalWorked += work - t_modalWorkSince;
+    }
     t_modalSince = now;
+    t_modalWorkSince = work;
     t_modalWaiting = waiting;
     return was;
 }
@@ -93,6 +101,10 @@ CUnaskedWaitLimit::CScope::~CScope() {
 
 Clock::duration ModalWaitTime() {
     return t_modalWaiting ? t_modalWaited + (Clock::now() - t_modalSince) : t_modalWaited;
+}
+
+std::chrono::nanoseconds ModalWaitWork() {
+    return t_modalWaiting ? t_modalWorked + (ThreadProcessorTime() - t_modalWorkSince) : t_modalWorked;
 }
 
 } // namespace Wexel::System

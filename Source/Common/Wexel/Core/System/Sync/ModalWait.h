@@ -6,9 +6,10 @@
 namespace Wexel::System {
 
 // The wall time a thread spends in modal loops that wait for the user (a message box, a file or
-// folder dialog, a popup menu): the user's time, not the thread's work. Who opens such a loop marks
-// it with a scope; who judges how long a thread held on to its work (a script's backstop) leaves
-// this time out. Nested scopes count once. Work that runs inside the loop meanwhile (a script run
+// folder dialog, a popup menu), and the processor time the loop takes meanwhile: the user's time and
+// the dialog's work, not the thread's work. Who opens such a loop marks it with a scope; who judges
+// how long a thread held on to its work or how much work it did (a script's backstop and budget)
+// leaves these out. Nested scopes count once. Work that runs inside the loop meanwhile (a script run
 // by a timer) marks itself with a CModalWaitPause: its time is the thread's, and a dialog it opens
 // is a wait of its own.
 class CModalWaitScope {
@@ -103,5 +104,10 @@ private:
 
 // The wall time the calling thread has spent in modal waits so far, the one in progress included.
 std::chrono::steady_clock::duration ModalWaitTime();
+
+// The processor time the calling thread has taken in modal waits so far, the one in progress
+// included: the dialog's own work (its painting, its messages, the host's timers in its loop), not
+// that of the work paused inside it.
+std::chrono::nanoseconds ModalWaitWork();
 
 } // namespace Wexel::System

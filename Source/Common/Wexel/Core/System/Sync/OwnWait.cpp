@@ -1,6 +1,7 @@
 #include "Wexel/Core/System/Sync/OwnWait.h"
 
 #include <thread>
+#include <utility>
 
 namespace Wexel::System {
 
@@ -8,6 +9,7 @@ namespace {
 
 thread_local std::chrono::steady_clock::duration t_ownWaits{};
 thread_local COwnWaitLimit *t_ownWaitLimit = nullptr;
+thread_local COwnWaitObserver *t_observer = nullptr;
 
 } // namespace
 
@@ -22,6 +24,8 @@ COwnWaitLimit::~COwnWaitLimit() {
 bool WaitOwnTime(std::chrono::milliseconds length) {
     if (t_ownWaitLimit && t_ownWaitLimit->m_left() < length)
         return false;
+    if (t_observer)
+        t_observer->m_onWait();
     std::this_thread::sleep_for(length);
     t_ownWaits += length;
     return true;
@@ -29,6 +33,14 @@ bool WaitOwnTime(std::chrono::milliseconds length) {
 
 std::chrono::steady_clock::duration OwnWaitTime() {
     return t_ownWaits;
+}
+
+COwnWaitObserver::COwnWaitObserver(std::function<void()> onWait) : m_onWait(std::move(onWait)), m_previous(t_observer) {
+    t_observer = this;
+}
+
+COwnWaitObserver::~COwnWaitObserver() {
+    t_observer = m_previous;
 }
 
 } // namespace Wexel::System

@@ -36,4 +36,21 @@ private:
     COwnWaitLimit *m_previous;
 };
 
+// Called on the calling thread as each of its own waits begins, while it lives: for who stands in
+// for what the thread waits for (a test's other program, which lets go of a file or the clipboard
+// once the thread waits for it, in place of after a time of its own). The innermost one is called.
+class COwnWaitObserver {
+public:
+    explicit COwnWaitObserver(std::function<void()> onWait);
+    COwnWaitObserver(const COwnWaitObserver &) = delete;
+    COwnWaitObserver &operator=(const COwnWaitObserver &) = delete;
+    ~COwnWaitObserver();
+
+private:
+    friend bool WaitOwnTime(std::chrono::milliseconds length);
+
+    std::function<void()> m_onWait;
+    COwnWaitObserver *m_previous;
+};
+
 } // namespace Wexel::System

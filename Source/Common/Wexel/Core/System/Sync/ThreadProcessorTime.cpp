@@ -1,8 +1,8 @@
-#include "Wexel/SkinEngine/Script/ThreadProcessorTime.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include <time.h>
 
-namespace Wexel::AngelScriptEngine {
+namespace Wexel::System {
 
 // POSIX's thread clock; cross-built, the threads library of mingw-w64 answers it from the
 // thread's kernel and user times.
@@ -13,4 +13,4 @@ std::chrono::nanoseconds ThreadProcessorTime() {
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
-} // namespace Wexel::AngelScriptEngine
+} // namespace Wexel::System
