@@ -13,9 +13,10 @@ set -euo pipefail
 # An interrupt (Ctrl-C, or a signal to this script) is noted from the start, and passed on to the
 # program once it runs (below). One before the program starts ends the script on the way (a command
 # that the interrupt ended fails, and set -e ends the script) with exit code 130 and a line that
-# says so. The trap's command is a function's name: its text is parsed when it runs, which may be
-# in the middle of the parse of a command substitution, where any text beyond a word is read as
-# the substitution's own and fails for want of its closing parenthesis.
+# says so. The trap calls a function, and no command substitution here or in env.sh holds another:
+# bash parses a trap's text when it runs it, and an interrupt once ended the script with exit code 2
+# and "interrupt trap: line 2: unexpected EOF while looking for matching `)'", its trap's text read
+# as the rest of a command substitution's.
 interrupted=0
 program=
 # Once the program has ended, the script's end below says what becomes of the run.
@@ -45,7 +46,7 @@ on_exit() {
     fi
 }
 trap on_exit EXIT
-# No command substitution holds another: see on_interrupt above.
+# No command substitution holds another (see the trap above).
 case $0 in */*) HERE=${0%/*} ;; *) HERE=. ;; esac
 HERE=$(cd "$HERE" && pwd)
 source "$HERE/env.sh"
