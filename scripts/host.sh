@@ -163,11 +163,12 @@ program=$!
 # ends it without a word, or is lost; and Wine's own handling of one can hang. Once interrupted,
 # the script passes the interrupt on every quarter of a second, and ends the program itself (its
 # Wine process, with SIGKILL) once it has passed it on four times more with the program still
-# running: the run ends within about a second of the interrupt. The script waits for the program
-# only once it has ended (a wait would not end for a lost interrupt). Wine ends a program it stops
+# running: the run ends within about a second of the interrupt. Once interrupted, the script waits
+# for the program only once it has ended (a wait would not end for a lost interrupt). Wine ends a program it stops
 # before its handler is in place with SIGKILL too, which the shell would report on its own error
 # output as a job "Killed".
 status=
+first=
 passed=0
 ended=0
 while [ -z "$status" ]; do
@@ -181,9 +182,17 @@ while [ -z "$status" ]; do
         kill -KILL "$program" 2>/dev/null || true
         ended=1
     fi
+    before=$interrupted
     wait "$program" 2>/dev/null && status=0 || status=$?
-    # A wait that an interrupt ended, the program still running.
-    ! kill -0 "$program" 2>/dev/null || status=
+    if [ $before = 0 ] && [ $interrupted = 1 ]; then
+        # The interrupt may have cut the wait short (128 and the signal's number, whatever the
+        # program did): its own exit code comes from a wait once it has ended, unless this one had
+        # it (the next then finds no such program).
+        first=$status
+        status=
+    elif [ "$status" = 127 ] && [ -n "$first" ]; then
+        status=$first
+    fi
 done
 # What becomes of the run is settled below: an interrupt from now on changes nothing.
 trap '' INT TERM HUP
