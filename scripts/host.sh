@@ -161,39 +161,29 @@ program=$!
 # program ends at once, says so and which files it left as they were (it leaves no temporary file),
 # with exit code 130. While Wine starts the program, before its handler is in place, an interrupt
 # ends it without a word, or is lost; and Wine's own handling of one can hang. Once interrupted,
-# the script passes the interrupt on every quarter of a second, and ends the program itself (its
-# Wine process, with SIGKILL) once it has passed it on four times more with the program still
-# running: the run ends within about a second of the interrupt. Once interrupted, the script waits
-# for the program only once it has ended (a wait would not end for a lost interrupt). Wine ends a program it stops
-# before its handler is in place with SIGKILL too, which the shell would report on its own error
-# output as a job "Killed".
-status=
-first=
+# the script passes the interrupt on at once (its trap) and every quarter of a second, and ends the
+# program itself (its Wine process, with SIGKILL) once it has passed it on four times with the
+# program still running: the run ends within about a second of the interrupt. The script looks every quarter of
+# a second whether the program still runs, and waits for it only once it has ended: a wait that
+# began just after an interrupt's trap ran would not end for a lost interrupt. Wine ends a program
+# it stops before its handler is in place with SIGKILL too, which the shell would report on its own
+# error output as a job "Killed" (the loop's error output is left out).
 passed=0
 ended=0
-while [ -z "$status" ]; do
-    if [ $interrupted = 1 ] && kill -0 "$program" 2>/dev/null; then
-        if [ $passed -lt 4 ]; then
-            kill -INT "$program" 2>/dev/null || true
-            passed=$((passed + 1))
-            sleep 0.25 || true
-            continue
+while kill -0 "$program" 2>/dev/null; do
+    if [ $interrupted = 1 ]; then
+        if [ $passed = 3 ]; then
+            kill -KILL "$program" 2>/dev/null || true
+            ended=1
+            break
         fi
-        kill -KILL "$program" 2>/dev/null || true
-        ended=1
+        kill -INT "$program" 2>/dev/null || true
+        passed=$((passed + 1))
     fi
-    before=$interrupted
-    wait "$program" 2>/dev/null && status=0 || status=$?
-    if [ $before = 0 ] && [ $interrupted = 1 ]; then
-        # The interrupt may have cut the wait short (128 and the signal's number, whatever the
-        # program did): its own exit code comes from a wait once it has ended, unless this one had
-        # it (the next then finds no such program).
-        first=$status
-        status=
-    elif [ "$status" = 127 ] && [ -n "$first" ]; then
-        status=$first
-    fi
-done
+    sleep 0.25 || true
+done 2>/dev/null
+status=0
+wait "$program" 2>/dev/null || status=$?
 # What becomes of the run is settled below: an interrupt from now on changes nothing.
 trap '' INT TERM HUP
 settled=1
