@@ -167,23 +167,26 @@ program=$!
 # a second whether the program still runs, and waits for it only once it has ended: a wait that
 # began just after an interrupt's trap ran would not end for a lost interrupt. Wine ends a program
 # it stops before its handler is in place with SIGKILL too, which the shell would report on its own
-# error output as a job "Killed" (the loop's error output is left out).
+# error output as a job "Killed" (the error output of the wait and of the loop before it, where the
+# shell may notice the program's end, is left out).
 passed=0
 ended=0
-while kill -0 "$program" 2>/dev/null; do
-    if [ $interrupted = 1 ]; then
-        if [ $passed = 3 ]; then
-            kill -KILL "$program" 2>/dev/null || true
-            ended=1
-            break
-        fi
-        kill -INT "$program" 2>/dev/null || true
-        passed=$((passed + 1))
-    fi
-    sleep 0.25 || true
-done 2>/dev/null
 status=0
-wait "$program" 2>/dev/null || status=$?
+{
+    while kill -0 "$program"; do
+        if [ $interrupted = 1 ]; then
+            if [ $passed = 3 ]; then
+                kill -KILL "$program" || true
+                ended=1
+                break
+            fi
+            kill -INT "$program" || true
+            passed=$((passed + 1))
+        fi
+        sleep 0.25 || true
+    done
+    wait "$program" || status=$?
+} 2>/dev/null
 # What becomes of the run is settled below: an interrupt from now on changes nothing.
 trap '' INT TERM HUP
 settled=1
