@@ -9,7 +9,10 @@
 #                 scripts/host.sh runs the host: one per checkout, in its build folder, so that
 #                 another clone's registration never takes this one's place (the tests have their own)
 
-WEXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# No command substitution here holds another: an interrupt trap of a script that sources this file
+# may run while the inner one is parsed, and fail there (scripts/host.sh).
+case ${BASH_SOURCE[0]} in */*) WEXEL_ROOT=${BASH_SOURCE[0]%/*}/.. ;; *) WEXEL_ROOT=.. ;; esac
+WEXEL_ROOT=$(cd "$WEXEL_ROOT" && pwd)
 export WEXEL_ROOT
 export WEXEL_CACHE=${WEXEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel}
 # Every clone and worktree on the machine shares one compiler cache: paths inside the checkout are
@@ -27,16 +30,18 @@ export WEXEL_DEPS_KEY
 export PREFIX=${PREFIX:-$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY}
 
 if command -v "$HOST-gcc-posix" >/dev/null 2>&1; then
-    MINGW_SYSROOT=$(realpath "$(dirname "$("$HOST-gcc-posix" -print-file-name=libkernel32.a)")/..")
+    MINGW_SYSROOT=$("$HOST-gcc-posix" -print-file-name=libkernel32.a)
+    MINGW_SYSROOT=$(realpath "${MINGW_SYSROOT%/*}/..")
     export MINGW_SYSROOT
 fi
 export PKG_CONFIG=$HOST-pkg-config
 export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig${MINGW_SYSROOT:+:$MINGW_SYSROOT/lib/pkgconfig}
 unset PKG_CONFIG_PATH
 
+# WINE and WINESERVER that the environment gives are kept (a test's stand-in for Wine).
 if dpkg -s wine64 >/dev/null 2>&1; then
-    WINE=$(dpkg -L wine64 | grep -m1 '/wine64$')
-    WINESERVER=$(dpkg -L wine64 | grep -m1 '/wineserver64$')
+    [ -n "${WINE:-}" ] || WINE=$(dpkg -L wine64 | grep -m1 '/wine64$')
+    [ -n "${WINESERVER:-}" ] || WINESERVER=$(dpkg -L wine64 | grep -m1 '/wineserver64$')
     export WINE WINESERVER
 fi
 export WINEDEBUG=-all

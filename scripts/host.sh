@@ -11,20 +11,44 @@
 # program's name, as the program's own do.
 set -euo pipefail
 # An interrupt (Ctrl-C, or a signal to this script) is noted from the start, and passed on to the
-# program once it runs (below). However the script ends after one (before the program starts, a
-# command that the interrupt ended fails, and set -e ends the script), it ends with exit code 130
-# and a line that says so, unless the program said it.
+# program once it runs (below). One before the program starts ends the script on the way (a command
+# that the interrupt ended fails, and set -e ends the script) with exit code 130 and a line that
+# says so. The trap calls a function, and no command substitution here or in env.sh holds another:
+# bash parses a trap's text when it runs it, and an interrupt once ended the script with exit code 2
+# and "interrupt trap: line 2: unexpected EOF while looking for matching `)'", its trap's text read
+# as the rest of a command substitution's.
 interrupted=0
 program=
-told=0
-trap 'interrupted=1; [ -z "$program" ] || kill -INT "$program" 2>/dev/null || true' INT TERM HUP
-end_if_interrupted() {
-    [ $interrupted = 1 ] || return 0
-    [ $told = 1 ] || echo "${name:-QuarvexHost}: stopped by an interrupt before it began: every file is left as it was" >&2
-    exit 130
+# Once the program has ended, the script's end below says what becomes of the run.
+settled=0
+on_interrupt() {
+    interrupted=1
+    [ -z "$program" ] || kill -INT "$program" 2>/dev/null || true
 }
-trap end_if_interrupted EXIT
-HERE=$(cd "$(dirname "$0")" && pwd)
+trap on_interrupt INT TERM HUP
+# What the run made for itself, removed however it ends.
+xvfb=
+displayfile=
+note=
+on_exit() {
+    if [ -n "$xvfb" ]; then
+        # Wine's programs on the display end before it does (every program of the prefix is this
+        # run's: it began once the others had ended); ended after it, each would say that its X
+        # connection broke.
+        "$WINESERVER" -k 2>/dev/null || true
+        "$WINESERVER" -w 2>/dev/null || true
+        kill "$xvfb" 2>/dev/null || true
+    fi
+    rm -f ${displayfile:+"$displayfile"} ${note:+"$note"}
+    if [ $interrupted = 1 ] && [ $settled = 0 ]; then
+        echo "${name:-QuarvexHost}: stopped by an interrupt before it began: every file is left as it was" >&2
+        exit 130
+    fi
+}
+trap on_exit EXIT
+# No command substitution holds another (see the trap above).
+case $0 in */*) HERE=${0%/*} ;; *) HERE=. ;; esac
+HERE=$(cd "$HERE" && pwd)
 source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 name=QuarvexHost
@@ -34,10 +58,11 @@ if [ "${1:-}" = --tool ]; then
     # The build's Windows programs: each folder of tools/ that holds a program of its name.
     programs=
     for source in "$WEXEL_ROOT"/tools/*/; do
-        program=$(basename "$source")
-        [ -e "$source/$program.cpp" ] || continue
-        programs="${programs:+$programs, }$program"
-        [ "$program" != "$tool" ] || name=$tool
+        candidate=${source%/}
+        candidate=${candidate##*/}
+        [ -e "$source/$candidate.cpp" ] || continue
+        programs="${programs:+$programs, }$candidate"
+        [ "$candidate" != "$tool" ] || name=$tool
     done
     if [ "$name" != "$tool" ]; then
         echo "$name: --tool ${tool:+$tool: the build makes no such program; --tool }takes one of the build's" \
@@ -94,10 +119,6 @@ if [ $ends = 1 ]; then
     # group, where it would end the display before the programs on it.
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     xvfb=$!
-    # Wine's programs on the display end before it does (every program of the prefix is this run's:
-    # it began once the others had ended); ended after it, each would say that its X connection broke.
-    trap '"$WINESERVER" -k 2>/dev/null || true; "$WINESERVER" -w 2>/dev/null || true
-          kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; end_if_interrupted' EXIT
     for _ in $(seq 300); do
         [ -s "$displayfile" ] && break
         kill -0 "$xvfb" 2>/dev/null || break
@@ -114,57 +135,89 @@ fi
 # No sound driver (the host plays nothing: its complaints about a missing sound card are left out).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
 [ $interrupted = 0 ] || exit 130
+# The host keeps in this note the line an interrupt would end it with (QuarvexHost/Interruption.h).
+if [ "$name" = QuarvexHost ]; then
+    note=$(mktemp)
+    QUARVEXHOST_INTERRUPT_NOTE=$(winpath "$note")
+    export QUARVEXHOST_INTERRUPT_NOTE
+fi
 # What the program prints goes on line by line as it comes, without Windows line ends, on both
 # outputs. Neither reaches Wine as a terminal, where its console would send the error output a
 # character at a time between cursor escapes. An interrupt from the terminal (Ctrl-C) reaches every
 # process of its group: the filters ignore it, and pass on all the program prints to its end. Wine's
 # helper processes, started by the program, keep the pipes open for seconds after it ended: each
-# filter stops at a line of the script's own, written once the program has ended. The error
-# output's filter then tells by its exit code (3) whether the program said it was interrupted.
+# filter stops at a line of the script's own, written once the program has ended. Each filter then
+# tells by its exit code whether the program printed a line (4) on its output, and on the error
+# output whether it said it was interrupted (3) or printed another line (4).
 end_of_output="host.sh: the end of the output $$ $RANDOM"
-exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/Q" -e 's/\r//g')
+exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/{x;/./Q4;Q}" -e 's/\r//g' -e 'x;s/.*/p/;x')
 filter=$!
-exec 4> >(trap '' INT && exec sed -u -e 's/\r//g' -e "/^$name: stopped by an interrupt/h" \
-                                  -e "/^$end_of_output\$/{x;/./Q3;Q}" >&2)
+exec 4> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/{x;/^t/Q3;/./Q4;Q}" -e 's/\r//g' \
+                                  -e "/^$name: stopped by an interrupt/{x;s/.*/t/;x;b}" -e 'x;/^t/!s/.*/p/;x' >&2)
 error_filter=$!
 "$WINE" "$exe" "$@" </dev/null >&3 2>&4 &
 program=$!
 # An interrupt reaches the program as Ctrl-C, which Wine gives a Windows program as such: the
 # program ends at once, says so and which files it left as they were (it leaves no temporary file),
 # with exit code 130. While Wine starts the program, before its handler is in place, an interrupt
-# ends it without a word, or is lost: once interrupted, the script passes it on every half second
-# until the program ends, and waits for the program only once it has ended (a wait would not end
-# for a lost interrupt: on a busy machine, Wine's start alone may outlast the first few).
-# Wine ends a program it stops before its handler is in place with SIGKILL, which the shell would
-# report on its own error output as a job "Killed".
-status=
-while [ -z "$status" ]; do
-    if [ $interrupted = 1 ]; then
-        kill -INT "$program" 2>/dev/null || true
-        if kill -0 "$program" 2>/dev/null; then
-            sleep 0.5 || true
-            continue
+# ends it without a word, or is lost; and Wine's own handling of one can hang. Once interrupted,
+# the script passes the interrupt on at once (its trap) and every quarter of a second, and ends the
+# program itself (its Wine process, with SIGKILL) once it has passed it on four times with the
+# program still running: the run ends within about a second of the interrupt. The script looks every quarter of
+# a second whether the program still runs, and waits for it only once it has ended: a wait that
+# began just after an interrupt's trap ran would not end for a lost interrupt. Wine ends a program
+# it stops before its handler is in place with SIGKILL too, which the shell would report on its own
+# error output as a job "Killed" (the error output of the wait and of the loop before it, where the
+# shell may notice the program's end, is left out).
+passed=0
+ended=0
+status=0
+{
+    while kill -0 "$program"; do
+        if [ $interrupted = 1 ]; then
+            if [ $passed = 3 ]; then
+                kill -KILL "$program" || true
+                ended=1
+                break
+            fi
+            kill -INT "$program" || true
+            passed=$((passed + 1))
         fi
-    fi
-    wait "$program" 2>/dev/null && status=0 || status=$?
-    # A wait that an interrupt ended, the program still running.
-    ! kill -0 "$program" 2>/dev/null || status=
-done
-# Its exit code stands: an interrupt from now on stops nothing.
+        sleep 0.25 || true
+    done
+    wait "$program" || status=$?
+} 2>/dev/null
+# What becomes of the run is settled below: an interrupt from now on changes nothing.
 trap '' INT TERM HUP
+settled=1
 # All it printed is out before this script ends. A filter that an interrupt ended as it started
 # (before it ignored one) leaves its pipe without a reader, where the end line would end this script.
 (echo "$end_of_output" >&3) 2>/dev/null || true
 (echo "$end_of_output" >&4) 2>/dev/null || true
 exec 3>&- 4>&-
-wait "$filter" || true
-answered=0
-wait "$error_filter" || answered=$?
-# The host says it was stopped from before it reads its arguments: without its line, it was stopped
-# before it began (said on the way out). The other programs have no line of their own.
-[ $answered != 3 ] || told=1
-if [ $interrupted = 1 ] && [ $told = 0 ] && [ "$name" != QuarvexHost ]; then
-    echo "$name: stopped by an interrupt" >&2
-    told=1
+printed=0
+wait "$filter" || printed=$?
+said=0
+wait "$error_filter" || said=$?
+# The program's own ending stands when it said it was interrupted (the host's line names what is
+# left as it was), and when it ended by itself after an interrupt it never saw: it printed what it
+# does and ended with its own exit code. The script says the run was stopped, with exit code 130,
+# when it ended the program itself, when a signal ended it (Wine's SIGKILL), and when it ended
+# without a word (Wine ended it before it began): for the host, with the last line of its note,
+# which names what is left as it was (none: it was stopped before it began).
+if [ $interrupted = 0 ] || [ $said = 3 ]; then
+    exit "$status"
 fi
-exit "$status"
+if [ $ended = 0 ] && [ "$status" -lt 128 ] && { [ $printed = 4 ] || [ $said = 4 ]; }; then
+    exit "$status"
+fi
+line=
+if [ -n "$note" ]; then
+    while IFS= read -r noted; do
+        line=$noted
+    done <"$note"
+elif [ $printed = 4 ] || [ $said = 4 ]; then
+    line="$name: stopped by an interrupt"
+fi
+echo "${line:-$name: stopped by an interrupt before it began: every file is left as it was}" >&2
+exit 130

@@ -3,11 +3,14 @@
 # entry of every half named, with the names of the failed tests inside it, so that a failure under
 # Wine does not hide hundreds of lines above the native half's "100% tests passed".
 # Arguments: one "<half>=<build folder>=<ctest exit status>" per CTest run, in the order they ran;
-# the status is "skipped" for a run that never started. Exits 0 when every half passed, else 1.
+# the status is "skipped" for a run that never started (an earlier step failed), "none" for one
+# where no entry matched the run's arguments. Exits 0 when every half passed or had no matching
+# entry and one half at least ran some, else 1.
 # Each build folder's Testing/Temporary/LastTestsFailed.log must have been removed before its run:
 # CTest leaves the last failing run's list when every entry passes.
 set -uo pipefail
 failed=0
+ran=0
 report=()
 for run in "$@"; do
     half=${run%%=*}
@@ -15,9 +18,12 @@ for run in "$@"; do
     folder=${rest%=*}
     status=${rest##*=}
     list=$folder/Testing/Temporary/LastTestsFailed.log
+    [ "$status" = none ] || ran=1
     if [ "$status" = skipped ]; then
         failed=1
         report+=("  $half: not run (an earlier step failed, see above)")
+    elif [ "$status" = none ]; then
+        report+=("  $half: no entry matches")
     elif [ -s "$list" ]; then
         failed=1
         report+=("  $half: $(cut -d: -f2- "$list" | paste -sd' ')")
@@ -32,6 +38,8 @@ for run in "$@"; do
         report+=("  $half: every entry passed")
     fi
 done
+# Arguments that match no entry anywhere ran nothing.
+[ $ran = 1 ] || failed=1
 if [ $failed = 0 ]; then
     echo ">> verdict: PASSED"
 else

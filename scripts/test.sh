@@ -3,8 +3,9 @@
 # programs under Wine, then the portable libraries' tests and fuzz targets built natively under
 # AddressSanitizer and UndefinedBehaviorSanitizer (in $WEXEL_BUILD/native).
 # Extra arguments go to both ctest runs (for example -R Core to run the core tests only); the
-# environment variable GTEST_FILTER picks single tests inside the programs. The run ends with one
-# verdict that names every failed entry of both halves (scripts/test-verdict.sh).
+# environment variable GTEST_FILTER picks single tests inside the programs. A half where no entry
+# matches them is not run; none in either half fails the run. The run ends with one verdict that
+# names every failed entry of both halves (scripts/test-verdict.sh).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 bash "$HERE/build.sh"
@@ -18,8 +19,13 @@ cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_
 # CTest keeps the last failing run's list when every entry passes: each run starts without one.
 rm -f "$BUILD/Testing/Temporary/LastTestsFailed.log" "$NATIVE/Testing/Temporary/LastTestsFailed.log"
 
-wine_status=0
-(
+# The number of entries of a build folder that the arguments pick.
+entries() {
+    (cd "$1" && ctest -N "${@:2}") | sed -n 's/^Total Tests: //p'
+}
+wine_status=none
+[ "$(entries "$BUILD" "$@")" = 0 ] || wine_status=0
+[ $wine_status = none ] || (
     status=0
     source "$HERE/wine-session.sh"
     cd "$BUILD"
@@ -33,9 +39,9 @@ if [ $native_built = 1 ]; then
     echo ">> native tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:handle_abort=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-    no_tests=error
-    [ $# -eq 0 ] || no_tests=ignore
-    native_status=0
-    (cd "$NATIVE" && ctest --output-on-failure --no-tests=$no_tests -j"$JOBS" "$@") || native_status=$?
+    native_status=none
+    [ "$(entries "$NATIVE" "$@")" = 0 ] || native_status=0
+    [ $native_status = none ] ||
+        (cd "$NATIVE" && ctest --output-on-failure --no-tests=error -j"$JOBS" "$@") || native_status=$?
 fi
 bash "$HERE/test-verdict.sh" "under Wine=$BUILD=$wine_status" "natively=$NATIVE=$native_status"

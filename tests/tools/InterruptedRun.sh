@@ -3,9 +3,9 @@
 # to every process of the foreground group), at several moments from its start: while the script
 # and Wine start the program, before its handler is in place, and once it printed its first line.
 # What the run printed reaches the output as it happens, not at its end; an interrupt at any moment
-# ends the run with exit code 130 and one line on the error output that says it was stopped (once
-# the host knows its files, it names those it left as they were); the old output and the old state
-# are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its main
+# ends the run with exit code 130 and one line on the error output that says it was stopped and
+# names what is left as it was (its files once the host knows them, before that every file); the
+# old output and the old state are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its main
 # thread is blocked writing to a full pipe.
 # usage: InterruptedRun.sh <checkout> <build folder>
 set -uo pipefail
@@ -58,9 +58,9 @@ check_files_kept() {
 # Seconds from the start (once the shell has opened the script: before, its shell ends at once, as
 # any does), then as soon as the run printed its first line, before the graph starts. The script,
 # then Wine start the program, which then puts its handler in place: quiet, that is about 0.2 s
-# in, on a busy machine a second or more.
+# in, on a busy machine a second or more. Every tenth of a second over the first three.
 expected="QuarvexHost: stopped by an interrupt: out.wav and old.state are left as they were"
-for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
+for moment in 0.05 $(LC_ALL=C seq 0.1 0.1 3) first-line; do
     old_files
     # In a process group of its own, as a terminal's foreground job.
     set -m
@@ -96,11 +96,11 @@ for moment in 0.05 0.1 0.15 0.2 0.3 0.5 0.75 1 1.25 1.5 2 first-line; do
     wait "$host"
     code=$?
     errors=$(cat errors.txt)
-    # Before the host knows its files, its line or the script's says so without naming them.
+    # Before the host knows its files, its line or the script's says every file is left as it was.
     case $moment:$code:$errors in
         first-line:130:"$expected") ;;
         first-line:*) complain "after the first line: exit code $code and \"$errors\", where 130 and \"$expected\" were expected" ;;
-        *:130:"$expected" | *:130:"QuarvexHost: stopped by an interrupt" | \
+        *:130:"$expected" | *:130:"QuarvexHost: stopped by an interrupt: every file is left as it was" | \
             *:130:"QuarvexHost: stopped by an interrupt before it began: every file is left as it was") ;;
         *) complain "at $moment s: exit code $code and \"$errors\", where 130 and a line that says it was stopped were expected" ;;
     esac

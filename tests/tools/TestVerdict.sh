@@ -1,7 +1,8 @@
 #!/bin/bash
 # A CTest entry: the test command's closing verdict (scripts/test-verdict.sh) over made-up runs of
 # both halves: every failed entry of each half is named, with the failed tests inside it; a half
-# that failed without a list of entries, or never ran, fails the verdict too.
+# that failed without a list of entries, or never ran, fails the verdict too; a half where no entry
+# matched fails it only when the other had none either.
 # usage: TestVerdict.sh <checkout>
 set -uo pipefail
 verdict=$1/scripts/test-verdict.sh
@@ -65,6 +66,23 @@ wine=$(run wine-broken)
 expect "a half that failed without failed entries, a half never run" 1 ">> verdict: FAILED
   under Wine: failed (exit code 2) before or around its entries, see above
   natively: not run (an earlier step failed, see above)" "under Wine=$wine=2" "natively=$work/none=skipped"
+
+# Arguments that pick entries of one half only (a program that runs only natively, or only under
+# Wine) pass on that half; arguments that pick none anywhere ran nothing, and fail.
+native=$(run native-passed)
+expect "no entry matched under Wine, the native half passed" 0 ">> verdict: PASSED
+  under Wine: no entry matches
+  natively: every entry passed" "under Wine=$work/none=none" "natively=$native=0"
+
+wine=$(run wine-failed-alone "QuarvexHostTests.0@HostProcess.X")
+expect "no entry matched natively, the Wine half failed" 1 ">> verdict: FAILED
+  under Wine: QuarvexHostTests.0
+    [  FAILED  ] HostProcess.X
+  natively: no entry matches" "under Wine=$wine=8" "natively=$work/none=none"
+
+expect "no entry matched in either half" 1 ">> verdict: FAILED
+  under Wine: no entry matches
+  natively: no entry matches" "under Wine=$work/none=none" "natively=$work/none=none"
 
 [ $failures = 0 ] && echo "TestVerdict: every case passed"
 exit $((failures > 0))

@@ -581,6 +581,17 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
         {"the output", arguments.output, true},   {"the state to save", arguments.saveState, true},
         {"the picture", arguments.capture, true},
     };
+    for (const SRole &named : roles) {
+        const char character = CharacterNoFileNameHolds(named.path);
+        if (character != 0) {
+            *error = std::string(named.role) + " " + named.path + " holds '" + character +
+                     "', which no Windows file name holds" +
+                     (character == ':' ? " (a colon comes only after the drive letter of a full path, as in Z:/tmp/a.wav)"
+                                       : "") +
+                     ": rename the file, or give another name";
+            return false;
+        }
+    }
     for (const SRole &written : roles) {
         for (const SRole &other : roles) {
             if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||

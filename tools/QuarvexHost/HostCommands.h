@@ -20,7 +20,8 @@ constexpr int kExitInterrupted = 130;
 int RunHost(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors);
 
 // The files a run reads and writes (process's and editor's): false, with the reason in error, when
-// an output would replace an input or another output.
+// a name holds a character that no Windows file name holds, or an output would replace an input or
+// another output.
 bool CheckFileRoles(const SHostArguments &arguments, std::string *error);
 
 } // namespace QuarvexHost

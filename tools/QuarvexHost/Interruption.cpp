@@ -31,6 +31,37 @@ std::string Names(const std::vector<std::string> &paths) {
     return names;
 }
 
+// The line for the run's state; the run's lock held.
+std::string LineOf(const SRun &run) {
+    std::string line = "QuarvexHost: stopped by an interrupt";
+    if (run.replaced) {
+        return line + " once it had written " + Names(run.outputs);
+    }
+    if (run.outputs.empty()) {
+        return line + ": every file is left as it was";
+    }
+    return line + ": " + Names(run.outputs) + (run.outputs.size() == 1 ? " is left as it was" : " are left as they were");
+}
+
+// Adds the line to the note that scripts/host.sh reads should it have to end the process itself; the
+// run's lock held. A note that cannot be written is left as it is: the script then says less.
+void WriteNote(const SRun &run) {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"QUARVEXHOST_INTERRUPT_NOTE", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return;
+    }
+    const HANDLE note = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (note == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::string line = LineOf(run) + "\n";
+    DWORD written = 0;
+    WriteFile(note, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(note);
+}
+
 // Runs on a thread of its own that the system starts for the event.
 BOOL WINAPI OnInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
@@ -38,13 +69,7 @@ BOOL WINAPI OnInterrupt(DWORD event) {
     }
     SRun &run = Run();
     run.lock.lock();
-    std::string line = "QuarvexHost: stopped by an interrupt";
-    if (run.replaced) {
-        line += " once it had written " + Names(run.outputs);
-    } else if (!run.outputs.empty()) {
-        line += ": " + Names(run.outputs) + (run.outputs.size() == 1 ? " is left as it was" : " are left as they were");
-    }
-    line += "\n";
+    const std::string line = LineOf(run) + "\n";
     // Straight to the handle, and no flush of the standard output (unbuffered, it holds nothing): the
     // run-time's streams take a lock that the stopped thread may hold, blocked writing to a full pipe.
     DWORD written = 0;
@@ -56,7 +81,10 @@ BOOL WINAPI OnInterrupt(DWORD event) {
 } // namespace
 
 void EndRunOnInterrupt() {
+    SRun &run = Run();
+    const std::lock_guard<std::mutex> hold(run.lock);
     SetConsoleCtrlHandler(OnInterrupt, TRUE);
+    WriteNote(run);
 }
 
 void SetRunOutputs(std::vector<std::string> paths) {
@@ -64,6 +92,13 @@ void SetRunOutputs(std::vector<std::string> paths) {
     const std::lock_guard<std::mutex> hold(run.lock);
     run.outputs = std::move(paths);
     run.replaced = false;
+    WriteNote(run);
+}
+
+std::string InterruptedRunLine() {
+    SRun &run = Run();
+    const std::lock_guard<std::mutex> hold(run.lock);
+    return LineOf(run);
 }
 
 COutputsReplacement::COutputsReplacement() {
@@ -75,7 +110,9 @@ COutputsReplacement::~COutputsReplacement() {
 }
 
 void COutputsReplacement::Done() {
-    Run().replaced = true;
+    SRun &run = Run();
+    run.replaced = true;
+    WriteNote(run);
 }
 
 } // namespace QuarvexHost

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,14 @@ std::string WhyNoWindow() {
     return std::string("no window for the editor: Wine cannot open the X display that DISPLAY=") + display +
            " names: start its X server, set DISPLAY to a running one, or unset DISPLAY and give --capture FILE.png "
            "or --seconds N, for which scripts/host.sh makes a virtual display of its own";
+}
+
+// The part of the screen that windows may take (the screen but for the desktop's task bars).
+RECT ScreenArea() {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left || area.bottom <= area.top)
+        area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return area;
 }
 
 cairo_status_t AppendBytes(void *closure, const unsigned char *data, unsigned int length) {
@@ -140,10 +149,16 @@ bool CPropertyPageFrame::Open(IUnknown *filter, const std::string &title, std::s
     RECT outer = {0, 0, m_size.cx > 0 ? m_size.cx : 320, m_size.cy > 0 ? m_size.cy : 200};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     AdjustWindowRect(&outer, style, FALSE);
+    // The whole window, its frame too, within the screen: a page larger than the screen is cut, and
+    // the window stands 40 pixels in from the screen's corner where it leaves room for that.
+    const RECT area = ScreenArea();
+    const LONG width = std::min(outer.right - outer.left, area.right - area.left);
+    const LONG height = std::min(outer.bottom - outer.top, area.bottom - area.top);
+    const LONG left = area.left + std::min<LONG>(40, area.right - area.left - width);
+    const LONG top = area.top + std::min<LONG>(40, area.bottom - area.top - height);
     const std::wstring wideTitle = FromUtf8(title);
-    m_window =
-        CreateWindowExW(0, L"QuarvexHost.EditorFrame", wideTitle.c_str(), style, 40, 40, outer.right - outer.left,
-                        outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    m_window = CreateWindowExW(0, L"QuarvexHost.EditorFrame", wideTitle.c_str(), style, left, top, width, height,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!m_window) {
         *error = WhyNoWindow();
         return false;
@@ -213,11 +228,10 @@ bool CPropertyPageFrame::ShowsWholePage(std::string *reason) const {
     GetClientRect(m_window, &client);
     if (client.right >= m_size.cx && client.bottom >= m_size.cy)
         return true;
+    const RECT area = ScreenArea();
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "the editor's window shows %ld x %ld of its %ld x %ld page, on a screen of %d x %d", client.right,
-                  client.bottom, m_size.cx, m_size.cy, GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                  GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    std::snprintf(text, sizeof text, "the editor's window shows %ld x %ld of its %ld x %ld page, on a screen of %ld x %ld",
+                  client.right, client.bottom, m_size.cx, m_size.cy, area.right - area.left, area.bottom - area.top);
     *reason = text;
     return false;
 }

@@ -25,7 +25,7 @@ public:
     // False, with the reason in error, when the filter has no page or the page does not open.
     bool Open(IUnknown *filter, const std::string &title, std::string *error);
     // True when the window's client area holds the whole page; else false with the reason: the
-    // system keeps a window within the size of the screen, which may be smaller than the page.
+    // window keeps within the screen, which may be smaller than the page.
     bool ShowsWholePage(std::string *reason) const;
     // Deactivates the page (the editor closes); the window stays.
     void Deactivate();

@@ -3,6 +3,8 @@
 #include "QuarvexHost/PluginLocator.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace QuarvexHost {
 
@@ -72,6 +74,17 @@ std::string WhyNoFile(const std::wstring &path) {
 }
 
 } // namespace
+
+char CharacterNoFileNameHolds(const std::string &path) {
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+                       (path[2] == '\\' || path[2] == '/');
+    for (size_t k = drive ? 2 : 0; k < path.size(); ++k) {
+        if (path[k] != '\0' && std::strchr("\"*<>?|:", path[k]) != nullptr) {
+            return path[k];
+        }
+    }
+    return 0;
+}
 
 std::string LastErrorText() {
     return DescribeResult(HRESULT_FROM_WIN32(GetLastError()));

@@ -75,6 +75,12 @@ private:
     std::ostream m_stream;
 };
 
+// The first character of a file name (a path as the user gave it) that no Windows file name holds:
+// " * < > ? | anywhere, and : anywhere but after the drive letter that starts a full path ("C:\",
+// "Z:/"); 0 when it holds none. Under Wine such a name would not lead to the file the shell shows:
+// "c:d.wav" is d.wav in the current folder of drive C, "a.wav:b" a stream of a.wav.
+char CharacterNoFileNameHolds(const std::string &path);
+
 // The text of the calling thread's last Windows error, in words.
 std::string LastErrorText();
 // Why a file that the user named could not be opened for reading, after the failed open, and what

@@ -427,6 +427,13 @@ TEST_F(ScriptEngine, SearchesAndSortsGiveTheAddOnsResults) {
         {"array<Item@> i = {Item(2), null, Item(3), Item(1), null}; i.sortDesc(); array<string> a = {Values(i)};",
          "3 2 1 null null"},
         {"array<Item> i = {Item(2), Item(3), Item(1)}; i.sortDesc(); array<string> a = {Values(i)};", "3 2 1"},
+        // Equal objects keep their order, either way.
+        {"Item@ x = Item(1); Item@ y = Item(1); array<Item@> i = {y, Item(0), x}; i.sortAsc();"
+         " array<string> a = {i[1] is y && i[2] is x ? \"kept\" : \"swapped\"};",
+         "kept"},
+        {"Item@ x = Item(1); Item@ y = Item(1); array<Item@> i = {x, Item(2), y}; i.sortDesc();"
+         " array<string> a = {i[1] is x && i[2] is y ? \"kept\" : \"swapped\"};",
+         "kept"},
         // Null handles each less than the other sent the add-on's sort past the array's end.
         {"array<Item@> i(40); i.insertLast(Item(1)); i.sortDesc(); array<string> a = {Values(i).substr(0, 11)};",
          "1 null null"},

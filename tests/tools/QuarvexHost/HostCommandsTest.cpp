@@ -680,6 +680,18 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
          1,
          "cannot write Z:/proc/host-out.wav: its folder takes no new files"},
         {{"process", clsid, "host-in.wav", "."}, 1, "cannot write .: it is a folder: give a file name"},
+        // Names that no Windows file name is: "c:" is the current folder of drive C, ":b" a stream.
+        {{"process", clsid, "host-in.wav", "c:host-out.wav"},
+         2,
+         "the output c:host-out.wav holds ':', which no Windows file name holds",
+         " (a colon comes only after the drive letter of a full path, as in Z:/tmp/a.wav): rename the file"},
+        {{"process", clsid, "host-in.wav:b", "host-out.wav"}, 2, "the input host-in.wav:b holds ':'"},
+        {{"process", clsid, "host-in.wav", "host-out.wav", "--save-state", "Z:/tmp/a:b.state"},
+         2,
+         "the state to save Z:/tmp/a:b.state holds ':'"},
+        {{"process", clsid, "host-in.wav", "host-out?.wav"}, 2, "the output host-out?.wav holds '?'"},
+        {{"process", clsid, "host-*.wav", "host-out.wav"}, 2, "the input host-*.wav holds '*'"},
+        {{"editor", clsid, "--capture", "host-editor|.png"}, 2, "the picture host-editor|.png holds '|'"},
         // The editor checks its files as process does, before its window opens (the stand-in has no
         // editor to open).
         {{"editor", clsid, "--capture", "no-such-folder/editor.png"},
@@ -712,6 +724,7 @@ TEST(HostErrors, HelpPrintsTheUsage) {
     EXPECT_EQ(0, result.out.rfind("usage: bash scripts/host.sh list [<plugin>]\n", 0)) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("IMediaParams::SetParam"));
     EXPECT_NE(std::string::npos, result.out.find("       bash scripts/host.sh --tool NAME [arguments]\n"));
+    EXPECT_NE(std::string::npos, result.out.find("File names may hold any character but \" * : < > ? |")) << result.out;
     const SHostRun mistake = Host({"frobnicate"});
     EXPECT_EQ(2, mistake.exit);
     EXPECT_NE(std::string::npos, mistake.errors.find("(bash scripts/host.sh help shows the usage)")) << mistake.errors;

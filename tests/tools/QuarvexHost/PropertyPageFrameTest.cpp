@@ -139,9 +139,9 @@ protected:
 
 } // namespace
 
-// The window holds the page and its picture is the page's size; a page larger than the screen, whose
-// window the system keeps within the screen's size, opens as far as it goes and is said to be cut,
-// and no cropped picture is taken of it.
+// The window holds the page and its picture is the page's size; a page larger than the screen opens
+// in a window that keeps within the screen, as far as it goes, is said to be cut, and no cropped
+// picture is taken of it.
 TEST_P(PropertyPageFrame, TheWindowHoldsThePageOrSaysItDoesNot) {
     const SPageCase &page = GetParam();
     const SIZE size = {GetSystemMetrics(SM_CXVIRTUALSCREEN) + page.overWidth,
@@ -154,6 +154,16 @@ TEST_P(PropertyPageFrame, TheWindowHoldsThePageOrSaysItDoesNot) {
     QuarvexHost::CPropertyPageFrame frame;
     std::string error;
     ASSERT_TRUE(frame.Open(&plugin, "sized page", &error)) << error;
+    // The whole window, its frame and title bar too, lies on the screen.
+    RECT window{};
+    GetWindowRect(frame.Window(), &window);
+    RECT screen{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0));
+    EXPECT_TRUE(window.left >= screen.left && window.top >= screen.top && window.right <= screen.right &&
+                window.bottom <= screen.bottom)
+        << "the window (" << window.left << ", " << window.top << ") to (" << window.right << ", " << window.bottom
+        << ") leaves the screen's area (" << screen.left << ", " << screen.top << ") to (" << screen.right << ", "
+        << screen.bottom << ")";
     RECT client{};
     GetClientRect(frame.Window(), &client);
     EXPECT_EQ(client.right, factory.activated.right);

@@ -9,9 +9,9 @@ namespace Wexel::AngelScriptEngine {
 // of the array's length (an array of a million numbers held the thread for minutes), and objects
 // with the standard library's sort, whose calls of opCmp nothing could stop (two million strings
 // held the thread for seconds), neither asking the script's time. Ours sort numbers and objects
-// alike stably (numbers as the add-on's did; equal objects may stand in any order) in sorted blocks
-// merged piece by piece, asking the script's time between pieces; objects are compared through
-// their opCmp (CScriptObjectOrder).
+// alike stably, equal elements keeping their order either way, in sorted blocks merged piece by
+// piece, asking the script's time between pieces; objects are compared through their opCmp
+// (CScriptObjectOrder).
 void RegisterScriptArraySorted(asIScriptEngine &engine);
 
 } // namespace Wexel::AngelScriptEngine

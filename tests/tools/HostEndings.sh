@@ -1,0 +1,127 @@
+#!/bin/bash
+# A CTest entry: how scripts/host.sh ends a run, over stand-ins for Wine that end as the host under
+# Wine may: one that ends by itself with its output written and its words printed after an
+# interrupt it never saw (its exit code and words stand); one that never ends (the script ends it
+# within four more interrupts and says what the host's note says is left as it was); one that Wine
+# ends without a word before it began; the host's own answer to an interrupt; and a run that no
+# interrupt touched. Each is Ctrl-C sent as a terminal sends it, to the script's whole process group.
+# usage: HostEndings.sh <checkout>
+set -uo pipefail
+root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/build/tools" "$work/prefix"
+: >"$work/build/tools/QuarvexHost.exe"
+: >"$work/prefix/system.reg"
+export WEXEL_BUILD=$work/build WINEPREFIX=$work/prefix WINE=$work/wine STAND_IN_FOLDER=$work
+# The stand-in for Wine: what the "program" does is $STAND_IN. It notes each interrupt it gets, and
+# says when it runs with its handler in place. In Python: an interrupt reaches it as it reaches
+# Wine, which handles it whatever the script's background job was given (a shell's background job
+# ignores SIGINT, and a shell script cannot take that back).
+cat >"$WINE" <<'WINE'
+#!/usr/bin/python3
+import os, signal, sys, time
+os.chdir(os.environ["STAND_IN_FOLDER"])
+note = os.environ.get("QUARVEXHOST_INTERRUPT_NOTE", "")[2:].replace("\\", "/")
+stand_in = os.environ["STAND_IN"]
+stopped = "QuarvexHost: stopped by an interrupt: out.wav is left as it was\n"
+interrupts = 0
+def note_kept():
+    # The host's note, where the script names one.
+    if note:
+        with open(note, "a") as kept:
+            kept.write(stopped)
+def noted():
+    global interrupts
+    interrupts += 1
+    with open("interrupts", "w") as count:
+        count.write(str(interrupts))
+def on_interrupt(number, frame):
+    noted()
+    if stand_in == "own-line":
+        sys.stderr.write(stopped)
+        sys.stderr.flush()
+        os._exit(130)
+    if stand_in in ("finishes", "never-begins"):
+        os._exit(0)
+if stand_in == "finishes":
+    with open("out.wav", "w") as output:
+        output.write("the new output")
+    print("written out.wav", flush=True)
+elif stand_in == "never-ends":
+    note_kept()
+    print("set Drive", flush=True)
+elif stand_in == "own-line":
+    note_kept()
+elif stand_in == "fails":
+    sys.stderr.write("QuarvexHost: cannot open in.wav: there is no such file\n")
+    sys.exit(1)
+signal.signal(signal.SIGINT, on_interrupt)
+with open("pid", "w") as pid:
+    pid.write(str(os.getpid()))
+open("started", "w").close()
+while True:
+    time.sleep(0.1)
+WINE
+chmod +x "$WINE"
+status=0
+complain() {
+    echo "HostEndings: $*" >&2
+    status=1
+}
+stopped="QuarvexHost: stopped by an interrupt: out.wav is left as it was"
+# <stand-in>|<interrupted>|<exit code>|<the output>|<the error output>|<out.wav afterwards>
+cases=(
+    "finishes|yes|0|written out.wav||the new output"
+    "never-ends|yes|130|set Drive|$stopped|the old output"
+    "never-begins|yes|130||QuarvexHost: stopped by an interrupt before it began: every file is left as it was|the old output"
+    "own-line|yes|130||$stopped|the old output"
+    "fails|no|1||QuarvexHost: cannot open in.wav: there is no such file|the old output"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r stand_in interrupted expected_code expected_out expected_errors expected_file <<<"$case"
+    rm -f "$work/started" "$work/pid" "$work/interrupts"
+    printf 'the old output' >"$work/out.wav"
+    # In a process group of its own, as a terminal's foreground job.
+    set -m
+    STAND_IN=$stand_in bash "$root/scripts/host.sh" process "Vorlin's Quarvex" in.wav out.wav \
+        >"$work/printed.txt" 2>"$work/errors.txt" &
+    host=$!
+    set +m
+    if [ "$interrupted" = yes ]; then
+        for ((waited = 0; waited < 6000; ++waited)); do
+            [ -e "$work/started" ] && break
+            kill -0 "$host" 2>/dev/null || break
+            sleep 0.01
+        done
+        [ -e "$work/started" ] || complain "$stand_in: the stand-in did not start"
+        kill -INT -- "-$host" 2>/dev/null
+    fi
+    # Generous: a run that is not ended goes on for ever.
+    for ((waited = 0; waited < 600; ++waited)); do
+        kill -0 "$host" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$host" 2>/dev/null; then
+        complain "$stand_in: the run did not end within 60 s of the interrupt"
+        kill -KILL -- "-$host" 2>/dev/null
+    fi
+    wait "$host"
+    code=$?
+    if [ -s "$work/pid" ] && kill -0 "$(cat "$work/pid")" 2>/dev/null; then
+        complain "$stand_in: the program is still running after the run ended"
+        kill -KILL "$(cat "$work/pid")"
+    fi
+    # The interrupt from the terminal, and at most four that the script passed on.
+    if [ -s "$work/interrupts" ] && [ "$(cat "$work/interrupts")" -gt 5 ]; then
+        complain "$stand_in: the script passed the interrupt on $(cat "$work/interrupts") times before the run ended"
+    fi
+    [ "$code" = "$expected_code" ] || complain "$stand_in: exit code $code, where $expected_code was expected"
+    [ "$(cat "$work/printed.txt")" = "$expected_out" ] ||
+        complain "$stand_in: printed \"$(cat "$work/printed.txt")\", where \"$expected_out\" was expected"
+    [ "$(cat "$work/errors.txt")" = "$expected_errors" ] ||
+        complain "$stand_in: said \"$(cat "$work/errors.txt")\", where \"$expected_errors\" was expected"
+    [ "$(cat "$work/out.wav")" = "$expected_file" ] ||
+        complain "$stand_in: out.wav holds \"$(cat "$work/out.wav")\", where \"$expected_file\" was expected"
+done
+exit "$status"
