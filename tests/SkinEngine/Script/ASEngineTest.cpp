@@ -727,6 +727,9 @@ std::string Functions(const std::string &prefix, std::size_t bytes) {
 // (natively, the assertion of as_array.h); a thousand names in one declaration took a second.
 TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
     DeclareResult();
+    // The compiles within the bounds take a while under the sanitizers on a busy machine, and each
+    // stops at its run's time.
+    m_engine.GetTimeBudget().SetMilliseconds(20000);
     std::string manyLocals;
     for (int i = 0; i < 40000; ++i)
         manyLocals += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
