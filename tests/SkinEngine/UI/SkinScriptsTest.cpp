@@ -821,7 +821,10 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
                 driver.Press(box, IDOK);
             }
         });
+        const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
         dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+        // The click's run, in which exec compiles, answers no message until it is done.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500)) << name;
         const CAnswerTimes longest =
             LongestAnswersWhilePumpingUntil([&] { return CountInLog(line) > 0 && loaded() == 1; });
         driver.Finish();
