@@ -290,7 +290,7 @@ TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
     // The thread goes on: a new skin widget loads a skin with scripts as usual.
     m_widget = std::make_unique<CGUISkinWidget>();
     m_widget->SetShowReport(false);
-    EXPECT_TRUE(Open("scripts-after", "<SKIN><MODEL><ACTION type='Script' id='a' exposed='true' script='int x = 1;'/></MODEL>"
+    EXPECT_TRUE(Open("scripts-after", "<SKIN><MODEL><ACTION type='Script' id='a' script='int x = 1;'/></MODEL>"
                                       "<ROW/></SKIN>"));
 }
 
