@@ -792,7 +792,8 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
         std::string text;
     } cases[] = {
         {"a nested template type in a section", EWhere::kSection, nested},
-        {"globals in reverse order in a section", EWhere::kSection, GlobalsInReverseOrder(CASEngine::kMaxModuleTextBytes)},
+        {"globals in reverse order in a section", EWhere::kSection,
+         GlobalsInReverseOrder(CASEngine::kMaxModuleTextBytes)},
         {"a flat expression in a section", EWhere::kSection, FlatSum(32000)},
         {"a nested template type in a local script", EWhere::kLocal, nested},
         {"a flat expression in a local script", EWhere::kLocal, FlatSum(8000)},
@@ -819,7 +820,8 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
             break;
         case EWhere::kLocal: {
             bool refused = false;
-            const std::unique_ptr<IASScript> script(m_engine.CompileScript(c.text.c_str(), &m_log, "test", 10, &refused));
+            const std::unique_ptr<IASScript> script(
+                m_engine.CompileScript(c.text.c_str(), &m_log, "test", 10, &refused));
             EXPECT_EQ(script, nullptr) << c.name;
             EXPECT_TRUE(refused) << c.name;
             break;

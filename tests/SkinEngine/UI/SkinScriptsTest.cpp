@@ -766,35 +766,40 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     WriteFile("shapes-template.as", SkinTest::NestedTemplateDeclaration(24));
     WriteFile("shapes-globals.as", SkinTest::GlobalsInReverseOrder(65000));
     WriteFile("shapes-flat.as", SkinTest::FlatSum(32000));
-    WriteFile("shapes-write.as",
-              "string Template(int depth, const string &in open, const string &in close) {\n"
-              "    string s;\n"
-              "    for (int i = 0; i < depth; ++i) s += \"array\" + open;\n"
-              "    s += \"int\";\n"
-              "    for (int i = 0; i < depth; ++i) s += close;\n"
-              "    return s + \" x;\";\n"
-              "}\n"
-              "string Flat(int terms) {\n"
-              "    string s = \"int s = 1; int t = s\";\n"
-              "    for (int i = 1; i < terms; ++i) s += \"+s\";\n"
-              "    return s + \";\";\n"
-              "}\n"
-              "void Sub(const string &in model) {\n"
-              "    sub.innerWEXML = \"<SKIN><MODEL>\" + model + \"<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>\";\n"
-              "}\n"
-              "void Write(int which) {\n"
-              "    if (which == 0) exec(Template(24, \"<\", \">\"));\n"
-              "    else if (which == 1) exec(Flat(8000));\n"
-              "    else if (which == 2) Sub(\"<ACTION type='Script' id='a' exposed='true' script='\" + Template(24, \"&lt;\", \"&gt;\") + \"'/>\");\n"
-              "    else if (which == 3) Sub(\"<ACTION type='Script' id='a' exposed='true' script='\" + Flat(8000) + \"'/>\");\n"
-              "    else if (which == 4) Sub(\"<SCRIPT src='shapes-template.as'/>\");\n"
-              "    else if (which == 5) Sub(\"<SCRIPT src='shapes-globals.as'/>\");\n"
-              "    else Sub(\"<SCRIPT src='shapes-flat.as'/>\");\n"
-              "}\n");
+    WriteFile("shapes-write.as", "string Template(int depth, const string &in open, const string &in close) {\n"
+                                 "    string s;\n"
+                                 "    for (int i = 0; i < depth; ++i) s += \"array\" + open;\n"
+                                 "    s += \"int\";\n"
+                                 "    for (int i = 0; i < depth; ++i) s += close;\n"
+                                 "    return s + \" x;\";\n"
+                                 "}\n"
+                                 "string Flat(int terms) {\n"
+                                 "    string s = \"int s = 1; int t = s\";\n"
+                                 "    for (int i = 1; i < terms; ++i) s += \"+s\";\n"
+                                 "    return s + \";\";\n"
+                                 "}\n"
+                                 "void Sub(const string &in model) {\n"
+                                 "    sub.innerWEXML = \"<SKIN><MODEL>\" + model + \"<PARAM id='after' "
+                                 "exposed='true'/></MODEL><ROW/></SKIN>\";\n"
+                                 "}\n"
+                                 "void Write(int which) {\n"
+                                 "    if (which == 0) exec(Template(24, \"<\", \">\"));\n"
+                                 "    else if (which == 1) exec(Flat(8000));\n"
+                                 "    else if (which == 2) Sub(\"<ACTION type='Script' id='a' exposed='true' "
+                                 "script='\" + Template(24, \"&lt;\", \"&gt;\") + \"'/>\");\n"
+                                 "    else if (which == 3) Sub(\"<ACTION type='Script' id='a' exposed='true' "
+                                 "script='\" + Flat(8000) + \"'/>\");\n"
+                                 "    else if (which == 4) Sub(\"<SCRIPT src='shapes-template.as'/>\");\n"
+                                 "    else if (which == 5) Sub(\"<SCRIPT src='shapes-globals.as'/>\");\n"
+                                 "    else Sub(\"<SCRIPT src='shapes-flat.as'/>\");\n"
+                                 "}\n");
     const char *const clicked[] = {
-        "a nested template type to exec", "a flat expression to exec",
-        "a nested template type in a sub-skin's action script", "a flat expression in a sub-skin's action script",
-        "a nested template type in a sub-skin's SCRIPT file", "globals in reverse order in a sub-skin's SCRIPT file",
+        "a nested template type to exec",
+        "a flat expression to exec",
+        "a nested template type in a sub-skin's action script",
+        "a flat expression in a sub-skin's action script",
+        "a nested template type in a sub-skin's SCRIPT file",
+        "globals in reverse order in a sub-skin's SCRIPT file",
         "a flat expression in a sub-skin's SCRIPT file",
     };
     for (int which = 0; which < 7; ++which) {
@@ -843,7 +848,8 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
         {"globals in reverse order in the SCRIPT file", "<SCRIPT src='shapes-globals.as'/>"},
         {"a flat expression in the SCRIPT file", "<SCRIPT src='shapes-flat.as'/>"},
         {"a nested template type in an action script",
-         "<ACTION type='Script' id='a' exposed='true' script='array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;"
+         "<ACTION type='Script' id='a' exposed='true' "
+         "script='array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;"
          "array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;"
          "array&lt;array&lt;array&lt;array&lt;array&lt;int&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;"
          "&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt; x;'/>"},
@@ -851,10 +857,9 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     for (const auto &c : atLoad) {
         std::vector<std::string> boxes;
         const auto workAtStart = ProcessorTimeOf(GetCurrentThread());
-        EXPECT_TRUE(OpenReportedInBoxes("scripts-shapes-load",
-                                        std::string("<SKIN><MODEL>") + c.model +
-                                            "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>",
-                                        boxes))
+        EXPECT_TRUE(OpenReportedInBoxes(
+            "scripts-shapes-load",
+            std::string("<SKIN><MODEL>") + c.model + "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>", boxes))
             << c.name;
         const auto work = ProcessorTimeOf(GetCurrentThread()) - workAtStart;
         // The load's budget, the rest of the load (the skin's model and widgets) and the report
