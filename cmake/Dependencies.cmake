@@ -49,15 +49,21 @@ if(WEXEL_NATIVE)
   find_package(XercesC REQUIRED)             # Debian's libxerces-c-dev
   add_library(Deps::xerces INTERFACE IMPORTED)
   target_link_libraries(Deps::xerces INTERFACE XercesC::XercesC)
-  # Debian's angelscript-dev, the version the set-up cross-builds: its add-ons' headers sit beside
-  # the library's, and AS_DEBIAN_LIB names the namespace its libraries were built in.
-  find_path(ANGELSCRIPT_ADDONS_DIR scriptstdstring.h PATH_SUFFIXES angelscript REQUIRED)
-  find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
-  find_library(ANGELSCRIPT_ADDONS_LIBRARY angelscript-addon REQUIRED)
+  # AngelScript and its add-ons as the set-up builds them natively from the patched source that it
+  # cross-builds (scripts/build-deps.sh), in the prefix's native folder.
+  set(DEPS_PREFIX "$ENV{PREFIX}" CACHE PATH "prefix holding the libraries the set-up built")
+  set(ANGELSCRIPT_NATIVE ${DEPS_PREFIX}/native)
+  if(NOT EXISTS ${ANGELSCRIPT_NATIVE}/lib/libangelscript.a)
+    message(FATAL_ERROR "no native AngelScript in ${ANGELSCRIPT_NATIVE}: run scripts/setup.sh (with env.sh's PREFIX)")
+  endif()
+  set(ANGELSCRIPT_ADDONS ${ANGELSCRIPT_NATIVE}/include/angelscript/add_on)
   add_library(Deps::angelscript INTERFACE IMPORTED)
-  target_include_directories(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS_DIR})
-  target_compile_definitions(Deps::angelscript INTERFACE AS_DEBIAN_LIB)
-  target_link_libraries(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS_LIBRARY} ${ANGELSCRIPT_LIBRARY} Threads::Threads)
+  target_include_directories(Deps::angelscript SYSTEM INTERFACE ${ANGELSCRIPT_NATIVE}/include ${ANGELSCRIPT_ADDONS}
+    ${ANGELSCRIPT_ADDONS}/scriptstdstring ${ANGELSCRIPT_ADDONS}/scriptarray ${ANGELSCRIPT_ADDONS}/scriptany
+    ${ANGELSCRIPT_ADDONS}/scriptmath ${ANGELSCRIPT_ADDONS}/scriptdictionary ${ANGELSCRIPT_ADDONS}/scripthandle
+    ${ANGELSCRIPT_ADDONS}/scriptbuilder)
+  target_link_libraries(Deps::angelscript INTERFACE ${ANGELSCRIPT_NATIVE}/lib/libangelscript_addons.a
+    ${ANGELSCRIPT_NATIVE}/lib/libangelscript.a Threads::Threads)
   return()
 endif()
 

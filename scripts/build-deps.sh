@@ -5,6 +5,9 @@
 #
 # zlib is Debian's libz-mingw-w64-dev (static libz.a in the mingw sysroot; link it by path, since
 # -lz prefers the import library).
+#
+# AngelScript is also built natively, from the same patched source, into $PREFIX/native for the
+# native (sanitizer) build of the tests: both builds must be the same library.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 TC=$WEXEL_ROOT/cmake/toolchain-mingw64.cmake
@@ -47,6 +50,10 @@ fetch_sources() {
     source_tree tinyxml2 tinyxml2-9.0.0+dfsg
     source_tree xerces-c xerces-c-3.2.4+debian
     source_tree angelscript angelscript-2.35.1+ds
+    # Patches of a library's source live in scripts/patches, beside this recipe: they are part of
+    # it (env.sh hashes them with it, so a changed patch builds a new prefix). The compile deadline
+    # lets a skin's compile stop when its run's time is up, whatever the shape of its text.
+    patch -d angelscript-2.35.1+ds -p1 --forward --batch < "$WEXEL_ROOT/scripts/patches/angelscript-compile-deadline.patch"
     source_tree libantlr3c libantlr3c-3.4+dfsg
     source_tree glew glew-2.2.0
 }
@@ -103,20 +110,36 @@ build_angelscript() {
     cmake --build "$B/angelscript" -j"$JOBS" && cmake --install "$B/angelscript"
 }
 
-build_angelscript_addons() {
-    local AS="$SRC/angelscript-2.35.1+ds" OUT="$B/angelscript-addons"
+# add_ons <prefix> <compiler> <archiver> <flags>: the add-ons, which upstream's CMake does not build
+add_ons() {
+    local P=$1 CXX_=$2 AR_=$3 FLAGS=$4 AS="$SRC/angelscript-2.35.1+ds" OUT="$B/angelscript-addons-$(basename "$1")"
     local ADDONS="scriptbuilder scriptstdstring scriptarray scriptdictionary scriptany scriptmath scriptfile scripthandle scripthelper"
     rm -rf "$OUT" && mkdir -p "$OUT"
-    sed -i 's/<Windows.h>/<windows.h>/' "$AS/add_on/scriptfile/scriptfilesystem.cpp"
     for a in $ADDONS; do ls "$AS"/add_on/$a/*.cpp; done | xargs -P "$JOBS" -I{} sh -c \
-        '"$3" -O2 -std=c++17 -I"$0/include" -c "$1" -o "$2/$(basename "$1" .cpp).o"' \
-        "$PREFIX" {} "$OUT" "$CXX"
-    rm -f "$PREFIX/lib/libangelscript_addons.a"
-    $HOST-ar rcs "$PREFIX/lib/libangelscript_addons.a" "$OUT"/*.o
+        '"$3" $4 -std=c++17 -I"$0/include" -c "$1" -o "$2/$(basename "$1" .cpp).o"' \
+        "$P" {} "$OUT" "$CXX_" "$FLAGS"
+    rm -f "$P/lib/libangelscript_addons.a"
+    $AR_ rcs "$P/lib/libangelscript_addons.a" "$OUT"/*.o
     for a in $ADDONS autowrapper; do
-        mkdir -p "$PREFIX/include/angelscript/add_on/$a"
-        cp "$AS"/add_on/$a/*.h "$PREFIX/include/angelscript/add_on/$a/"
+        mkdir -p "$P/include/angelscript/add_on/$a"
+        cp "$AS"/add_on/$a/*.h "$P/include/angelscript/add_on/$a/"
     done
+}
+
+build_angelscript_addons() {
+    sed -i 's/<Windows.h>/<windows.h>/' "$SRC/angelscript-2.35.1+ds/add_on/scriptfile/scriptfilesystem.cpp"
+    add_ons "$PREFIX" "$CXX" "$HOST-ar" "-O2"
+}
+
+build_angelscript_native() {
+    # Built as Debian builds its package (-O2 -g, the library's assertions kept), position
+    # independent for the tests' executables.
+    mkdir -p "$PREFIX/native/include" "$PREFIX/native/lib"
+    CC=gcc CXX=g++ cmake -S "$SRC/angelscript-2.35.1+ds/angelscript/projects/cmake" -B "$B/angelscript-native" \
+        -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O2 -g" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+        -DCMAKE_INSTALL_PREFIX="$PREFIX/native" -DBUILD_SHARED_LIBS=OFF
+    cmake --build "$B/angelscript-native" -j"$JOBS" && cmake --install "$B/angelscript-native"
+    add_ons "$PREFIX/native" g++ ar "-O2 -g -fPIC"
 }
 
 build_antlr3c() {
@@ -169,6 +192,7 @@ step tinyxml2           build_tinyxml2
 step xerces-c           build_xerces
 step angelscript        build_angelscript
 step angelscript-addons build_angelscript_addons
+step angelscript-native build_angelscript_native
 step libantlr3c         build_antlr3c
 step glew               build_glew
 step googletest         build_googletest

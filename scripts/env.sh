@@ -23,9 +23,10 @@ export CCACHE_NOHASHDIR=true
 export HOST=x86_64-w64-mingw32
 export JOBS=${JOBS:-$(nproc)}
 
-# The prefix is keyed by the recipe, so a changed recipe builds into a new prefix.
-WEXEL_DEPS_KEY=$(cat "$WEXEL_ROOT/scripts/build-deps.sh" "$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" |
-                 sha256sum | cut -c1-12)
+# The prefix is keyed by the recipe (the patches of the libraries' sources among it), so a changed
+# recipe builds into a new prefix.
+WEXEL_DEPS_KEY=$(cat "$WEXEL_ROOT/scripts/build-deps.sh" "$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" \
+                     "$WEXEL_ROOT"/scripts/patches/*.patch | sha256sum | cut -c1-12)
 export WEXEL_DEPS_KEY
 export PREFIX=${PREFIX:-$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY}
 

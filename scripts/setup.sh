@@ -9,7 +9,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 libz-mingw-w64-dev
     cmake ninja-build make autoconf automake libtool pkg-config dpkg-dev bc ccache
     libboost-dev antlr3 googletest
-    g++ lld libtinyxml2-dev libxerces-c-dev libgtest-dev libgmock-dev libantlr3c-dev libpng-dev angelscript-dev
+    g++ lld libtinyxml2-dev libxerces-c-dev libgtest-dev libgmock-dev libantlr3c-dev libpng-dev
     xvfb x11-apps imagemagick libgl1-mesa-dri libgl1 libglx-mesa0
     sox fonts-dejavu-core python3-cairo
 )

@@ -13,7 +13,8 @@ source "$HERE/env.sh"
 BUILD=${WEXEL_BUILD:-$WEXEL_ROOT/build}
 NATIVE=$BUILD/native
 native_built=0
-cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+# The native build links the script library the set-up built natively in the current prefix.
+cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DDEPS_PREFIX="$PREFIX" \
       -DWEXEL_WERROR="${WEXEL_WERROR:-0}" -DWEXEL_UNITY="${WEXEL_UNITY:-ON}" >/dev/null &&
     cmake --build "$NATIVE" -j"$JOBS" && native_built=1
 # CTest keeps the last failing run's list when every entry passes: each run starts without one.

@@ -3,10 +3,12 @@
 // whose "this" is a parameter, compiled and run on a short time budget; then the engine is
 // disconnected and the command run again. A script may fail to compile, throw or be aborted (for
 // its time, or its memory past the engine's budget), never crash the host, hang it or take its
-// memory. Debian's native build of the script library keeps its internal assertions, and a few
-// wrong operands stop it on one (the run saves the input); the plug-in's own build of the library
-// has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts under Wine, where they
-// only fail to compile.
+// memory, and no compile holds the thread past its run's time, whatever the shape of the text (its
+// work on the thread's processor time, with a wide margin for the sanitizers; a compile past it
+// aborts, which saves the input). The native build of the script library keeps its internal
+// assertions, and a few wrong operands stop it on one (the run saves the input); the plug-in's own
+// build of the library has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts
+// under Wine, where they only fail to compile.
 
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/DataModel/DynamicObjectBuilders.h"
@@ -15,8 +17,12 @@
 #include "Wexel/DataModel/Objects/CaptureString.h"
 #include "Wexel/SkinEngine/Model/AppObjectsDictionary.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,6 +42,23 @@ void AddParam(AppEngine::CAppObjectsDictionary &dictionary, const char *id) {
     dictionary.Add(id, Runtime::MakeDynamicObject(static_cast<ICaptureParam *>(param), 1), 1);
 }
 
+constexpr std::chrono::milliseconds kRunBudget(20);
+constexpr std::chrono::milliseconds kCompileMargin(1000);
+
+// Compiles the engine's pending scripts, a run on its time budget; aborts when the compile's work
+// went past the run's time and the margin.
+void CompileWithinTime(AppEngineAngelScript::CASAppScriptEngine &engine, Core::IMessageLog &log) {
+    const std::chrono::nanoseconds start = System::ThreadProcessorTime();
+    engine.CompileScripts(&log);
+    const std::chrono::nanoseconds work = System::ThreadProcessorTime() - start;
+    if (work > kRunBudget + kCompileMargin) {
+        std::fprintf(stderr, "fuzz: a compile held the thread %lld ms past a run's time of %lld ms\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(work).count()),
+                     static_cast<long long>(kRunBudget.count()));
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -53,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!engine.Initialize())
             return 0;
         // A case takes at most a few runs of 20 ms and holds at most 32 MB.
-        engine.GetEngine().GetTimeBudget().SetMilliseconds(20);
+        engine.GetEngine().GetTimeBudget().SetMilliseconds(static_cast<int>(kRunBudget.count()));
         engine.GetEngine().GetMemoryBudget().SetLimit(std::size_t(32) << 20);
         engine.PreCompileScriptModel(dictionary);
         engine.BuildScriptModel(dictionary);
         engine.AddScriptSection("fuzz.as", text.c_str(), &log);
-        engine.CompileScripts(&log);
+        CompileWithinTime(engine, log);
         command.reset(engine.CreateScriptCommand(text.c_str(), "gain", "fuzz.xml", 1));
-        engine.CompileScripts(&log);
+        CompileWithinTime(engine, log);
         command->Execute();
         engine.Disconnect();
         command->Execute();

@@ -5,6 +5,7 @@
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
+#include "SkinEngine/Support/SlowCompileTexts.h"
 #include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
@@ -748,6 +749,9 @@ std::string Functions(const std::string &prefix, std::size_t bytes) {
 // (natively, the assertion of as_array.h).
 TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
     DeclareResult();
+    // The compiles within the bounds take a while under the sanitizers on a busy machine, and each
+    // stops at its run's time.
+    m_engine.GetTimeBudget().SetMilliseconds(20000);
     std::string manyLocals;
     for (int i = 0; i < 40000; ++i)
         manyLocals += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
@@ -833,6 +837,91 @@ TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
         }
         EXPECT_EQ(t.result, Result(t.script)) << t.name;
         EXPECT_EQ(0, Count("names")) << t.name << "\n" << Messages();
+    }
+}
+
+// A compile stops at its run's time whatever the shape of its text, with one line, and the engine
+// compiles and runs scripts as before: a nested template type of 24 levels (190 bytes, of which the
+// library's parser took minutes), globals in reverse order of their dependencies filling the
+// module's text (most of a minute) and one flat expression of many terms (seconds), in a section
+// of the module, a local script, or a text a script compiles (exec, compile, eval, compileEval).
+// The compile's work is judged on the thread's processor time, which a busy machine does not stretch.
+TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
+    using namespace SkinTest;
+    enum class EWhere { kSection, kLocal, kExec, kCompile, kEval, kCompileEval };
+    const std::string nested = NestedTemplateDeclaration(24);
+    const struct {
+        const char *name;
+        EWhere where;
+        std::string text;
+    } cases[] = {
+        {"a nested template type in a section", EWhere::kSection, nested},
+        {"globals in reverse order in a section", EWhere::kSection,
+         GlobalsInReverseOrder(CASEngine::kMaxModuleTextBytes)},
+        {"a flat expression in a section", EWhere::kSection, FlatSum(32000)},
+        {"a nested template type in a local script", EWhere::kLocal, nested},
+        {"a flat expression in a local script", EWhere::kLocal, FlatSum(8000)},
+        {"a nested template type to exec", EWhere::kExec, nested},
+        {"a flat expression to exec", EWhere::kExec, FlatSum(8000)},
+        {"a nested template type to compile", EWhere::kCompile, nested},
+        {"a nested template type to eval", EWhere::kEval, nested + " return null;"},
+        {"a nested template type to compileEval", EWhere::kCompileEval, nested + " return null;"},
+    };
+    constexpr int kBudget = 100;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(m_engine.Initialize(&m_log));
+        m_engine.GetTimeBudget().SetMilliseconds(kBudget);
+        DeclareResult();
+        std::string generated = c.text;
+        m_engine.GetEngine()->RegisterGlobalProperty("string generated", &generated);
+        m_log.Clear();
+        const auto workAtStart = Wexel::System::ThreadProcessorTime();
+        switch (c.where) {
+        case EWhere::kSection:
+            ASSERT_TRUE(m_engine.AddScriptSection("shape.as", c.text.c_str(), &m_log)) << c.name;
+            // The module's scripts are left out, and the rest of the skin loads.
+            EXPECT_TRUE(m_engine.Build(&m_log)) << c.name << "\n" << Messages();
+            break;
+        case EWhere::kLocal: {
+            bool refused = false;
+            const std::unique_ptr<IASScript> script(
+                m_engine.CompileScript(c.text.c_str(), &m_log, "test", 10, &refused));
+            EXPECT_EQ(script, nullptr) << c.name;
+            EXPECT_TRUE(refused) << c.name;
+            break;
+        }
+        case EWhere::kExec:
+            EXPECT_FALSE(Run("result = 1; exec(generated); result = 2;")) << c.name;
+            break;
+        case EWhere::kCompile:
+            EXPECT_FALSE(Run("result = 1; bytecode@ b = compile(generated); result = 2;")) << c.name;
+            break;
+        case EWhere::kEval:
+            EXPECT_FALSE(Run("result = 1; any@ a = eval(generated); result = 2;")) << c.name;
+            break;
+        case EWhere::kCompileEval:
+            EXPECT_FALSE(Run("result = 1; bytecode@ b = compileEval(generated); result = 2;")) << c.name;
+            break;
+        }
+        const auto work = Wexel::System::ThreadProcessorTime() - workAtStart;
+        EXPECT_LT(work, std::chrono::milliseconds(kBudget + 300)) << c.name;
+        // A load's compiles (the module's build, the scripts of its elements) say it as the load's;
+        // a script's compile stops its run.
+        const bool load = c.where == EWhere::kSection || c.where == EWhere::kLocal;
+        EXPECT_EQ((std::vector<std::string>{
+                      load ? "W: Warning: scripts not compiled: the skin's scripts took longer than 100 ms to load"
+                           : "W: Warning: script not compiled: it took longer than 100 ms"}),
+                  m_log.Entries())
+            << c.name;
+        if (c.where != EWhere::kSection && c.where != EWhere::kLocal) {
+            EXPECT_EQ(1, m_result) << c.name;
+        }
+        EXPECT_EQ(1, Result("result = 1;")) << c.name;
+        std::unique_ptr<IASScript> nestedArray(m_engine.CompileScript(
+            "array<array<int>> a = {{1, 2}, {3}}; result = a[0][1] + a[1][0];", &m_log, "after", 0));
+        ASSERT_NE(nestedArray, nullptr) << c.name << "\n" << Messages();
+        EXPECT_TRUE(nestedArray->Execute(&m_log)) << c.name;
+        EXPECT_EQ(5, m_result) << c.name;
     }
 }
 
@@ -922,7 +1011,7 @@ TEST(ScriptEngines, EnginesThatShareBudgetsTakeOneShareOfTimeAndTellOnce) {
 // passed the budget among it), and the engine goes on.
 TEST_F(ScriptEngine, ScriptMemoryOfEveryKindStaysWithinTheBudget) {
 #ifndef _WIN32
-    // The sanitized program's own instances of the string's members serve Debian's add-ons, which
+    // The sanitized program's own instances of the string's members serve the native add-ons, which
     // hand them strings in the library's 4-byte stack slots.
     GTEST_SKIP() << "the native script add-ons meet the alignment check in the program's string members";
 #endif
@@ -1043,7 +1132,7 @@ TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
 }
 // Bitwise operators over a void call, or over a constant that is not an integer, and an assignment
 // to a constant inside an initialisation list: the compiler reports the wrong operand, then carries
-// on with it. Debian's native build of the library keeps its internal assertions, which stop the
+// on with it. The native build of the library keeps its internal assertions, which stop the
 // process on these texts; the Windows build of the plug-in's library is built without them, and
 // there they only fail to compile.
 TEST_F(ScriptEngine, WrongOperandsFailToCompile) {

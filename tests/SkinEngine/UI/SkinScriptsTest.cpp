@@ -16,6 +16,7 @@
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
+#include "SkinEngine/Support/SlowCompileTexts.h"
 #include "SkinEngine/UI/SkinUITestSupport.h"
 
 #include "GUI/Support/DialogDriver.h"
@@ -33,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace SkinScriptsTest {
 
@@ -872,6 +874,130 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
         EXPECT_EQ(1, loaded()) << c.name << "\n" << LogText();
         EXPECT_LT(longest.work.count(), c.answerMilliseconds) << c.name << "\n" << LogText();
         EXPECT_EQ(1, CountInLog(c.line)) << c.name << "\n" << LogText();
+    }
+}
+
+// Short texts whose compile took the library far longer than their size (a nested template type of
+// 24 levels, 190 bytes: 14-26 s; globals in reverse order of their dependencies filling a SCRIPT
+// file's 64 KB: most of a minute; one flat expression of 32,000 terms: minutes), in
+// each place a skin compiles: its own SCRIPT file and action script at its load, exec on a click,
+// and a generated sub-skin's SCRIPT file and action script (a posted load). Each compile stops at
+// its run's time with one line in the skin's log (the load's, or exec's), the rest of the skin
+// loads (no report box), and the window answers within the run's budget of its thread's work; at
+// the skin's own load, which answers no message until it is done, the load's work is bounded
+// instead.
+TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
+    const std::string compileLine = "Warning: script not compiled: it took longer than 1000 ms";
+    const std::string loadLine = "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load";
+    WriteFile("shapes-template.as", SkinTest::NestedTemplateDeclaration(24));
+    WriteFile("shapes-globals.as", SkinTest::GlobalsInReverseOrder(65000));
+    WriteFile("shapes-flat.as", SkinTest::FlatSum(32000));
+    WriteFile("shapes-write.as", "string Template(int depth, const string &in open, const string &in close) {\n"
+                                 "    string s;\n"
+                                 "    for (int i = 0; i < depth; ++i) s += \"array\" + open;\n"
+                                 "    s += \"int\";\n"
+                                 "    for (int i = 0; i < depth; ++i) s += close;\n"
+                                 "    return s + \" x;\";\n"
+                                 "}\n"
+                                 "string Flat(int terms) {\n"
+                                 "    string s = \"int s = 1; int t = s\";\n"
+                                 "    for (int i = 1; i < terms; ++i) s += \"+s\";\n"
+                                 "    return s + \";\";\n"
+                                 "}\n"
+                                 "void Sub(const string &in model) {\n"
+                                 "    sub.innerWEXML = \"<SKIN><MODEL>\" + model + \"<PARAM id='after' "
+                                 "exposed='true'/></MODEL><ROW/></SKIN>\";\n"
+                                 "}\n"
+                                 "void Write(int which) {\n"
+                                 "    if (which == 0) exec(Template(24, \"<\", \">\"));\n"
+                                 "    else if (which == 1) exec(Flat(8000));\n"
+                                 "    else if (which == 2) Sub(\"<ACTION type='Script' id='a' exposed='true' "
+                                 "script='\" + Template(24, \"&lt;\", \"&gt;\") + \"'/>\");\n"
+                                 "    else if (which == 3) Sub(\"<ACTION type='Script' id='a' exposed='true' "
+                                 "script='\" + Flat(8000) + \"'/>\");\n"
+                                 "    else if (which == 4) Sub(\"<SCRIPT src='shapes-template.as'/>\");\n"
+                                 "    else if (which == 5) Sub(\"<SCRIPT src='shapes-globals.as'/>\");\n"
+                                 "    else Sub(\"<SCRIPT src='shapes-flat.as'/>\");\n"
+                                 "}\n");
+    const char *const clicked[] = {
+        "a nested template type to exec",
+        "a flat expression to exec",
+        "a nested template type in a sub-skin's action script",
+        "a flat expression in a sub-skin's action script",
+        "a nested template type in a sub-skin's SCRIPT file",
+        "globals in reverse order in a sub-skin's SCRIPT file",
+        "a flat expression in a sub-skin's SCRIPT file",
+    };
+    for (int which = 0; which < 7; ++which) {
+        const char *name = clicked[which];
+        const std::string &line = which < 2 ? compileLine : loadLine;
+        ASSERT_TRUE(Open("scripts-shapes-" + std::to_string(which),
+                         "<SKIN><MODEL><PARAM id='which' max='10' exposed='true'/>"
+                         "<SCRIPT src='shapes-write.as' requires='sub.innerWEXML;sub.loaded'/>"
+                         "<ACTION type='Script' id='write' exposed='true' requires='which;sub.innerWEXML' "
+                         "script='Write(int(which));'/></MODEL>"
+                         "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/></ROW>"
+                         "</SKIN>"))
+            << name << "\n"
+            << LogText();
+        const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
+        ASSERT_EQ(1, loaded()) << name;
+        Objects().GetParam("which", false)->SetValue(which);
+        auto *write = Objects().GetAction("write", false);
+        ASSERT_NE(write, nullptr);
+        std::string boxes;
+        GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                boxes += GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+        dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+        // The click's run, in which exec compiles, answers no message until it is done.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500)) << name;
+        const CAnswerTimes longest =
+            LongestAnswersWhilePumpingUntil([&] { return CountInLog(line) > 0 && loaded() == 1; });
+        driver.Finish();
+        EXPECT_EQ("", boxes) << name;
+        EXPECT_EQ(1, loaded()) << name << "\n" << LogText();
+        EXPECT_LT(longest.work.count(), 1500) << name << "\n" << LogText();
+        EXPECT_EQ(1, CountInLog(line)) << name << "\n" << LogText();
+        EXPECT_EQ(0, CountInLog("script aborted")) << name << "\n" << LogText();
+    }
+
+    const struct {
+        const char *name;
+        const char *model;
+    } atLoad[] = {
+        {"a nested template type in the SCRIPT file", "<SCRIPT src='shapes-template.as'/>"},
+        {"globals in reverse order in the SCRIPT file", "<SCRIPT src='shapes-globals.as'/>"},
+        {"a flat expression in the SCRIPT file", "<SCRIPT src='shapes-flat.as'/>"},
+        {"a nested template type in an action script",
+         "<ACTION type='Script' id='a' exposed='true' "
+         "script='array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;"
+         "array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;array&lt;"
+         "array&lt;array&lt;array&lt;array&lt;array&lt;int&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;"
+         "&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt;&gt; x;'/>"},
+    };
+    for (const auto &c : atLoad) {
+        std::vector<std::string> boxes;
+        const auto workAtStart = ProcessorTimeOf(GetCurrentThread());
+        EXPECT_TRUE(OpenReportedInBoxes(
+            "scripts-shapes-load",
+            std::string("<SKIN><MODEL>") + c.model + "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>", boxes))
+            << c.name;
+        const auto work = ProcessorTimeOf(GetCurrentThread()) - workAtStart;
+        // The load's budget, the rest of the load (the skin's model and widgets) and the report
+        // box's own work under Wine on top.
+        EXPECT_LT(work, std::chrono::milliseconds(3000)) << c.name;
+        EXPECT_NE(Objects().GetConstParam("after", false), nullptr) << c.name;
+        std::string reports;
+        for (const std::string &box : boxes)
+            reports += box + "\n";
+        const std::size_t first = reports.find(loadLine);
+        EXPECT_NE(std::string::npos, first) << c.name << "\n" << reports;
+        EXPECT_EQ(std::string::npos, reports.find(loadLine, first + 1)) << c.name << "\n" << reports;
     }
 }
 

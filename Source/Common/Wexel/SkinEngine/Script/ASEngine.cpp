@@ -5,6 +5,7 @@
 #include "Wexel/SkinEngine/Model/TextFile.h"
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
+#include "Wexel/SkinEngine/Script/ScriptCompileDeadline.h"
 #include "Wexel/SkinEngine/Script/ScriptArraySort.h"
 #include "Wexel/SkinEngine/Script/ScriptLocals.h"
 #include "Wexel/SkinEngine/Script/ScriptNesting.h"
@@ -300,10 +301,15 @@ bool CASEngine::Build(Core::IMessageLog *log) {
     if (!EnsureModule())
         return false;
     // The module's global variables are initialised by scripts too.
-    CScriptTimeBudget::CRun run(m_budget);
+    CScriptCompileDeadline deadline(m_budget);
     m_endingRun = false;
     const bool built = m_builder->BuildModule() >= 0;
     m_endingRun = false;
+    // A build stopped for its time leaves the module's scripts out, and the rest of the skin loads.
+    if (deadline.WasStopped()) {
+        ReportCompileStopped(nullptr, 0);
+        return true;
+    }
     if (m_memory->TakeRefused())
         ReportMemoryRefused(nullptr, 0, 0);
     return built;
@@ -323,7 +329,7 @@ IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, co
             *refused = true;
         return nullptr;
     }
-    asIScriptFunction *function = CompileLocalScript(*m_engine, text, 0, m_module, sectionName, line);
+    asIScriptFunction *function = CompileOnDeadline(text, 0, sectionName, line, refused);
     return function ? new CASScript(*this, function) : nullptr;
 }
 
@@ -332,7 +338,7 @@ IASScript *CASEngine::CompileExpression(const char *text, int returnTypeId, Core
     CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule() || !m_context || !IsScriptNestingWithinLimit(text) || !LocalScriptRefusal(text).empty())
         return nullptr;
-    asIScriptFunction *function = CompileLocalScript(*m_engine, text, returnTypeId, m_module, nullptr, 0);
+    asIScriptFunction *function = CompileOnDeadline(text, returnTypeId, nullptr, 0);
     return function ? new CASScript(*this, function) : nullptr;
 }
 
@@ -641,9 +647,37 @@ bool CASEngine::IsPastCompileTime(Core::IMessageLog *log) {
     if (!m_budget.IsExceeded())
         return false;
     if (m_budget.TakeReport())
-        ReportRefusal("Warning: scripts not compiled: the skin's scripts took longer than " +
-                      std::to_string(m_budget.GetMilliseconds()) + " ms to load");
+        ReportRefusal(LoadTimeRefusal());
     return true;
+}
+
+std::string CASEngine::LoadTimeRefusal() const {
+    return "Warning: scripts not compiled: the skin's scripts took longer than " +
+           std::to_string(m_budget.GetMilliseconds()) + " ms to load";
+}
+
+asIScriptFunction *CASEngine::CompileOnDeadline(const char *text, int returnTypeId, const char *sectionName, int line,
+                                                bool *stopped) {
+    CScriptCompileDeadline deadline(m_budget);
+    asIScriptFunction *function = CompileLocalScript(*m_engine, text, returnTypeId, m_module, sectionName, line);
+    if (!deadline.WasStopped())
+        return function;
+    ReportCompileStopped(sectionName, line + 1);
+    if (stopped)
+        *stopped = true;
+    return nullptr;
+}
+
+void CASEngine::ReportCompileStopped(const char *sectionName, int row) {
+    asIScriptContext *context = asGetActiveContext();
+    const bool inScript = context && context->GetEngine() == m_engine;
+    // A load's compiles stop at its time alike, in a compile or between two: the load says so.
+    if (m_budget.TakeReport())
+        ReportRefusal(inScript ? "Warning: script not compiled: it took longer than " +
+                                     std::to_string(m_budget.GetMilliseconds()) + " ms" + Place(sectionName, row, 1)
+                               : LoadTimeRefusal());
+    if (inScript)
+        EndWholeRun(*context);
 }
 
 bool CASEngine::StoppedAfterCompile() {
@@ -654,7 +688,7 @@ bool CASEngine::StoppedAfterCompile() {
 bool CASEngine::Exec(const std::string &text) {
     if (!IsCompilableText("exec", text) || !EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
         return false;
-    asIScriptFunction *function = CompileLocalScript(*m_engine, text.c_str(), 0, m_module, nullptr, 0);
+    asIScriptFunction *function = CompileOnDeadline(text.c_str(), 0, nullptr, 0);
     if (!function)
         return false;
     if (StoppedAfterCompile()) {
@@ -683,8 +717,7 @@ CScriptAny *CASEngine::Eval(const std::string &text) {
     const std::string expression = WrapExpression(text);
     if (!EnsureModule() || !IsScriptNestingWithinLimit(expression.c_str()))
         return nullptr;
-    asIScriptFunction *function =
-        CompileLocalScript(*m_engine, expression.c_str(), m_anyHandleTypeId, m_module, nullptr, 0);
+    asIScriptFunction *function = CompileOnDeadline(expression.c_str(), m_anyHandleTypeId, nullptr, 0);
     if (!function)
         return nullptr;
     if (StoppedAfterCompile()) {

@@ -69,12 +69,15 @@ public:
     bool AddScriptFile(const char *path, Core::IMessageLog *log);
     // A section whose name was added before is skipped and gives true.
     bool AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log);
+    // The build is a run: its compile stops at the run's time, leaving the module's scripts out with
+    // a warning (true: the rest of the skin loads).
     bool Build(Core::IMessageLog *log);
     // A local script: the text compiled as the body of a function that sees the module's
     // declarations. The caller owns the result; null when it does not compile. Messages place the
     // text's first line at line + 1 of the section.
     // A text past the bounds of a compile (kMaxCompiledTextBytes, kMaxScriptLocals) is refused
-    // with a warning, and refused is set.
+    // with a warning, and refused is set; so is a compile stopped at the run's time (every compile
+    // is one, see CScriptCompileDeadline), told once per run.
     IASScript *CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line,
                              bool *refused = nullptr);
     IASScript *CompileExpression(const char *text, int returnTypeId, Core::IMessageLog *log);
@@ -85,16 +88,16 @@ public:
     virtual void GarbageCollectStep();
     virtual void GarbageCollectFull();
 
-    // The longest text that exec, compile, eval and compileEval compile: the script library's
-    // compiler cannot be stopped while it works, and its time grows faster than the text (a
-    // generated text of 1.8 MB took 12 s). A longer text is refused with a script exception
-    // ("exec: text longer than 16384 bytes"); the time a compile takes counts toward the run's.
+    // The longest text that exec, compile, eval and compileEval compile: a compile stops at its
+    // run's time whatever the text (CScriptCompileDeadline), and the bound keeps the memory of a
+    // compile small. A longer text is refused with a script exception ("exec: text longer than
+    // 16384 bytes"); the time a compile takes counts toward the run's.
     // The same bound holds for every local script (a script action's, a trigger's, a hook's, a
     // render script), and a function that declares more than kMaxScriptLocals names is refused.
     static constexpr std::size_t kMaxCompiledTextBytes = std::size_t(1) << 14;
-    // The most text that the sections of the module (files, sections and what they include) hold
-    // together: the module is compiled at once, past any deadline. A section that would pass it is
-    // left out with a warning, and the rest of the skin loads.
+    // The most text that the sections of one engine's module (files, sections and what they
+    // include) hold together. A section that would pass it is left out with a warning, and the rest
+    // of the skin loads.
     static constexpr std::size_t kMaxModuleTextBytes = std::size_t(1) << 16;
 
     // While a load compiles its scripts in a run of its own: true once the run has passed its
@@ -150,6 +153,15 @@ private:
     // After a compile inside a run: true when the compile took the run past its time, which then
     // ends as an abort.
     bool StoppedAfterCompile();
+    // A local script compiled against the module on the run's deadline (CScriptCompileDeadline);
+    // null when it does not compile, or when it was stopped for time, which sets stopped.
+    asIScriptFunction *CompileOnDeadline(const char *text, int returnTypeId, const char *sectionName, int line,
+                                         bool *stopped = nullptr);
+    // A compile stopped for time: told once per run (a warning: a load's, or the compile's of a
+    // script that compiles, exec and the others), and the script's run ends with it.
+    void ReportCompileStopped(const char *sectionName, int row);
+    // What a load whose compiles stopped at its time says.
+    std::string LoadTimeRefusal() const;
     bool AddSectionText(const char *sectionName, const char *text);
     // False, with a message at the text's first row, when the text nests deeper than the compiler
     // may descend.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The script library and the add-ons that skin scripts get. Natively they come from the system's
-// package, whose header brings its namespace into scope; cross-built, they have none.
+// The script library and the add-ons that skin scripts get, natively and cross-built alike built by
+// the set-up from Debian's source with the compile deadline's patch (scripts/patches).
 #include <angelscript.h>
 #include <scriptany.h>
 #include <scriptarray.h>

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Wexel/SkinEngine/Script/ScriptLibrary.h"
+#include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
+
+namespace Wexel::AngelScriptEngine {
+
+// While it lives, the script library's compiles on this thread stop when the run of the time budget
+// has passed its time: the library's parser and compiler ask as they go (a small patch of the
+// library, applied by the set-up) and give up with an error, writing no message from then on. A
+// compile's time is thus bounded whatever the text's shape (a nested template type doubles the
+// parser's work per level; globals in reverse order of their dependencies are tried again and again).
+// The compile is a run of the budget, nested in the run in progress if there is one. Nested
+// deadlines (a compile whose global initialisers compile with exec) give the outer one back after.
+class CScriptCompileDeadline {
+public:
+    explicit CScriptCompileDeadline(CScriptTimeBudget &budget);
+    CScriptCompileDeadline(const CScriptCompileDeadline &) = delete;
+    CScriptCompileDeadline &operator=(const CScriptCompileDeadline &) = delete;
+    ~CScriptCompileDeadline();
+
+    // Whether a compile under it was stopped for its time.
+    bool WasStopped() const;
+
+private:
+    static bool IsPassed(void *budget);
+
+    CScriptTimeBudget::CRun m_run;
+    asCOMPILEDEADLINEFUNC_t m_outer;
+    void *m_outerBudget = nullptr;
+};
+
+} // namespace Wexel::AngelScriptEngine
