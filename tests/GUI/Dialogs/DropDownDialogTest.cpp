@@ -139,6 +139,9 @@ TEST(DropDownDialog, ContentIsLaidOutAsAColumnCentredOnTheOwner) {
     {
         CDialogDriver driver([&ownerEnabled, owner](CDialogDriver &driver) {
             if (HWND found = driver.WaitForDialog(nullptr, DialogClass)) {
+                // The dialog shows from its creation, before its loop runs: a message sent to it is
+                // answered once the loop takes messages, after it disabled the owner.
+                SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
                 ownerEnabled = IsWindowEnabled(owner) != FALSE;
                 Click(found, "Cancel");
             }

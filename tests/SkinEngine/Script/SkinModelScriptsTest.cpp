@@ -140,11 +140,11 @@ TEST_F(SkinModelScripts, AModelBuiltAgainKeepsItsScriptGlobals) {
     EXPECT_EQ(2, Value("boost.runs")) << Messages();
 }
 
-// "string s = "a" + "a" + ...;" with the count of texts: within the bounds, and slow to compile.
+// "string a = "a"; string s = a + a + ...;" with the count of terms: within the bounds, and slow to compile.
 std::string Concatenation(int texts) {
-    std::string text = "string s = &quot;a&quot;";
+    std::string text = "string a = &quot;a&quot;; string s = a";
     for (int i = 1; i < texts; ++i)
-        text += " + &quot;a&quot;";
+        text += " + a";
     return text + ";";
 }
 
@@ -173,19 +173,19 @@ TEST_F(SkinModelScripts, ScriptsPastTheCompileBoundsAreLeftOutAndTheRestLoads) {
               m_document.Log().Warnings());
 }
 
-// Script actions that each compile within the bounds (a long concatenation of texts) but together
+// Script actions that each compile within the bounds (a long concatenation) but together
 // take seconds: the load's compiles are one run, which stops at its time (one second of the
 // thread's work); what is left is not compiled, told once, and the model loads.
 TEST_F(SkinModelScripts, TheLoadsCompilesStopAtItsTime) {
-    const int actions = 40;
-    std::string content = "<PARAM id='hits' max='100' exposed='true'/>";
+    const int actions = 300;
+    std::string content = "<PARAM id='hits' max='1000' exposed='true'/>";
     for (int i = 0; i < actions; ++i)
         content +=
-            "<ACTION type='Script' id='a" + std::to_string(i) + "' script='" + Concatenation(2000) + " hits += 1;'/>";
+            "<ACTION type='Script' id='a" + std::to_string(i) + "' script='" + Concatenation(1000) + " hits += 1;'/>";
     ASSERT_TRUE(Load(content)) << Messages();
     for (int i = 0; i < actions; ++i)
         RunAction(("a" + std::to_string(i)).c_str());
-    EXPECT_GE(Value("hits"), 1);
+    EXPECT_GE(Value("hits"), 1) << Messages();
     EXPECT_LT(Value("hits"), actions);
     EXPECT_EQ((std::vector<std::string>{
                   "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load"}),
