@@ -61,7 +61,7 @@ if(WEXEL_NATIVE)
   target_include_directories(Deps::angelscript SYSTEM INTERFACE ${ANGELSCRIPT_NATIVE}/include ${ANGELSCRIPT_ADDONS}
     ${ANGELSCRIPT_ADDONS}/scriptstdstring ${ANGELSCRIPT_ADDONS}/scriptarray ${ANGELSCRIPT_ADDONS}/scriptany
     ${ANGELSCRIPT_ADDONS}/scriptmath ${ANGELSCRIPT_ADDONS}/scriptdictionary ${ANGELSCRIPT_ADDONS}/scripthandle
-    ${ANGELSCRIPT_ADDONS}/scriptbuilder)
+    ${ANGELSCRIPT_ADDONS}/scriptbuilder ${ANGELSCRIPT_ADDONS}/scripthelper)
   target_link_libraries(Deps::angelscript INTERFACE ${ANGELSCRIPT_NATIVE}/lib/libangelscript_addons.a
     ${ANGELSCRIPT_NATIVE}/lib/libangelscript.a Threads::Threads)
   return()
@@ -108,7 +108,8 @@ add_library(Deps::angelscript INTERFACE IMPORTED)
 set(ANGELSCRIPT_ADDONS ${DEPS_PREFIX}/include/angelscript/add_on)
 target_include_directories(Deps::angelscript INTERFACE ${ANGELSCRIPT_ADDONS} ${ANGELSCRIPT_ADDONS}/scriptstdstring
   ${ANGELSCRIPT_ADDONS}/scriptarray ${ANGELSCRIPT_ADDONS}/scriptany ${ANGELSCRIPT_ADDONS}/scriptmath
-  ${ANGELSCRIPT_ADDONS}/scriptdictionary ${ANGELSCRIPT_ADDONS}/scripthandle ${ANGELSCRIPT_ADDONS}/scriptbuilder)
+  ${ANGELSCRIPT_ADDONS}/scriptdictionary ${ANGELSCRIPT_ADDONS}/scripthandle ${ANGELSCRIPT_ADDONS}/scriptbuilder
+  ${ANGELSCRIPT_ADDONS}/scripthelper)
 target_link_libraries(Deps::angelscript INTERFACE
   ${DEPS_PREFIX}/lib/libangelscript_addons.a Angelscript::angelscript Threads::Threads)
 

@@ -128,9 +128,9 @@ void CASEngine::RegisterNamespaceBinding(const char *name, NamespaceBinding bind
 
 CASEngine::CASEngine(std::shared_ptr<CScriptBudgets> budgets)
     : m_ownsBudgets(!budgets), m_budgets(budgets ? std::move(budgets) : std::make_shared<CScriptBudgets>()),
-      m_budget(m_budgets->time),
-      m_memory(m_budgets->memory), m_reportLog(m_budgets->reportLog), m_toldSkipped(m_budgets->toldSkipped),
-      m_toldMemoryRefused(m_budgets->toldMemoryRefused), m_toldMemoryExceeded(m_budgets->toldMemoryExceeded) {}
+      m_budget(m_budgets->time), m_memory(m_budgets->memory), m_reportLog(m_budgets->reportLog),
+      m_toldSkipped(m_budgets->toldSkipped), m_toldMemoryRefused(m_budgets->toldMemoryRefused),
+      m_toldMemoryExceeded(m_budgets->toldMemoryExceeded) {}
 
 CASEngine::~CASEngine() {
     Destroy();
@@ -156,6 +156,8 @@ bool CASEngine::Initialize(Core::IMessageLog *log) {
     m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, true);
     m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, true);
     m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, true);
+    // Build initialises them past the compile's deadline.
+    m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, false);
     const int characterLiterals = m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, true);
     m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallStack);
     m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
@@ -236,6 +238,7 @@ void CASEngine::Destroy() {
     m_builder.reset();
     m_module = nullptr;
     m_moduleBytes = 0;
+    m_sections.clear();
     m_requestedNamespaces.clear();
     asThreadCleanup();
 }
@@ -274,6 +277,7 @@ bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
         return true;
     }
     m_moduleBytes += length;
+    m_sections.push_back({sectionName ? sectionName : "", text ? text : ""});
     return m_builder->AddSectionFromMemory(sectionName, text ? text : "", 0, 0) >= 0;
 }
 
@@ -300,19 +304,62 @@ bool CASEngine::Build(Core::IMessageLog *log) {
     CScriptMemoryBudget::CScope memory(m_memory);
     if (!EnsureModule())
         return false;
-    // The module's global variables are initialised by scripts too.
-    CScriptCompileDeadline deadline(m_budget);
-    m_endingRun = false;
-    const bool built = m_builder->BuildModule() >= 0;
-    m_endingRun = false;
-    // A build stopped for its time leaves the module's scripts out, and the rest of the skin loads.
-    if (deadline.WasStopped()) {
+    CScriptTimeBudget::CRun run(m_budget);
+    // A text left out leaves the module's scripts out, and the rest of the skin loads.
+    if (!TrialEndedInTime())
+        return true;
+    bool built = false;
+    bool stopped = false;
+    {
+        CScriptCompileDeadline deadline(m_budget);
+        m_endingRun = false;
+        built = m_builder->BuildModule() >= 0;
+        stopped = deadline.WasStopped();
+    }
+    if (stopped) {
+        m_endingRun = false;
         ReportCompileStopped(nullptr, 0);
         return true;
     }
+    // The global variables' initialisers are scripts of the run; a deadline that passed would make
+    // the library's every lookup of a type by its declaration fail while they run.
+    if (built)
+        built = m_module->ResetGlobalVars(nullptr) >= 0;
+    m_endingRun = false;
     if (m_memory->TakeRefused())
         ReportMemoryRefused(nullptr, 0, 0);
     return built;
+}
+
+bool CASEngine::TrialEndedInTime() {
+    std::vector<CScriptTrialBuild::CSection> sections;
+    sections.swap(m_sections);
+    if (sections.empty())
+        return true;
+    std::shared_ptr<CScriptTrialBuild> &trial = m_budgets->trial;
+    if (trial && !trial->HasEnded()) {
+        ReportRefusal("Warning: scripts not compiled: a load of the skin's scripts that took too long is still "
+                      "ending");
+        return false;
+    }
+    trial = CScriptTrialBuild::Start(*m_engine, std::move(sections), m_memory);
+    // The build costs what its trial cost: half of what the run has left is for each.
+    const auto outcome = trial ? trial->Wait(m_budget.GetWorkLeft() / 2, [this] { return m_budget.IsExceeded(); })
+                               : CScriptTrialBuild::EOutcome::kNotTried;
+    switch (outcome) {
+    case CScriptTrialBuild::EOutcome::kEnded:
+        return true;
+    case CScriptTrialBuild::EOutcome::kPastTime:
+        // Told once in the load, also when the run itself has passed its time.
+        if (!m_budget.IsExceeded() || m_budget.TakeReport())
+            ReportRefusal(LoadTimeRefusal());
+        return false;
+    case CScriptTrialBuild::EOutcome::kNotTried:
+        break;
+    }
+    CScriptMemoryBudget::CScope unbudgeted(nullptr);
+    Report(Core::IMessageLog::kError, "Error: scripts not compiled: their text could not be tried");
+    return false;
 }
 
 IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line,
@@ -469,8 +516,8 @@ void CASEngine::ReportMemoryRefused(const char *section, int row, int column) {
     Report(Core::IMessageLog::kError, "Exception: Out of memory" + place);
     if (!m_toldMemoryRefused) {
         m_toldMemoryRefused = true;
-        ReportBudget(Core::IMessageLog::kError,
-                     "Error: script refused memory: the skin's scripts may hold " + Mebibytes(m_memory->GetLimit()) + place);
+        ReportBudget(Core::IMessageLog::kError, "Error: script refused memory: the skin's scripts may hold " +
+                                                    Mebibytes(m_memory->GetLimit()) + place);
     }
 }
 
@@ -594,8 +641,8 @@ int CASEngine::OnInclude(const char *include, const char *from, CScriptBuilder *
     // A name that Windows opens as a device ("COM1", "nul.as") is refused before the file system
     // sees it, as every other file a skin names is.
     if (CoreUtilities::IsNetworkOrDevicePath(name.c_str())) {
-        self->Report(Core::IMessageLog::kError,
-                     "Error: cannot include '" + name + "': a skin reads no network or device path" + Place(from, 1, 1));
+        self->Report(Core::IMessageLog::kError, "Error: cannot include '" + name +
+                                                    "': a skin reads no network or device path" + Place(from, 1, 1));
         return -1;
     }
     const std::string path = FolderOf(from) + name;

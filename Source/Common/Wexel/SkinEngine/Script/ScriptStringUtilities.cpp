@@ -26,7 +26,12 @@ CScriptArray *SplitString(const std::string &delimiter, const std::string &text)
     if (deadline.HasPassed())
         return nullptr;
     pieces.emplace_back(text, start);
-    CScriptArray *array = CScriptArray::Create(context->GetEngine()->GetTypeInfoByDecl("array<string>"));
+    asITypeInfo *type = context->GetEngine()->GetTypeInfoByDecl("array<string>");
+    if (!type) {
+        context->SetException("split: the type array<string> is not available");
+        return nullptr;
+    }
+    CScriptArray *array = CScriptArray::Create(type);
     if (!array)
         return nullptr;
     array->Resize(static_cast<asUINT>(pieces.size()));

@@ -24,6 +24,12 @@ CScriptTimeBudget::Clock::duration CScriptTimeBudget::WorkOfRun() const {
     return std::chrono::duration_cast<Clock::duration>(m_work()) - m_workAtStart;
 }
 
+CScriptTimeBudget::Clock::duration CScriptTimeBudget::GetWorkLeft() const {
+    if (m_depth == 0)
+        return milliseconds(m_milliseconds);
+    return std::max<Clock::duration>(milliseconds(m_milliseconds) - WorkOfRun(), Clock::duration::zero());
+}
+
 CScriptTimeBudget::Clock::duration CScriptTimeBudget::OwnWaitLeft() const {
     const milliseconds budget(m_milliseconds);
     return budget - budget / 4 - WorkOfRun();

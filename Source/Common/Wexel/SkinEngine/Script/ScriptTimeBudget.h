@@ -89,6 +89,8 @@ public:
     // likes; the processor time only when the wall time passed since its last reading could have
     // taken the work past the budget, and kReadingInterval at the soonest after the last reading.
     bool IsExceeded();
+    // What the run in progress has left of its budget of work, none once past it.
+    Clock::duration GetWorkLeft() const;
     // Whether the run passed its backstop rather than its budget of work.
     bool IsPastBackstop() const { return m_pastBackstop; }
     // Whether the run was aborted for a dialog past kDialogsPerRun.
