@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 namespace Wexel::AngelScriptEngine {
 
@@ -27,12 +28,21 @@ CRegistrationCounts CountRegistrations(const asIScriptEngine &engine) {
             engine.GetFuncdefCount(),    engine.GetEnumCount(),           engine.GetTypedefCount()};
 }
 
-// The string constants of the trial's compile: their text, as the skin's string factory keeps it.
+// The string constants of the trial's compile, one per text, as the skin's string factory keeps
+// them; what a stopped compile never gives back goes with the factory.
 class CTrialStringFactory : public asIStringFactory {
 public:
-    const void *GetStringConstant(const char *data, asUINT length) override { return new std::string(data, length); }
+    const void *GetStringConstant(const char *data, asUINT length) override {
+        const auto constant = m_constants.try_emplace(std::string(data, length), 0).first;
+        ++constant->second;
+        return &constant->first;
+    }
     int ReleaseStringConstant(const void *constant) override {
-        delete static_cast<const std::string *>(constant);
+        const auto found = m_constants.find(*static_cast<const std::string *>(constant));
+        if (found == m_constants.end())
+            return asERROR;
+        if (--found->second == 0)
+            m_constants.erase(found);
         return asSUCCESS;
     }
     int GetRawStringData(const void *constant, char *data, asUINT *length) const override {
@@ -43,6 +53,9 @@ public:
             std::memcpy(data, text.data(), text.size());
         return asSUCCESS;
     }
+
+private:
+    std::unordered_map<std::string, int> m_constants;
 };
 
 // The compiler's messages are made as the skin's engine makes them, and dropped.

@@ -1,0 +1,159 @@
+// The build of a skin's module within its run's time: texts whose build or teardown the script
+// library cannot stop are tried on a worker first, and neither their build nor their teardown holds
+// the calling thread; one trial at a time for a skin; global variables initialised past the
+// compile's deadline.
+#include "Wexel/SkinEngine/Script/ASEngine.h"
+#include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
+
+#include "SkinEngine/Support/SkinTestSupport.h"
+#include "SkinEngine/Support/SlowCompileTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ModuleBuildTimeTest {
+
+using SkinTest::CLog;
+using Wexel::AngelScriptEngine::CASEngine;
+using Wexel::AngelScriptEngine::CScriptBudgets;
+using Wexel::AngelScriptEngine::IASScript;
+
+constexpr int kBudget = 200;
+const std::string kRefusedForTime =
+    "W: Warning: scripts not compiled: the skin's scripts took longer than 200 ms to load";
+
+// A skin's engine on the budgets given, or on its own.
+struct CSkinEngine {
+    explicit CSkinEngine(std::shared_ptr<CScriptBudgets> budgets = nullptr) : engine(std::move(budgets)) {
+        EXPECT_TRUE(engine.Initialize(&log));
+        engine.GetTimeBudget().SetMilliseconds(kBudget);
+        engine.GetTimeBudget().SetShareMilliseconds(1000);
+        engine.GetEngine()->RegisterGlobalProperty("double result", &result);
+    }
+    // Loads the text as the module's one section and builds it; true when the build did not fail.
+    bool Load(const std::string &text) {
+        return engine.AddScriptSection("shape.as", text.c_str(), &log) && engine.Build(&log);
+    }
+    // The value the script leaves in "result", or -1 when it does not compile or run.
+    double Result(const char *script) {
+        result = -1;
+        std::unique_ptr<IASScript> compiled(engine.CompileScript(script, &log, "test", 0));
+        if (!compiled || !compiled->Execute(&log))
+            return -1;
+        return result;
+    }
+    std::string Messages() const {
+        std::string all;
+        for (const std::string &entry : log.Entries())
+            all += entry + "\n";
+        return all;
+    }
+
+    CLog log;
+    double result = 0;
+    CASEngine engine;
+};
+
+// Waits, within a generous wall time, for the end of the last trial of a skin's engines.
+bool TrialEnds(const CScriptBudgets &budgets) {
+    for (int i = 0; i < 6000 && budgets.trial && !budgets.trial->HasEnded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !budgets.trial || budgets.trial->HasEnded();
+}
+
+const std::string kProbe = "\ndouble Probe() { return 7; }\n";
+
+// A hostile text of each shape at the size bounds: its trial passes half the run's time and it is
+// not built, the load and the engine's teardown taking the calling thread's time within the run's
+// budget. The same shapes, small, build and run. (The work is the thread's processor time.)
+TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
+    using namespace SkinTest;
+    const std::string mixinMethods = "void f#() {}";
+    const std::string mixinProperties = "int p#;";
+    const struct {
+        const char *name;
+        std::string hostile;
+        std::string benign;
+    } cases[] = {
+        {"an interface chain", InterfaceChain(250), InterfaceChain(5)},
+        {"classes derived from the next", ClassesDerivedFromTheNext(CASEngine::kMaxModuleTextBytes),
+         ClassesDerivedFromTheNext(200)},
+        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5)},
+        {"a mixin of many methods in many classes", MixinIncludedByClasses(250, 250, mixinMethods),
+         MixinIncludedByClasses(5, 5, mixinMethods)},
+        {"a mixin of many properties in many classes", MixinIncludedByClasses(100, 1000, mixinProperties),
+         MixinIncludedByClasses(5, 5, mixinProperties)},
+        {"arrays of handles of many classes", HandleArraysOfClasses(CASEngine::kMaxModuleTextBytes),
+         HandleArraysOfClasses(200)},
+        {"a module that builds fast and goes slowly", MixinIncludedByClasses(120, 120, mixinMethods),
+         MixinIncludedByClasses(5, 5, mixinMethods)},
+    };
+    for (const auto &c : cases) {
+        ASSERT_LE(c.hostile.size(), CASEngine::kMaxModuleTextBytes) << c.name;
+        {
+            CSkinEngine skin;
+            const auto workAtStart = Wexel::System::ThreadProcessorTime();
+            EXPECT_TRUE(skin.Load(c.hostile)) << c.name << "\n" << skin.Messages();
+            skin.engine.Destroy();
+            const auto work = Wexel::System::ThreadProcessorTime() - workAtStart;
+            EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(work).count(), kBudget + 300) << c.name;
+            EXPECT_EQ(std::vector<std::string>{kRefusedForTime}, skin.log.Entries()) << c.name;
+        }
+        CSkinEngine skin;
+        EXPECT_TRUE(skin.Load(c.benign + kProbe)) << c.name << "\n" << skin.Messages();
+        EXPECT_EQ(7, skin.Result("result = Probe();")) << c.name << "\n" << skin.Messages();
+    }
+}
+
+// A skin and its sub-skins try one text at a time: a build while an earlier trial still ends is
+// refused, so that a skin cannot pile up threads; once it has ended, the next text builds.
+TEST(ModuleBuildTime, ASkinTriesOneTextAtATime) {
+    auto budgets = std::make_shared<CScriptBudgets>();
+    const std::string slowToGo = SkinTest::MixinIncludedByClasses(120, 120, "void f#() {}");
+    CSkinEngine skin(budgets);
+    EXPECT_TRUE(skin.Load(slowToGo));
+    ASSERT_EQ(std::vector<std::string>{kRefusedForTime}, skin.log.Entries());
+    CSkinEngine subSkin(budgets);
+    EXPECT_TRUE(subSkin.Load(kProbe));
+    EXPECT_EQ(std::vector<std::string>{"W: Warning: scripts not compiled: a load of the skin's scripts that took too "
+                                       "long is still ending"},
+              subSkin.log.Entries());
+    EXPECT_EQ(-1, subSkin.Result("result = Probe();"));
+    ASSERT_TRUE(TrialEnds(*budgets));
+    CSkinEngine nextSubSkin(budgets);
+    EXPECT_TRUE(nextSubSkin.Load(kProbe)) << nextSubSkin.Messages();
+    EXPECT_EQ(7, nextSubSkin.Result("result = Probe();")) << nextSubSkin.Messages();
+}
+
+// The global variables' initialisers run after the compile's deadline is given back: once the run
+// has passed its time while they work, every lookup of a type by its declaration still finds it
+// (split makes an array<string>), and the run ends as an abort, not as a failed lookup.
+TEST(ModuleBuildTime, GlobalInitialisersFindTypesAfterTheRunsTimePassed) {
+    static bool timePassed;
+    timePassed = false;
+    CSkinEngine skin;
+    // The compile of the splits fits the run's time on a busy machine.
+    skin.engine.GetTimeBudget().SetMilliseconds(2000);
+    skin.engine.GetTimeBudget().SetClock(
+        [] { return std::chrono::steady_clock::now() + (timePassed ? std::chrono::hours(1) : std::chrono::hours(0)); });
+    skin.engine.GetEngine()->RegisterGlobalFunction("void passTime()",
+                                                    asFUNCTIONPR([] { timePassed = true; }, (), void), asCALL_CDECL);
+    std::string splits;
+    for (int i = 0; i < 2000; ++i)
+        splits += "n += \"a,b\".split(\",\").length();\n";
+    const std::string text = "uint Splits() { passTime(); uint n = 0;\n" + splits + "return n; }\nuint n = Splits();\n";
+    skin.Load(text);
+    EXPECT_FALSE(skin.log.Contains("Exception")) << skin.Messages();
+    EXPECT_TRUE(skin.log.Contains("Error: script aborted: it held its thread longer than")) << skin.Messages();
+    timePassed = false;
+    CSkinEngine after;
+    EXPECT_TRUE(after.Load(kProbe));
+    EXPECT_EQ(2, after.Result("result = \"a,b\".split(\",\").length();")) << after.Messages();
+}
+
+} // namespace ModuleBuildTimeTest
