@@ -1001,4 +1001,100 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     }
 }
 
+// Module texts whose build, or the teardown of what it built, the script library cannot stop (an
+// interface chain, classes derived from the next, overriding chains, mixins included many times,
+// arrays of handles of many classes; a mixin of 150 methods in 150 classes built in 0.35 s and its
+// teardown held the window 4.8 s), each within the bounds of a SCRIPT file: in a sub-skin's SCRIPT
+// file loaded on a click, the sub-skin then replaced by another click, and in the skin's own SCRIPT
+// file at its load, the skin then closed. Each is refused for its time with one line in the skin's
+// log (at the load, in its report), the rest of the skin loads, the window answers within the run's
+// budget of its thread's work and the load, the replacement and the close take no more; the same
+// shapes, small, compile and run. (The interface chain builds within its time under Wine: it is
+// refused or built.)
+TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindowAnswers) {
+    using namespace SkinTest;
+    const std::string loadLine = "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load";
+    const std::string methods = "void f#() {}";
+    const struct {
+        const char *name;
+        std::string hostile;
+        std::string benign;
+    } shapes[] = {
+        {"an interface chain", InterfaceChain(250), InterfaceChain(5)},
+        {"classes derived from the next", ClassesDerivedFromTheNext(65000), ClassesDerivedFromTheNext(200)},
+        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5)},
+        {"a mixin of 250 methods in 250 classes", MixinIncludedByClasses(250, 250, methods),
+         MixinIncludedByClasses(5, 5, methods)},
+        {"a mixin of 1000 properties in 100 classes", MixinIncludedByClasses(100, 1000, "int p#;"),
+         MixinIncludedByClasses(5, 5, "int p#;")},
+        {"arrays of handles of many classes", HandleArraysOfClasses(65000), HandleArraysOfClasses(200)},
+        {"a mixin of 150 methods in 150 classes", MixinIncludedByClasses(150, 150, methods),
+         MixinIncludedByClasses(5, 5, methods)},
+    };
+    const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
+    int index = 0;
+    for (const auto &shape : shapes) {
+        const std::string file = "trial-" + std::to_string(index) + ".as";
+        const std::string benign = "trial-benign-" + std::to_string(index++) + ".as";
+        WriteFile(file, shape.hostile);
+        WriteFile(benign, shape.benign + "\nvoid Probe() { print(\"probed\"); }\n");
+        const std::string writer = "trial-write-" + std::to_string(index) + ".as";
+        WriteFile(writer, "void Write(int which) {\n"
+                          "    sub.innerWEXML = which == 0 ? \"<SKIN><MODEL><SCRIPT src='" +
+                              file + "'/></MODEL><ROW/></SKIN>\" : \"<SKIN><ROW/></SKIN>\";\n}\n");
+        ASSERT_TRUE(
+            Open("scripts-trial", "<SKIN><MODEL><PARAM id='which' max='1' exposed='true'/>"
+                                  "<SCRIPT src='" +
+                                      writer +
+                                      "' requires='sub.innerWEXML;sub.loaded'/>"
+                                      "<ACTION type='Script' id='write' exposed='true' requires='which' "
+                                      "script='Write(int(which));'/></MODEL>"
+                                      "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
+                                      "</ROW></SKIN>"))
+            << shape.name << "\n"
+            << LogText();
+        ASSERT_EQ(1, loaded()) << shape.name;
+        auto *write = Objects().GetAction("write", false);
+        ASSERT_NE(write, nullptr) << shape.name << "\n" << LogText();
+        for (int which = 0; which < 2; ++which) {
+            Objects().GetParam("which", false)->SetValue(which);
+            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500))
+                << shape.name << " " << which;
+            const CAnswerTimes longest = LongestAnswersWhilePumpingUntil(
+                [&] { return loaded() == 1 && (which == 1 || CountInLog(loadLine) > 0); });
+            EXPECT_LT(longest.work.count(), 1500) << shape.name << " " << which << "\n" << LogText();
+        }
+        const bool refused = CountInLog(loadLine) > 0;
+        EXPECT_TRUE(refused || index == 1) << shape.name << "\n" << LogText();
+        EXPECT_EQ(refused ? 1 : 0, CountInLog(loadLine)) << shape.name << "\n" << LogText();
+
+        std::vector<std::string> boxes;
+        auto workAtStart = ProcessorTimeOf(GetCurrentThread());
+        EXPECT_TRUE(OpenReportedInBoxes(
+            "scripts-trial-load",
+            "<SKIN><MODEL><SCRIPT src='" + file + "'/><PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>", boxes))
+            << shape.name;
+        // The load's budget, the rest of the load and the report box's own work under Wine on top.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000)) << shape.name;
+        EXPECT_NE(Objects().GetConstParam("after", false), nullptr) << shape.name;
+        std::string reports;
+        for (const std::string &box : boxes)
+            reports += box + "\n";
+        EXPECT_EQ(refused, std::string::npos != reports.find(loadLine)) << shape.name << "\n" << reports;
+
+        workAtStart = ProcessorTimeOf(GetCurrentThread());
+        ASSERT_TRUE(Open("scripts-trial-benign", "<SKIN><MODEL><SCRIPT src='" + benign +
+                                                     "'/><ACTION type='Script' id='probe' exposed='true' "
+                                                     "script='Probe();'/></MODEL><ROW/></SKIN>"))
+            << shape.name << "\n"
+            << LogText();
+        // The skin before it goes with the load.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000)) << shape.name;
+        EXPECT_EQ("", LogText()) << shape.name;
+        auto *probe = Objects().GetAction("probe", false);
+        ASSERT_NE(probe, nullptr) << shape.name;
+    }
+}
 } // namespace SkinScriptsTest
