@@ -24,11 +24,12 @@ export HOST=x86_64-w64-mingw32
 export JOBS=${JOBS:-$(nproc)}
 
 # The prefix is keyed by the recipe (the patches of the libraries' sources among it), so a changed
-# recipe builds into a new prefix.
+# recipe builds into a new prefix. A PREFIX that the environment gives is not kept: the scripts
+# source this file again in every checkout, whose recipe may differ from the caller's.
 WEXEL_DEPS_KEY=$(cat "$WEXEL_ROOT/scripts/build-deps.sh" "$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" \
                      "$WEXEL_ROOT"/scripts/patches/*.patch | sha256sum | cut -c1-12)
 export WEXEL_DEPS_KEY
-export PREFIX=${PREFIX:-$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY}
+export PREFIX=$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY
 
 if command -v "$HOST-gcc-posix" >/dev/null 2>&1; then
     MINGW_SYSROOT=$("$HOST-gcc-posix" -print-file-name=libkernel32.a)
