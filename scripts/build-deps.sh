@@ -188,9 +188,17 @@ build_glew() {
            -e '/^Requires: glu/d' "$PREFIX/lib/pkgconfig/glew.pc"
 }
 
+package_path() {  # package_path <package> <pattern>: the first of the package's files that matches
+    # grep reads the whole list: a reader that stopped at the first match (-m1) could end dpkg with
+    # SIGPIPE, which pipefail makes the step's failure
+    local paths
+    paths=$(dpkg -L "$1" | grep "$2")
+    echo "${paths%%$'\n'*}"
+}
+
 build_googletest() {
     local GTEST_SRC
-    GTEST_SRC=$(dpkg -L googletest | grep -m1 '/src/googletest$')
+    GTEST_SRC=$(package_path googletest '/src/googletest$')
     cmake -S "$GTEST_SRC" -B "$B/googletest" "${CMAKE_COMMON[@]}" -DBUILD_GMOCK=ON
     cmake --build "$B/googletest" -j"$JOBS"
     cmake --install "$B/googletest"
@@ -198,7 +206,9 @@ build_googletest() {
 
 setup_boost() {
     # only boost/ itself: the host's include folder must never reach the mingw include path
-    ln -sfn "$(dpkg -L libboost1.74-dev | grep -m1 '/include/boost$')" "$PREFIX/include/boost"
+    local BOOST
+    BOOST=$(package_path libboost1.74-dev '/include/boost$')
+    ln -sfn "$BOOST" "$PREFIX/include/boost"
 }
 
 # Two chains at a time, each with JOBS compile jobs: cairo's (libpng, pixman, cairo, whose configure

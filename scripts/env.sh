@@ -42,8 +42,10 @@ unset PKG_CONFIG_PATH
 
 # WINE and WINESERVER that the environment gives are kept (a test's stand-in for Wine).
 if dpkg -s wine64 >/dev/null 2>&1; then
-    [ -n "${WINE:-}" ] || WINE=$(dpkg -L wine64 | grep -m1 '/wine64$')
-    [ -n "${WINESERVER:-}" ] || WINESERVER=$(dpkg -L wine64 | grep -m1 '/wineserver64$')
+    # grep reads the whole list: one that stopped at the first match could end dpkg with SIGPIPE,
+    # a failure for a script that sources this file with pipefail
+    [ -n "${WINE:-}" ] || { WINE=$(dpkg -L wine64 | grep '/wine64$'); WINE=${WINE%%$'\n'*}; }
+    [ -n "${WINESERVER:-}" ] || { WINESERVER=$(dpkg -L wine64 | grep '/wineserver64$'); WINESERVER=${WINESERVER%%$'\n'*}; }
     export WINE WINESERVER
 fi
 export WINEDEBUG=-all
