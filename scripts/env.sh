@@ -24,11 +24,12 @@ export HOST=x86_64-w64-mingw32
 export JOBS=${JOBS:-$(nproc)}
 
 # The prefix is keyed by the recipe (the patches of the libraries' sources among it), so a changed
-# recipe builds into a new prefix.
+# recipe builds into a new prefix. A PREFIX that the environment gives is not kept: the scripts
+# source this file again in every checkout, whose recipe may differ from the caller's.
 WEXEL_DEPS_KEY=$(cat "$WEXEL_ROOT/scripts/build-deps.sh" "$WEXEL_ROOT/cmake/toolchain-mingw64.cmake" \
                      "$WEXEL_ROOT"/scripts/patches/*.patch | sha256sum | cut -c1-12)
 export WEXEL_DEPS_KEY
-export PREFIX=${PREFIX:-$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY}
+export PREFIX=$WEXEL_CACHE/deps-$WEXEL_DEPS_KEY
 
 if command -v "$HOST-gcc-posix" >/dev/null 2>&1; then
     MINGW_SYSROOT=$("$HOST-gcc-posix" -print-file-name=libkernel32.a)
@@ -41,8 +42,10 @@ unset PKG_CONFIG_PATH
 
 # WINE and WINESERVER that the environment gives are kept (a test's stand-in for Wine).
 if dpkg -s wine64 >/dev/null 2>&1; then
-    [ -n "${WINE:-}" ] || WINE=$(dpkg -L wine64 | grep -m1 '/wine64$')
-    [ -n "${WINESERVER:-}" ] || WINESERVER=$(dpkg -L wine64 | grep -m1 '/wineserver64$')
+    # grep reads the whole list: one that stopped at the first match could end dpkg with SIGPIPE,
+    # a failure for a script that sources this file with pipefail
+    [ -n "${WINE:-}" ] || { WINE=$(dpkg -L wine64 | grep '/wine64$'); WINE=${WINE%%$'\n'*}; }
+    [ -n "${WINESERVER:-}" ] || { WINESERVER=$(dpkg -L wine64 | grep '/wineserver64$'); WINESERVER=${WINESERVER%%$'\n'*}; }
     export WINE WINESERVER
 fi
 export WINEDEBUG=-all

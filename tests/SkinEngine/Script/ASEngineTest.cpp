@@ -710,6 +710,19 @@ TEST_F(ScriptEngine, GeneratedTextsPastTheBoundAreRefused) {
     }
 }
 
+// A message that quotes a declaration longer than the library's first buffer of 1 KB is written
+// whole: the library formatted it again from arguments that the first formatting had spent
+// (natively a crash under the sanitizers).
+TEST_F(ScriptEngine, AMessageQuotingALongDeclarationIsWrittenWhole) {
+    std::string parameters = "int p0";
+    for (int i = 1; i < 300; ++i)
+        parameters += ", int p" + std::to_string(i);
+    const std::string text = "void f(" + parameters + ") { undefined(); }";
+    ASSERT_TRUE(m_engine.AddScriptSection("long.as", text.c_str(), &m_log));
+    m_engine.Build(&m_log);
+    EXPECT_EQ(1, Count("Compiling void f(" + Repeated("int, ", 299) + "int) in long.as")) << Messages();
+}
+
 // "int v0, v1, ..." with the count of names.
 std::string OneDeclaration(int names) {
     std::string text = "int";
@@ -843,8 +856,11 @@ TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
 // A compile stops at its run's time whatever the shape of its text, with one line, and the engine
 // compiles and runs scripts as before: a nested template type of 24 levels (190 bytes, of which the
 // library's parser took minutes), globals in reverse order of their dependencies filling the
-// module's text (most of a minute) and one flat expression of many terms (seconds), in a section
-// of the module, a local script, or a text a script compiles (exec, compile, eval, compileEval).
+// module's text (most of a minute), one flat expression of many terms (seconds), a chain of 500
+// interfaces (seconds), classes each derived from the one after it filling the module's text
+// (seconds) and 250 classes of a mixin of 250 methods (half a minute, and as long again to discard
+// what the stopped build had made), in a section of the module, a local script, or a text a script
+// compiles (exec, compile, eval, compileEval).
 // The compile's work is judged on the thread's processor time, which a busy machine does not stretch.
 TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     using namespace SkinTest;
@@ -859,6 +875,10 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
         {"globals in reverse order in a section", EWhere::kSection,
          GlobalsInReverseOrder(CASEngine::kMaxModuleTextBytes)},
         {"a flat expression in a section", EWhere::kSection, FlatSum(32000)},
+        {"an interface chain in a section", EWhere::kSection, InterfaceChain(500)},
+        {"classes before their bases in a section", EWhere::kSection,
+         ClassesDerivedFromTheNext(CASEngine::kMaxModuleTextBytes)},
+        {"classes of a mixin in a section", EWhere::kSection, MixinIncludedByClasses(250, 250, "void f#() {}")},
         {"a nested template type in a local script", EWhere::kLocal, nested},
         {"a flat expression in a local script", EWhere::kLocal, FlatSum(8000)},
         {"a nested template type to exec", EWhere::kExec, nested},

@@ -4,11 +4,14 @@
 
 namespace Wexel::AngelScriptEngine {
 
-bool CScriptDeadline::Ask() const {
+bool CScriptDeadline::Ask() {
     if (!m_context)
         return false;
-    CASEngine *engine = CASEngine::Of(*m_context->GetEngine());
-    return engine && engine->StopIfPastTime(*m_context);
+    if (!m_engineLookedUp) {
+        m_engine = CASEngine::Of(*m_context->GetEngine());
+        m_engineLookedUp = true;
+    }
+    return m_engine && m_engine->StopIfPastTime(*m_context);
 }
 
 } // namespace Wexel::AngelScriptEngine

@@ -6,6 +6,8 @@
 
 namespace Wexel::AngelScriptEngine {
 
+class CASEngine;
+
 // For a function that scripts call and whose work grows with its input (a search, a sort): it
 // counts its steps and asks, every so many of them, whether the script running on this thread has
 // passed its time. Once the answer is yes, the run is being aborted (and the abort told) by the
@@ -28,9 +30,13 @@ public:
 private:
     static constexpr std::size_t kStepsBetweenQuestions = std::size_t(1) << 16;
 
-    bool Ask() const;
+    bool Ask();
 
     asIScriptContext *m_context;
+    // The script's engine, looked up at the first question only: the library's lookup takes the
+    // engine's shared lock, under Wine a round trip to the wineserver.
+    CASEngine *m_engine = nullptr;
+    bool m_engineLookedUp = false;
     std::size_t m_steps = 0;
     bool m_passed = false;
 };
