@@ -6,6 +6,7 @@
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "SkinEngine/Support/SlowCompileTexts.h"
+#include "SkinEngine/Support/TrialEnds.h"
 #include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +130,7 @@ public:
         m_text = "not run";
         asIScriptModule *module = m_engine->GetModule("addon", asGM_ALWAYS_CREATE);
         asIScriptFunction *function = nullptr;
-        if (module->CompileFunction("addon", ("void f() { text = " + expression + "; }").c_str(), 0, 0, &function) <
-            0)
+        if (module->CompileFunction("addon", ("void f() { text = " + expression + "; }").c_str(), 0, 0, &function) < 0)
             return "not compiled";
         asIScriptContext *context = m_engine->CreateContext();
         context->Prepare(function);
@@ -799,8 +799,8 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
                                           &m_log));
     EXPECT_TRUE(m_engine.AddScriptSection("past.as", ("double past() { return 3; }\n" + Functions("b", 30000)).c_str(),
                                           &m_log));
-    EXPECT_TRUE(m_engine.AddScriptSection(
-        "names.as", ("double names() { " + ShortNames(4097) + " return 4; }").c_str(), &m_log));
+    EXPECT_TRUE(m_engine.AddScriptSection("names.as", ("double names() { " + ShortNames(4097) + " return 4; }").c_str(),
+                                          &m_log));
     EXPECT_EQ((std::vector<std::string>{
                   "Warning: script left out: the skin's scripts may hold 65536 bytes in all in past.as(1:1)",
                   "Warning: script left out: a function declares more than 4096 names in names.as(1:1)"}),
@@ -831,8 +831,7 @@ TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
          "dictionary@ a; int x = 0;\n" + Repeated("if (a is null) x++;\n", 300) + "result = x;", 300},
         {"a chain of 250 else-ifs", "", elseIfs + "result = x;", 250},
         {"300 comparisons and logic", "",
-         "int a = 1, b = 2, x = 0;\n" + Repeated("if (b > a && a < b || not (a > b)) x += 1;\n", 300) +
-             "result = x;",
+         "int a = 1, b = 2, x = 0;\n" + Repeated("if (b > a && a < b || not (a > b)) x += 1;\n", 300) + "result = x;",
          300},
         {"a switch of 600 cases returning values",
          "int Pick(int n) { int v = 1000; switch (n) {\n" + cases + "} return -1; }\n", "result = Pick(599);", 1599},
@@ -889,6 +888,8 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     };
     constexpr int kBudget = 100;
     for (const auto &c : cases) {
+        // A text refused for its time leaves its trial to end on its worker; the next load waits.
+        ASSERT_TRUE(TrialEnds(m_engine.GetBudgets())) << c.name;
         ASSERT_TRUE(m_engine.Initialize(&m_log));
         m_engine.GetTimeBudget().SetMilliseconds(kBudget);
         DeclareResult();

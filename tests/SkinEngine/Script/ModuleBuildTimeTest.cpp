@@ -7,6 +7,7 @@
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "SkinEngine/Support/SlowCompileTexts.h"
+#include "SkinEngine/Support/TrialEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,6 @@ struct CSkinEngine {
     double result = 0;
     CASEngine engine;
 };
-
-// Waits, within a generous wall time, for the end of the last trial of a skin's engines.
-bool TrialEnds(const CScriptBudgets &budgets) {
-    for (int i = 0; i < 6000 && budgets.trial && !budgets.trial->HasEnded(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return !budgets.trial || budgets.trial->HasEnded();
-}
 
 const std::string kProbe = "\ndouble Probe() { return 7; }\n";
 
@@ -124,7 +118,7 @@ TEST(ModuleBuildTime, ASkinTriesOneTextAtATime) {
                                        "long is still ending"},
               subSkin.log.Entries());
     EXPECT_EQ(-1, subSkin.Result("result = Probe();"));
-    ASSERT_TRUE(TrialEnds(*budgets));
+    ASSERT_TRUE(SkinTest::TrialEnds(*budgets));
     CSkinEngine nextSubSkin(budgets);
     EXPECT_TRUE(nextSubSkin.Load(kProbe)) << nextSubSkin.Messages();
     EXPECT_EQ(7, nextSubSkin.Result("result = Probe();")) << nextSubSkin.Messages();

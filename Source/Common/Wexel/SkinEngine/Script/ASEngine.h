@@ -64,6 +64,7 @@ public:
     asIScriptEngine *GetEngine() const { return m_engine; }
     CScriptTimeBudget &GetTimeBudget() { return m_budget; }
     CScriptMemoryBudget &GetMemoryBudget() { return *m_memory; }
+    const CScriptBudgets &GetBudgets() const { return *m_budgets; }
 
     // Starts the default module when there is none yet.
     bool EnsureModule();
