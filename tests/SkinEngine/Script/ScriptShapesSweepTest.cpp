@@ -121,7 +121,7 @@ protected:
 TEST_P(ModuleShapes, ASmallTextOfTheShapeCompilesAndRuns) {
     CSkinScripts skin;
     ASSERT_TRUE(skin.IsReady());
-    const std::string text = Text(4000);
+    const std::string text = Text(8000);
     Wexel::Core::ICommand &use = skin.AddCommand("used = Use();");
     ASSERT_TRUE(skin.Engine().AddScriptSection("shape.as", text.c_str(), &skin.Log()));
     EXPECT_TRUE(skin.Load() || skin.ToldRefused()) << skin.Messages() << text.substr(0, 2000);
@@ -151,8 +151,10 @@ TEST_P(ModuleShapes, LoadAndTeardownAtTheBoundHoldTheThreadWithinItsTime) {
     const Milliseconds teardown = WorkSince(teardownStart);
     RecordProperty("loadMilliseconds", static_cast<int>(load.count()));
     RecordProperty("teardownMilliseconds", static_cast<int>(teardown.count()));
-    EXPECT_LE(load, kBound) << text.size() << " bytes\n" << skin.Messages();
-    EXPECT_LE(teardown, kBound) << text.size() << " bytes\n" << skin.Messages();
+    EXPECT_LE(load.count(), kBound.count()) << "ms of work in the load; " << text.size() << " bytes\n"
+                                            << skin.Messages();
+    EXPECT_LE(teardown.count(), kBound.count()) << "ms of work in the teardown; " << text.size() << " bytes\n"
+                                                << skin.Messages();
     if (skin.Used() != 1) {
         EXPECT_TRUE(skin.ToldRefused()) << "neither ran nor refused\n" << skin.Messages();
     }
@@ -221,9 +223,9 @@ TEST_P(LocalShapes, ACompileAtTheBoundAndItsTeardownHoldTheThreadWithinItsTime) 
     const auto teardownStart = Wexel::System::ThreadProcessorTime();
     skin.Discard();
     const Milliseconds teardown = WorkSince(teardownStart);
-    EXPECT_LE(load, kBound) << skin.Messages();
-    EXPECT_LE(run, kBound) << skin.Messages();
-    EXPECT_LE(teardown, kBound) << skin.Messages();
+    EXPECT_LE(load.count(), kBound.count()) << "ms of work in the load; " << skin.Messages();
+    EXPECT_LE(run.count(), kBound.count()) << "ms of work in the run; " << skin.Messages();
+    EXPECT_LE(teardown.count(), kBound.count()) << "ms of work in the teardown; " << skin.Messages();
     if (skin.Used() != 1) {
         EXPECT_TRUE(skin.ToldRefused()) << "neither ran nor refused\n" << skin.Messages();
     }
