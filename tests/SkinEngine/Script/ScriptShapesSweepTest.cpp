@@ -151,6 +151,7 @@ TEST_P(ModuleShapes, LoadAndTeardownAtTheBoundHoldTheThreadWithinItsTime) {
     const Milliseconds teardown = WorkSince(teardownStart);
     RecordProperty("loadMilliseconds", static_cast<int>(load.count()));
     RecordProperty("teardownMilliseconds", static_cast<int>(teardown.count()));
+    RecordProperty("refused", skin.ToldRefused() ? 1 : 0);
     EXPECT_LE(load.count(), kBound.count()) << "ms of work in the load; " << text.size() << " bytes\n"
                                             << skin.Messages();
     EXPECT_LE(teardown.count(), kBound.count()) << "ms of work in the teardown; " << text.size() << " bytes\n"
@@ -223,6 +224,10 @@ TEST_P(LocalShapes, ACompileAtTheBoundAndItsTeardownHoldTheThreadWithinItsTime) 
     const auto teardownStart = Wexel::System::ThreadProcessorTime();
     skin.Discard();
     const Milliseconds teardown = WorkSince(teardownStart);
+    RecordProperty("loadMilliseconds", static_cast<int>(load.count()));
+    RecordProperty("runMilliseconds", static_cast<int>(run.count()));
+    RecordProperty("teardownMilliseconds", static_cast<int>(teardown.count()));
+    RecordProperty("refused", skin.ToldRefused() ? 1 : 0);
     EXPECT_LE(load.count(), kBound.count()) << "ms of work in the load; " << skin.Messages();
     EXPECT_LE(run.count(), kBound.count()) << "ms of work in the run; " << skin.Messages();
     EXPECT_LE(teardown.count(), kBound.count()) << "ms of work in the teardown; " << skin.Messages();
