@@ -3,9 +3,9 @@
 // whose "this" is a parameter, compiled and run on a short time budget; then the engine is
 // disconnected and the command run again. A script may fail to compile, throw or be aborted (for
 // its time, or its memory past the engine's budget), never crash the host, hang it or take its
-// memory, and no compile holds the thread past its run's time, whatever the shape of the text (its
-// work on the thread's processor time, with a wide margin for the sanitizers; a compile past it
-// aborts, which saves the input). The native build of the script library keeps its internal
+// memory, and no compile, nor the teardown of what it compiled, holds the thread past its run's time,
+// whatever the shape of the text (its work on the thread's processor time, with a wide margin for the
+// sanitizers; one past it aborts, which saves the input). The native build of the script library keeps its internal
 // assertions, and a few wrong operands stop it on one (the run saves the input); the plug-in's own
 // build of the library has none, and ScriptEngine.WrongOperandsFailToCompile checks such texts
 // under Wine, where they only fail to compile.
@@ -43,20 +43,24 @@ void AddParam(AppEngine::CAppObjectsDictionary &dictionary, const char *id) {
 }
 
 constexpr std::chrono::milliseconds kRunBudget(20);
-constexpr std::chrono::milliseconds kCompileMargin(1000);
+constexpr std::chrono::milliseconds kWorkMargin(1000);
 
-// Compiles the engine's pending scripts, a run on its time budget; aborts when the compile's work
-// went past the run's time and the margin.
-void CompileWithinTime(AppEngineAngelScript::CASAppScriptEngine &engine, Core::IMessageLog &log) {
+// Does what is given; aborts when its work went past a run's time and the margin.
+template <class Work> void WithinTime(const char *what, Work work) {
     const std::chrono::nanoseconds start = System::ThreadProcessorTime();
-    engine.CompileScripts(&log);
-    const std::chrono::nanoseconds work = System::ThreadProcessorTime() - start;
-    if (work > kRunBudget + kCompileMargin) {
-        std::fprintf(stderr, "fuzz: a compile held the thread %lld ms past a run's time of %lld ms\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(work).count()),
+    work();
+    const std::chrono::nanoseconds spent = System::ThreadProcessorTime() - start;
+    if (spent > kRunBudget + kWorkMargin) {
+        std::fprintf(stderr, "fuzz: %s held the thread %lld ms past a run's time of %lld ms\n", what,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()),
                      static_cast<long long>(kRunBudget.count()));
         std::abort();
     }
+}
+
+// Compiles the engine's pending scripts, a run on its time budget.
+void CompileWithinTime(AppEngineAngelScript::CASAppScriptEngine &engine, Core::IMessageLog &log) {
+    WithinTime("a compile", [&] { engine.CompileScripts(&log); });
 }
 
 } // namespace
@@ -85,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         command.reset(engine.CreateScriptCommand(text.c_str(), "gain", "fuzz.xml", 1));
         CompileWithinTime(engine, log);
         command->Execute();
-        engine.Disconnect();
+        WithinTime("a teardown", [&] { engine.Disconnect(); });
         command->Execute();
     }
     command->Execute();
