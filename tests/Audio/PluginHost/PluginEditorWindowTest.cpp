@@ -1,13 +1,18 @@
 #include "Wexel/Audio/PluginHost/PluginEditorWindow.h"
 
 #include "Audio/PluginHost/Support/VST2TestPluginDriver.h"
+#include "Audio/PluginHost/VST3/TestModule.h"
 #include "GUI/Support/WindowPictures.h"
 #include "Platform/VST2/Opcodes.h"
+#include "Platform/VST3/FUID.h"
+#include "Support/LiveAllocations.h"
+#include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace PluginEditorWindowTest {
@@ -140,5 +145,87 @@ TEST(PluginEditorWindowTest, AnOpenGLEditorOpenedAndClosedAgainAndAgainLeavesNot
     EXPECT_EQ(3u, driver.Requests(EffectOpcode::EditOpen).size());
     EXPECT_EQ(3u, driver.Requests(EffectOpcode::EditClose).size());
 }
+
+// A test plug-in of each kind the window shows, loaded for the length of a test.
+struct CEditorKind {
+    const char *name;
+    bool vst3;
+    const char *vst2Path;
+    bool openGL;
+};
+
+void PrintTo(const CEditorKind &kind, std::ostream *out) {
+    *out << kind.name;
+}
+
+const CEditorKind kEditorKinds[] = {
+    {"VST2", false, VST2TestSupport::PluginPath, false},
+    {"VST2OpenGL", false, VST2TestSupport::PluginPath, true},
+    {"VST3", true, nullptr, false},
+};
+
+class CLoadedPlugin {
+public:
+    explicit CLoadedPlugin(const CEditorKind &kind) {
+        if (kind.vst3) {
+            m_vst3Module = std::make_unique<VST3HostTest::CTestModule>();
+            const Steinberg::FUID gain(0x6A1C52F0, 0x3B7D4E21, 0x9E0F5A44, 0xC2D83B17);
+            m_plugin.reset(Wexel::Audio::VST3Host::CreateVST3PluginAdapter(VST3HostTest::TestBundle().c_str(), gain));
+        } else {
+            m_vst2Driver = std::make_unique<CDriver>(kind.vst2Path);
+            m_vst2Driver->Config().openGLEditor = kind.openGL;
+            m_plugin = m_vst2Driver->Create(0, kind.vst2Path);
+        }
+    }
+    Wexel::Audio::Plugin::IAudioPlugin *Get() const { return m_plugin.get(); }
+    // The OpenGL contexts the plug-in's editor holds; 0 for a plug-in that draws without.
+    int LiveGLContexts() const { return m_vst2Driver ? m_vst2Driver->LiveGLContexts() : 0; }
+
+private:
+    std::unique_ptr<CDriver> m_vst2Driver;
+    std::unique_ptr<VST3HostTest::CTestModule> m_vst3Module;
+    std::unique_ptr<Wexel::Audio::Plugin::IAudioPlugin> m_plugin;
+};
+
+class PluginEditorWindowCycles : public testing::TestWithParam<CEditorKind> {};
+
+// A plug-in's editor opened and closed in the window again and again, as a user shows and hides
+// it: each cycle leaves the process's windows as they were, the editor's OpenGL context gone, and
+// nothing of the host's own allocated (its idle timer and command, its event listeners, the
+// window's state): what the process keeps beyond the first cycle is the plug-in's and the system's.
+TEST_P(PluginEditorWindowCycles, EachOpenAndCloseLeavesNothingOfTheHostsBehind) {
+    constexpr int Cycles = 6;
+    CLoadedPlugin plugin(GetParam());
+    ASSERT_NE(nullptr, plugin.Get());
+    CPluginEditorWindow window;
+    const int closedWindows = ProcessWindows();
+    int openWindows = -1;
+    auto cycle = [&](int k) {
+        ASSERT_TRUE(window.SetEditor(plugin.Get()->GetEditor(), &plugin.Get()->GetProductInfo(), nullptr)) << k;
+        window.Show(true);
+        GUITest::PumpMessages();
+        if (openWindows < 0)
+            openWindows = ProcessWindows();
+        EXPECT_EQ(openWindows, ProcessWindows()) << k;
+        EXPECT_LT(closedWindows, openWindows) << k;
+        window.Destroy();
+        GUITest::PumpMessages();
+        EXPECT_EQ(closedWindows, ProcessWindows()) << k;
+        EXPECT_EQ(0, plugin.LiveGLContexts()) << k;
+    };
+    // The first cycle makes what the process makes once (the window's class, the toolkit's shared
+    // objects).
+    cycle(0);
+    const WexelTest::CLiveAllocations level = WexelTest::GetLiveAllocations();
+    for (int k = 1; k <= Cycles; ++k)
+        cycle(k);
+    const WexelTest::CLiveAllocations after = WexelTest::GetLiveAllocations();
+    // One block kept per cycle would be six.
+    EXPECT_LE(after.blocks - level.blocks, 2) << "blocks kept over " << Cycles << " cycles";
+    EXPECT_LE(after.bytes - level.bytes, 512) << "bytes kept over " << Cycles << " cycles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PluginEditorWindowCycles, testing::ValuesIn(kEditorKinds),
+                         [](const testing::TestParamInfo<CEditorKind> &kind) { return std::string(kind.param.name); });
 
 } // namespace PluginEditorWindowTest
