@@ -42,20 +42,28 @@ std::string LineOf(const SRun &run) {
     if (run.outputs.empty()) {
         return line + ": every file is left as it was";
     }
-    std::vector<std::string> written, changing, left;
+    // One output at most is being replaced: they replace their files one after the other.
+    std::vector<std::string> written, left;
+    std::string changing;
     for (size_t k = 0; k < run.outputs.size(); ++k) {
-        (run.states[k] == TOutputState::kWritten         ? written
-         : run.states[k] == TOutputState::kBeingReplaced ? changing
-                                                         : left)
-            .push_back(run.outputs[k]);
+        switch (run.states[k]) {
+        case TOutputState::kWritten:
+            written.push_back(run.outputs[k]);
+            break;
+        case TOutputState::kBeingReplaced:
+            changing = run.outputs[k];
+            break;
+        case TOutputState::kLeftAsItWas:
+            left.push_back(run.outputs[k]);
+            break;
+        }
     }
     if (!written.empty()) {
         line += " once it had written " + Names(written);
     }
     std::vector<std::string> others;
     if (!changing.empty()) {
-        others.push_back(Names(changing) + (changing.size() == 1 ? " may be the old file or the new one"
-                                                                 : " may each be the old file or the new one"));
+        others.push_back(changing + " may be the old file or the new one");
     }
     if (!left.empty()) {
         others.push_back(Names(left) + (left.size() == 1 ? " is left as it was" : " are left as they were"));

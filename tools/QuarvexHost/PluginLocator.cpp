@@ -105,9 +105,11 @@ bool MatchInMapper(const std::wstring &name, CLSID *clsid, bool *matched, std::s
 // A name missed by a walk during which registrations came or went is looked for again; a walk
 // with none is the whole list.
 bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error, bool *unknown) {
-    // Each walk under steady registrations by another program misses a given filter now and then at
-    // most: the name is missed by all of them only when it is not there.
-    constexpr int kWalks = 12;
+    // A walk misses a filter only when a registration shifts it at the moment the walk passes it:
+    // even beside a program that registers and removes a filter before it without pause (three
+    // walks in four missed it), forty walks all miss it once in hundreds of thousands of lookups.
+    // A name that is not there costs one walk, forty only under such registrations.
+    constexpr int kWalks = 40;
     for (int walk = 1;; ++walk) {
         const CRegistrationsWatch watch;
         bool matched = false;
