@@ -14,19 +14,21 @@
 # timed runs to core 7 (the builds are not pinned). Everything is built before the first row, and
 # each build says what it builds. A step that fails says what failed and why (its exit code and the
 # end of its output), and the rows after it still run; the bench then ends with exit code 1. A row
-# that misses its target says so beside it (the exit code stays 0).
+# that misses its target says so beside it (the exit code stays 0). BENCH_ONLY=build stops once
+# QuarvexBench is built (the test BenchBuild runs that much).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(cd "$HERE/.." && pwd)
+# The library prefix (the native script library is in it), the compiler cache and Wine, as every
+# script takes them.
+source "$HERE/env.sh"
+ROOT=$WEXEL_ROOT
 BUILD=${WEXEL_BUILD:-$ROOT/build}/bench
 RUNS=${BENCH_RUNS:-3}
 SECONDS_OF_AUDIO=60
-JOBS=${JOBS:-$(nproc)}
 
-command -v sox >/dev/null || { echo "bench: sox is missing (apt-get install sox)" >&2; exit 1; }
+[ "${BENCH_ONLY:-}" = build ] || command -v sox >/dev/null ||
+    { echo "bench: sox is missing (apt-get install sox)" >&2; exit 1; }
 
-export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/wexel/ccache}
-export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
 WORK=$BUILD/audio
 mkdir -p "$WORK"
 # What a step printed, kept aside: a step that fails shows the end of it.
@@ -51,9 +53,10 @@ quiet_step() {
 echo ">> building QuarvexBench natively in Release in $BUILD: the effect's DSP and the framework libraries it" \
      "needs (a few minutes the first time)"
 quiet_step "configuring the native Release build in $BUILD" \
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ||
-    exit 1
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DDEPS_PREFIX="$PREFIX" || exit 1
 quiet_step "building QuarvexBench natively" cmake --build "$BUILD" -j"$JOBS" --target QuarvexBench || exit 1
+[ "${BENCH_ONLY:-}" != build ] || exit 0
 BENCH=$BUILD/tools/QuarvexBench
 INPUT=$WORK/input.wav
 [ -s "$INPUT" ] || quiet_step "generating the test signal" \
@@ -74,7 +77,6 @@ if [ "${BENCH_FILTER:-chain}" = chain ]; then
     quiet_step "building the DLL and the Windows tools (scripts/build.sh)" \
         bash "$HERE/build.sh" QuarvexDX QuarvexHost ScalingFilterModule SkinBench WidgetBench GraphBench AllocationBench &&
         CROSS_BUILT=1
-    source "$HERE/env.sh"
     CROSS=${WEXEL_BUILD:-$ROOT/build}
     if [ $CROSS_BUILT = 1 ] && [ ! -e "$CROSS/wineprefix/system.reg" ]; then
         echo ">> creating the Wine prefix of the rows on a display, $CROSS/wineprefix (once, about 20 s)"

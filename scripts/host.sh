@@ -204,7 +204,8 @@ wait "$error_filter" || said=$?
 # does and ended with its own exit code. The script says the run was stopped, with exit code 130,
 # when it ended the program itself, when a signal ended it (Wine's SIGKILL), and when it ended
 # without a word (Wine ended it before it began): for the host, with the last line of its note,
-# which names what is left as it was (none: it was stopped before it began).
+# which names what is left as it was (none: it was stopped before it began); for another program,
+# which keeps no note, with what the script knows: the program had started.
 if [ $interrupted = 0 ] || [ $said = 3 ]; then
     exit "$status"
 fi
@@ -216,7 +217,7 @@ if [ -n "$note" ]; then
     while IFS= read -r noted; do
         line=$noted
     done <"$note"
-elif [ $printed = 4 ] || [ $said = 4 ]; then
+else
     line="$name: stopped by an interrupt"
 fi
 echo "${line:-$name: stopped by an interrupt before it began: every file is left as it was}" >&2

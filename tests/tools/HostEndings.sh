@@ -3,8 +3,9 @@
 # Wine may: one that ends by itself with its output written and its words printed after an
 # interrupt it never saw (its exit code and words stand); one that never ends (the script ends it
 # within four more interrupts and says what the host's note says is left as it was); one that Wine
-# ends without a word before it began; the host's own answer to an interrupt; and a run that no
-# interrupt touched. Each is Ctrl-C sent as a terminal sends it, to the script's whole process group.
+# ends without a word before it began; the host's own answer to an interrupt; a run that no
+# interrupt touched; and another of the build's programs (--tool), which keeps no note, that never
+# ends. Each is Ctrl-C sent as a terminal sends it, to the script's whole process group.
 # usage: HostEndings.sh <checkout>
 set -uo pipefail
 root=$1
@@ -12,6 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/build/tools" "$work/prefix"
 : >"$work/build/tools/QuarvexHost.exe"
+: >"$work/build/tools/QuarvexBench.exe"
 : >"$work/prefix/system.reg"
 export WEXEL_BUILD=$work/build WINEPREFIX=$work/prefix WINE=$work/wine STAND_IN_FOLDER=$work
 # The stand-in for Wine: what the "program" does is $STAND_IN. It notes each interrupt it gets, and
@@ -77,6 +79,7 @@ cases=(
     "never-begins|yes|130||QuarvexHost: stopped by an interrupt before it began: every file is left as it was|the old output"
     "own-line|yes|130||$stopped|the old output"
     "fails|no|1||QuarvexHost: cannot open in.wav: there is no such file|the old output"
+    "tool-never-ends|yes|130||QuarvexBench: stopped by an interrupt|the old output"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r stand_in interrupted expected_code expected_out expected_errors expected_file <<<"$case"
@@ -84,8 +87,9 @@ for case in "${cases[@]}"; do
     printf 'the old output' >"$work/out.wav"
     # In a process group of its own, as a terminal's foreground job.
     set -m
-    STAND_IN=$stand_in bash "$root/scripts/host.sh" process "Vorlin's Quarvex" in.wav out.wav \
-        >"$work/printed.txt" 2>"$work/errors.txt" &
+    command=(process "Vorlin's Quarvex" in.wav out.wav)
+    [[ $stand_in != tool-* ]] || command=(--tool QuarvexBench generate out.wav --seconds 600)
+    STAND_IN=$stand_in bash "$root/scripts/host.sh" "${command[@]}" >"$work/printed.txt" 2>"$work/errors.txt" &
     host=$!
     set +m
     if [ "$interrupted" = yes ]; then

@@ -2,17 +2,8 @@
 // (or its distortion core) over a WAVE file in-process, in host-sized blocks, timing the
 // processing apart from reading and writing.
 //
-//   QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]
-//   QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N] [--pcm16]
-//                [--display] [--set "PARAM=VALUE"]...
-//   QuarvexBench params [--filter NAME]
-//   QuarvexBench positions [--filter NAME] [--set "PARAM=VALUE"]...
-//
-// Filters: stereo (the effect's chain, the default), mono, core (the distortion core alone, in
-// stereo), core-mono. --display computes what only an editor reads (meters, histograms, waveform),
-// which a run without it leaves out. Parameters are set by name in their own units; "params" lists the names;
-// "positions" prints each value set as PARAM=POSITION, the normalised position a host's automation
-// (the project's host's --param) gives for it.
+// Its commands and options: QuarvexBench help (Usage below). A command-line mistake is one line
+// and exit code 2, a failure while running one line and exit code 1.
 #include "QuarvexBench/FilterRunner.h"
 #include "QuarvexBench/TestSignal.h"
 #include "Wave/WavReader.h"
@@ -24,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +26,7 @@
 namespace {
 
 using QuarvexBench::CFilterRunner;
+using QuarvexBench::CTestSignal;
 using Wave::CWavReader;
 using Wave::CWavWriter;
 using Clock = std::chrono::steady_clock;
@@ -43,9 +36,46 @@ constexpr int DefaultBlock = 512;
 constexpr int ChunkFrames = 16384;
 constexpr double DefaultRate = 44100.0;
 
-int Fail(const std::string &message) {
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char Usage[] =
+    "usage: QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]\n"
+    "       QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N] [--pcm16]\n"
+    "                    [--display] [--set \"PARAM=VALUE\"]...\n"
+    "       QuarvexBench params [--filter NAME]\n"
+    "       QuarvexBench positions [--filter NAME] [--set \"PARAM=VALUE\"]...\n"
+    "       QuarvexBench help\n"
+    "\n"
+    "generate   writes a music-like test signal of 32-bit float: S seconds (default 60, at most what a\n"
+    "           WAVE file holds), R Hz (default 44100), 1 or 2 channels (default 2)\n"
+    "process    runs IN.wav through the effect in process, in blocks of N frames (default 512), and\n"
+    "           writes OUT.wav (32-bit float, or 16-bit PCM with --pcm16), timing the processing\n"
+    "           apart from reading and writing. --filter NAME: stereo (the effect's chain, the\n"
+    "           default), mono, core (the distortion core alone, in stereo), core-mono; --channel K\n"
+    "           takes channel K (0 or 1) of the file alone; --display also computes what only an\n"
+    "           editor reads (meters, histograms, waveform); --set sets a parameter by its name, in\n"
+    "           its own unit\n"
+    "params     lists the names of the filter's parameters\n"
+    "positions  prints each value set as PARAM=POSITION: the normalised position that a host's\n"
+    "           automation (the host's --param) gives for it\n"
+    "help       prints this\n"
+    "\n"
+    "A command-line mistake is one line and exit code 2; a failure while running, exit code 1.\n";
+
+int Say(int code, const std::string &message) {
     std::fprintf(stderr, "QuarvexBench: %s\n", message.c_str());
-    return 1;
+    return code;
+}
+
+// A failure while running.
+int Fail(const std::string &message) {
+    return Say(ExitFailure, message);
+}
+
+// A command-line mistake.
+int Refuse(const std::string &message) {
+    return Say(ExitUsage, message);
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -116,20 +146,40 @@ bool ParseArguments(int argc, char **argv, CArguments &args, std::string &error)
 
 int Generate(const CArguments &args) {
     if (args.positional.size() != 1)
-        return Fail("generate takes one output file");
+        return Refuse("generate takes one output file");
     double seconds = 60.0;
     int rate = 44100;
     int channels = 2;
-    if (const std::string *text = args.Find("--seconds"); text && (!ParseNumber(*text, seconds) || !(seconds > 0)))
-        return Fail("--seconds needs a positive number");
+    const std::string *secondsText = args.Find("--seconds");
+    if (secondsText && (!ParseNumber(*secondsText, seconds) || !(seconds > 0)))
+        return Refuse("--seconds needs a positive number");
     if (const std::string *text = args.Find("--rate"); text && !ParseInt(*text, rate, 1, 1000000))
-        return Fail("--rate needs a rate in Hz");
+        return Refuse("--rate needs a rate in Hz");
     if (const std::string *text = args.Find("--channels"); text && !ParseInt(*text, channels, 1, 2))
-        return Fail("--channels needs 1 or 2");
-    const std::vector<float> samples = QuarvexBench::MakeTestSignal(seconds, rate, channels);
+        return Refuse("--channels needs 1 or 2");
+    const int64_t maxFrames = CWavWriter::MaxFrames(channels, CWavWriter::TFormat::kFloat32);
+    if (!(seconds * rate <= static_cast<double>(maxFrames))) {
+        char longest[160];
+        std::snprintf(longest, sizeof longest, "at most %.1f s of 32-bit float %s at %d Hz",
+                      std::floor(static_cast<double>(maxFrames) / rate * 10) / 10, channels == 1 ? "mono" : "stereo",
+                      rate);
+        return Refuse("--seconds " + (secondsText ? *secondsText : "60") +
+                      " is longer than a WAVE file holds: " + longest);
+    }
+    const int64_t frames = static_cast<int64_t>(seconds * rate);
     CWavWriter writer;
-    if (!writer.Open(args.positional[0], channels, rate, CWavWriter::TFormat::kFloat32) ||
-        !writer.Write(samples.data(), static_cast<int64_t>(samples.size()) / channels) || !writer.Close())
+    if (!writer.Open(args.positional[0], channels, rate, CWavWriter::TFormat::kFloat32))
+        return Fail(writer.GetError());
+    CTestSignal signal(rate, channels);
+    std::vector<float> block(static_cast<size_t>(ChunkFrames) * channels);
+    for (int64_t done = 0; done < frames;) {
+        const int64_t n = std::min<int64_t>(ChunkFrames, frames - done);
+        signal.Next(block.data(), n);
+        if (!writer.Write(block.data(), n))
+            return Fail(writer.GetError());
+        done += n;
+    }
+    if (!writer.Close())
         return Fail(writer.GetError());
     std::printf("wrote %s: %g s of the test signal, %s, %d Hz, 32-bit float\n", args.positional[0].c_str(), seconds,
                 channels == 1 ? "mono" : "stereo", rate);
@@ -140,7 +190,7 @@ int ListParams(const CArguments &args) {
     const std::string *name = args.Find("--filter");
     auto filter = MakeFilter(name ? *name : "stereo");
     if (!filter)
-        return Fail("unknown filter " + *name);
+        return Refuse("unknown filter " + *name);
     CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
     for (const std::string &param : runner.GetParamNames())
         std::printf("%s\n", param.c_str());
@@ -167,16 +217,16 @@ int ListPositions(const CArguments &args) {
     const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "stereo";
     auto filter = MakeFilter(filterName);
     if (!filter)
-        return Fail("unknown filter " + filterName);
+        return Refuse("unknown filter " + filterName);
     std::vector<std::pair<std::string, double>> settings;
     std::string error;
     if (!ParseSettings(args, settings, error))
-        return Fail(error);
+        return Refuse(error);
     CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
     for (const auto &setting : settings) {
         double position = 0.0;
         if (!runner.GetPosition(setting.first, setting.second, position))
-            return Fail("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
+            return Refuse("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
         std::printf("%s=%.9g\n", setting.first.c_str(), position);
     }
     return 0;
@@ -184,14 +234,14 @@ int ListPositions(const CArguments &args) {
 
 int Process(const CArguments &args) {
     if (args.positional.size() != 2)
-        return Fail("process takes an input and an output file");
+        return Refuse("process takes an input and an output file");
     const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "stereo";
     int block = DefaultBlock;
     int channel = -1;
     if (const std::string *text = args.Find("--block"); text && !ParseInt(*text, block, 1, 1 << 20))
-        return Fail("--block needs a positive block size");
+        return Refuse("--block needs a positive block size");
     if (const std::string *text = args.Find("--channel"); text && !ParseInt(*text, channel, 0, 1))
-        return Fail("--channel needs 0 or 1");
+        return Refuse("--channel needs 0 or 1");
 
     const Clock::time_point start = Clock::now();
     CWavReader reader;
@@ -199,13 +249,13 @@ int Process(const CArguments &args) {
         return Fail(reader.GetError());
     const int fileChannels = reader.GetChannels();
     if (channel >= fileChannels)
-        return Fail("--channel " + std::to_string(channel) + " is not in a file of " + std::to_string(fileChannels) +
-                    " channel(s)");
+        return Refuse("--channel " + std::to_string(channel) + " is not in a file of " + std::to_string(fileChannels) +
+                      " channel(s)");
     const int channels = channel >= 0 ? 1 : fileChannels;
 
     auto filter = MakeFilter(filterName);
     if (!filter)
-        return Fail("unknown filter " + filterName);
+        return Refuse("unknown filter " + filterName);
     // As a host renders without its editor, nothing reads the meters, histograms and waveform
     // unless --display asks for them.
     if (auto *chain = dynamic_cast<PluginsFilters::CQuarvex *>(filter.get()))
@@ -214,15 +264,15 @@ int Process(const CArguments &args) {
         core->SetDisplayConnected(args.display);
     CFilterRunner runner(*filter, reader.GetSampleRate(), block);
     if (runner.GetMainChannels() != channels)
-        return Fail("the filter " + filterName + " takes " + std::to_string(runner.GetMainChannels()) +
-                    " channel(s), the input has " + std::to_string(channels) + " (--channel picks one)");
+        return Refuse("the filter " + filterName + " takes " + std::to_string(runner.GetMainChannels()) +
+                      " channel(s), the input has " + std::to_string(channels) + " (--channel picks one)");
     std::vector<std::pair<std::string, double>> settings;
     std::string error;
     if (!ParseSettings(args, settings, error))
-        return Fail(error);
+        return Refuse(error);
     for (const auto &setting : settings)
         if (!runner.SetParam(setting.first, setting.second))
-            return Fail("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
+            return Refuse("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
     CWavWriter writer;
     if (!writer.Open(args.positional[1], channels, reader.GetSampleRate(),
                      args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32))
@@ -272,7 +322,7 @@ int main(int argc, char **argv) {
     CArguments args;
     std::string error;
     if (!ParseArguments(argc, argv, args, error))
-        return Fail(error);
+        return Refuse(error);
     if (command == "generate")
         return Generate(args);
     if (command == "process")
@@ -281,10 +331,10 @@ int main(int argc, char **argv) {
         return ListParams(args);
     if (command == "positions")
         return ListPositions(args);
-    std::fprintf(stderr, "usage: QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]\n"
-                         "       QuarvexBench process IN.wav OUT.wav [--filter NAME] [--channel K] [--block N]\n"
-                         "                    [--pcm16] [--display] [--set \"PARAM=VALUE\"]...\n"
-                         "       QuarvexBench params [--filter NAME]\n"
-                         "       QuarvexBench positions [--filter NAME] [--set \"PARAM=VALUE\"]...\n");
-    return 2;
+    if (command == "help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    std::fputs(Usage, stderr);
+    return ExitUsage;
 }

@@ -159,9 +159,8 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
     }
     if (captured) {
         COutputsReplacement replacement;
-        if (!picture.Commit(&error))
+        if (!replacement.Commit(picture, &error))
             return fail(kExitFailure);
-        replacement.Done();
     }
     char line[160];
     if (opens.size() == 1) {

@@ -432,10 +432,10 @@ int Process(const SHostArguments &arguments, std::ostream &out, std::ostream &er
     }
     {
         COutputsReplacement replacement;
-        if (!outputFile.Commit(&error) || (!arguments.saveState.empty() && !stateFile.Commit(&error))) {
+        if (!replacement.Commit(outputFile, &error) ||
+            (!arguments.saveState.empty() && !replacement.Commit(stateFile, &error))) {
             return fail(kExitFailure);
         }
-        replacement.Done();
     }
     if (!arguments.saveState.empty()) {
         out << "state saved to " << arguments.saveState << "\n";
@@ -584,11 +584,12 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
     for (const SRole &named : roles) {
         const char character = CharacterNoFileNameHolds(named.path);
         if (character != 0) {
-            *error = std::string(named.role) + " " + named.path + " holds '" + character +
-                     "', which no Windows file name holds" +
-                     (character == ':' ? " (a colon comes only after the drive letter of a full path, as in Z:/tmp/a.wav)"
-                                       : "") +
-                     ": rename the file, or give another name";
+            *error =
+                std::string(named.role) + " " + named.path + " holds '" + character +
+                "', which no Windows file name holds" +
+                (character == ':' ? " (a colon comes only after the drive letter of a full path, as in Z:/tmp/a.wav)"
+                                  : "") +
+                ": rename the file, or give another name";
             return false;
         }
     }

@@ -10,16 +10,21 @@ namespace QuarvexHost {
 
 namespace {
 
+// How far an output's replacement of its file went.
+enum class TOutputState { kLeftAsItWas, kBeingReplaced, kWritten };
+
 struct SRun {
     // Held by the handler until the process ends, and by a replacement of the outputs.
     std::mutex lock;
     std::vector<std::string> outputs;
-    bool replaced = false;
+    std::vector<TOutputState> states;
 };
 
 SRun &Run() {
-    static SRun run;
-    return run;
+    // Never destroyed: the handler's thread may read it while the statics are destroyed after main
+    // has returned.
+    static SRun *const run = new SRun;
+    return *run;
 }
 
 // "a", "a and b".
@@ -34,13 +39,39 @@ std::string Names(const std::vector<std::string> &paths) {
 // The line for the run's state; the run's lock held.
 std::string LineOf(const SRun &run) {
     std::string line = "QuarvexHost: stopped by an interrupt";
-    if (run.replaced) {
-        return line + " once it had written " + Names(run.outputs);
-    }
     if (run.outputs.empty()) {
         return line + ": every file is left as it was";
     }
-    return line + ": " + Names(run.outputs) + (run.outputs.size() == 1 ? " is left as it was" : " are left as they were");
+    // One output at most is being replaced: they replace their files one after the other.
+    std::vector<std::string> written, left;
+    std::string changing;
+    for (size_t k = 0; k < run.outputs.size(); ++k) {
+        switch (run.states[k]) {
+        case TOutputState::kWritten:
+            written.push_back(run.outputs[k]);
+            break;
+        case TOutputState::kBeingReplaced:
+            changing = run.outputs[k];
+            break;
+        case TOutputState::kLeftAsItWas:
+            left.push_back(run.outputs[k]);
+            break;
+        }
+    }
+    if (!written.empty()) {
+        line += " once it had written " + Names(written);
+    }
+    std::vector<std::string> others;
+    if (!changing.empty()) {
+        others.push_back(changing + " may be the old file or the new one");
+    }
+    if (!left.empty()) {
+        others.push_back(Names(left) + (left.size() == 1 ? " is left as it was" : " are left as they were"));
+    }
+    for (size_t k = 0; k < others.size(); ++k) {
+        line += (k == 0 ? ": " : "; ") + others[k];
+    }
+    return line;
 }
 
 // Adds the line to the note that scripts/host.sh reads should it have to end the process itself; the
@@ -90,8 +121,8 @@ void EndRunOnInterrupt() {
 void SetRunOutputs(std::vector<std::string> paths) {
     SRun &run = Run();
     const std::lock_guard<std::mutex> hold(run.lock);
+    run.states.assign(paths.size(), TOutputState::kLeftAsItWas);
     run.outputs = std::move(paths);
-    run.replaced = false;
     WriteNote(run);
 }
 
@@ -109,10 +140,22 @@ COutputsReplacement::~COutputsReplacement() {
     Run().lock.unlock();
 }
 
-void COutputsReplacement::Done() {
+bool COutputsReplacement::Commit(CPendingFile &output, std::string *error) {
     SRun &run = Run();
-    run.replaced = true;
+    size_t k = 0;
+    while (k < run.outputs.size() && (run.outputs[k] != output.Path() || run.states[k] != TOutputState::kLeftAsItWas)) {
+        ++k;
+    }
+    if (k == run.outputs.size()) {
+        return output.Commit(error);
+    }
+    // The note says so before the file may change: a process ended meanwhile leaves it either way.
+    run.states[k] = TOutputState::kBeingReplaced;
     WriteNote(run);
+    const bool committed = output.Commit(error);
+    run.states[k] = committed ? TOutputState::kWritten : TOutputState::kLeftAsItWas;
+    WriteNote(run);
+    return committed;
 }
 
 } // namespace QuarvexHost

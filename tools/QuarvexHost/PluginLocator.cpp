@@ -34,8 +34,41 @@ std::wstring ReadProperty(IPropertyBag *bag, const wchar_t *name) {
     return text;
 }
 
-// The filters of the mapper with audio pins, by the names and identifiers they were registered with.
-bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error, bool *unknown) {
+// Subkeys added to or removed from the classes' registrations (the filter mapper's categories and
+// their filters among them) since the watch began.
+class CRegistrationsWatch {
+public:
+    CRegistrationsWatch() {
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_NOTIFY, &m_key) == ERROR_SUCCESS) {
+            m_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            m_watching =
+                m_event && RegNotifyChangeKeyValue(m_key, TRUE, REG_NOTIFY_CHANGE_NAME, m_event, TRUE) == ERROR_SUCCESS;
+        }
+    }
+    CRegistrationsWatch(const CRegistrationsWatch &) = delete;
+    CRegistrationsWatch &operator=(const CRegistrationsWatch &) = delete;
+    ~CRegistrationsWatch() {
+        if (m_key) {
+            RegCloseKey(m_key);
+        }
+        if (m_event) {
+            CloseHandle(m_event);
+        }
+    }
+
+    // True as well when nothing could be watched.
+    bool Changed() const { return !m_watching || WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
+
+private:
+    HKEY m_key = nullptr;
+    HANDLE m_event = nullptr;
+    bool m_watching = false;
+};
+
+// Whether one pass over the mapper's filters finds the name; false with the reason in error when
+// the mapper cannot list them.
+bool MatchInMapper(const std::wstring &name, CLSID *clsid, bool *matched, std::string *error) {
+    *matched = false;
     IFilterMapper2 *mapper = nullptr;
     HRESULT result = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                                       reinterpret_cast<void **>(&mapper));
@@ -51,25 +84,49 @@ bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error, bo
         *error = "the filter mapper lists no filters: " + DescribeResult(result);
         return false;
     }
-    bool matched = false;
     IMoniker *moniker = nullptr;
-    while (!matched && found->Next(1, &moniker, nullptr) == S_OK) {
+    while (!*matched && found->Next(1, &moniker, nullptr) == S_OK) {
         IPropertyBag *bag = nullptr;
         if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void **>(&bag)))) {
             if (SameName(ReadProperty(bag, L"FriendlyName"), name)) {
-                matched = SUCCEEDED(CLSIDFromString(ReadProperty(bag, L"CLSID").c_str(), clsid));
+                *matched = SUCCEEDED(CLSIDFromString(ReadProperty(bag, L"CLSID").c_str(), clsid));
             }
             bag->Release();
         }
         moniker->Release();
     }
     found->Release();
-    if (!matched) {
-        *error = "no filter is registered under the name \"" + ToUtf8(name.c_str()) +
-                 "\": bash scripts/host.sh list shows the registered names";
-        *unknown = true;
+    return true;
+}
+
+// The filters of the mapper, by the names and identifiers they were registered with. The mapper
+// walks its registry keys one by one, by position: a filter that sorts before the one asked for,
+// registered or removed by another program meanwhile, moves it to a position the walk has passed.
+// A name missed by a walk during which registrations came or went is looked for again; a walk
+// with none is the whole list.
+bool FindInMapper(const std::wstring &name, CLSID *clsid, std::string *error, bool *unknown) {
+    // A walk misses a filter only when a registration shifts it at the moment the walk passes it:
+    // even beside a program that registers and removes a filter before it without pause (three
+    // walks in four missed it), forty walks all miss it once in hundreds of thousands of lookups.
+    // A name that is not there costs one walk, forty only under such registrations.
+    constexpr int kWalks = 40;
+    for (int walk = 1;; ++walk) {
+        const CRegistrationsWatch watch;
+        bool matched = false;
+        if (!MatchInMapper(name, clsid, &matched, error)) {
+            return false;
+        }
+        if (matched) {
+            return true;
+        }
+        if (!watch.Changed() || walk == kWalks) {
+            break;
+        }
     }
-    return matched;
+    *error = "no filter is registered under the name \"" + ToUtf8(name.c_str()) +
+             "\": bash scripts/host.sh list shows the registered names";
+    *unknown = true;
+    return false;
 }
 
 } // namespace

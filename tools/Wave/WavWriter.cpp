@@ -19,6 +19,10 @@ constexpr int PCMHeaderBytes = 44;
 constexpr int FloatHeaderBytes = 58;
 constexpr int FactFramesOffset = 46;
 
+int SampleBytes(CWavWriter::TFormat format) {
+    return format == CWavWriter::TFormat::kPCM8 ? 1 : format == CWavWriter::TFormat::kPCM16 ? 2 : 4;
+}
+
 } // namespace
 
 bool CWavWriter::Open(const std::string &path, int channels, int sampleRate, TFormat format) {
@@ -115,7 +119,11 @@ bool CWavWriter::WriteRaw(const uint8_t *bytes, int64_t frames) {
 }
 
 int CWavWriter::BytesPerSample() const {
-    return m_format == TFormat::kPCM8 ? 1 : m_format == TFormat::kPCM16 ? 2 : 4;
+    return SampleBytes(m_format);
+}
+
+int64_t CWavWriter::MaxFrames(int channels, TFormat format) {
+    return static_cast<int64_t>(MaxDataBytes / (static_cast<uint64_t>(channels) * SampleBytes(format)));
 }
 
 bool CWavWriter::Close() {

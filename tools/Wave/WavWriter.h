@@ -31,6 +31,8 @@ public:
     bool Close();
     // Empty while nothing failed.
     const std::string &GetError() const { return m_error; }
+    // The most frames a file of the channels and format holds: its sizes are 32-bit fields.
+    static int64_t MaxFrames(int channels, TFormat format);
 
 private:
     bool Fail(const std::string &error);
