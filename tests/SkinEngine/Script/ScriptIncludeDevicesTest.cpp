@@ -6,6 +6,8 @@
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include "SkinEngine/Support/ModelTestSupport.h"
+#include "SkinEngine/Support/ScriptIncludeSupport.h"
+#include "Support/DeviceNames.h"
 
 #include <gtest/gtest.h>
 
@@ -68,26 +70,16 @@ bool Holds(const std::vector<std::string> &names, const std::string &name) {
 TEST(ScriptIncludeDevices, ADeviceNameIsRefusedBeforeTheFileSystem) {
     SkinTest::CSkinFolder folder("ScriptIncludeDevices");
     folder.Write("skin\\lib\\helper.as", "double helper() { return 7; }");
-    for (const char *include : {"COM1", "nul.as", "aux.txt", "lib/con.as", "LPT9.txt", "conout$.as"}) {
+    for (const char *include : WexelTest::kDeviceNames) {
         SCOPED_TRACE(include);
         folder.Write(std::string("skin\\") + include, "double plain() { return 1; }");
-        const std::string main =
-            folder.Write("skin\\main.as", std::string("#include \"") + include + "\"\ndouble x = 1;\n");
-        const std::string model = folder.Write("skin\\model.xml", "<MODEL><SCRIPT src='main.as'/></MODEL>");
-        SkinTest::CModelDocument document;
-        document.Factory().SetScriptEngineFactory(&Wexel::AppEngineAngelScript::GetScriptEngineFactory());
+        std::string model;
+        const std::string main = SkinTest::WriteIncludingModel(folder, include, model);
         TakeOpenedNames();
-        EXPECT_FALSE(document.Factory().ParseModel(model.c_str(), false));
+        SkinTest::ExpectDeviceIncludeRefused(model, main, include);
         const std::vector<std::string> opened = TakeOpenedNames();
         EXPECT_TRUE(Holds(opened, "main.as"));
         EXPECT_FALSE(Holds(opened, FileName(include)));
-        const std::vector<std::string> errors = document.Log().Errors();
-        EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string &error) {
-                      return error.find("include") != std::string::npos;
-                  }));
-        EXPECT_TRUE(document.Log().Contains("E: Error: cannot include '" + std::string(include) +
-                                            "': a skin reads no network or device path in " + main + "(1:1)"))
-            << document.Log().Entries().front();
     }
     // The recorder sees an include's file: a plain name is read.
     folder.Write("skin\\main.as", "#include \"lib/helper.as\"\ndouble h = helper();\n");

@@ -9,6 +9,8 @@
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/Sync/UserGestureState.h"
 
+#include "Support/GestureMark.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@ using Wexel::AngelScriptEngine::CScriptTimeBudget;
 using Clock = CScriptTimeBudget::Clock;
 using std::chrono::milliseconds;
 using Wexel::System::CModalWaitScope;
+using WexelTest::CGestureMark;
 
 Clock::time_point g_now;
 std::chrono::nanoseconds g_work;
@@ -265,24 +268,12 @@ TEST_F(ScriptTimeBudget, RunsWaitWhileTheScriptsOweTime) {
     EXPECT_TRUE(budget.MayStart());
 }
 
-// Marks the work in the scope as a gesture of the user's (a click), or as nobody's (a timer's).
-class CGesture {
-public:
-    explicit CGesture(bool gesture) : m_previous(Wexel::System::MarkUserGesture(gesture)) {}
-    CGesture(const CGesture &) = delete;
-    CGesture &operator=(const CGesture &) = delete;
-    ~CGesture() { Wexel::System::MarkUserGesture(m_previous); }
-
-private:
-    bool m_previous;
-};
-
 // A run, and the runs nested in it, may open a few dialogs: the next is refused and the run
 // stopped, so that a script that shows box after box in a loop ends. The next run may open as many.
 TEST_F(ScriptTimeBudget, ARunMayOpenAFewDialogs) {
     CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
     for (int run = 0; run < 2; ++run) {
-        const CGesture click(true);
+        const CGestureMark click(true);
         CScriptTimeBudget::CRun outer(budget);
         for (int dialog = 0; dialog < CScriptTimeBudget::kDialogsPerRun; ++dialog) {
             CScriptTimeBudget::CRun nested(budget);
@@ -306,7 +297,9 @@ TEST_F(ScriptTimeBudget, ARunMayOpenAFewDialogs) {
 // box about every 2 s without end.)
 TEST_F(ScriptTimeBudget, DialogsNoGestureAskedForStopAtAFewUntilTheNextGesture) {
     CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
-    const CGesture timer(false);
+    Wexel::System::CUnaskedWaitLimit limit(3);
+    budget.SetUnaskedDialogs(&limit);
+    const CGestureMark timer(false);
     const auto openUnasked = [&budget](int dialogs) {
         std::string shown;
         CScriptTimeBudget::CRun run(budget);
@@ -317,14 +310,13 @@ TEST_F(ScriptTimeBudget, DialogsNoGestureAskedForStopAtAFewUntilTheNextGesture) 
         EXPECT_FALSE(budget.IsExceeded());
         return shown;
     };
-    static_assert(CScriptTimeBudget::kUnaskedDialogs == 3);
     EXPECT_EQ("++", openUnasked(2));
     EXPECT_EQ(0, budget.TakeUnaskedDialogsRefused());
     EXPECT_EQ("+-", openUnasked(2));
     EXPECT_EQ("-", openUnasked(1));
     EXPECT_EQ(2, budget.TakeUnaskedDialogsRefused());
     {
-        const CGesture click(true);
+        const CGestureMark click(true);
         EXPECT_EQ("+++", openUnasked(3)) << "a gesture's dialogs are the user's";
     }
     EXPECT_EQ("+++-", openUnasked(4)) << "after a gesture, a few again";

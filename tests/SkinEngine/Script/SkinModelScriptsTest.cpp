@@ -6,6 +6,8 @@
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 
 #include "SkinEngine/Support/ModelTestSupport.h"
+#include "SkinEngine/Support/ScriptIncludeSupport.h"
+#include "Support/DeviceNames.h"
 
 #include <gtest/gtest.h>
 
@@ -90,21 +92,11 @@ TEST_F(SkinModelScripts, ScriptsReadNoFileOfTheUser) {
 // An include of a name that Windows opens as a device: the null device read as an empty script, and
 // the serial ports and others held the load. Refused with one line, as the skin's other files are.
 TEST_F(SkinModelScripts, AnIncludeOfADeviceIsRefused) {
-    for (const char *include : {"nul.as", "NUL", "lib/Nul.txt"}) {
+    for (const char *include : WexelTest::kDeviceNames) {
         SCOPED_TRACE(include);
-        CModelDocument document;
-        document.Factory().SetScriptEngineFactory(&Wexel::AppEngineAngelScript::GetScriptEngineFactory());
-        const std::string main =
-            m_folder.Write("skin\\main.as", std::string("#include \"") + include + "\"\ndouble x = 1;\n");
-        const std::string path = m_folder.Write("skin\\model.xml", "<MODEL><SCRIPT src='main.as'/></MODEL>");
-        EXPECT_FALSE(document.Factory().ParseModel(path.c_str(), false));
-        const std::vector<std::string> errors = document.Log().Errors();
-        EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [](const std::string &error) {
-                      return error.find("include") != std::string::npos;
-                  }));
-        EXPECT_TRUE(document.Log().Contains("E: Error: cannot include '" + std::string(include) +
-                                            "': a skin reads no network or device path in " + main + "(1:1)"))
-            << document.Log().Entries().front();
+        std::string model;
+        const std::string main = SkinTest::WriteIncludingModel(m_folder, include, model);
+        SkinTest::ExpectDeviceIncludeRefused(model, main, include);
     }
 }
 

@@ -5,7 +5,7 @@
 // again keep to their time and memory budgets, which a skin's sub-skins share with it, long library
 // calls and compiles leave the window answering, and a dialog that a script opened takes none of
 // its time, while the waits of its saves and the runs nested in its dialog do; a run opens a few
-// dialogs at most.
+// dialogs at most, and the skin a few that no click or key asked for, whatever opens them.
 #include "Wexel/Core/System/Sync/OwnWait.h"
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/UserGesture.h"
@@ -14,6 +14,7 @@
 #include "Wexel/SkinEngine/Model/SkinModel.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
 #include "Wexel/SkinEngine/Model/SkinWriteAccess.h"
+#include "Wexel/SkinEngine/Model/UnaskedDialogs.h"
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 
 #include "SkinEngine/Support/SlowCompileTexts.h"
@@ -230,6 +231,52 @@ protected:
         PROCESS_MEMORY_COUNTERS counters{};
         K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
         return counters.PeakWorkingSetSize;
+    }
+
+    // Opens a skin whose script action "write" runs Write(which) of the SCRIPT file given, which
+    // writes the markup of the skin's sub-skin "sub" or compiles; the sub-skin loaded.
+    void OpenWriter(const std::string &name, const std::string &scriptFile) {
+        ASSERT_TRUE(
+            Open(name, "<SKIN><MODEL><PARAM id='which' max='10' exposed='true'/>"
+                       "<SCRIPT src='" +
+                           scriptFile +
+                           "' requires='sub.innerWEXML;sub.loaded'/>"
+                           "<ACTION type='Script' id='write' exposed='true' requires='which;sub.innerWEXML' "
+                           "script='Write(int(which));'/></MODEL>"
+                           "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/></ROW>"
+                           "</SKIN>"))
+            << LogText();
+        ASSERT_NE(Objects().GetConstParam("sub.loaded", false), nullptr);
+        ASSERT_EQ(1, SubLoaded());
+    }
+    double SubLoaded() { return Objects().GetConstParam("sub.loaded", false)->GetValue(); }
+    // What a click on the writer's "write" with "which" did until the condition held: the work of
+    // the click's run itself, the window's longest answer after it, and the texts of the boxes it
+    // showed, each of which the user closed.
+    struct CWritten {
+        std::chrono::nanoseconds clickWork{};
+        CAnswerTimes longest{};
+        std::string boxes;
+    };
+    CWritten ClickWrite(int which, const std::function<bool()> &until) {
+        CWritten written;
+        Objects().GetParam("which", false)->SetValue(which);
+        auto *write = Objects().GetAction("write", false);
+        EXPECT_NE(write, nullptr);
+        if (!write)
+            return written;
+        GUITest::CDialogDriver driver([&written](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                written.boxes += GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+        dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+        written.clickWork = ProcessorTimeOf(GetCurrentThread()) - workAtClick;
+        written.longest = LongestAnswersWhilePumpingUntil(until);
+        driver.Finish();
+        return written;
     }
 
     std::string m_title;
@@ -747,38 +794,102 @@ TEST_F(SkinScripts, OneClickShowsAFewBoxesAtMost) {
     EXPECT_TRUE(IsWindowEnabled(GetAncestor(SkinWindow(), GA_ROOT)));
 }
 
-// A timer's script that opens a message box at every run, each run new: the skin shows three boxes
-// that no gesture of the user asked for, then the next go to its log while the runs go on, until
-// the user's click (a gesture), after which it shows a few again. (A 50 ms timer showed a box about
-// every 2 s without end.)
+// Reads every dialog that comes for a fifth of a second (a timer's few ticks), then presses its
+// Cancel (a message box's only button, a file dialog's Cancel), until the GUI thread is done, and
+// counts them.
+GUITest::CDialogDriver::Script CancelEach(std::atomic<int> &cancelled) {
+    return [&cancelled](GUITest::CDialogDriver &driver) {
+        while (HWND dialog = driver.WaitForDialog()) {
+            ++cancelled;
+            Sleep(200);
+            driver.Press(dialog, IDCANCEL);
+            driver.WaitUntilGone(dialog);
+        }
+    };
+}
+
+// A skin's timer that opens a dialog at every tick, each tick new, by each route: a script, an
+// action that a trigger names (a message box, a file dialog), and a sub-skin's timer once the
+// skin's scripted boxes were refused. The skin and its sub-skins show three dialogs that no gesture
+// of the user asked for, then the next go to the skin's log, one line each, while the ticks go on,
+// until the user's click, after which a few show again. (A 50 ms timer's script showed a box about every 2 s without
+// end; without a script, a trigger that named a message-box action showed box after box, a file-dialog action dialog
+// after dialog, and a sub-skin's timer went on showing boxes after the skin's scripted ones were refused, none of them
+// told in the log.)
 TEST_F(SkinScripts, ATimersDialogsStopAtAFewUntilTheUsersNextGesture) {
-    ASSERT_TRUE(Open("scripts-timer-boxes",
-                     "<SKIN><MODEL><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
-                     "<EXPOSED_OBJECTS object_ids='tick.enabled'/><PARAM id='runs' max='1000' exposed='true'/>"
-                     "<ACTION id='box' type='DisplayMessageBox' title='Tick' message='Again'/>"
-                     "<ACTION_TRIGGER event_id='tick.elapsed' requires='box' script='runs += 1; box();'/>"
-                     "<ACTION type='Script' id='click' exposed='true' script='int clicked = 1;'/>"
-                     "</MODEL><ROW/></SKIN>"))
-        << LogText();
-    const char *const refused = "Warning: dialog not shown: the skin's scripts opened 3 dialogs that no click or key";
-    const auto runs = [this] { return static_cast<int>(Objects().GetParam("runs", false)->GetValue()); };
-    for (int gestures = 0; gestures < 2; ++gestures) {
-        if (gestures > 0)
-            RunAction(Objects(), "click", true);
-        const int refusedBefore = CountInLog(refused);
-        const int runsBefore = runs();
-        std::atomic<int> boxes{0};
-        GUITest::CDialogDriver driver(GUITest::CDialogDriver::PressOkInEach(boxes), 60000);
-        Objects().GetParam("tick.enabled", false)->SetValue(1);
-        // Between messages, outside every run: each run has ended and told its refusals.
-        EXPECT_TRUE(GUITest::PumpUntil([&] { return CountInLog(refused) >= refusedBefore + 3; }, 60000))
+    WriteFile("dialogs-sub.xml", "<SKIN><MODEL><TIMER id='subTick' refresh_time_ms='50' enabled='false'/>"
+                                 "<PARAM_LINK from='main.sub' to='subTick.enabled'/>"
+                                 "<ACTION id='subBox' type='DisplayMessageBox' title='Sub' message='Again'/>"
+                                 "<ACTION_TRIGGER event_id='subTick.elapsed' action_id='subBox'/></MODEL></SKIN>");
+    const std::string scriptedBoxes = "<ACTION id='box' type='DisplayMessageBox' title='Tick' message='Again'/>"
+                                      "<ACTION_TRIGGER event_id='tick.elapsed' requires='box' "
+                                      "script='runs += 1; box();'/>";
+    // Each phase switches a timer on (after a click on the skin when it says so) until three
+    // dialogs were refused; "runs" counts the ticks of a scripted timer.
+    struct SPhase {
+        const char *timer;
+        bool click;
+        int shown;
+        bool scripted;
+    };
+    const int few = Wexel::AppEngine::CUnaskedDialogs::kDialogs;
+    const struct {
+        const char *name;
+        std::string model;
+        std::vector<SPhase> phases;
+    } cases[] = {
+        {"a script that opens a message box",
+         scriptedBoxes,
+         {{"tick.enabled", false, few, true}, {"tick.enabled", true, few, true}}},
+        {"a message-box action",
+         "<ACTION id='box' type='DisplayMessageBox' title='Tick' message='Again'/>"
+         "<ACTION_TRIGGER event_id='tick.elapsed' action_id='box'/>",
+         {{"tick.enabled", false, few, false}, {"tick.enabled", true, few, false}}},
+        {"a file-dialog action",
+         "<ACTION id='open' type='DisplayFileOpenDialog' title='Tick'/>"
+         "<ACTION_TRIGGER event_id='tick.elapsed' action_id='open'/>",
+         {{"tick.enabled", false, few, false}, {"tick.enabled", true, few, false}}},
+        {"a sub-skin's message-box action after the skin's scripted boxes",
+         scriptedBoxes,
+         {{"tick.enabled", false, few, true}, {"sub", false, 0, false}, {"sub", true, few, false}}},
+    };
+    const char *const refused = "Warning: dialog not shown: the skin opened 3 dialogs that no click or key";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open("dialogs-timer-" + std::to_string(i),
+                         "<SKIN id='main'><TIMER id='tick' refresh_time_ms='50' enabled='false'/>"
+                         "<EXPOSED_OBJECTS object_ids='tick.enabled'/><PARAM id='runs' max='1000' exposed='true'/>" +
+                             c.model +
+                             "<PARAM id='sub' max='1' exposed='true'/>"
+                             "<ROW><WEXML_WIDGET src='dialogs-sub.xml'/></ROW></SKIN>"))
             << LogText();
-        Objects().GetParam("tick.enabled", false)->SetValue(0);
-        driver.Finish();
-        EXPECT_EQ(Wexel::AngelScriptEngine::CScriptTimeBudget::kUnaskedDialogs, boxes.load()) << gestures;
-        EXPECT_EQ(runs() - runsBefore - boxes.load(), CountInLog(refused) - refusedBefore) << gestures << LogText();
+        const auto runs = [this] { return static_cast<int>(Objects().GetParam("runs", false)->GetValue()); };
+        for (const SPhase &phase : c.phases) {
+            SCOPED_TRACE(std::string(phase.timer) + (phase.click ? " after a click" : ""));
+            if (phase.click) {
+                SendMessageA(SkinWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+                SendMessageA(SkinWindow(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            }
+            const int refusedBefore = CountInLog(refused);
+            const int runsBefore = runs();
+            std::atomic<int> dialogs{0};
+            GUITest::CDialogDriver driver(CancelEach(dialogs), 60000);
+            Objects().GetParam(phase.timer, false)->SetValue(1);
+            // Between messages, outside every tick: each has ended and told its refusals.
+            EXPECT_TRUE(GUITest::PumpUntil(
+                [&] { return CountInLog(refused) >= refusedBefore + few || dialogs > phase.shown; }, 60000))
+                << LogText();
+            Objects().GetParam(phase.timer, false)->SetValue(0);
+            driver.Finish();
+            EXPECT_EQ(phase.shown, dialogs.load());
+            EXPECT_LE(few, CountInLog(refused) - refusedBefore) << LogText();
+            if (phase.scripted) {
+                EXPECT_EQ(runs() - runsBefore - dialogs.load(), CountInLog(refused) - refusedBefore) << LogText();
+            }
+        }
+        EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     }
-    EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
 }
 
 // A script action that writes a sub-skin's markup, which it generates, with scripts past the bounds
@@ -844,36 +955,13 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
     };
     for (int which = 0; which < 4; ++which) {
         const auto &c = cases[which];
-        ASSERT_TRUE(Open("scripts-bounds-" + std::to_string(which),
-                         "<SKIN><MODEL><PARAM id='which' max='10' exposed='true'/>"
-                         "<SCRIPT src='scripts-bounds.as' requires='sub.innerWEXML;sub.loaded'/>"
-                         "<ACTION type='Script' id='write' exposed='true' requires='which;sub.innerWEXML' "
-                         "script='Write(int(which));'/></MODEL>"
-                         "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/></ROW>"
-                         "</SKIN>"))
-            << c.name << "\n"
-            << LogText();
-        ASSERT_NE(Objects().GetConstParam("sub.loaded", false), nullptr) << c.name;
-        const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
-        ASSERT_EQ(1, loaded()) << c.name;
-        Objects().GetParam("which", false)->SetValue(which);
-        auto *write = Objects().GetAction("write", false);
-        ASSERT_NE(write, nullptr);
-        std::string boxes;
-        GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                boxes += GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-        const CAnswerTimes longest =
-            LongestAnswersWhilePumpingUntil([&] { return CountInLog(c.line) > 0 && loaded() == 1; });
-        driver.Finish();
-        EXPECT_EQ("", boxes) << c.name;
-        EXPECT_EQ(1, loaded()) << c.name << "\n" << LogText();
-        EXPECT_LT(longest.work.count(), c.answerMilliseconds) << c.name << "\n" << LogText();
-        EXPECT_EQ(1, CountInLog(c.line)) << c.name << "\n" << LogText();
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenWriter("scripts-bounds-" + std::to_string(which), "scripts-bounds.as"));
+        const CWritten written = ClickWrite(which, [&] { return CountInLog(c.line) > 0 && SubLoaded() == 1; });
+        EXPECT_EQ("", written.boxes);
+        EXPECT_EQ(1, SubLoaded()) << LogText();
+        EXPECT_LT(written.longest.work.count(), c.answerMilliseconds) << LogText();
+        EXPECT_EQ(1, CountInLog(c.line)) << LogText();
     }
 }
 
@@ -931,39 +1019,16 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     for (int which = 0; which < 7; ++which) {
         const char *name = clicked[which];
         const std::string &line = which < 2 ? compileLine : loadLine;
-        ASSERT_TRUE(Open("scripts-shapes-" + std::to_string(which),
-                         "<SKIN><MODEL><PARAM id='which' max='10' exposed='true'/>"
-                         "<SCRIPT src='shapes-write.as' requires='sub.innerWEXML;sub.loaded'/>"
-                         "<ACTION type='Script' id='write' exposed='true' requires='which;sub.innerWEXML' "
-                         "script='Write(int(which));'/></MODEL>"
-                         "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/></ROW>"
-                         "</SKIN>"))
-            << name << "\n"
-            << LogText();
-        const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
-        ASSERT_EQ(1, loaded()) << name;
-        Objects().GetParam("which", false)->SetValue(which);
-        auto *write = Objects().GetAction("write", false);
-        ASSERT_NE(write, nullptr);
-        std::string boxes;
-        GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
-            if (HWND box = driver.WaitForDialog()) {
-                boxes += GUITest::CDialogDriver::TextsOf(box);
-                driver.Press(box, IDOK);
-            }
-        });
-        const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-        dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(OpenWriter("scripts-shapes-" + std::to_string(which), "shapes-write.as"));
+        const CWritten written = ClickWrite(which, [&] { return CountInLog(line) > 0 && SubLoaded() == 1; });
         // The click's run, in which exec compiles, answers no message until it is done.
-        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500)) << name;
-        const CAnswerTimes longest =
-            LongestAnswersWhilePumpingUntil([&] { return CountInLog(line) > 0 && loaded() == 1; });
-        driver.Finish();
-        EXPECT_EQ("", boxes) << name;
-        EXPECT_EQ(1, loaded()) << name << "\n" << LogText();
-        EXPECT_LT(longest.work.count(), 1500) << name << "\n" << LogText();
-        EXPECT_EQ(1, CountInLog(line)) << name << "\n" << LogText();
-        EXPECT_EQ(0, CountInLog("script aborted")) << name << "\n" << LogText();
+        EXPECT_LT(written.clickWork, std::chrono::milliseconds(1500));
+        EXPECT_EQ("", written.boxes);
+        EXPECT_EQ(1, SubLoaded()) << LogText();
+        EXPECT_LT(written.longest.work.count(), 1500) << LogText();
+        EXPECT_EQ(1, CountInLog(line)) << LogText();
+        EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     }
 
     const struct {

@@ -4,6 +4,7 @@
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/System/Threads/ThreadInvoker.h"
 #include "Wexel/DataModel/Objects/Action.h"
+#include "Wexel/SkinEngine/Model/UnaskedDialogs.h"
 
 namespace Wexel::AppEngine {
 
@@ -81,8 +82,10 @@ void CActionTrigger::Fire() {
         return;
     }
     if (m_action && (!m_condition || m_condition->GetValue() != 0))
-        if (auto *command = dynamic_cast<const Core::ICommand *>(m_action))
+        if (auto *command = dynamic_cast<const Core::ICommand *>(m_action)) {
+            const CUnaskedDialogs::CWork work(m_unaskedDialogs.get());
             const_cast<Core::ICommand *>(command)->Execute();
+        }
     if (m_uiCapture && m_captures > 0) {
         --m_captures;
         m_uiCapture->Release();

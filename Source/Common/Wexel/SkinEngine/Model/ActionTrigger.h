@@ -22,10 +22,14 @@ class IThreadInvoker;
 
 namespace Wexel::AppEngine {
 
+class CUnaskedDialogs;
+
 // Runs an action each time an event fires: at once, or later on a thread invoker (async), and only
 // while its condition, when it has one, is not 0. While paused it remembers that events came and
 // runs once when resumed. When the skin's user interface is captured as the event fires, the
-// trigger holds one more capture until the action has run, so that the gesture outlasts it.
+// trigger holds one more capture until the action has run, so that the gesture outlasts it. The
+// action's run is work of the skin that no gesture may have asked for (a timer's tick): the dialogs
+// it opens count toward the skin's (CUnaskedDialogs), whatever the action is.
 //
 // One ACTION_TRIGGER element with several events makes one trigger per event over one condition:
 // the triggers share it, and the last of them to go deletes it.
@@ -50,6 +54,8 @@ public:
     void SetAction(const DataModel::Objects::IConstAction *action) { m_action = action; }
     void SetCondition(std::shared_ptr<Condition> condition);
     void SetAsync(bool async) { m_async = async; }
+    // Null: the action's dialogs are not limited.
+    void SetUnaskedDialogs(std::shared_ptr<CUnaskedDialogs> dialogs) { m_unaskedDialogs = std::move(dialogs); }
     void Fire();
 
     bool IsPaused() const { return m_paused; }
@@ -64,6 +70,7 @@ private:
     std::shared_ptr<Condition> m_condition;
     Core::ICapture *m_uiCapture;
     int m_captures = 0;
+    std::shared_ptr<CUnaskedDialogs> m_unaskedDialogs;
     // What an asynchronous run posted holds: it fires only while the trigger lives.
     std::shared_ptr<CActionTrigger *> m_self;
 };

@@ -49,6 +49,7 @@ class CSkinModelExposure;
 class CSkinParser;
 class IParsedTemplate;
 class ISkinCollectionItemFactory;
+class CUnaskedDialogs;
 class IAppObjectsDictionary;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
@@ -87,6 +88,9 @@ public:
     // The capture of the skin's user interface that triggers hold while their action runs (null:
     // none, as for a model file read alone).
     void SetUICapture(Core::ICapture *capture) { m_uiCapture = capture; }
+    // The skin's count of the dialogs no gesture asked for, which the triggers made from now on
+    // hold while their action runs (null: none, as for a model file read alone).
+    void SetUnaskedDialogs(std::shared_ptr<CUnaskedDialogs> dialogs) { m_unaskedDialogs = std::move(dialogs); }
 
     // The ACTION elements whose "type" is the name are made by the factory, which first gets the
     // factory's log. False, without a message, for an empty or taken name (an owned factory is then
@@ -331,6 +335,7 @@ private:
     std::map<std::string, int> m_scriptSources;
     std::unordered_map<std::string, std::unique_ptr<CCustomActionType>> m_customActionTypes;
     Core::ICapture *m_uiCapture = nullptr;
+    std::shared_ptr<CUnaskedDialogs> m_unaskedDialogs;
 };
 
 } // namespace Wexel::AppEngine

@@ -270,6 +270,7 @@ bool CSkinModelFactory::BeginActionTrigger(const Attributes &attributes) {
         auto *trigger = new CActionTrigger(m_ownModel->GetThreadInvoker(), m_uiCapture);
         m_ownModel->AddDisconnectAndPause(*trigger, true);
         trigger->SetAsync(async);
+        trigger->SetUnaskedDialogs(m_unaskedDialogs);
         trigger->SetCondition(condition);
         // A script without an engine leaves the trigger without action, unless it names one too.
         if (scriptAction)

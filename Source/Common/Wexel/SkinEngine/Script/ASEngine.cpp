@@ -3,6 +3,7 @@
 #include "Wexel/Core/Containers/ConfinedPath.h"
 #include "Wexel/Core/System/MessageLog.h"
 #include "Wexel/SkinEngine/Model/TextFile.h"
+#include "Wexel/SkinEngine/Model/UnaskedDialogs.h"
 #include "Wexel/SkinEngine/Script/ASBytecode.h"
 #include "Wexel/SkinEngine/Script/LocalScript.h"
 #include "Wexel/SkinEngine/Script/ScriptCompileDeadline.h"
@@ -479,11 +480,7 @@ void CASEngine::EndOutermostRun(asIScriptFunction &function, int outcome) {
         function.AddRef();
     for (int refused = m_budget.TakeUnaskedDialogsRefused(); refused > 0; --refused) {
         CScriptMemoryBudget::CScope unbudgeted(nullptr);
-        ReportBudget(Core::IMessageLog::kWarning,
-                     "Warning: dialog not shown: the skin's scripts opened " +
-                         std::to_string(CScriptTimeBudget::kUnaskedDialogs) +
-                         " dialogs that no click or key of the user asked for; more are shown after the "
-                         "user's next click or key");
+        ReportBudget(Core::IMessageLog::kWarning, AppEngine::CUnaskedDialogs::RefusalText());
     }
     // Garbage is collected only here: what the run left in cycles would otherwise stay until the
     // engine goes.

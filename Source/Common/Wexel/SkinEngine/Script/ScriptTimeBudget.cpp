@@ -76,7 +76,8 @@ void CScriptTimeBudget::BeginRun() {
     m_pastDialogs = false;
     m_reported = false;
     m_dialogs.emplace(kDialogsPerRun);
-    m_unaskedDialogsScope.emplace(m_unaskedDialogs);
+    if (m_unaskedDialogs)
+        m_unaskedDialogsScope.emplace(*m_unaskedDialogs);
     m_ownWaits.emplace([this] { return OwnWaitLeft(); });
 }
 

@@ -24,9 +24,9 @@ namespace Wexel::AngelScriptEngine {
 // for the user in a modal dialog (System::CModalWaitScope; the runs nested in the dialog's loop are
 // not that). A run may open kDialogsPerRun dialogs; the next is refused and the run aborted, so
 // that a script cannot show box after box. Dialogs that no gesture of the user asked for (a
-// timer's) are limited across runs too: the skin's scripts may open kUnaskedDialogs of them, and
-// the next ones are not shown (the run goes on; the skin's log says so) until the user's next
-// gesture. And the skin's scripts together may take a share of each second of wall time: the work
+// timer's) are limited across runs too, with the rest of the skin's (SetUnaskedDialogs): the next
+// ones are not shown (the run goes on; the skin's log says so) until the user's next gesture. And
+// the skin's scripts together may take a share of each second of wall time: the work
 // they do is paid back at that rate, and a run that would start while they are in debt is skipped,
 // so that scripts run again and again by timers leave the thread time for its windows. They may run
 // ahead by one run's budget and one share, so that a single run that takes its whole budget does
@@ -55,9 +55,6 @@ public:
     // this much at most.
     static constexpr std::chrono::milliseconds kReadingInterval{20};
 
-    // The dialogs no gesture of the user asked for that the scripts may open between two gestures.
-    static constexpr int kUnaskedDialogs = 3;
-
     // The calling thread's work: its processor time outside the dialogs it waits in, and its own
     // waits.
     static std::chrono::nanoseconds ThreadWork();
@@ -70,6 +67,10 @@ public:
     void SetClock(ClockReader now);
     // Reads the thread's work from another reader from now on; between runs only.
     void SetWorkReader(WorkReader work) { m_work = work; }
+    // The dialogs no gesture of the user asked for that the scripts may open between two gestures,
+    // counted with those the skin opens otherwise (AppEngine::CUnaskedDialogs), and made the
+    // thread's during a run; null: not limited. It must outlive the runs; between runs only.
+    void SetUnaskedDialogs(System::CUnaskedWaitLimit *dialogs) { m_unaskedDialogs = dialogs; }
 
     void SetMilliseconds(int milliseconds) { m_milliseconds = milliseconds > 0 ? milliseconds : 1; }
     int GetMilliseconds() const { return m_milliseconds; }
@@ -101,7 +102,7 @@ public:
     // Whether the last outermost run passed its budget (until the next one begins).
     bool WasExceeded() const { return m_exceeded; }
     // The dialogs no gesture asked for that were not shown since the last call.
-    int TakeUnaskedDialogsRefused() { return m_unaskedDialogs.TakeRefused(); }
+    int TakeUnaskedDialogsRefused() { return m_unaskedDialogs ? m_unaskedDialogs->TakeRefused() : 0; }
 
     // Starts and ends a run on a budget. A run is the thread's work, also in a dialog's loop.
     class CRun {
@@ -149,7 +150,7 @@ private:
     // The dialogs the outermost run in progress may still open.
     std::optional<System::CModalWaitLimit> m_dialogs;
     // The dialogs no gesture asked for, counted across runs, and made the thread's during a run.
-    System::CUnaskedWaitLimit m_unaskedDialogs{kUnaskedDialogs};
+    System::CUnaskedWaitLimit *m_unaskedDialogs = nullptr;
     std::optional<System::CUnaskedWaitLimit::CScope> m_unaskedDialogsScope;
     // What the waits of the outermost run in progress may still take.
     std::optional<System::COwnWaitLimit> m_ownWaits;

@@ -151,6 +151,7 @@ void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
 
 std::shared_ptr<AngelScriptEngine::CScriptBudgets> CGUISkinWidget::PrepareScriptBudgets() {
     auto budgets = std::make_shared<AngelScriptEngine::CScriptBudgets>();
+    budgets->dialogs.SetReportLog(&m_log);
     m_handlers.GetHandler().SetScriptEngines(
         std::make_shared<AppEngineAngelScript::CASAppScriptEngineFactory>(budgets));
     return budgets;

@@ -13,6 +13,7 @@
 #include "Wexel/GUI/Windows/WindowInterfaces.h"
 #include "Wexel/SkinEngine/Parser/SkinParser.h"
 #include "Wexel/SkinEngine/Script/ASAppScriptEngine.h"
+#include "Wexel/SkinEngine/Script/ScriptBudgets.h"
 #include "Wexel/SkinEngine/UI/Actions/BuiltInCustomActions.h"
 #include "Wexel/SkinEngine/UI/Actions/SkinShell.h"
 #include "Wexel/SkinEngine/UI/CustomWidgetParser.h"
@@ -214,6 +215,9 @@ void CSkinUIElementsHandler::SetScriptEngines(
         return;
     m_scriptEngines = std::move(engines);
     m_modelFactory.SetScriptEngineFactory(m_scriptEngines.get());
+    // The skin's count of the dialogs no gesture asked for lives with its scripts' budgets.
+    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> &budgets = m_scriptEngines->GetBudgets();
+    m_modelFactory.SetUnaskedDialogs(budgets ? std::shared_ptr<CUnaskedDialogs>(budgets, &budgets->dialogs) : nullptr);
 }
 
 void CSkinUIElementsHandler::AddExtension(std::shared_ptr<const CSkinUIExtension> extension) {

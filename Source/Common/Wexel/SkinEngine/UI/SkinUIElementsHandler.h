@@ -141,7 +141,8 @@ public:
     // What makes the script engine of the skin being read, whose engines share the skin's budgets
     // (CScriptBudgets), from now on; null leaves the model's factory (the process's, whose engines
     // each have their own). Shared: sub-skins and collection items hand it on, so that a skin and
-    // its sub-skins take one share of time and one memory budget together.
+    // its sub-skins take one share of time and one memory budget together, and open the dialogs no
+    // gesture asked for from one count, their triggers' actions too (CUnaskedDialogs).
     void SetScriptEngines(std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> engines);
     const std::shared_ptr<AppEngineAngelScript::CASAppScriptEngineFactory> &GetScriptEngines() const {
         return m_scriptEngines;

@@ -91,6 +91,10 @@ int CUnaskedWaitLimit::TakeRefused() {
     return refused;
 }
 
+bool CUnaskedWaitLimit::IsCurrent() const {
+    return t_unaskedLimit == this;
+}
+
 CUnaskedWaitLimit::CScope::CScope(CUnaskedWaitLimit &limit) : m_previous(t_unaskedLimit) {
     t_unaskedLimit = &limit;
 }

@@ -77,6 +77,8 @@ public:
     int GetWaits() const { return m_waits; }
     // The waits refused since the last call, for the source's log.
     int TakeRefused();
+    // Whether a scope makes it the calling thread's now (the innermost).
+    bool IsCurrent() const;
 
     class CScope {
     public:
