@@ -124,7 +124,7 @@ if [ $ends = 1 ]; then
     done
     if [ $interrupted = 0 ] && kill -0 "$session" 2>/dev/null; then
         checked=0
-        bash "$HERE/host.sh" "$@" --check || checked=$?
+        bash "$HERE/host.sh" editor --check "${@:2}" || checked=$?
         if [ $checked != 0 ]; then
             settled=1
             exit $checked

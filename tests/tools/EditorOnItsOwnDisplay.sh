@@ -64,6 +64,7 @@ exec 5>"$work/keeper"
 expect_failure 2 "the picture a?b.png holds '?', which no Windows file name holds" \
     editor "Vorlin's Quarvex" --capture 'a?b.png'
 expect_failure 2 "--seconds needs a number of seconds from 0 to 86400, not \"-1\"" editor "Vorlin's Quarvex" --seconds -1
+expect_failure 2 "--capture needs a value" editor "Vorlin's Quarvex" --capture
 # In a process group of its own, as a terminal's foreground job.
 set -m
 bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" --capture "$work/waited.png" 2>"$work/waited.txt" &
