@@ -13,7 +13,7 @@
 set -uo pipefail
 root=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/build/tools" "$work/prefix"
 : >"$work/build/tools/QuarvexHost.exe"
 : >"$work/prefix/system.reg"
@@ -30,6 +30,8 @@ note = os.environ.get("QUARVEXHOST_INTERRUPT_NOTE", "")[2:].replace("\\", "/")
 stand_in = os.environ["STAND_IN"]
 stopped = "QuarvexHost: stopped by an interrupt: out.wav is left as it was\n"
 interrupts = 0
+# Wine's helper processes, in a session of their own, hold the program's outputs open long after it
+# ended: so does this one, until the test ends it.
 helper = subprocess.Popen(["sleep", "600"], start_new_session=True)
 with open("helper", "w") as kept:
     kept.write(str(helper.pid))
