@@ -10,6 +10,9 @@
 # The program's exit code is this script's; a failure of the script's own starts its line with the
 # program's name, as the program's own do.
 set -euo pipefail
+# A closed output (>&-) takes what is written to it, as /dev/null does: it is no error of the run.
+{ true 9>&1; } 2>/dev/null || exec >/dev/null
+true 9>&2 || exec 2>/dev/null
 # An interrupt (Ctrl-C, or a signal to this script) is noted from the start, and passed on to the
 # program once it runs (below). One before the program starts ends the script on the way (a command
 # that the interrupt ended fails, and set -e ends the script) with exit code 130 and a line that
@@ -27,18 +30,20 @@ on_interrupt() {
 }
 trap on_interrupt INT TERM HUP
 # What the run made for itself, removed however it ends.
+session=
 xvfb=
 displayfile=
 note=
 on_exit() {
-    if [ -n "$xvfb" ]; then
-        # Wine's programs on the display end before it does (every program of the prefix is this
-        # run's: it began once the others had ended); ended after it, each would say that its X
-        # connection broke.
+    [ -z "$session" ] || kill "$session" 2>/dev/null || true
+    # Wine's programs on the display end before it does (every program of the prefix is this run's:
+    # it began once the others had ended); ended after it, each would say that its X connection
+    # broke. Before the program started, the programs of the prefix are another run's.
+    if [ -n "$xvfb" ] && [ -n "$program" ]; then
         "$WINESERVER" -k 2>/dev/null || true
         "$WINESERVER" -w 2>/dev/null || true
-        kill "$xvfb" 2>/dev/null || true
     fi
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -f ${displayfile:+"$displayfile"} ${note:+"$note"}
     if [ $interrupted = 1 ] && [ $settled = 0 ]; then
         echo "${name:-QuarvexHost}: stopped by an interrupt before it began: every file is left as it was" >&2
@@ -92,11 +97,14 @@ fi
 # outside their session), a virtual one of its own for a run that ends by itself (a picture to take,
 # or a time to stay open), which ends with it. A run that waits for its window to be closed needs a
 # display to show the window on: without one, the program says so once it has checked its command
-# line, its files and the plug-in.
+# line, its files and the plug-in. The editor's --check makes no window.
 ends=0
 if [ "${1:-}" = editor ] && [ -z "${DISPLAY:-}" ]; then
     for argument in "$@"; do
-        case $argument in --capture | --seconds) ends=1 ;; esac
+        case $argument in
+            --capture | --seconds) ends=1 ;;
+            --check) ends=0 && break ;;
+        esac
     done
 fi
 if [ $ends = 1 ]; then
@@ -104,22 +112,37 @@ if [ $ends = 1 ]; then
     # program): one that a program without a display began (regsvr32, as scripts/run.sh runs it)
     # has a screen of 1024 x 768 and no desktop to draw on, where the editor's window is cropped or
     # not made at all. The editor starts a session of its own on its display once that one ended.
+    # A session that lasts another second is another run's: the editor's command line, files and
+    # plug-in are checked in it first (a run of this script, which ends as any does), so that a
+    # mistake is said at once. The waits look for an interrupt every tenth of a second, which ends
+    # this run alone (an interrupt ends a sleep, where the script goes on to look).
     "$WINESERVER" -w &
     session=$!
     for _ in $(seq 10); do
-        kill -0 "$session" 2>/dev/null || break
-        sleep 0.1
+        [ $interrupted = 0 ] && kill -0 "$session" 2>/dev/null || break
+        sleep 0.1 || true
     done
-    if kill -0 "$session" 2>/dev/null; then
-        echo ">> waiting for the Wine programs running in $WINEPREFIX to end: the editor starts a Wine session on a display of its own" >&2
+    if [ $interrupted = 0 ] && kill -0 "$session" 2>/dev/null; then
+        checked=0
+        bash "$HERE/host.sh" editor --check "${@:2}" || checked=$?
+        if [ $checked != 0 ]; then
+            settled=1
+            exit $checked
+        fi
+        [ $interrupted = 1 ] ||
+            echo ">> waiting for the Wine programs running in $WINEPREFIX to end: the editor starts a Wine session on a display of its own" >&2
+        while [ $interrupted = 0 ] && kill -0 "$session" 2>/dev/null; do
+            sleep 0.1 || true
+        done
     fi
-    wait "$session" || true
+    [ $interrupted = 0 ] || exit 130
     displayfile=$(mktemp)
     # In a session of its own: an interrupt from the terminal (Ctrl-C) reaches the whole foreground
     # group, where it would end the display before the programs on it.
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 </dev/null &
     xvfb=$!
     for _ in $(seq 300); do
+        [ $interrupted = 0 ] || exit 130
         [ -s "$displayfile" ] && break
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1
@@ -141,19 +164,44 @@ if [ "$name" = QuarvexHost ]; then
     QUARVEXHOST_INTERRUPT_NOTE=$(winpath "$note")
     export QUARVEXHOST_INTERRUPT_NOTE
 fi
-# What the program prints goes on line by line as it comes, without Windows line ends, on both
-# outputs. Neither reaches Wine as a terminal, where its console would send the error output a
-# character at a time between cursor escapes. An interrupt from the terminal (Ctrl-C) reaches every
-# process of its group: the filters ignore it, and pass on all the program prints to its end. Wine's
-# helper processes, started by the program, keep the pipes open for seconds after it ended: each
-# filter stops at a line of the script's own, written once the program has ended. Each filter then
-# tells by its exit code whether the program printed a line (4) on its output, and on the error
-# output whether it said it was interrupted (3) or printed another line (4).
+# What the program prints goes on line by line as it comes, without the carriage returns of Windows
+# line ends, on both outputs. Neither reaches Wine as a terminal, where its console would send the
+# error output a character at a time between cursor escapes. An interrupt from the terminal (Ctrl-C)
+# reaches every process of its group: the filters ignore it, and pass on all the program prints to
+# its end. Wine's helper processes, started by the program, keep the pipes open for seconds after it
+# ended: each filter stops at a text of the script's own, written once the program has ended in one
+# write with its line end, so that nothing comes between. It follows what the program printed last,
+# on the same line when that has no line end: the filter passes on what came before it as it is,
+# without a line end. A filter whose output cannot be written reads on to that text all the same.
+# Each filter then tells by its exit code whether the program printed on its output (4, or 5 when
+# its last text has no line end), and on the error output whether it said it was interrupted (3);
+# the filter itself ends with no other code but a signal's.
 end_of_output="host.sh: the end of the output $$ $RANDOM"
-exec 3> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/{x;/./Q4;Q}" -e 's/\r//g' -e 'x;s/.*/p/;x')
+# pass_on [<the start of the program's interrupt line>]
+pass_on() {
+    local LC_ALL=C interrupt_line=${1:-} text last=0 printed=0 said=0
+    trap '' INT
+    while [ $last = 0 ]; do
+        IFS= read -r text || last=1
+        if [[ $text == *"$end_of_output" ]]; then
+            text=${text%"$end_of_output"}
+            last=1
+        fi
+        text=${text//$'\r'/}
+        if [ $last = 0 ]; then
+            printed=4
+            printf '%s\n' "$text" 2>/dev/null || true
+        elif [ -n "$text" ]; then
+            printed=5
+            printf %s "$text" 2>/dev/null || true
+        fi
+        [ -z "$interrupt_line" ] || [[ $text != "$interrupt_line"* ]] || said=3
+    done
+    exit $((said > 0 ? said : printed))
+}
+exec 3> >(pass_on)
 filter=$!
-exec 4> >(trap '' INT && exec sed -u -e "/^$end_of_output\$/{x;/^t/Q3;/./Q4;Q}" -e 's/\r//g' \
-                                  -e "/^$name: stopped by an interrupt/{x;s/.*/t/;x;b}" -e 'x;/^t/!s/.*/p/;x' >&2)
+exec 4> >(pass_on "$name: stopped by an interrupt" >&2)
 error_filter=$!
 "$WINE" "$exe" "$@" </dev/null >&3 2>&4 &
 program=$!
@@ -192,8 +240,8 @@ trap '' INT TERM HUP
 settled=1
 # All it printed is out before this script ends. A filter that an interrupt ended as it started
 # (before it ignored one) leaves its pipe without a reader, where the end line would end this script.
-(echo "$end_of_output" >&3) 2>/dev/null || true
-(echo "$end_of_output" >&4) 2>/dev/null || true
+(printf '%s\n' "$end_of_output" >&3) 2>/dev/null || true
+(printf '%s\n' "$end_of_output" >&4) 2>/dev/null || true
 exec 3>&- 4>&-
 printed=0
 wait "$filter" || printed=$?
@@ -209,16 +257,23 @@ wait "$error_filter" || said=$?
 if [ $interrupted = 0 ] || [ $said = 3 ]; then
     exit "$status"
 fi
-if [ $ended = 0 ] && [ "$status" -lt 128 ] && { [ $printed = 4 ] || [ $said = 4 ]; }; then
+case $printed:$said in
+    [45]:* | *:[45]) spoke=1 ;;
+    *) spoke=0 ;;
+esac
+if [ $ended = 0 ] && [ "$status" -lt 128 ] && [ $spoke = 1 ]; then
     exit "$status"
 fi
+# A note that another program removed names nothing: the run was stopped, no more is known.
 line=
 if [ -n "$note" ]; then
-    while IFS= read -r noted; do
+    { while IFS= read -r noted; do
         line=$noted
-    done <"$note"
+    done <"$note"; } 2>/dev/null || line="$name: stopped by an interrupt"
 else
     line="$name: stopped by an interrupt"
 fi
+# The script's line is a line of its own.
+[ $said != 5 ] || echo >&2
 echo "${line:-$name: stopped by an interrupt before it began: every file is left as it was}" >&2
 exit 130

@@ -7,7 +7,8 @@
 # session outlives its last program by a few seconds (as Wine's sessions do, 3 s by default), so the
 # editor starts while it lasts. Before that, what the editor says without a display it can use: a
 # mistake on the command line first, then, without a picture to take or with a DISPLAY that no X
-# server serves, what to do.
+# server serves, what to do; and, while another run's Wine program runs in the prefix (which the
+# editor waits for), a mistake at once, and Ctrl-C in the wait, which ends that run alone.
 # usage: EditorOnItsOwnDisplay.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -55,6 +56,43 @@ for n in $(seq 500 599); do
 done
 DISPLAY=:$n expect_failure 1 "Wine cannot open the X display that DISPLAY=:$n names: start its X server, set DISPLAY to a running one, or unset DISPLAY and give --capture FILE.png" \
     editor "Vorlin's Quarvex" --seconds 0
+# Another run's program: a command shell that reads a pipe the test holds.
+mkfifo "$work/keeper"
+"$WINE" cmd.exe <"$work/keeper" >/dev/null 2>&1 &
+other=$!
+exec 5>"$work/keeper"
+expect_failure 2 "the picture a?b.png holds '?', which no Windows file name holds" \
+    editor "Vorlin's Quarvex" --capture 'a?b.png'
+expect_failure 2 "--seconds needs a number of seconds from 0 to 86400, not \"-1\"" editor "Vorlin's Quarvex" --seconds -1
+expect_failure 2 "--capture needs a value" editor "Vorlin's Quarvex" --capture
+# In a process group of its own, as a terminal's foreground job.
+set -m
+bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" --capture "$work/waited.png" 2>"$work/waited.txt" &
+host=$!
+set +m
+for ((waited = 0; waited < 600; ++waited)); do
+    grep -q '^>> waiting' "$work/waited.txt" && break
+    kill -0 "$host" 2>/dev/null || break
+    sleep 0.1
+done
+kill -INT -- "-$host" 2>/dev/null
+for ((waited = 0; waited < 600; ++waited)); do
+    kill -0 "$host" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$host" 2>/dev/null && kill -KILL -- "-$host"
+wait "$host"
+code=$?
+expected="QuarvexHost: stopped by an interrupt before it began: every file is left as it was"
+if [ "$code:$(tail -n1 "$work/waited.txt")" != "130:$expected" ] || [ "$(wc -l <"$work/waited.txt")" != 2 ]; then
+    echo "EditorOnItsOwnDisplay: Ctrl-C while the editor waited: exit code $code and \"$(cat "$work/waited.txt")\"," \
+         "not 130, the wait's line and \"$expected\"" >&2
+    exit 1
+fi
+kill -0 "$other" 2>/dev/null || { echo "EditorOnItsOwnDisplay: Ctrl-C while the editor waited ended another run's program" >&2; exit 1; }
+exec 5>&-
+wait "$other"
+"$WINESERVER" -w
 status=0
 # Joining that session at once, the editor got no window; a few seconds later, a window clamped to
 # the session's small screen.

@@ -2,15 +2,19 @@
 # A CTest entry: how scripts/host.sh ends a run, over stand-ins for Wine that end as the host under
 # Wine may: one that ends by itself with its output written and its words printed after an
 # interrupt it never saw (its exit code and words stand); one that never ends (the script ends it
-# within four more interrupts and says what the host's note says is left as it was); one that Wine
-# ends without a word before it began; the host's own answer to an interrupt; a run that no
-# interrupt touched; and another of the build's programs (--tool), which keeps no note, that never
-# ends. Each is Ctrl-C sent as a terminal sends it, to the script's whole process group.
+# within four more interrupts and says what the host's note says is left as it was, or only that
+# it was stopped when the note is gone); one that Wine ends without a word before it began; the
+# host's own answer to an interrupt; runs that no interrupt touched; and another of the build's
+# programs (--tool), which keeps no note, that never ends. Each is Ctrl-C sent as a
+# terminal sends it, to the script's whole process group. Every stand-in leaves a helper behind that
+# holds both outputs open, as Wine's do: the run ends without waiting for it, also when the last
+# text of an output has no line end, which reaches the user as it is. Some runs have their standard
+# output closed, which changes nothing but what is printed.
 # usage: HostEndings.sh <checkout>
 set -uo pipefail
 root=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/build/tools" "$work/prefix"
 : >"$work/build/tools/QuarvexHost.exe"
 : >"$work/build/tools/QuarvexBench.exe"
@@ -22,12 +26,17 @@ export WEXEL_BUILD=$work/build WINEPREFIX=$work/prefix WINE=$work/wine STAND_IN_
 # ignores SIGINT, and a shell script cannot take that back).
 cat >"$WINE" <<'WINE'
 #!/usr/bin/python3
-import os, signal, sys, time
+import os, signal, subprocess, sys, time
 os.chdir(os.environ["STAND_IN_FOLDER"])
 note = os.environ.get("QUARVEXHOST_INTERRUPT_NOTE", "")[2:].replace("\\", "/")
 stand_in = os.environ["STAND_IN"]
 stopped = "QuarvexHost: stopped by an interrupt: out.wav is left as it was\n"
 interrupts = 0
+# Wine's helper processes, in a session of their own, hold the program's outputs open long after it
+# ended: so does this one, until the test ends it.
+helper = subprocess.Popen(["sleep", "600"], start_new_session=True)
+with open("helper", "w") as kept:
+    kept.write(str(helper.pid))
 def note_kept():
     # The host's note, where the script names one.
     if note:
@@ -39,6 +48,10 @@ def noted():
     with open("interrupts", "w") as count:
         count.write(str(interrupts))
 def on_interrupt(number, frame):
+    if stand_in == "own-line":
+        # The host says its line once, whatever interrupts follow (it holds the run's lock until the
+        # process ends).
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
     noted()
     if stand_in == "own-line":
         sys.stderr.write(stopped)
@@ -58,6 +71,21 @@ elif stand_in == "own-line":
 elif stand_in == "fails":
     sys.stderr.write("QuarvexHost: cannot open in.wav: there is no such file\n")
     sys.exit(1)
+elif stand_in == "unended":
+    sys.stdout.write("processed in.wav in 2325.8 ms")
+    sys.stdout.flush()
+    sys.stderr.write("wine client error:1f8: ")
+    sys.stderr.flush()
+    sys.exit(0)
+elif stand_in == "mid-line":
+    note_kept()
+    print("set Drive", flush=True)
+    sys.stderr.write("wine client error:1f8: ")
+    sys.stderr.flush()
+elif stand_in == "loses-note":
+    note_kept()
+    os.remove(note)
+    print("set Drive", flush=True)
 signal.signal(signal.SIGINT, on_interrupt)
 with open("pid", "w") as pid:
     pid.write(str(os.getpid()))
@@ -71,27 +99,40 @@ complain() {
     echo "HostEndings: $*" >&2
     status=1
 }
-stopped="QuarvexHost: stopped by an interrupt: out.wav is left as it was"
-# <stand-in>|<interrupted>|<exit code>|<the output>|<the error output>|<out.wav afterwards>
+stopped="QuarvexHost: stopped by an interrupt: out.wav is left as it was\n"
+before="QuarvexHost: stopped by an interrupt before it began: every file is left as it was\n"
+# <stand-in>|<interrupted>|<standard output: file, or closed>|<exit code>|<the output>|<the error
+# output>|<out.wav afterwards>; the outputs exactly, \n their line ends.
 cases=(
-    "finishes|yes|0|written out.wav||the new output"
-    "never-ends|yes|130|set Drive|$stopped|the old output"
-    "never-begins|yes|130||QuarvexHost: stopped by an interrupt before it began: every file is left as it was|the old output"
-    "own-line|yes|130||$stopped|the old output"
-    "fails|no|1||QuarvexHost: cannot open in.wav: there is no such file|the old output"
-    "tool-never-ends|yes|130||QuarvexBench: stopped by an interrupt|the old output"
+    "finishes|yes|file|0|written out.wav\n||the new output"
+    "finishes|yes|closed|0|||the new output"
+    "never-ends|yes|file|130|set Drive\n|$stopped|the old output"
+    "mid-line|yes|file|130|set Drive\n|wine client error:1f8: \n$stopped|the old output"
+    "loses-note|yes|file|130|set Drive\n|QuarvexHost: stopped by an interrupt\n|the old output"
+    "never-begins|yes|file|130||$before|the old output"
+    "never-begins|yes|closed|130||$before|the old output"
+    "own-line|yes|file|130||$stopped|the old output"
+    "fails|no|file|1||QuarvexHost: cannot open in.wav: there is no such file\n|the old output"
+    "unended|no|file|0|processed in.wav in 2325.8 ms|wine client error:1f8: |the old output"
+    "tool-never-ends|yes|file|130||QuarvexBench: stopped by an interrupt\n|the old output"
 )
 for case in "${cases[@]}"; do
-    IFS='|' read -r stand_in interrupted expected_code expected_out expected_errors expected_file <<<"$case"
-    rm -f "$work/started" "$work/pid" "$work/interrupts"
+    IFS='|' read -r stand_in interrupted output expected_code expected_out expected_errors expected_file <<<"$case"
+    rm -f "$work/started" "$work/pid" "$work/interrupts" "$work/helper"
     printf 'the old output' >"$work/out.wav"
+    : >"$work/printed.txt"
     # In a process group of its own, as a terminal's foreground job.
     set -m
     command=(process "Vorlin's Quarvex" in.wav out.wav)
     [[ $stand_in != tool-* ]] || command=(--tool QuarvexBench generate out.wav --seconds 600)
-    STAND_IN=$stand_in bash "$root/scripts/host.sh" "${command[@]}" >"$work/printed.txt" 2>"$work/errors.txt" &
+    if [ "$output" = closed ]; then
+        STAND_IN=$stand_in bash "$root/scripts/host.sh" "${command[@]}" >&- 2>"$work/errors.txt" &
+    else
+        STAND_IN=$stand_in bash "$root/scripts/host.sh" "${command[@]}" >"$work/printed.txt" 2>"$work/errors.txt" &
+    fi
     host=$!
     set +m
+    stand_in="$stand_in (standard output: $output)"
     if [ "$interrupted" = yes ]; then
         for ((waited = 0; waited < 6000; ++waited)); do
             [ -e "$work/started" ] && break
@@ -107,7 +148,7 @@ for case in "${cases[@]}"; do
         sleep 0.1
     done
     if kill -0 "$host" 2>/dev/null; then
-        complain "$stand_in: the run did not end within 60 s of the interrupt"
+        complain "$stand_in: the run did not end within 60 s"
         kill -KILL -- "-$host" 2>/dev/null
     fi
     wait "$host"
@@ -116,15 +157,16 @@ for case in "${cases[@]}"; do
         complain "$stand_in: the program is still running after the run ended"
         kill -KILL "$(cat "$work/pid")"
     fi
+    [ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null
     # The interrupt from the terminal, and at most four that the script passed on.
     if [ -s "$work/interrupts" ] && [ "$(cat "$work/interrupts")" -gt 5 ]; then
         complain "$stand_in: the script passed the interrupt on $(cat "$work/interrupts") times before the run ended"
     fi
     [ "$code" = "$expected_code" ] || complain "$stand_in: exit code $code, where $expected_code was expected"
-    [ "$(cat "$work/printed.txt")" = "$expected_out" ] ||
-        complain "$stand_in: printed \"$(cat "$work/printed.txt")\", where \"$expected_out\" was expected"
-    [ "$(cat "$work/errors.txt")" = "$expected_errors" ] ||
-        complain "$stand_in: said \"$(cat "$work/errors.txt")\", where \"$expected_errors\" was expected"
+    cmp -s "$work/printed.txt" <(printf '%b' "$expected_out") ||
+        complain "$stand_in: printed \"$(cat -A "$work/printed.txt")\", where \"$expected_out\" was expected"
+    cmp -s "$work/errors.txt" <(printf '%b' "$expected_errors") ||
+        complain "$stand_in: said \"$(cat -A "$work/errors.txt")\", where \"$expected_errors\" was expected"
     [ "$(cat "$work/out.wav")" = "$expected_file" ] ||
         complain "$stand_in: out.wav holds \"$(cat "$work/out.wav")\", where \"$expected_file\" was expected"
 done

@@ -115,6 +115,8 @@ int RunEditor(const SHostArguments &arguments, std::ostream &out, std::ostream &
     if (!arguments.input.empty() &&
         !CheckAccepted(filter.get(), arguments.plugin, arguments.input, input.Format(), &error))
         return fail(kExitUsage);
+    if (arguments.checkOnly)
+        return kExitSuccess;
     CPropertyPageFrame frame;
     LARGE_INTEGER start, shown;
     QueryPerformanceCounter(&start);

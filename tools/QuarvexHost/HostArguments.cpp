@@ -74,7 +74,7 @@ const struct SOption {
     {"--preset", "process"},   {"--load-state", "process"}, {"--save-state", "process"}, {"--count", "create"},
     {"--seed", "validate"},    {"--quick", "validate"},     {"--minutes", "validate"},   {"--headroom", "validate"},
     {"--limiter", "validate"}, {"--skip", "validate"},      {"--capture", "editor"},     {"--seconds", "editor"},
-    {"--opens", "editor"},     {"--input", "editor"},
+    {"--opens", "editor"},     {"--input", "editor"},       {"--check", "editor"},
 };
 
 } // namespace
@@ -87,7 +87,7 @@ const char *HostUsage() {
            "       bash scripts/host.sh validate <plugin> [--seed N] [--quick] [--minutes N] [--headroom DB]\n"
            "                                     [--limiter NAME] [--skip CHECK,...]\n"
            "       bash scripts/host.sh editor <plugin> [--capture FILE.png] [--seconds N] [--input FILE.wav]\n"
-           "                                   [--opens N]\n"
+           "                                   [--opens N] [--check]\n"
            "       bash scripts/host.sh help\n"
            "       bash scripts/host.sh --tool NAME [arguments]\n"
            "\n"
@@ -123,6 +123,9 @@ const char *HostUsage() {
            "         --seconds N closes it after N seconds; --opens N opens it N times. It prints the time\n"
            "         from the page's activation to its first complete paint (of N openings: the median, and\n"
            "         the first apart) and the share of a core the editor's thread used while it was open.\n"
+           "         --check checks the command line, the files, the plug-in and the input as the editor\n"
+           "         does before its window opens, and ends there (scripts/host.sh does so first when it\n"
+           "         has to wait for other Wine programs before it makes a display of its own).\n"
            "\n"
            "options of process:\n"
            "  --param NAME_OR_INDEX=VALUE   sets a parameter before processing. VALUE is a normalised\n"
@@ -200,6 +203,10 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         }
         if (argument == "--quick") {
             quick = true;
+            continue;
+        }
+        if (argument == "--check") {
+            checkOnly = true;
             continue;
         }
         if (k + 1 >= arguments.size()) {

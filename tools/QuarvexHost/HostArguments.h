@@ -57,6 +57,8 @@ struct SHostArguments {
     std::string capture;
     double editorSeconds = -1;
     int opens = 1;
+    // editor: ends once everything is checked, before the window opens.
+    bool checkOnly = false;
 
     // False, with the reason in error, for a command line that does not fit the usage.
     bool Parse(const std::vector<std::string> &arguments, std::string *error);
