@@ -1198,6 +1198,43 @@ TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
     }
     EXPECT_TRUE(Run("int x = ((1));")) << Messages();
 }
+// exec, eval, compile and compileEval refuse a text nested too deep as they refuse one too long: with
+// an exception that names the function and the reason, which ends the run (each gave false or null
+// and no word, and the script went on).
+TEST_F(ScriptEngine, ExecAndTheOthersRefuseADeeplyNestedTextWithAnException) {
+    DeclareResult();
+    std::string nested;
+    m_engine.GetEngine()->RegisterGlobalProperty("string nested", &nested);
+    const std::vector<const char *> all = {"exec", "eval", "compile", "compileEval"};
+    const struct {
+        std::string text;
+        const char *reason;
+        std::vector<const char *> functions;
+    } texts[] = {
+        {"int x = " + std::string(300, '(') + "1" + std::string(300, ')') + ";", "brackets nested more than 256 deep",
+         all},
+        {"int a = 0;" + Repeated(" if (a > 0)", 300) + " a = 1;",
+         "statements and expressions nested more than 256 deep", all},
+        // Within the bound as it is written, past it once wrapped in the expression's call.
+        {std::string(256, '(') + "1" + std::string(256, ')'),
+         "brackets nested more than 256 deep",
+         {"eval", "compileEval"}},
+    };
+    for (const auto &t : texts) {
+        nested = t.text;
+        for (const char *function : t.functions) {
+            m_log.Clear();
+            m_result = 0;
+            EXPECT_FALSE(Run(std::string(function) + "(nested); result = 1;")) << function << " " << t.reason;
+            EXPECT_EQ(0, m_result) << function << " " << t.reason;
+            EXPECT_EQ(1, Count(std::string("E: Exception: ") + function + ": " + t.reason)) << function << "\n"
+                                                                                            << Messages();
+        }
+    }
+    nested = std::string(255, '(') + "1" + std::string(255, ')');
+    EXPECT_EQ(1, Result("int v = 0; eval(nested).retrieve(v); result = v;")) << Messages();
+}
+
 // Bitwise operators over a void call, or over a constant that is not an integer, and an assignment
 // to a constant inside an initialisation list: the compiler reports the wrong operand, then carries
 // on with it. The native build of the library keeps its internal assertions, which stop the

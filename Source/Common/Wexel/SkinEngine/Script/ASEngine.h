@@ -152,8 +152,10 @@ private:
     bool RegisterGlobalFunctions();
     // Why a local script's text may not be compiled, or empty when it may.
     static std::string LocalScriptRefusal(const char *text);
-    // False, with a script exception, for a text past the bounds of a compile.
-    static bool IsCompilableText(const char *function, const std::string &text);
+    // False, with a script exception that names the function and why, for a text past the bounds
+    // of a compile: the text too long or declaring too many names, or what is compiled of it (an
+    // expression's wrapping) nested too deep.
+    static bool IsCompilableText(const char *function, const std::string &text, const std::string &compiled);
     // What the bounds refused: to the report log when there is one (the skin's, once it is
     // loaded), else to the current log.
     void ReportRefusal(const std::string &text);
