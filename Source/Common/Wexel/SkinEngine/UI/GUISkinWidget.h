@@ -113,8 +113,9 @@ private:
     bool Load();
     // A fresh write access of the skin file for the next pass, and its $SKIN_DATA_PATH$.
     void PrepareWriteAccess(const char *skinFilePath);
-    // Fresh budgets for the scripts of the next load, which the skin's sub-skins share.
-    std::shared_ptr<AngelScriptEngine::CScriptBudgets> PrepareScriptBudgets();
+    // Fresh budgets for the scripts of the next load, which the skin's sub-skins share, reporting to
+    // the skin's log.
+    void PrepareScriptBudgets();
     void Unload();
     void StoreModelState() const;
     void OnModelStateChanged();
