@@ -695,6 +695,8 @@ void CASEngine::ReportRefusal(const std::string &text) {
     CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (Core::IMessageLog *log = m_reportLog ? m_reportLog : m_log)
         log->AddMessage(Core::IMessageLog::kWarning, text.c_str(), 0);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 bool CASEngine::IsPastCompileTime(Core::IMessageLog *log) {
