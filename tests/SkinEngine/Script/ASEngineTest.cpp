@@ -256,6 +256,53 @@ TEST_F(ScriptEngine, AnExceptionInsideEvalGivesNullAndOneMessage) {
     EXPECT_EQ(0u, m_log.Errors()[0].rfind("Exception: Divide by zero", 0)) << Messages();
 }
 
+// A null handle or a zero divisor found right after a temporary string was destroyed (the string
+// longer than the library's short strings, so on the heap): the run ends with the exception, or
+// the script catches it, and the temporary is destroyed once (the library's clean-up destroyed it
+// again: a double free). Through the functions that take a handle's object by reference, ours and
+// the add-ons', and through the library's own checks.
+TEST_F(ScriptEngine, AnExceptionRightAfterATemporaryWasDestroyedDestroysItOnce) {
+    ASSERT_TRUE(m_engine.AddScriptSection("helpers.as",
+                                          "array<string>@ noArray(const string &in) { return null; }\n"
+                                          "dictionary@ noDictionary(const string &in) { return null; }\n"
+                                          "int64 one(const string &in) { return 1; }\n"
+                                          "class Holder { int v; }\n",
+                                          &m_log));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << Messages();
+    DeclareResult();
+    struct CCase {
+        const char *script;
+        const char *exception;
+    };
+    // Integers are 64-bit: a 32-bit local would leave the strings after it misaligned natively.
+    const CCase cases[] = {
+        {R"(exec(compile(s + ""));)", "Null pointer access"},
+        {R"(eval(compile(s + ""));)", "Null pointer access"},
+        {R"(eval(compileEval(s + ""));)", "Null pointer access"},
+        {R"(join(noArray(s + ""), ",");)", "Null pointer access"},
+        {R"(array<string> b; b = noArray(s + "");)", "Null pointer access"},
+        {R"(array<string> b; int64 e = b == noArray(s + "") ? 1 : 0;)", "Null pointer access"},
+        {R"(array<string> b; b.insertAt(0, noArray(s + ""));)", "Null pointer access"},
+        {R"(dictionary d; d = noDictionary(s + "");)", "Null pointer access"},
+        {R"(dictionary d; d.set("k", noArray(s + ""));)", "Null pointer access"},
+        {R"(dictionaryValue v = noArray(s + "");)", "Null pointer access"},
+        {R"(any a; a.store(noArray(s + ""));)", "Null pointer access"},
+        {R"(Holder@ h; int64 k = one(s + "") + h.v;)", "Null pointer access"},
+        {R"(int64 zero = 0; int64 k = one(s + "") / zero;)", "Divide by zero"},
+        {R"(int64 zero = 0; int64 k = one(s + "") % zero;)", "Divide by zero"},
+    };
+    const std::string text = R"(string s = "int xxxxxxxxxxxxxxxxxxx = ;"; )";
+    for (const CCase &c : cases) {
+        m_log.Clear();
+        EXPECT_FALSE(Run(text + c.script)) << c.script;
+        EXPECT_TRUE(m_log.Contains(std::string("E: Exception: ") + c.exception)) << c.script << "\n" << Messages();
+        m_log.Clear();
+        EXPECT_EQ(2, Result(text + "result = 0; try { " + c.script + " } catch { result = 1; } result += 1;"))
+            << c.script << "\n"
+            << Messages();
+    }
+}
+
 TEST_F(ScriptEngine, MessagesNameTheSectionRowAndColumn) {
     EXPECT_FALSE(Run("int a = 1;\nb = 2;"));
     // The local script's wrapper line is line 10 of "test": the text starts at line 11.
@@ -1151,6 +1198,43 @@ TEST_F(ScriptEngine, DeeplyNestedTextIsRefusedBeforeTheCompiler) {
     }
     EXPECT_TRUE(Run("int x = ((1));")) << Messages();
 }
+// exec, eval, compile and compileEval refuse a text nested too deep as they refuse one too long: with
+// an exception that names the function and the reason, which ends the run (each gave false or null
+// and no word, and the script went on).
+TEST_F(ScriptEngine, ExecAndTheOthersRefuseADeeplyNestedTextWithAnException) {
+    DeclareResult();
+    std::string nested;
+    m_engine.GetEngine()->RegisterGlobalProperty("string nested", &nested);
+    const std::vector<const char *> all = {"exec", "eval", "compile", "compileEval"};
+    const struct {
+        std::string text;
+        const char *reason;
+        std::vector<const char *> functions;
+    } texts[] = {
+        {"int x = " + std::string(300, '(') + "1" + std::string(300, ')') + ";", "brackets nested more than 256 deep",
+         all},
+        {"int a = 0;" + Repeated(" if (a > 0)", 300) + " a = 1;",
+         "statements and expressions nested more than 256 deep", all},
+        // Within the bound as it is written, past it once wrapped in the expression's call.
+        {std::string(256, '(') + "1" + std::string(256, ')'),
+         "brackets nested more than 256 deep",
+         {"eval", "compileEval"}},
+    };
+    for (const auto &t : texts) {
+        nested = t.text;
+        for (const char *function : t.functions) {
+            m_log.Clear();
+            m_result = 0;
+            EXPECT_FALSE(Run(std::string(function) + "(nested); result = 1;")) << function << " " << t.reason;
+            EXPECT_EQ(0, m_result) << function << " " << t.reason;
+            EXPECT_EQ(1, Count(std::string("E: Exception: ") + function + ": " + t.reason)) << function << "\n"
+                                                                                            << Messages();
+        }
+    }
+    nested = std::string(255, '(') + "1" + std::string(255, ')');
+    EXPECT_EQ(1, Result("int v = 0; eval(nested).retrieve(v); result = v;")) << Messages();
+}
+
 // Bitwise operators over a void call, or over a constant that is not an integer, and an assignment
 // to a constant inside an initialisation list: the compiler reports the wrong operand, then carries
 // on with it. The native build of the library keeps its internal assertions, which stop the

@@ -79,6 +79,22 @@ TEST_F(ScriptCommands, AFailedModuleBuildLeavesTheCommandsPendingForTheNextBuild
     EXPECT_EQ(3, gain.GetValue());
 }
 
+// A command's exec stopped for its time in an engine with no report log (a model file's): the
+// warning goes to the standard error, as the budgets' reports do (a command has no log of its own,
+// and it was dropped).
+TEST_F(ScriptCommands, ACommandsCompileStoppedForItsTimeIsToldWithoutALog) {
+    Bind("string Flat(int terms) { string s = \"int s = 1; int t = s\";"
+         " for (int i = 1; i < terms; ++i) s += \"+s\"; return s + \";\"; }",
+         false);
+    m_engine->GetEngine().GetTimeBudget().SetMilliseconds(50);
+    auto command = Command("exec(Flat(8000));");
+    ASSERT_TRUE(m_engine->CompileScripts(&m_log)) << Messages();
+    testing::internal::CaptureStderr();
+    command->Execute();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, told.find("Warning: script not compiled: it took longer than 50 ms")) << told;
+}
+
 // The skin model disconnects its engine before it deletes the actions that own commands: every
 // command's script is released before the engine goes, and the commands deleted later.
 TEST_F(ScriptCommands, DisconnectReleasesEveryCommandsScriptBeforeTheEngine) {

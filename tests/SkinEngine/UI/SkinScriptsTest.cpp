@@ -329,6 +329,31 @@ TEST_F(SkinScripts, ATriggersScriptErrorIsInTheLoadReportAtTheSkinsLine) {
     EXPECT_NE(std::string::npos, m_texts.find("- error: Error: Expected '(' in " + skin + "(4:5)")) << m_texts;
 }
 
+// A script that the load itself runs (a trigger of a value the load links) whose exec is stopped
+// for its time: the warning is in the load's report (it was dropped: no log was the script's yet).
+TEST_F(SkinScripts, AScriptRunByTheLoadTellsAStoppedCompileInTheLoadReport) {
+    WriteFile("scripts-linked.as", "string Flat(int terms) {\n"
+                                   "    string s = \"int s = 1; int t = s\";\n"
+                                   "    for (int i = 1; i < terms; ++i) s += \"+s\";\n"
+                                   "    return s + \";\";\n"
+                                   "}\n"
+                                   "void Linked() { runs += 1; exec(Flat(8000)); }\n");
+    std::vector<std::string> boxes;
+    EXPECT_TRUE(
+        OpenReportedInBoxes("scripts-linked",
+                            "<SKIN><MODEL><PARAM id='source' default='1' max='10'/><PARAM id='linked' max='10'/>"
+                            "<PARAM id='runs' max='10' exposed='true'/>"
+                            "<SCRIPT src='scripts-linked.as' requires='runs'/>"
+                            "<ACTION_TRIGGER event_id='linked.value_changed' script='Linked();'/>"
+                            "<PARAM_LINK from='source' to='linked'/></MODEL><ROW/></SKIN>",
+                            boxes));
+    std::string reports;
+    for (const std::string &box : boxes)
+        reports += box + "\n";
+    EXPECT_EQ(1, Objects().GetConstParam("runs", false)->GetValue()) << reports;
+    EXPECT_NE(std::string::npos, reports.find("Warning: script not compiled: it took longer than 1000 ms")) << reports;
+}
+
 TEST_F(SkinScripts, AScriptThatNeverEndsAtLoadIsAbortedAndTheHostGoesOn) {
     WriteFile("scripts-forever.as", "int Forever() { while (true) {} return 0; }\nint started = Forever();\n");
     const auto start = std::chrono::steady_clock::now();

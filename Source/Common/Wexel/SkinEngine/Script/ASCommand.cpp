@@ -28,7 +28,7 @@ CASCommand::~CASCommand() {
 
 void CASCommand::Execute() {
     if (IASScript *script = Get())
-        script->Execute(m_log);
+        script->Execute(nullptr);
 }
 
 bool CASCommandRegistry::CompilePending(CASEngine &engine, Core::IMessageLog *log) {

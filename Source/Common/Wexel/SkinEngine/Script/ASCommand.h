@@ -21,7 +21,9 @@ class CASEngine;
 // value-changed hook. It is handed out when its element is read and gets its script when the skin's
 // scripts are built; until then (and when its text does not compile) executing it does nothing.
 // Every command is known to the registry of the engine that made it, which releases the commands'
-// scripts before the engine goes, whoever deletes the commands and whenever.
+// scripts before the engine goes, whoever deletes the commands and whenever. A command has no log of
+// its own (it outlives the log of the load that compiled it): its script tells the engine's, the
+// current call's, and what the budgets do goes to the skin's report log.
 class CASCommand : public Core::TOwnership<IASScript>, public virtual Core::ICommand {
 public:
     // A pending command: its text is compiled at the registry's next CompilePending.
@@ -46,7 +48,6 @@ private:
     std::string m_sectionName;
     int m_line;
     bool m_pending = true;
-    Core::IMessageLog *m_log = nullptr;
 };
 
 // The live commands of one engine, in creation order.

@@ -43,6 +43,15 @@ std::string Place(const char *section, int row, int column) {
     return std::string(" in ") + section + "(" + std::to_string(row) + ":" + std::to_string(column) + ")";
 }
 
+// Why a text may not be compiled for its nesting, or empty when it may.
+std::string NestingRefusal(const char *text) {
+    const EScriptNesting nesting = MeasureScriptNesting(text);
+    if (nesting == EScriptNesting::kWithinLimit)
+        return std::string();
+    const char *what = nesting == EScriptNesting::kBrackets ? "brackets" : "statements and expressions";
+    return std::string(what) + " nested more than " + std::to_string(kMaxScriptNesting) + " deep";
+}
+
 // Whole mebibytes, for messages.
 std::string Mebibytes(std::size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
@@ -254,13 +263,10 @@ bool CASEngine::EnsureModule() {
 }
 
 bool CASEngine::IsNestingWithinLimit(const char *text, const char *sectionName, int line) {
-    const EScriptNesting nesting = MeasureScriptNesting(text);
-    if (nesting == EScriptNesting::kWithinLimit)
+    const std::string refusal = NestingRefusal(text);
+    if (refusal.empty())
         return true;
-    const char *what = nesting == EScriptNesting::kBrackets ? "brackets" : "statements and expressions";
-    Report(Core::IMessageLog::kError, std::string("Error: ") + what + " nested more than " +
-                                          std::to_string(kMaxScriptNesting) + " deep" +
-                                          Place(sectionName, line + 1, 1));
+    Report(Core::IMessageLog::kError, "Error: " + refusal + Place(sectionName, line + 1, 1));
     return false;
 }
 
@@ -671,8 +677,10 @@ std::string CASEngine::LocalScriptRefusal(const char *text) {
     return std::string();
 }
 
-bool CASEngine::IsCompilableText(const char *function, const std::string &text) {
-    const std::string refusal = LocalScriptRefusal(text.c_str());
+bool CASEngine::IsCompilableText(const char *function, const std::string &text, const std::string &compiled) {
+    std::string refusal = LocalScriptRefusal(text.c_str());
+    if (refusal.empty())
+        refusal = NestingRefusal(compiled.c_str());
     if (refusal.empty())
         return true;
     if (asIScriptContext *context = asGetActiveContext())
@@ -684,6 +692,8 @@ void CASEngine::ReportRefusal(const std::string &text) {
     CScriptMemoryBudget::CScope unbudgeted(nullptr);
     if (Core::IMessageLog *log = m_reportLog ? m_reportLog : m_log)
         log->AddMessage(Core::IMessageLog::kWarning, text.c_str(), 0);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 bool CASEngine::IsPastCompileTime(Core::IMessageLog *log) {
@@ -730,7 +740,7 @@ bool CASEngine::StoppedAfterCompile() {
 }
 
 bool CASEngine::Exec(const std::string &text) {
-    if (!IsCompilableText("exec", text) || !EnsureModule() || !IsScriptNestingWithinLimit(text.c_str()))
+    if (!IsCompilableText("exec", text, text) || !EnsureModule())
         return false;
     asIScriptFunction *function = CompileOnDeadline(text.c_str(), 0, nullptr, 0);
     if (!function)
@@ -749,17 +759,15 @@ bool CASEngine::ExecBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::Compile(const std::string &text) {
-    if (!IsCompilableText("compile", text))
+    if (!IsCompilableText("compile", text, text))
         return nullptr;
     std::unique_ptr<IASScript> script(CompileScript(text.c_str(), nullptr, nullptr, 0));
     return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;
 }
 
 CScriptAny *CASEngine::Eval(const std::string &text) {
-    if (!IsCompilableText("eval", text))
-        return nullptr;
     const std::string expression = WrapExpression(text);
-    if (!EnsureModule() || !IsScriptNestingWithinLimit(expression.c_str()))
+    if (!IsCompilableText("eval", text, expression) || !EnsureModule())
         return nullptr;
     asIScriptFunction *function = CompileOnDeadline(expression.c_str(), m_anyHandleTypeId, nullptr, 0);
     if (!function)
@@ -788,9 +796,10 @@ CScriptAny *CASEngine::EvalBytecode(const CASBytecode &bytecode) {
 }
 
 CASBytecode *CASEngine::CompileEval(const std::string &text) {
-    if (!IsCompilableText("compileEval", text))
+    const std::string expression = WrapExpression(text);
+    if (!IsCompilableText("compileEval", text, expression))
         return nullptr;
-    std::unique_ptr<IASScript> script(CompileExpression(WrapExpression(text).c_str(), m_anyHandleTypeId, nullptr));
+    std::unique_ptr<IASScript> script(CompileExpression(expression.c_str(), m_anyHandleTypeId, nullptr));
     return script && !StoppedAfterCompile() ? new CASBytecode(script.release()) : nullptr;
 }
 

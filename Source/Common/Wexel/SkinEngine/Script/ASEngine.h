@@ -152,10 +152,12 @@ private:
     bool RegisterGlobalFunctions();
     // Why a local script's text may not be compiled, or empty when it may.
     static std::string LocalScriptRefusal(const char *text);
-    // False, with a script exception, for a text past the bounds of a compile.
-    static bool IsCompilableText(const char *function, const std::string &text);
-    // What the bounds refused: to the report log when there is one (the skin's, once it is
-    // loaded), else to the current log.
+    // False, with a script exception that names the function and why, for a text past the bounds
+    // of a compile: the text too long or declaring too many names, or what is compiled of it (an
+    // expression's wrapping) nested too deep.
+    static bool IsCompilableText(const char *function, const std::string &text, const std::string &compiled);
+    // What the bounds refused: to the report log when there is one (the skin's), else to the
+    // current log, else to the standard error.
     void ReportRefusal(const std::string &text);
     // After a compile inside a run: true when the compile took the run past its time, which then
     // ends as an abort.

@@ -110,11 +110,8 @@ bool CGUISkinWidget::Load() {
     model.GetObjectsDictionary().Add("wexelUI.widget", widget, 1);
 
     PrepareWriteAccess(m_skinFilePath.GetCString());
-    const std::shared_ptr<AngelScriptEngine::CScriptBudgets> budgets = PrepareScriptBudgets();
+    PrepareScriptBudgets();
     const bool parsed = m_handlers.ParseFile(m_skinFilePath.GetCString(), &m_modelState);
-    // From now on what the scripts' budgets do (a script stopped for its time, memory refused), in
-    // the skin and in its sub-skins, is the skin's to know.
-    budgets->reportLog = &m_log;
     const bool loaded = parsed && m_log.GetMessagesCount(Core::IMessageLog::kError) == 0;
     if (m_showReport)
         GUI::Dialogs::ReportSkinLoadMessages(m_log, GetOwnerHandle(), ShowsWarnings(), ShowsInfo(),
@@ -149,12 +146,15 @@ void CGUISkinWidget::PrepareWriteAccess(const char *skinFilePath) {
     m_handlers.SetVariable("SKIN_DATA_PATH", dataFolder.c_str());
 }
 
-std::shared_ptr<AngelScriptEngine::CScriptBudgets> CGUISkinWidget::PrepareScriptBudgets() {
+void CGUISkinWidget::PrepareScriptBudgets() {
     auto budgets = std::make_shared<AngelScriptEngine::CScriptBudgets>();
     budgets->dialogs.SetReportLog(&m_log);
+    // What the scripts' budgets do (a script stopped for its time, memory refused), in the skin and
+    // in its sub-skins, is the skin's to know from the start of its load: the scripts that the load
+    // runs (a trigger of a value it links) have no log of their own.
+    budgets->reportLog = &m_log;
     m_handlers.GetHandler().SetScriptEngines(
-        std::make_shared<AppEngineAngelScript::CASAppScriptEngineFactory>(budgets));
-    return budgets;
+        std::make_shared<AppEngineAngelScript::CASAppScriptEngineFactory>(std::move(budgets)));
 }
 
 void CGUISkinWidget::OnDestroy(const GUI::IEvent &event) {

@@ -113,9 +113,9 @@ private:
     bool Load();
     // A fresh write access of the skin file for the next pass, and its $SKIN_DATA_PATH$.
     void PrepareWriteAccess(const char *skinFilePath);
-    // Fresh budgets for the scripts of the next load, which the skin's sub-skins share, with the
-    // skin's count of the dialogs no gesture asked for, told in the skin's log.
-    std::shared_ptr<AngelScriptEngine::CScriptBudgets> PrepareScriptBudgets();
+    // Fresh budgets for the scripts of the next load, which the skin's sub-skins share, reporting to
+    // the skin's log, with the skin's count of the dialogs no gesture asked for.
+    void PrepareScriptBudgets();
     void Unload();
     void StoreModelState() const;
     void OnModelStateChanged();

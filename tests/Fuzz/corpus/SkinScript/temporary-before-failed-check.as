@@ -1,0 +1,1 @@
+string s = "int xxxxxxxxxxxxxxxxxxx = ;"; try { exec(compile(s + "")); } catch {} int64 zero = 0; int64 k = int64((s + "").length()) / zero;
