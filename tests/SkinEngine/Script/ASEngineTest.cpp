@@ -862,6 +862,9 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
 // section's functions. Each was refused as declaring more than 512 names, the names after
 // "return", "is", "else", "case", '>' and "&&" counted as declared.
 TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
+    // Long texts: they build on the product's budget (a module is built only when its trial takes
+    // at most half of it), also under the sanitizers on a busy machine.
+    m_engine.GetTimeBudget().SetMilliseconds(Wexel::AngelScriptEngine::CScriptTimeBudget::kDefaultMilliseconds);
     std::string elseIfs = "dictionary@ a; int x = 0; if (x == 1) x = 2;\n";
     for (int i = 0; i < 250; ++i)
         elseIfs += "else if (a is null) x = " + std::to_string(250 - i) + ";\n";
