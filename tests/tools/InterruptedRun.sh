@@ -5,8 +5,9 @@
 # What the run printed reaches the output as it happens, not at its end; an interrupt at any moment
 # ends the run with exit code 130 and one line on the error output that says it was stopped and
 # names what is left as it was (its files once the host knows them, before that every file); the
-# old output and the old state are kept, and no temporary file is left. Then the host's own answer to Ctrl-C while its main
-# thread is blocked writing to a full pipe.
+# old output and the old state are kept, and no temporary file is left. The same of QuarvexBench
+# through --tool, which says it left its output as it was. Then the host's own answer to Ctrl-C while
+# its main thread is blocked writing to a full pipe.
 # usage: InterruptedRun.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -107,6 +108,36 @@ for moment in 0.05 $(LC_ALL=C seq 0.1 0.1 3) first-line; do
     check_files_kept "at $moment s"
 done
 echo "printed: $(head -1 printed.txt); then, exit code $code: $errors"
+
+# Another program run the same way, QuarvexBench through --tool, writes its output under a temporary
+# name too: Ctrl-C while it writes leaves the old output and no temporary file, and its line says so.
+old_files
+set -m
+bash "$root/scripts/host.sh" --tool QuarvexBench generate out.wav --seconds 3000 >printed.txt 2>errors.txt &
+host=$!
+set +m
+# Once it writes: a temporary file, or (written in place) the output itself.
+for ((waited = 0; waited < 600; ++waited)); do
+    compgen -G 'out.wav.*' >/dev/null || [ "$(head -c 20 out.wav)" != 'the old output' ] && break
+    sleep 0.1
+done
+kill -INT -- "-$host" 2>/dev/null
+if ! ends_within "$host" 60; then
+    complain "QuarvexBench did not end within 60 s of the interrupt"
+    kill -KILL -- "-$host" 2>/dev/null
+fi
+wait "$host"
+code=$?
+expected_tool="QuarvexBench: stopped by an interrupt: out.wav is left as it was"
+if [ "$code:$(cat errors.txt)" != "130:$expected_tool" ]; then
+    complain "QuarvexBench interrupted: exit code $code and \"$(cat errors.txt)\", where 130 and \"$expected_tool\" were expected"
+fi
+[ "$(head -c 20 out.wav)" = 'the old output' ] && [ "$(stat -c %s out.wav)" = 14 ] ||
+    complain "QuarvexBench interrupted: the old output was not kept"
+if compgen -G 'out.wav.*' >/dev/null; then
+    complain "QuarvexBench interrupted: left $(echo out.wav.*)"
+    rm -f out.wav.*
+fi
 
 # The host itself (no filter between it and the pipe) writes its first line into a full pipe that
 # is never read, and blocks there holding the run-time's lock of its standard output.

@@ -3,9 +3,13 @@
 // processing apart from reading and writing.
 //
 // Its commands and options: QuarvexBench help (Usage below). A command-line mistake is one line
-// and exit code 2, a failure while running one line and exit code 1.
+// and exit code 2, a failure while running one line and exit code 1. An output is written whole or
+// not at all (WriteWaveFile); an interrupt gives it up at its next block, leaving the old file as it
+// was, and ends the program with one line that says so and exit code 130.
 #include "QuarvexBench/FilterRunner.h"
+#include "QuarvexBench/Interrupt.h"
 #include "QuarvexBench/TestSignal.h"
+#include "QuarvexBench/WaveOutput.h"
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
@@ -27,6 +31,8 @@ namespace {
 
 using QuarvexBench::CFilterRunner;
 using QuarvexBench::CTestSignal;
+using QuarvexBench::Interrupted;
+using QuarvexBench::WriteWaveFile;
 using Wave::CWavReader;
 using Wave::CWavWriter;
 using Clock = std::chrono::steady_clock;
@@ -38,6 +44,7 @@ constexpr double DefaultRate = 44100.0;
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitInterrupted = 130;
 
 const char Usage[] =
     "usage: QuarvexBench generate OUT.wav [--seconds S] [--rate R] [--channels 1|2]\n"
@@ -61,7 +68,9 @@ const char Usage[] =
     "           automation (the host's --param) gives for it\n"
     "help       prints this\n"
     "\n"
-    "A command-line mistake is one line and exit code 2; a failure while running, exit code 1.\n";
+    "A command-line mistake is one line and exit code 2; a failure while running, exit code 1.\n"
+    "OUT.wav is written under a temporary name beside it and replaces the old file once whole: a\n"
+    "failure or an interrupt (Ctrl-C, exit code 130) leaves the old file as it was.\n";
 
 int Say(int code, const std::string &message) {
     std::fprintf(stderr, "QuarvexBench: %s\n", message.c_str());
@@ -76,6 +85,12 @@ int Fail(const std::string &message) {
 // A command-line mistake.
 int Refuse(const std::string &message) {
     return Say(ExitUsage, message);
+}
+
+// An interrupt during or after the writing of the output, as the host says it.
+int Stopped(const std::string &path, bool written) {
+    return Say(ExitInterrupted, written ? "stopped by an interrupt once it had written " + path
+                                        : "stopped by an interrupt: " + path + " is left as it was");
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -167,21 +182,28 @@ int Generate(const CArguments &args) {
                       " is longer than a WAVE file holds: " + longest);
     }
     const int64_t frames = static_cast<int64_t>(seconds * rate);
-    CWavWriter writer;
-    if (!writer.Open(args.positional[0], channels, rate, CWavWriter::TFormat::kFloat32))
-        return Fail(writer.GetError());
-    CTestSignal signal(rate, channels);
-    std::vector<float> block(static_cast<size_t>(ChunkFrames) * channels);
-    for (int64_t done = 0; done < frames;) {
-        const int64_t n = std::min<int64_t>(ChunkFrames, frames - done);
-        signal.Next(block.data(), n);
-        if (!writer.Write(block.data(), n))
-            return Fail(writer.GetError());
-        done += n;
-    }
-    if (!writer.Close())
-        return Fail(writer.GetError());
-    std::printf("wrote %s: %g s of the test signal, %s, %d Hz, 32-bit float\n", args.positional[0].c_str(), seconds,
+    const std::string &path = args.positional[0];
+    std::string error;
+    const bool written = WriteWaveFile(
+        path, channels, rate, CWavWriter::TFormat::kFloat32,
+        [&](CWavWriter &writer) {
+            CTestSignal signal(rate, channels);
+            std::vector<float> block(static_cast<size_t>(ChunkFrames) * channels);
+            for (int64_t done = 0; done < frames;) {
+                const int64_t n = std::min<int64_t>(ChunkFrames, frames - done);
+                signal.Next(block.data(), n);
+                if (Interrupted() || !writer.Write(block.data(), n))
+                    return false;
+                done += n;
+            }
+            return true;
+        },
+        &error);
+    if (Interrupted())
+        return Stopped(path, written);
+    if (!written)
+        return Fail(error);
+    std::printf("wrote %s: %g s of the test signal, %s, %d Hz, 32-bit float\n", path.c_str(), seconds,
                 channels == 1 ? "mono" : "stereo", rate);
     return 0;
 }
@@ -273,37 +295,43 @@ int Process(const CArguments &args) {
     for (const auto &setting : settings)
         if (!runner.SetParam(setting.first, setting.second))
             return Refuse("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
-    CWavWriter writer;
-    if (!writer.Open(args.positional[1], channels, reader.GetSampleRate(),
-                     args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32))
-        return Fail(writer.GetError());
 
     // The file streams through in chunks of whole blocks, which the runner processes in the
     // host's blocks: the blocks are the same, the file is read and written with few calls. Only
     // the processing is timed apart.
+    const std::string &path = args.positional[1];
     const int64_t chunk = static_cast<int64_t>(block) * std::max(1, ChunkFrames / block);
     std::vector<float> input(static_cast<size_t>(chunk) * fileChannels);
     std::vector<float> picked(channel >= 0 ? static_cast<size_t>(chunk) : 0);
     Clock::duration processing{};
     int64_t frames = 0;
-    while (const int64_t n = reader.Read(input.data(), chunk)) {
-        float *audio = input.data();
-        if (channel >= 0) {
-            for (int64_t f = 0; f < n; ++f)
-                picked[f] = input[f * fileChannels + channel];
-            audio = picked.data();
-        }
-        const Clock::time_point before = Clock::now();
-        runner.Process(audio, n);
-        processing += Clock::now() - before;
-        if (!writer.Write(audio, n))
-            return Fail(writer.GetError());
-        frames += n;
-    }
+    const bool written = WriteWaveFile(
+        path, channels, reader.GetSampleRate(),
+        args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32,
+        [&](CWavWriter &writer) {
+            while (const int64_t n = reader.Read(input.data(), chunk)) {
+                float *audio = input.data();
+                if (channel >= 0) {
+                    for (int64_t f = 0; f < n; ++f)
+                        picked[f] = input[f * fileChannels + channel];
+                    audio = picked.data();
+                }
+                const Clock::time_point before = Clock::now();
+                runner.Process(audio, n);
+                processing += Clock::now() - before;
+                if (Interrupted() || !writer.Write(audio, n))
+                    return false;
+                frames += n;
+            }
+            return reader.GetError().empty();
+        },
+        &error);
+    if (Interrupted())
+        return Stopped(path, written);
     if (!reader.GetError().empty())
         return Fail(reader.GetError());
-    if (!writer.Close())
-        return Fail(writer.GetError());
+    if (!written)
+        return Fail(error);
     const double total = Seconds(start, Clock::now());
 
     const double duration = static_cast<double>(frames) / reader.GetSampleRate();
@@ -318,6 +346,7 @@ int Process(const CArguments &args) {
 } // namespace
 
 int main(int argc, char **argv) {
+    QuarvexBench::StopOnInterrupt();
     const std::string command = argc > 1 ? argv[1] : "";
     CArguments args;
     std::string error;

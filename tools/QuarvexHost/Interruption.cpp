@@ -74,6 +74,21 @@ std::string LineOf(const SRun &run) {
     return line;
 }
 
+// What a failed replacement leaves, after its reason: once another output has replaced its file,
+// "; a.wav was written, b.state is left as it was" (the outputs after it are left as they were too);
+// nothing while none has, when every file is left as it was.
+std::string FilesAfterAFailure(const SRun &run) {
+    std::vector<std::string> written, left;
+    for (size_t k = 0; k < run.outputs.size(); ++k) {
+        (run.states[k] == TOutputState::kWritten ? written : left).push_back(run.outputs[k]);
+    }
+    if (written.empty()) {
+        return "";
+    }
+    return "; " + Names(written) + (written.size() == 1 ? " was written, " : " were written, ") + Names(left) +
+           (left.size() == 1 ? " is left as it was" : " are left as they were");
+}
+
 // Adds the line to the note that scripts/host.sh reads should it have to end the process itself; the
 // run's lock held. A note that cannot be written is left as it is: the script then says less.
 void WriteNote(const SRun &run) {
@@ -155,6 +170,9 @@ bool COutputsReplacement::Commit(CPendingFile &output, std::string *error) {
     const bool committed = output.Commit(error);
     run.states[k] = committed ? TOutputState::kWritten : TOutputState::kLeftAsItWas;
     WriteNote(run);
+    if (!committed) {
+        *error += FilesAfterAFailure(run);
+    }
     return committed;
 }
 

@@ -41,6 +41,8 @@ public:
 
     // Renames the output over its file (CPendingFile::Commit), the run's line saying meanwhile that
     // the file may be the old one or the new one, and after, that it was written or left as it was.
+    // A failure's reason in error ends, once another output has replaced its file, with what was
+    // written and what is left as it was.
     bool Commit(CPendingFile &output, std::string *error);
 };
 

@@ -425,6 +425,30 @@ TEST(HostFiles, AFailedRunLeavesEveryFileAsItWas) {
     EXPECT_EQ(std::vector<std::string>(), LeftOverPartialFiles());
 }
 
+// The last replacement can fail once the output has replaced its file (here the state's old file is
+// held open by another program, which the rename cannot take): the run's one line then says what it
+// wrote and what it left as it was, each true of the files.
+TEST(HostFiles, AFailedReplacementSaysWhatWasWrittenAndWhatIsLeftAsItWas) {
+    WriteWave("host-in.wav", kStereo16, 44100, TestSignal(kStereo16, 100));
+    std::ofstream("host-out.wav", std::ios::binary) << "previous output";
+    std::ofstream("host-state.bin", std::ios::binary) << "previous state";
+    const HANDLE held = CreateFileA("host-state.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const SHostRun result =
+        Host({"process", ClsidText(), "host-in.wav", "host-out.wav", "--save-state", "host-state.bin"});
+    CloseHandle(held);
+    EXPECT_EQ(1, result.exit);
+    const std::string said = "; host-out.wav was written, host-state.bin is left as it was\n";
+    EXPECT_EQ(0u, result.errors.rfind("QuarvexHost: cannot write host-state.bin: ", 0)) << result.errors;
+    ASSERT_GT(result.errors.size(), said.size());
+    EXPECT_EQ(said, result.errors.substr(result.errors.size() - said.size())) << result.errors;
+    EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << result.errors;
+    EXPECT_EQ(100, static_cast<int>(ReadWave("host-out.wav").bytes.size() / 4));
+    EXPECT_EQ("previous state", ReadFile("host-state.bin"));
+    EXPECT_EQ(std::vector<std::string>(), LeftOverPartialFiles());
+}
+
 // A run ended from outside (Ctrl-C, a signal, here the hardest: the process terminated) leaves no
 // temporary file: the system removes it with the process's handles.
 TEST(HostFiles, AnInterruptedRunLeavesNoTemporaryFile) {
@@ -710,8 +734,8 @@ TEST(HostErrors, BadInputGivesAOneLineMessageAndNonZeroExit) {
         EXPECT_EQ(c.exit, result.exit) << line;
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << line << "\n" << result.errors;
         if (c.remedy) {
-            EXPECT_NE(std::string::npos, result.errors.find(c.remedy, result.errors.find(c.message)))
-                << line << "\n" << result.errors;
+            EXPECT_NE(std::string::npos, result.errors.find(c.remedy, result.errors.find(c.message))) << line << "\n"
+                                                                                                      << result.errors;
         }
         EXPECT_EQ(0, result.errors.rfind("QuarvexHost: ", 0)) << line;
         EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << line << "\n" << result.errors;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,7 +61,13 @@ TEST(Interruption, TheLineNamesWhatIsLeftAsItWas) {
         {
             QuarvexHost::COutputsReplacement replacement;
             for (QuarvexHost::CPendingFile &file : files) {
-                EXPECT_EQ(!c.stateHeld || file.Path() != state, replacement.Commit(file, &error)) << file.Path();
+                const bool refused = c.stateHeld && file.Path() == state;
+                EXPECT_EQ(!refused, replacement.Commit(file, &error)) << file.Path();
+                // The failure's reason goes on to say what was written and what is left as it was.
+                const std::string left = "; " + out + " was written, " + state + " is left as it was";
+                if (refused) {
+                    EXPECT_EQ(left, error.substr(error.size() - std::min(error.size(), left.size()))) << error;
+                }
             }
         }
         if (held != INVALID_HANDLE_VALUE) {
