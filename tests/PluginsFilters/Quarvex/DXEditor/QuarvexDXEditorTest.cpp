@@ -1,11 +1,12 @@
 // The editor of both plug-in DLLs on their property page, as a DirectX host shows it: the factory
 // skin with no message box, a knob of it dragged through window messages, the page opened and
-// closed again and again while audio streams through the filter (the audio unchanged by it), and
-// two instances' editors on two threads at once.
+// closed again and again while audio streams through the filter (the audio unchanged by it) and
+// without it (no heap block kept), and two instances' editors on two threads at once.
 #include "Platform/DXiHost/MediaParams.h"
 #include "QuarvexHost/GraphRunner.h"
 
 #include "GUI/Support/WindowPictures.h"
+#include "Support/ProcessMemory.h"
 #include "WexelExt/DXPlugin/Support/HostedPropertyPage.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,34 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
     filter->Release();
     ASSERT_EQ(expected.size(), streamed.size());
     EXPECT_TRUE(expected == streamed);
+}
+
+// The page opened and closed again and again in its window: once the first openings have made what
+// the editor keeps while the plug-in lives, each cycle gives back every heap block it made.
+TEST_P(QuarvexDXEditor, OpeningAndClosingThePageAgainKeepsNoHeapBlock) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    {
+        CHostedPage host(NewPage(GetParam()), filter);
+        ASSERT_NE(nullptr, host.page);
+        auto cycle = [&host] {
+            const bool opened = host.Activate();
+            host.Pump();
+            host.page->Deactivate();
+            host.Pump();
+            return opened;
+        };
+        for (int k = 0; k < 5; ++k)
+            ASSERT_TRUE(cycle());
+        const int kCycles = 30;
+        const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
+        for (int k = 0; k < kCycles; ++k)
+            ASSERT_TRUE(cycle()) << k;
+        const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+        EXPECT_LT(after.blocks - before.blocks, kCycles);
+        EXPECT_LT(after.bytes - before.bytes, kCycles * 16);
+    }
+    filter->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXEditor, ::testing::ValuesIn(kEditorBuilds));
