@@ -1,7 +1,8 @@
 // The editor of both plug-in DLLs on their property page, as a DirectX host shows it: the factory
 // skin with no message box, a knob of it dragged through window messages, the page opened and
 // closed again and again while audio streams through the filter (the audio unchanged by it) and
-// without it (no heap block kept), and two instances' editors on two threads at once.
+// without it, instances released after their page opened (no heap block kept by either), and two
+// instances' editors on two threads at once.
 #include "Platform/DXiHost/MediaParams.h"
 #include "QuarvexHost/GraphRunner.h"
 
@@ -320,6 +321,33 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageAgainKeepsNoHeapBlock) {
         EXPECT_LT(after.bytes - before.bytes, kCycles * 16);
     }
     filter->Release();
+}
+
+// Instances made, their page opened once, and released, again and again: each gives back every heap
+// block it made.
+TEST_P(QuarvexDXEditor, AnInstanceReleasedAfterItsPageOpenedKeepsNoHeapBlock) {
+    auto instance = [this] {
+        IBaseFilter *filter = NewFilter();
+        if (!filter)
+            return false;
+        bool opened = false;
+        {
+            CHostedPage host(NewPage(GetParam()), filter);
+            opened = host.page && host.Activate();
+            host.Pump();
+        }
+        filter->Release();
+        return opened;
+    };
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(instance());
+    const int kInstances = 8;
+    const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
+    for (int k = 0; k < kInstances; ++k)
+        ASSERT_TRUE(instance()) << k;
+    const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+    EXPECT_LT(after.blocks - before.blocks, kInstances);
+    EXPECT_LT(after.bytes - before.bytes, kInstances * 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXEditor, ::testing::ValuesIn(kEditorBuilds));
