@@ -14,7 +14,6 @@
 
 #include <windows.h>
 #include <ocidl.h>
-#include <psapi.h>
 #include <strmif.h>
 
 #include <algorithm>
@@ -145,12 +144,6 @@ std::vector<uint8_t> EditorTestSignal(int channels, int frames) {
     return bytes;
 }
 
-size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters), sizeof counters);
-    return counters.PrivateUsage;
-}
-
 DWORD HandleCount() {
     DWORD count = 0;
     GetProcessHandleCount(GetCurrentProcess(), &count);
@@ -244,7 +237,8 @@ TEST_P(QuarvexDXEditor, ADragOnAKnobMovesItsParameterAsOneGestureThatTheHostSees
 }
 
 // The page opened and closed 200 times while the effect plays: nothing hangs, the handles and the
-// memory come back to their level, and what comes out is what comes out with no editor at all.
+// committed memory come back to their level, and what comes out is what comes out with no editor
+// at all.
 TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsItIs) {
     const SAudioFormat format = FloatFormat();
     const std::vector<uint8_t> input = EditorTestSignal(format.channels, 44100 * 8);
@@ -272,7 +266,7 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
             CoUninitialize();
             return samples;
         });
-        size_t memoryAfterWarmUp = 0;
+        long long memoryAfterWarmUp = 0;
         DWORD handlesAfterWarmUp = 0;
         for (int k = 0; k < 200; ++k) {
             ASSERT_TRUE(host.Activate()) << k;
@@ -280,12 +274,12 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
             ASSERT_EQ(S_OK, host.page->Deactivate()) << k;
             host.Pump();
             if (k == 19) {
-                memoryAfterWarmUp = PrivateBytes();
+                memoryAfterWarmUp = WexelTest::CommittedPrivateBytes();
                 handlesAfterWarmUp = HandleCount();
             }
         }
         EXPECT_LE(HandleCount(), handlesAfterWarmUp + 10);
-        EXPECT_LE(PrivateBytes(), memoryAfterWarmUp + 16 * 1024 * 1024);
+        EXPECT_LE(WexelTest::CommittedPrivateBytes(), memoryAfterWarmUp + 512 * 1024);
         ASSERT_EQ(std::future_status::ready, stream.wait_for(std::chrono::seconds(120)));
         streamed = stream.get();
     }
