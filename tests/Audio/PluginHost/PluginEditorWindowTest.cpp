@@ -6,6 +6,7 @@
 #include "Platform/VST2/Opcodes.h"
 #include "Platform/VST3/FUID.h"
 #include "Support/LiveAllocations.h"
+#include "Support/ProcessMemory.h"
 #include "Wexel/Audio/PluginHost/VST3/VST3PluginAdapter.h"
 
 #include <gtest/gtest.h>
@@ -217,12 +218,17 @@ TEST_P(PluginEditorWindowCycles, EachOpenAndCloseLeavesNothingOfTheHostsBehind) 
     // objects).
     cycle(0);
     const WexelTest::CLiveAllocations level = WexelTest::GetLiveAllocations();
+    const WexelTest::SHeapUse heapLevel = WexelTest::GetHeapUse();
     for (int k = 1; k <= Cycles; ++k)
         cycle(k);
+    const WexelTest::SHeapUse heapAfter = WexelTest::GetHeapUse();
     const WexelTest::CLiveAllocations after = WexelTest::GetLiveAllocations();
     // One block kept per cycle would be six.
     EXPECT_LE(after.blocks - level.blocks, 2) << "blocks kept over " << Cycles << " cycles";
     EXPECT_LE(after.bytes - level.bytes, 512) << "bytes kept over " << Cycles << " cycles";
+    // The same on every heap of the process, what the C runtime's malloc keeps too (the threads
+    // library's lock records); only blocks, as the test plug-in's log of requests grows in place.
+    EXPECT_LE(heapAfter.blocks - heapLevel.blocks, 2) << "heap blocks kept over " << Cycles << " cycles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PluginEditorWindowCycles, testing::ValuesIn(kEditorKinds),

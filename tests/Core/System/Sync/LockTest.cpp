@@ -4,6 +4,8 @@
 #include "Wexel/Core/System/Sync/Event.h"
 #include "Wexel/Core/System/Sync/LockableBool.h"
 
+#include "Support/ProcessMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -74,6 +76,24 @@ TEST(CriticalSection, ScopedLockHoldsUntilItsScopeEnds) {
     holder.join();
     EXPECT_TRUE(section.TryLock());
     section.Unlock();
+}
+
+// The threads library makes a lock's record on the heap when it is first taken: a section gives
+// it back when it ends.
+TEST(CriticalSection, KeepsNoHeapBlockOnceItEnds) {
+    auto useOne = [] {
+        CCriticalSection section;
+        section.Lock();
+        section.Unlock();
+    };
+    useOne();
+    const int kSections = 1000;
+    const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
+    for (int k = 0; k < kSections; ++k)
+        useOne();
+    const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+    EXPECT_LT(after.blocks - before.blocks, kSections / 10);
+    EXPECT_LT(after.bytes - before.bytes, kSections);
 }
 
 TEST(LockableBool, CarriesAValueUnderItsLock) {

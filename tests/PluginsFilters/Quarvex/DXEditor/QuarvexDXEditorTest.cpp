@@ -1,18 +1,19 @@
 // The editor of both plug-in DLLs on their property page, as a DirectX host shows it: the factory
 // skin with no message box, a knob of it dragged through window messages, the page opened and
-// closed again and again while audio streams through the filter (the audio unchanged by it), and
-// two instances' editors on two threads at once.
+// closed again and again while audio streams through the filter (the audio unchanged by it) and
+// without it, instances released after their page opened (no heap block kept by either), and two
+// instances' editors on two threads at once.
 #include "Platform/DXiHost/MediaParams.h"
 #include "QuarvexHost/GraphRunner.h"
 
 #include "GUI/Support/WindowPictures.h"
+#include "Support/ProcessMemory.h"
 #include "WexelExt/DXPlugin/Support/HostedPropertyPage.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <ocidl.h>
-#include <psapi.h>
 #include <strmif.h>
 
 #include <algorithm>
@@ -143,12 +144,6 @@ std::vector<uint8_t> EditorTestSignal(int channels, int frames) {
     return bytes;
 }
 
-size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters), sizeof counters);
-    return counters.PrivateUsage;
-}
-
 DWORD HandleCount() {
     DWORD count = 0;
     GetProcessHandleCount(GetCurrentProcess(), &count);
@@ -242,7 +237,8 @@ TEST_P(QuarvexDXEditor, ADragOnAKnobMovesItsParameterAsOneGestureThatTheHostSees
 }
 
 // The page opened and closed 200 times while the effect plays: nothing hangs, the handles and the
-// memory come back to their level, and what comes out is what comes out with no editor at all.
+// committed memory come back to their level, and what comes out is what comes out with no editor
+// at all.
 TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsItIs) {
     const SAudioFormat format = FloatFormat();
     const std::vector<uint8_t> input = EditorTestSignal(format.channels, 44100 * 8);
@@ -270,7 +266,7 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
             CoUninitialize();
             return samples;
         });
-        size_t memoryAfterWarmUp = 0;
+        long long memoryAfterWarmUp = 0;
         DWORD handlesAfterWarmUp = 0;
         for (int k = 0; k < 200; ++k) {
             ASSERT_TRUE(host.Activate()) << k;
@@ -278,12 +274,12 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
             ASSERT_EQ(S_OK, host.page->Deactivate()) << k;
             host.Pump();
             if (k == 19) {
-                memoryAfterWarmUp = PrivateBytes();
+                memoryAfterWarmUp = WexelTest::CommittedPrivateBytes();
                 handlesAfterWarmUp = HandleCount();
             }
         }
         EXPECT_LE(HandleCount(), handlesAfterWarmUp + 10);
-        EXPECT_LE(PrivateBytes(), memoryAfterWarmUp + 16 * 1024 * 1024);
+        EXPECT_LE(WexelTest::CommittedPrivateBytes(), memoryAfterWarmUp + 512 * 1024);
         ASSERT_EQ(std::future_status::ready, stream.wait_for(std::chrono::seconds(120)));
         streamed = stream.get();
     }
@@ -291,6 +287,61 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
     filter->Release();
     ASSERT_EQ(expected.size(), streamed.size());
     EXPECT_TRUE(expected == streamed);
+}
+
+// The page opened and closed again and again in its window: once the first openings have made what
+// the editor keeps while the plug-in lives, each cycle gives back every heap block it made.
+TEST_P(QuarvexDXEditor, OpeningAndClosingThePageAgainKeepsNoHeapBlock) {
+    IBaseFilter *filter = NewFilter();
+    ASSERT_NE(nullptr, filter);
+    {
+        CHostedPage host(NewPage(GetParam()), filter);
+        ASSERT_NE(nullptr, host.page);
+        auto cycle = [&host] {
+            const bool opened = host.Activate();
+            host.Pump();
+            host.page->Deactivate();
+            host.Pump();
+            return opened;
+        };
+        for (int k = 0; k < 5; ++k)
+            ASSERT_TRUE(cycle());
+        const int kCycles = 30;
+        const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
+        for (int k = 0; k < kCycles; ++k)
+            ASSERT_TRUE(cycle()) << k;
+        const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+        EXPECT_LT(after.blocks - before.blocks, kCycles);
+        EXPECT_LT(after.bytes - before.bytes, kCycles * 16);
+    }
+    filter->Release();
+}
+
+// Instances made, their page opened once, and released, again and again: each gives back every heap
+// block it made.
+TEST_P(QuarvexDXEditor, AnInstanceReleasedAfterItsPageOpenedKeepsNoHeapBlock) {
+    auto instance = [this] {
+        IBaseFilter *filter = NewFilter();
+        if (!filter)
+            return false;
+        bool opened = false;
+        {
+            CHostedPage host(NewPage(GetParam()), filter);
+            opened = host.page && host.Activate();
+            host.Pump();
+        }
+        filter->Release();
+        return opened;
+    };
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(instance());
+    const int kInstances = 8;
+    const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
+    for (int k = 0; k < kInstances; ++k)
+        ASSERT_TRUE(instance()) << k;
+    const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+    EXPECT_LT(after.blocks - before.blocks, kInstances);
+    EXPECT_LT(after.bytes - before.bytes, kInstances * 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, QuarvexDXEditor, ::testing::ValuesIn(kEditorBuilds));

@@ -9,6 +9,7 @@
 #include "Wexel/Core/Containers/Path.h"
 #include "Wexel/Core/Serialization/HistoryManager.h"
 #include "Wexel/Core/System/Files/DataFolders.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/SkinEngine/Model/SkinModelFactory.h"
 
 #include <windows.h>
@@ -100,7 +101,7 @@ void CAudioPluginSkinGUI::ClearControlSetupCommands() {
 }
 
 void CAudioPluginSkinGUI::Connect(IPluginGUIConnections *connections) {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     if (IPresetsManager *presets = m_connections.GetPresetsManager())
         presets->GetPresetsChangedEvent().RemoveListener(m_presetRefreshAdapter);
     if (IAudioPluginModel *model = m_connections.GetModel()) {
@@ -174,7 +175,7 @@ void CAudioPluginSkinGUI::AddSkinElements() {
 }
 
 bool CAudioPluginSkinGUI::Open(void *parentWindow) {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     auto *parent = static_cast<HWND>(parentWindow);
     if (!parent)
         return false;
@@ -205,7 +206,7 @@ bool CAudioPluginSkinGUI::Open(void *parentWindow) {
 }
 
 void CAudioPluginSkinGUI::Close() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     if (m_listeningToResize) {
         m_skinWidget.GetSizeChangedEvent().RemoveListener(m_skinResizedHandler);
         m_listeningToResize = false;
@@ -300,7 +301,7 @@ void CAudioPluginSkinGUI::RefreshPreset() {
 }
 
 void CAudioPluginSkinGUI::BeginStateChange() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     if (!m_skinWidget.IsCreated() || m_skinWidget.IsOnWidgetThread()) {
         FreezeSkinUpdates();
         return;
@@ -310,7 +311,7 @@ void CAudioPluginSkinGUI::BeginStateChange() {
 }
 
 void CAudioPluginSkinGUI::EndStateChange() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     if (!m_skinWidget.IsCreated() || m_skinWidget.IsOnWidgetThread()) {
         UnfreezeSkinUpdates();
         return;
@@ -320,12 +321,12 @@ void CAudioPluginSkinGUI::EndStateChange() {
 }
 
 void CAudioPluginSkinGUI::FreezeSkinUpdates() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     m_skinWidget.GetSkinData().GetSkinModel().Enable(false);
 }
 
 void CAudioPluginSkinGUI::UnfreezeSkinUpdates() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     m_skinWidget.GetSkinData().GetSkinModel().Enable(true);
 }
 

@@ -8,13 +8,13 @@
 #include "Wexel/Core/Events/Command.h"
 #include "Wexel/Core/Events/EventProvider.h"
 #include "Wexel/Core/Serialization/DataObjects/MemDataObject.h"
+#include "Wexel/Core/System/Sync/CriticalSection.h"
 #include "Wexel/Core/System/Threads/TimerCommandAdapter.h"
 #include "Wexel/DataModel/Objects/Action.h"
 #include "Wexel/GUI/Widgets/IsolationWidget.h"
 #include "Wexel/SkinEngine/UI/GUISkinWidget.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -249,7 +249,7 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_undoStateHandler{this, &CAudioPluginSkinGUI::OnUndoStateChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_redoStateHandler{this, &CAudioPluginSkinGUI::OnRedoStateChanged};
 
-    mutable std::recursive_mutex m_lock;
+    mutable System::CCriticalSection m_lock;
     std::vector<std::unique_ptr<DataModel::Objects::CAction>> m_controlSetupCommands;
     System::CTimerCommandAdapter m_presetRefreshAdapter;
     Core::CEventProvider m_presetNameChangedEvent;
@@ -264,8 +264,8 @@ private:
                                                                         &CAudioPluginSkinGUI::ClearMIDIOutputDefault};
     Core::TCommand<CAudioPluginSkinGUI> m_inputControlsSettingsCommand{this,
                                                                        &CAudioPluginSkinGUI::ShowInputControlsSettings};
-    Core::TCommand<CAudioPluginSkinGUI> m_outputControlsSettingsCommand{this,
-                                                                        &CAudioPluginSkinGUI::ShowOutputControlsSettings};
+    Core::TCommand<CAudioPluginSkinGUI> m_outputControlsSettingsCommand{
+        this, &CAudioPluginSkinGUI::ShowOutputControlsSettings};
     // The page each settings dialog was closed on, for its next opening.
     Serialization::CMemDataObject m_currentPresetDialogState;
     Serialization::CMemDataObject m_globalDialogState;

@@ -11,6 +11,7 @@
 #include "Wexel/Core/Serialization/Serializable.h"
 #include "Wexel/Core/System/Clipboard/Clipboard.h"
 #include "Wexel/Core/System/Clipboard/ObjectClipboard.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/GUI/Dialogs/FileDialog.h"
 #include "Wexel/GUI/Native/HandleFunctions.h"
 
@@ -34,7 +35,7 @@ void CAudioPluginSkinGUI::ClearPresetModified() {
 }
 
 void CAudioPluginSkinGUI::PostUndoStep() {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     Serialization::IHistoryManager *history = m_connections.GetHistoryManager();
     if (!m_skinWidget.IsCreated() || !history || history->IsApplyingState())
         return;

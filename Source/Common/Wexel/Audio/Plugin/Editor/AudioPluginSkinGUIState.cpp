@@ -8,6 +8,7 @@
 #include "Wexel/Core/Serialization/DataStream.h"
 #include "Wexel/Core/Serialization/HistoryContext.h"
 #include "Wexel/Core/Serialization/Serializable.h"
+#include "Wexel/Core/System/Sync/AutoLock.h"
 #include "Wexel/DataModel/AppEngine/ModelState.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ struct CAudioPluginSkinGUI::CPendingState {
 };
 
 bool CAudioPluginSkinGUI::SerializeTo(Serialization::IWriteDataStream &stream) const {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     SerializeState(stream);
     return true;
 }
@@ -152,7 +153,7 @@ void CAudioPluginSkinGUI::DeSerializeState(const Serialization::IReadDataStream 
 }
 
 bool CAudioPluginSkinGUI::DeSerializeFrom(const Serialization::IReadDataStream &stream) {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     if (!m_skinWidget.IsCreated() || m_skinWidget.IsOnWidgetThread()) {
         DeSerializeState(stream);
         return true;
@@ -168,7 +169,7 @@ bool CAudioPluginSkinGUI::DeSerializeFrom(const Serialization::IReadDataStream &
 }
 
 void CAudioPluginSkinGUI::ApplyPendingState(void *pending) {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Core::CAutoLock guard(m_lock);
     auto *state = static_cast<CPendingState *>(pending);
     if (m_skinWidget.IsCreated() && state->reloadSkin)
         LoadSkin();

@@ -14,7 +14,7 @@ public:
     CCriticalSection() = default;
     CCriticalSection(const CCriticalSection &) = delete;
     CCriticalSection &operator=(const CCriticalSection &) = delete;
-    ~CCriticalSection() override = default;
+    ~CCriticalSection() override;
 
     // True when the calling thread now holds the lock.
     virtual bool TryLock();
