@@ -50,6 +50,13 @@ for attempt in 1 2 3; do
         echo "wine-run: Wine ended $1 with SIGKILL on its way out, after its tests ended with exit code $ended" >&2
         rc=$ended
     fi
+    # A program that started and ended well without writing its result was ended before its tests
+    # had run (another session's wineserver -k ends every program of the prefix, and Wine's
+    # launcher then answers 0).
+    if [ $rc -eq 0 ] && [ -e "$marker" ] && ! grep -q '^ended ' "$marker"; then
+        echo "wine-run: $1 ended with exit code 0 before its tests had run to their end" >&2
+        rc=1
+    fi
     if [ $rc -eq 0 ] || [ -e "$marker" ]; then
         report_output_holders "$1"
         exit $rc

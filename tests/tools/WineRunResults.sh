@@ -1,8 +1,8 @@
 #!/bin/bash
 # A CTest entry: the exit code scripts/wine-run.sh gives for a test program, over made-up Wine
 # launches: a program that ends with a result keeps it, also when Wine kills it with SIGKILL on its
-# way out after it wrote its result; one killed before that fails; one that never started is
-# started again, up to three times.
+# way out after it wrote its result; one killed before that fails, as does one that ended well
+# before it wrote its result; one that never started is started again, up to three times.
 # usage: WineRunResults.sh <checkout>
 set -uo pipefail
 runner=$1/scripts/wine-run.sh
@@ -48,6 +48,7 @@ expect 1 1 start ended 1 exit 1
 expect 0 1 start ended 0 kill
 expect 1 1 start ended 1 kill
 expect 137 1 start kill
+expect 1 1 start exit 0
 expect 3 1 start exit 3
 expect 1 3 exit 1
 expect 0 1 exit 0
