@@ -147,6 +147,10 @@ protected:
         const HWND window = SkinWindow();
         const HANDLE pumping = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId());
         s_handled.window = window;
+        // The thread's own waits so far (a test before may have saved a held file) are no silence
+        // of these messages: the first send counts from what the thread has waited until now.
+        s_handled.sending = 0;
+        s_handled.ownWaits = OwnWaitsOfThisThread().count();
         const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordHandledWork, nullptr, GetCurrentThreadId());
         EXPECT_NE(hook, nullptr);
         std::thread sender([&] {
