@@ -105,12 +105,15 @@ TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
 }
 
 // A skin and its sub-skins try one text at a time: a build while an earlier trial still ends is
-// refused, so that a skin cannot pile up threads; once it has ended, the next text builds.
+// refused, so that a skin cannot pile up threads; once it has ended, the next text builds. (The
+// first text's build takes the library seconds: its trial passes the run's time on any machine; it
+// is held at its end, however soon the library stops and discards it, until the test lets it go.)
 TEST(ModuleBuildTime, ASkinTriesOneTextAtATime) {
     auto budgets = std::make_shared<CScriptBudgets>();
-    const std::string slowToGo = SkinTest::MixinIncludedByClasses(120, 120, "void f#() {}");
+    const std::string slowToBuild = SkinTest::MixinIncludedByClasses(250, 250, "void f#() {}");
+    auto held = std::make_unique<Wexel::AngelScriptEngine::CScriptTrialBuild::CEndHold>();
     CSkinEngine skin(budgets);
-    EXPECT_TRUE(skin.Load(slowToGo));
+    EXPECT_TRUE(skin.Load(slowToBuild));
     ASSERT_EQ(std::vector<std::string>{kRefusedForTime}, skin.log.Entries());
     CSkinEngine subSkin(budgets);
     EXPECT_TRUE(subSkin.Load(kProbe));
@@ -118,6 +121,7 @@ TEST(ModuleBuildTime, ASkinTriesOneTextAtATime) {
                                        "long is still ending"},
               subSkin.log.Entries());
     EXPECT_EQ(-1, subSkin.Result("result = Probe();"));
+    held.reset();
     ASSERT_TRUE(SkinTest::TrialEnds(*budgets));
     CSkinEngine nextSubSkin(budgets);
     EXPECT_TRUE(nextSubSkin.Load(kProbe)) << nextSubSkin.Messages();

@@ -148,6 +148,10 @@ protected:
         const HWND window = SkinWindow();
         const HANDLE pumping = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentThreadId());
         s_handled.window = window;
+        // The thread's own waits so far (a test before may have saved a held file) are no silence
+        // of these messages: the first send counts from what the thread has waited until now.
+        s_handled.sending = 0;
+        s_handled.ownWaits = OwnWaitsOfThisThread().count();
         const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordHandledWork, nullptr, GetCurrentThreadId());
         EXPECT_NE(hook, nullptr);
         std::thread sender([&] {
@@ -396,7 +400,8 @@ TEST_F(SkinScripts, StringsThatGrowAreRefusedAtTheSkinsMemoryBudget) {
                      "</MODEL><ROW/></SKIN>"));
     StartTicksWithinBudget(std::size_t(32) << 20);
     ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
-        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+        << Objects().GetParam("runs", false)->GetValue() << "\n"
+        << LogText();
     EXPECT_EQ(1, CountInLog("Error: script refused memory: the skin's scripts may hold 32 MB")) << LogText();
     EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     EXPECT_LT(PeakWorkingSet(), before + (std::size_t(200) << 20));
@@ -415,7 +420,8 @@ TEST_F(SkinScripts, AGlobalThatGrowsAtEveryTickStopsAtTheSkinsMemoryBudget) {
                                      "</MODEL><ROW/></SKIN>"));
     StartTicksWithinBudget(std::size_t(32) << 20);
     ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 6; }, 20000))
-        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+        << Objects().GetParam("runs", false)->GetValue() << "\n"
+        << LogText();
     EXPECT_EQ(1, CountInLog("Error: script refused memory")) << LogText();
     EXPECT_LE(Scripts().GetMemoryBudget().GetBytes(), (std::size_t(32) << 20) + (std::size_t(5) << 20));
     EXPECT_LT(PeakWorkingSet(), before + (std::size_t(200) << 20));
@@ -435,7 +441,8 @@ TEST_F(SkinScripts, AScriptThatCatchesItsOwnOutOfMemoryEndsAndTheHostGoesOn) {
     ASSERT_EQ(std::size_t(256) << 20, Scripts().GetMemoryBudget().GetLimit());
     Objects().GetParam("tick.enabled", false)->SetValue(1);
     ASSERT_TRUE(GUITest::PumpUntil([this] { return Objects().GetParam("runs", false)->GetValue() >= 3; }, 20000))
-        << Objects().GetParam("runs", false)->GetValue() << "\n" << LogText();
+        << Objects().GetParam("runs", false)->GetValue() << "\n"
+        << LogText();
     Objects().GetParam("tick.enabled", false)->SetValue(0);
     EXPECT_LT(LongestAnswersWhilePumpingFor(std::chrono::milliseconds(500)).work.count(), 1500);
     EXPECT_EQ(0, Objects().GetParam("caught", false)->GetValue());
@@ -471,8 +478,8 @@ TEST_F(SkinScripts, SubSkinsShareTheSkinsTimeAndItsLog) {
     const auto runs = [this] { return Objects().GetParam("runs", false)->GetValue(); };
     MeasureOwnTime();
     Objects().GetParam("go", false)->SetValue(1);
-    EXPECT_LT(LongestAnswersWhilePumpingUntil([&] { return runs() >= 6; }).work.count(), 1500)
-        << runs() << "\n" << LogText();
+    EXPECT_LT(LongestAnswersWhilePumpingUntil([&] { return runs() >= 6; }).work.count(), 1500) << runs() << "\n"
+                                                                                               << LogText();
     ASSERT_GE(runs(), 6) << LogText();
 
     // Past the first runs, which take what the scripts may run ahead.
@@ -718,9 +725,9 @@ TEST_F(SkinScripts, AClickedSaveOfAHeldFileFailsWithinTheRunsTime) {
                      "script='gain = 1; save(); runs += 1;'/>"
                      "</MODEL><ROW/></SKIN>"))
         << LogText();
-    const std::string file = Wexel::AppEngine::CSkinWriteAccess::DataFolderOf(
-                                 user.c_str(), SkinPath("scripts-clicked-save.xml").c_str()) +
-                             "held.wxparam";
+    const std::string file =
+        Wexel::AppEngine::CSkinWriteAccess::DataFolderOf(user.c_str(), SkinPath("scripts-clicked-save.xml").c_str()) +
+        "held.wxparam";
     RunAction(Objects(), "save");
     const auto content = [&file] {
         std::string text;
@@ -973,8 +980,7 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
     } cases[] = {
         {"40,000 locals", "Warning: script not compiled: text longer than 16384 bytes", 1500},
         {"4097 names", "Warning: script not compiled: a function declares more than 4096 names", 1500},
-        {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all",
-         1500},
+        {"a SCRIPT file of 1.29 MB", "Warning: script left out: the skin's scripts may hold 65536 bytes in all", 1500},
         {"160 slow compiles", "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load",
          2000},
     };
@@ -1091,100 +1097,164 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     }
 }
 
-// Module texts whose build, or the teardown of what it built, the script library cannot stop (an
+// Module texts whose build, or the teardown of what it built, the script library could not stop (an
 // interface chain, classes derived from the next, overriding chains, mixins included many times,
 // arrays of handles of many classes; a mixin of 150 methods in 150 classes built in 0.35 s and its
-// teardown held the window 4.8 s), each within the bounds of a SCRIPT file: in a sub-skin's SCRIPT
-// file loaded on a click, the sub-skin then replaced by another click, and in the skin's own SCRIPT
-// file at its load, the skin then closed. Each is refused for its time with one line in the skin's
-// log (at the load, in its report), the rest of the skin loads, the window answers within the run's
-// budget of its thread's work and the load, the replacement and the close take no more; the same
-// shapes, small, compile and run. (The interface chain builds within its time under Wine: it is
-// refused or built.)
+// teardown held the window 4.8 s), each within the bounds of a SCRIPT file, by every route that
+// loads or discards a module: a sub-skin's SCRIPT file loaded on a click, the sub-skin replaced by
+// another click, both again from a 300 ms timer, and the skin's own SCRIPT file at its load, the
+// skin then closed. Each load either refuses the text for its time with one line in the skin's log
+// (at the skin's load, in its report), or builds it, and then its scripts run: a probe of the same
+// load, a global initialiser of another SCRIPT file, sets "probed". The rest of the skin loads, the
+// window answers within the run's budget of its thread's work, and the skin's own load and close
+// take no more than their budgets. The library's walks are linear now, so some of these texts build
+// within their time; those whose build alone takes seconds are refused wherever they are loaded.
+// The same shapes, small, build and run.
 TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindowAnswers) {
     using namespace SkinTest;
     const std::string loadLine = "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load";
+    const std::string stillEndingLine =
+        "Warning: scripts not compiled: a load of the skin's scripts that took too long is still ending";
     const std::string methods = "void f#() {}";
     const struct {
         const char *name;
         std::string hostile;
         std::string benign;
+        // Its build takes the library several times the run's time, on any machine.
+        bool refused;
     } shapes[] = {
-        {"an interface chain", InterfaceChain(250), InterfaceChain(5)},
-        {"classes derived from the next", ClassesDerivedFromTheNext(65000), ClassesDerivedFromTheNext(200)},
-        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5)},
+        {"an interface chain", InterfaceChain(250), InterfaceChain(5), false},
+        {"classes derived from the next", ClassesDerivedFromTheNext(65000), ClassesDerivedFromTheNext(200), false},
+        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5), true},
         {"a mixin of 250 methods in 250 classes", MixinIncludedByClasses(250, 250, methods),
-         MixinIncludedByClasses(5, 5, methods)},
+         MixinIncludedByClasses(5, 5, methods), true},
         {"a mixin of 1000 properties in 100 classes", MixinIncludedByClasses(100, 1000, "int p#;"),
-         MixinIncludedByClasses(5, 5, "int p#;")},
-        {"arrays of handles of many classes", HandleArraysOfClasses(65000), HandleArraysOfClasses(200)},
+         MixinIncludedByClasses(5, 5, "int p#;"), true},
+        {"arrays of handles of many classes", HandleArraysOfClasses(65000), HandleArraysOfClasses(200), false},
         {"a mixin of 150 methods in 150 classes", MixinIncludedByClasses(150, 150, methods),
-         MixinIncludedByClasses(5, 5, methods)},
+         MixinIncludedByClasses(5, 5, methods), false},
     };
-    const auto loaded = [this] { return Objects().GetConstParam("sub.loaded", false)->GetValue(); };
+    // The routes of a sub-skin's module, each after the one before: the text loaded, then replaced.
+    const struct {
+        const char *name;
+        int which;
+        bool byTimer;
+    } routes[] = {
+        {"loaded on a click", 0, false},
+        {"replaced on a click", 1, false},
+        {"loaded from a 300 ms timer", 0, true},
+        {"replaced from a 300 ms timer", 1, true},
+    };
+    WriteFile("trial-probe.as", "int probe = Probe();\nint Probe() { probed += 1; return 1; }\n");
+    const std::string probeScript = "<SCRIPT src='trial-probe.as' requires='probed'/>";
+    // The sub-skin's markup: 0, the text with the probe (on the parent's "probed", which the
+    // sub-skin sees); 1, nothing. Each load copies its number plus one into the parent's "mark".
+    const std::string sources[] = {
+        "<SKIN><MODEL><SCRIPT src='trial-#.as'/>" + probeScript +
+            "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+        "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+    };
+    const auto value = [this](const char *id) { return Objects().GetConstParam(id, false)->GetValue(); };
     int index = 0;
     for (const auto &shape : shapes) {
-        const std::string file = "trial-" + std::to_string(index) + ".as";
-        const std::string benign = "trial-benign-" + std::to_string(index++) + ".as";
+        SCOPED_TRACE(shape.name);
+        const std::string number = std::to_string(index++);
+        const std::string file = "trial-" + number + ".as";
+        const std::string benign = "trial-benign-" + number + ".as";
         WriteFile(file, shape.hostile);
-        WriteFile(benign, shape.benign + "\nvoid Probe() { print(\"probed\"); }\n");
-        const std::string writer = "trial-write-" + std::to_string(index) + ".as";
-        WriteFile(writer, "void Write(int which) {\n"
-                          "    sub.innerWEXML = which == 0 ? \"<SKIN><MODEL><SCRIPT src='" +
-                              file + "'/></MODEL><ROW/></SKIN>\" : \"<SKIN><ROW/></SKIN>\";\n}\n");
+        WriteFile(benign, shape.benign);
+        std::string script = "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"";
+        for (const std::string &source : sources) {
+            std::string markup = source;
+            if (const std::size_t place = markup.find('#'); place != std::string::npos)
+                markup.replace(place, 1, number);
+            script += markup + (&source == &sources[0] ? "\" : \"" : "\";\n}\n");
+        }
+        script += "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
+                  "        pending = 0;\n    }\n}\n";
+        const std::string writer = "trial-write-" + number + ".as";
+        WriteFile(writer, script);
         ASSERT_TRUE(
             Open("scripts-trial", "<SKIN><MODEL><PARAM id='which' max='1' exposed='true'/>"
+                                  "<PARAM id='mark' max='2' exposed='true'/><PARAM id='probed' max='1' exposed='true'/>"
+                                  "<PARAM id='pending' max='2' exposed='true'/>"
                                   "<SCRIPT src='" +
                                       writer +
-                                      "' requires='sub.innerWEXML;sub.loaded'/>"
+                                      "' requires='sub.innerWEXML;sub.loaded;pending'/>"
                                       "<ACTION type='Script' id='write' exposed='true' requires='which' "
-                                      "script='Write(int(which));'/></MODEL>"
+                                      "script='Write(int(which));'/>"
+                                      "<TIMER id='tick' refresh_time_ms='300'/>"
+                                      "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
                                       "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
                                       "</ROW></SKIN>"))
-            << shape.name << "\n"
             << LogText();
-        ASSERT_EQ(1, loaded()) << shape.name;
         auto *write = Objects().GetAction("write", false);
-        ASSERT_NE(write, nullptr) << shape.name << "\n" << LogText();
-        for (int which = 0; which < 2; ++which) {
-            Objects().GetParam("which", false)->SetValue(which);
-            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500))
-                << shape.name << " " << which;
-            const CAnswerTimes longest = LongestAnswersWhilePumpingUntil(
-                [&] { return loaded() == 1 && (which == 1 || CountInLog(loadLine) > 0); });
-            EXPECT_LT(longest.work.count(), 1500) << shape.name << " " << which << "\n" << LogText();
-        }
-        const bool refused = CountInLog(loadLine) > 0;
-        EXPECT_TRUE(refused || index == 1) << shape.name << "\n" << LogText();
-        EXPECT_EQ(refused ? 1 : 0, CountInLog(loadLine)) << shape.name << "\n" << LogText();
+        ASSERT_NE(write, nullptr) << LogText();
 
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            const int refusalsBefore = CountInLog(loadLine) + CountInLog(stillEndingLine);
+            Objects().GetParam("mark", false)->SetValue(0);
+            Objects().GetParam("probed", false)->SetValue(0);
+            std::string boxes;
+            GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
+                if (HWND box = driver.WaitForDialog()) {
+                    boxes += GUITest::CDialogDriver::TextsOf(box);
+                    driver.Press(box, IDOK);
+                }
+            });
+            if (route.byTimer) {
+                Objects().GetParam("pending", false)->SetValue(route.which + 1);
+            } else {
+                Objects().GetParam("which", false)->SetValue(route.which);
+                const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+                dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+                EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
+            }
+            const CAnswerTimes longest =
+                LongestAnswersWhilePumpingUntil([&] { return value("mark") == route.which + 1; });
+            driver.Finish();
+            EXPECT_EQ("", boxes);
+            EXPECT_LT(longest.work.count(), 1500) << LogText();
+            ASSERT_EQ(route.which + 1, value("mark")) << LogText();
+            EXPECT_EQ(1, value("sub.loaded"));
+            if (route.which == 1)
+                continue;
+            // Refused for its time, or while the trial a click's load left on its worker ends.
+            const int refusals = CountInLog(loadLine) + CountInLog(stillEndingLine) - refusalsBefore;
+            EXPECT_TRUE(refusals == 1 || (refusals == 0 && !shape.refused)) << refusals << "\n" << LogText();
+            EXPECT_EQ(refusals == 0 ? 1 : 0, value("probed")) << LogText();
+        }
+
+        // At the skin's own load, the skin then closed by the next one's.
         std::vector<std::string> boxes;
         auto workAtStart = ProcessorTimeOf(GetCurrentThread());
-        EXPECT_TRUE(OpenReportedInBoxes(
-            "scripts-trial-load",
-            "<SKIN><MODEL><SCRIPT src='" + file + "'/><PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>", boxes))
-            << shape.name;
+        EXPECT_TRUE(OpenReportedInBoxes("scripts-trial-load",
+                                        "<SKIN><MODEL><SCRIPT src='" + file + "'/>" + probeScript +
+                                            "<PARAM id='probed' max='1' exposed='true'/>"
+                                            "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>",
+                                        boxes));
         // The load's budget, the rest of the load and the report box's own work under Wine on top.
-        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000)) << shape.name;
-        EXPECT_NE(Objects().GetConstParam("after", false), nullptr) << shape.name;
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000));
+        EXPECT_NE(Objects().GetConstParam("after", false), nullptr);
         std::string reports;
         for (const std::string &box : boxes)
             reports += box + "\n";
-        EXPECT_EQ(refused, std::string::npos != reports.find(loadLine)) << shape.name << "\n" << reports;
+        const std::size_t refusal = reports.find(loadLine);
+        EXPECT_EQ(std::string::npos, refusal == std::string::npos ? refusal : reports.find(loadLine, refusal + 1))
+            << reports;
+        EXPECT_TRUE(refusal != std::string::npos || !shape.refused) << reports;
+        EXPECT_EQ(refusal == std::string::npos ? 1 : 0, value("probed")) << reports;
 
         workAtStart = ProcessorTimeOf(GetCurrentThread());
-        ASSERT_TRUE(Open("scripts-trial-benign", "<SKIN><MODEL><SCRIPT src='" + benign +
-                                                     "'/><ACTION type='Script' id='probe' exposed='true' "
-                                                     "script='Probe();'/></MODEL><ROW/></SKIN>"))
-            << shape.name << "\n"
+        ASSERT_TRUE(Open("scripts-trial-benign", "<SKIN><MODEL><SCRIPT src='" + benign + "'/>" + probeScript +
+                                                     "<PARAM id='probed' max='1' exposed='true'/></MODEL>"
+                                                     "<ROW/></SKIN>"))
             << LogText();
         // The skin before it goes with the load.
-        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000)) << shape.name;
-        EXPECT_EQ("", LogText()) << shape.name;
-        auto *probe = Objects().GetAction("probe", false);
-        ASSERT_NE(probe, nullptr) << shape.name;
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000));
+        EXPECT_EQ("", LogText());
+        EXPECT_EQ(1, value("probed"));
     }
 }
 } // namespace SkinScriptsTest

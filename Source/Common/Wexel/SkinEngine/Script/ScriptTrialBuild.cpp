@@ -8,8 +8,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 
@@ -73,6 +75,16 @@ int IncludeNothing(const char *, const char *, CScriptBuilder *, void *) {
     return 0;
 }
 
+// Whether a CEndHold lives, and the workers' wait for its end.
+std::mutex g_endHoldLock;
+std::condition_variable g_endHoldGone;
+bool g_endHeld = false;
+
+void WaitWhileEndHeld() {
+    std::unique_lock<std::mutex> lock(g_endHoldLock);
+    g_endHoldGone.wait(lock, [] { return !g_endHeld; });
+}
+
 } // namespace
 
 struct CScriptTrialBuild::CState {
@@ -120,6 +132,7 @@ struct CScriptTrialBuild::CState {
         sections.clear();
         asSetCompileDeadline(nullptr, nullptr);
         asThreadCleanup();
+        WaitWhileEndHeld();
     }
 };
 
@@ -157,6 +170,19 @@ std::chrono::nanoseconds CScriptTrialBuild::BuildTime() const {
     const std::chrono::nanoseconds spent = m_thread->GetProcessorTime();
     const std::int64_t start = m_state->buildStart.load();
     return start < 0 ? spent : spent - std::chrono::nanoseconds(start);
+}
+
+CScriptTrialBuild::CEndHold::CEndHold() {
+    std::lock_guard<std::mutex> lock(g_endHoldLock);
+    g_endHeld = true;
+}
+
+CScriptTrialBuild::CEndHold::~CEndHold() {
+    {
+        std::lock_guard<std::mutex> lock(g_endHoldLock);
+        g_endHeld = false;
+    }
+    g_endHoldGone.notify_all();
 }
 
 CScriptTrialBuild::EOutcome CScriptTrialBuild::Wait(std::chrono::nanoseconds limit,

@@ -56,6 +56,17 @@ public:
     EOutcome Wait(std::chrono::nanoseconds limit, const std::function<bool()> &giveUp);
     bool HasEnded() const;
 
+    // While one lives, the worker of every trial waits at its end (the build and discard done, the
+    // end not yet told) until it goes: for who needs a trial that is still ending, whatever the
+    // library's speed (a test of one trial at a time). One at a time.
+    class CEndHold {
+    public:
+        CEndHold();
+        CEndHold(const CEndHold &) = delete;
+        CEndHold &operator=(const CEndHold &) = delete;
+        ~CEndHold();
+    };
+
 private:
     struct CState;
     CScriptTrialBuild(std::shared_ptr<CState> state, std::shared_ptr<System::CWorkerThread> thread);
