@@ -84,7 +84,7 @@ TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
          MixinIncludedByClasses(5, 5, mixinProperties)},
         {"arrays of handles of many classes", HandleArraysOfClasses(CASEngine::kMaxModuleTextBytes),
          HandleArraysOfClasses(200)},
-        {"a module that builds fast and goes slowly", MixinIncludedByClasses(120, 120, mixinMethods),
+        {"a mixin of 120 methods in 120 classes", MixinIncludedByClasses(120, 120, mixinMethods),
          MixinIncludedByClasses(5, 5, mixinMethods)},
     };
     for (const auto &c : cases) {
