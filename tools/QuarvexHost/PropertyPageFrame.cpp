@@ -135,6 +135,8 @@ bool CPropertyPageFrame::Open(IUnknown *filter, const std::string &title, std::s
     m_site = new CSite();
     m_page->SetPageSite(m_site);
     IUnknown *objects[] = {m_object};
+    // A property page tells its size only before it opens: Activate places it in a rectangle the
+    // frame must have made for it.
     PROPPAGEINFO info{};
     info.cb = sizeof info;
     if (FAILED(result = m_page->SetObjects(1, objects)) || FAILED(result = m_page->GetPageInfo(&info))) {

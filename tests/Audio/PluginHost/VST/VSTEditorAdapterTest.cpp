@@ -9,6 +9,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace VSTEditorAdapterTest {
 
 using VST2TestSupport::CDriver;
@@ -22,7 +26,9 @@ C2DSize SizeOf(Wexel::Audio::Plugin::IPluginEditor &editor) {
     return size;
 }
 
-TEST(VSTEditorAdapterTest, OpenReadsTheRectangleAroundTheOpenRequest) {
+// The rectangle is asked once the editor is open, never before: a plug-in may build an editor of
+// its own to answer a closed one's.
+TEST(VSTEditorAdapterTest, TheRectangleIsAskedOnceTheEditorIsOpen) {
     CDriver driver;
     auto adapter = driver.Create();
     auto *editor = adapter->GetEditorAdapter();
@@ -33,8 +39,7 @@ TEST(VSTEditorAdapterTest, OpenReadsTheRectangleAroundTheOpenRequest) {
     CEventCounter resized(editor->GetSizeChangedEvent());
     driver.ClearLog();
     EXPECT_TRUE(editor->Open(pane));
-    EXPECT_EQ(std::vector<int32_t>({EffectOpcode::EditGetRect, EffectOpcode::EditOpen, EffectOpcode::EditGetRect}),
-              driver.Opcodes());
+    EXPECT_EQ(std::vector<int32_t>({EffectOpcode::EditOpen, EffectOpcode::EditGetRect}), driver.Opcodes());
     EXPECT_EQ(C2DSize(400, 300), SizeOf(*editor));
     EXPECT_EQ(1, resized.Count());
     EXPECT_NE(nullptr, driver.EditorWindow());
@@ -58,10 +63,16 @@ TEST(VSTEditorAdapterTest, OpenReadsTheRectangleAroundTheOpenRequest) {
     EXPECT_EQ(std::vector<int32_t>({EffectOpcode::EditClose}), driver.Opcodes());
     EXPECT_EQ(C2DSize(0, 0), SizeOf(*editor));
     EXPECT_EQ(3, resized.Count());
-    // Closing a closed editor asks nothing and, at 0 x 0 already, tells nobody.
+    // Closing a closed editor asks nothing and, at 0 x 0 already, tells nobody; its idle asks no
+    // rectangle.
     editor->Close();
     EXPECT_EQ(1u, driver.Opcodes().size());
     EXPECT_EQ(3, resized.Count());
+    driver.ClearLog();
+    editor->Idle();
+    const std::vector<int32_t> idle = driver.Opcodes();
+    EXPECT_EQ(idle.end(), std::find(idle.begin(), idle.end(), EffectOpcode::EditGetRect));
+    EXPECT_EQ(C2DSize(0, 0), SizeOf(*editor));
     DestroyWindow(pane);
     GUITest::PumpMessages();
 }

@@ -98,6 +98,8 @@ std::vector<uint32_t> Capture(HWND window, const std::string &name, int width, i
     return pixels;
 }
 
+// The view's size is asked once it is attached, never before: a plug-in may build an editor of its
+// own to answer a detached view's.
 TEST(VST3EditorAdapterTest, TheViewOpensInTheWindowAndFollowsItsOwnSize) {
     CTestModule module;
     std::unique_ptr<CVST3PluginAdapter> adapter(CreateVST3PluginAdapter(TestBundle().c_str(), GainClass));
@@ -112,11 +114,11 @@ TEST(VST3EditorAdapterTest, TheViewOpensInTheWindowAndFollowsItsOwnSize) {
     CHostWindow window;
     module.ClearLog();
     ASSERT_TRUE(editor->Open(window.Handle()));
-    EXPECT_EQ((Lines{"view.isPlatformTypeSupported HWND", "view.getSize", "view.attached HWND", "view.getSize"}),
+    EXPECT_EQ((Lines{"view.isPlatformTypeSupported HWND", "view.attached HWND", "view.getSize"}),
               module.Log({"view."}));
     editor->GetSize(size);
     EXPECT_EQ(C2DSize(300, 200), size);
-    // The size was read twice and changed once.
+    // The size was read once, and changed.
     EXPECT_EQ(1, sizeChanged.Take());
     std::vector<uint32_t> pixels = Capture(window.Handle(), "vst3-view-opened", 480, 320);
     EXPECT_EQ(0xF0C828u, pixels[5 * 480 + 10]);

@@ -1,7 +1,8 @@
 // Audio through the two plug-in DLLs in graphs of the system's filter graph manager, against the
 // effect's chain run in this process by the wrapper's processor block by block, as the filter's
 // pins drive it: float output equal sample for sample, and 16-bit and 8-bit output the exact
-// conversion of the chain's float output.
+// conversion of the chain's float output; at the defaults, the input itself and the tail the host
+// gets after it.
 #include "PluginsFilters/Quarvex/Definition/QuarvexDefinition.h"
 #include "Platform/DXiHost/DXCustomData.h"
 #include "Platform/DXiHost/MediaParams.h"
@@ -269,12 +270,12 @@ protected:
             filter->Release();
         return count;
     }
-    // Plays the input through the filter and releases it.
-    QuarvexHost::SGraphOutput Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &input) {
+    // Plays the input through the filter in blocks of that many frames and releases it.
+    QuarvexHost::SGraphOutput Run(IBaseFilter *filter, const SAudioFormat &format, const std::vector<uint8_t> &input,
+                                  int framesPerBlock = kFramesPerBlock) {
         QuarvexHost::SGraphOutput output;
         std::string error;
-        EXPECT_TRUE(QuarvexHost::CGraphRunner(kFramesPerBlock, 60).Run(filter, format, input, &output, &error))
-            << error;
+        EXPECT_TRUE(QuarvexHost::CGraphRunner(framesPerBlock, 60).Run(filter, format, input, &output, &error)) << error;
         filter->Release();
         EXPECT_TRUE(output.format == format) << output.format.Describe();
         return output;
@@ -549,6 +550,69 @@ TEST_P(QuarvexDXStreaming, FactoryPresetTailsStayBelowWhatTheyPlay) {
         }
         for (int level = 0; level < 2; ++level)
             EXPECT_LE(loudestTail[level], loudest[level]) << "preset " << preset << ", level " << level;
+    }
+}
+
+// A file through the plug-in at its defaults as the host plays it (blocks of 1024 frames, its
+// default): what comes out is the input sample for sample, then the effect's tail, silence. The tail
+// lasts until 2 s (88,200 frames at 44.1 kHz) have passed since the end of the last block that held
+// signal, in whole blocks: after an input that ends in sound, 86 blocks (88,064 frames; the 87th
+// would end past the 2 s). The silence an input ends with counts toward the tail: a second of it
+// leaves 43 blocks, 2 s leave none. Silence is a block whose every sample is at most 1e-10 in
+// magnitude: such a block comes out as zeros, however far above the smallest float its samples
+// are, while tiny samples in a block with signal pass unchanged.
+TEST_P(QuarvexDXStreaming, AtItsDefaultsTheInputComesBackThenTheTailUntilTwoSecondsAfterTheLastSignal) {
+    const int channels = GetParam().channels;
+    const int hostBlock = 1024;
+    struct SCase {
+        const char *what;
+        int soundFrames;
+        int quietFrames;
+        float quiet;
+        int tailFrames;
+    };
+    const SCase cases[] = {
+        {"sound", 20480, 0, 0.0f, 86 * hostBlock},
+        {"a second of zeros", 0, kRate, 0.0f, 43 * hostBlock},
+        {"sound, then a second of zeros", 20480, kRate, 0.0f, 43 * hostBlock},
+        {"sound, then 2 s of zeros", 20480, 2 * kRate, 0.0f, 0},
+        {"a second of samples at 1e-26", 0, kRate, 1e-26f, 43 * hostBlock},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = c.soundFrames + c.quietFrames;
+        std::vector<float> input(static_cast<size_t>(frames) * channels);
+        for (int i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            for (int ch = 0; ch < channels; ++ch) {
+                float &sample = input[static_cast<size_t>(i) * channels + ch];
+                if (i >= c.soundFrames)
+                    sample = i % 2 ? c.quiet : -c.quiet;
+                else if (i % 3 == 0)
+                    sample = 1e-26f;
+                else
+                    sample = static_cast<float>(0.5 * std::sin(kTwoPi * (220.0 + 110.0 * ch) * t));
+            }
+        }
+        std::vector<uint8_t> bytes(input.size() * sizeof(float));
+        std::memcpy(bytes.data(), input.data(), bytes.size());
+        IBaseFilter *filter = NewFilter(GetParam());
+        ASSERT_NE(nullptr, filter);
+        const QuarvexHost::SGraphOutput played = Run(filter, Format(32), bytes, hostBlock);
+
+        const size_t count = played.samples.size() / sizeof(float);
+        EXPECT_EQ(static_cast<size_t>(frames + c.tailFrames) * channels, count);
+        std::vector<float> output(count);
+        std::memcpy(output.data(), played.samples.data(), count * sizeof(float));
+        const size_t sound = std::min(count, static_cast<size_t>(c.soundFrames) * channels);
+        size_t changed = 0;
+        for (size_t k = 0; k < sound; ++k)
+            changed += std::memcmp(&output[k], &input[k], sizeof(float)) != 0;
+        EXPECT_EQ(0u, changed) << "of " << sound << " samples of sound";
+        size_t notZero = 0;
+        for (size_t k = sound; k < count; ++k)
+            notZero += output[k] != 0.0f;
+        EXPECT_EQ(0u, notZero) << "of " << count - sound << " samples after the sound";
     }
 }
 

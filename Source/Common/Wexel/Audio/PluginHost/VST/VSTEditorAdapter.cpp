@@ -25,9 +25,11 @@ void CVSTEditorAdapter::ReadSize() {
         SetSize(rect->right - rect->left, rect->bottom - rect->top);
 }
 
+// The size is asked once the editor is open only: a plug-in asked before may build an editor of its
+// own to answer, and under Wine the native memory of that editor stays with the host's process,
+// megabytes at every opening.
 bool CVSTEditorAdapter::Open(void *parentWindow) {
     Close();
-    ReadSize();
     m_parent = parentWindow;
     m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditOpen, 0, 0, parentWindow, 0.0f);
     ReadSize();
@@ -45,7 +47,7 @@ void CVSTEditorAdapter::Close() {
 void CVSTEditorAdapter::Idle() {
     m_effect->dispatcher(m_effect, VST2::EffectOpcode::Idle, 0, 0, nullptr, 0.0f);
     m_effect->dispatcher(m_effect, VST2::EffectOpcode::EditIdle, 0, 0, nullptr, 0.0f);
-    if (m_pollSize.load())
+    if (m_pollSize.load() && IsOpen())
         ReadSize();
 }
 

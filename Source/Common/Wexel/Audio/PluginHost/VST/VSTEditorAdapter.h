@@ -11,8 +11,9 @@
 namespace Wexel::Audio::VSTHost {
 
 // The editor of a hosted VST 2 plug-in, opened in a native window of the host side. Its size is
-// read back from the plug-in at every idle until the plug-in shows that it reports its size
-// changes itself (it asks whether the host can do "sizeWindow", or asks for a new size).
+// asked once the editor is open, and read back from the plug-in at every idle while it is open
+// until the plug-in shows that it reports its size changes itself (it asks whether the host can do
+// "sizeWindow", or asks for a new size).
 class CVSTEditorAdapter : public virtual Plugin::IPluginEditor {
 public:
     explicit CVSTEditorAdapter(VST2::Effect *effect) : m_effect(effect) {}

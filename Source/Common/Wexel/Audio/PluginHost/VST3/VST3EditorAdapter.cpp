@@ -33,11 +33,13 @@ void CVST3EditorAdapter::ReadViewSize() {
         SetSize(Core::C2DSize(rect.getWidth(), rect.getHeight()));
 }
 
+// The size is asked once the view is attached only: a plug-in asked before may build an editor of its
+// own to answer, and under Wine the native memory of that editor stays with the host's process,
+// megabytes at every opening.
 bool CVST3EditorAdapter::Open(void *parentWindow) {
     if (!IsVST3ViewUsable(m_view))
         return false;
     m_parentWindow = parentWindow;
-    ReadViewSize();
     const bool attached = m_view->attached(parentWindow, kPlatformTypeHWND) == kResultOk;
     ReadViewSize();
     return attached;

@@ -9,7 +9,8 @@
 namespace Wexel::Audio::VST3Host {
 
 // A hosted plug-in's view as a framework editor, opened in a native parent window, and the frame
-// the plug-in asks for another size: the editor's size follows the view's. Used on the GUI thread.
+// the plug-in asks for another size: the editor's size follows the view's, asked once it is
+// attached. Used on the GUI thread.
 class CVST3EditorAdapter : public Steinberg::TUnknownImpl<Steinberg::IPlugFrame>, public virtual Plugin::IPluginEditor {
 public:
     // Holds a reference to the view and becomes its frame.
