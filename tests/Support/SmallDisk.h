@@ -72,10 +72,11 @@ private:
         posix_spawn_file_actions_init(&actions);
         // Where the system lets no user make a namespace, unshare says so: the test says it instead.
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char *arguments[] = {"unshare",           "-rm", "/bin/sh", m_script.c_str(), m_mountPoint.c_str(),
-                                   m_holderFile.c_str(), size.c_str(), nullptr};
-        const bool started = posix_spawnp(&m_holder, "unshare", &actions, nullptr, const_cast<char **>(arguments),
-                                          environ) == 0;
+        const char *arguments[] = {
+            "unshare",    "-rm",  "/bin/sh", m_script.c_str(), m_mountPoint.c_str(), m_holderFile.c_str(),
+            size.c_str(), nullptr};
+        const bool started =
+            posix_spawnp(&m_holder, "unshare", &actions, nullptr, const_cast<char **>(arguments), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!started)
             m_holder = 0;

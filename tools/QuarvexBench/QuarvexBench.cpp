@@ -20,11 +20,11 @@
 #include "Wexel/Audio/DSP/Filter.h"
 
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -129,10 +129,10 @@ const struct SOption {
     bool value;
     std::vector<std::string> commands;
 } Options[] = {
-    {"--seconds", true, {"generate"}},   {"--rate", true, {"generate"}},
-    {"--channels", true, {"generate"}},  {"--filter", true, {"process", "params", "positions"}},
-    {"--channel", true, {"process"}},    {"--block", true, {"process"}},
-    {"--pcm16", false, {"process"}},     {"--display", false, {"process"}},
+    {"--seconds", true, {"generate"}},         {"--rate", true, {"generate"}},
+    {"--channels", true, {"generate"}},        {"--filter", true, {"process", "params", "positions"}},
+    {"--channel", true, {"process"}},          {"--block", true, {"process"}},
+    {"--pcm16", false, {"process"}},           {"--display", false, {"process"}},
     {"--set", true, {"process", "positions"}},
 };
 
@@ -199,16 +199,15 @@ struct CArguments {
                 error = "option " + arg + " is only for " + list;
                 return false;
             }
-            if (arg == "--pcm16") {
-                pcm16 = true;
-            } else if (arg == "--display") {
-                display = true;
-            } else if (i + 1 >= arguments.size()) {
+            if (!option->value) {
+                (arg == "--pcm16" ? pcm16 : display) = true;
+                continue;
+            }
+            if (i + 1 >= arguments.size()) {
                 error = arg + " needs a value";
                 return false;
-            } else {
-                options.emplace_back(arg, arguments[++i]);
             }
+            options.emplace_back(arg, arguments[++i]);
         }
         if (positional.size() != known->files) {
             error = known->takes;
@@ -295,7 +294,8 @@ bool ParseSettings(const CArguments &args, const CFilterRunner &runner, const st
         double minimum = 0.0;
         double maximum = 0.0;
         if (!runner.GetRange(name, minimum, maximum)) {
-            error = "the filter " + filterName + " has no parameter \"" + name + "\": the params command lists its parameters";
+            error = "the filter " + filterName + " has no parameter \"" + name +
+                    "\": the params command lists its parameters";
             return false;
         }
         if (!ToolSupport::CheckValueInRange(name, value, minimum, maximum, &error))
@@ -413,8 +413,6 @@ int Process(const CArguments &args) {
     return 0;
 }
 
-} // namespace
-
 // Where a command-line mistake's line points: the help of the program as it was started.
 std::string HelpHint(const char *program) {
 #ifdef _WIN32
@@ -425,6 +423,8 @@ std::string HelpHint(const char *program) {
     return std::string(program) + " help shows the usage";
 #endif
 }
+
+} // namespace
 
 int main(int argc, char **argv) {
     QuarvexBench::StopOnInterrupt();

@@ -600,7 +600,8 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
     for (const SRole &written : roles) {
         for (const SRole &other : roles) {
             if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||
-                (other.output && &other > &written) || !ToolSupport::SameFile(FromUtf8(written.path), FromUtf8(other.path))) {
+                (other.output && &other > &written) ||
+                !ToolSupport::SameFile(FromUtf8(written.path), FromUtf8(other.path))) {
                 continue;
             }
             *error = ToolSupport::SameFileRefusal(written.role, written.path, other.role, other.path, other.output);
