@@ -63,8 +63,9 @@ private:
     // Keeps why the call that failed just now did, and gives its result back.
     template <typename T> T Failed(T result) {
         if (m_failure.empty()) {
+            const int error = errno;
             m_diskFull = Wexel::System::WriteFailedForWantOfSpace(m_file);
-            m_failure = errno != 0 ? std::strerror(errno) : "the system refused the write";
+            m_failure = error != 0 ? std::strerror(error) : "the system refused the write";
         }
         return result;
     }
