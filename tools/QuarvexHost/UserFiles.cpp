@@ -55,9 +55,12 @@ bool SetDeleteOnClose(HANDLE file, bool remove) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// Why no file can be made at a full path: a folder that does not exist, or one that takes no new
-// files, named as the user gave it.
+// Why no file can be made at a full path: a full disk, a folder that does not exist, or one that
+// takes no new files, named as the user gave it.
 std::string WhyNoFile(const std::wstring &path) {
+    if (Wexel::System::LastFailureWasDiskFull()) {
+        return ToolSupport::DiskFullReason();
+    }
     const DWORD error = GetLastError();
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
