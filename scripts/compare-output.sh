@@ -68,7 +68,7 @@ SETTINGS=(
     "mono-typical|mono|$TYPICAL"
     "mono-4x|mono|$TYPICAL --set Oversample=2 --set Mix=80"
     "dynamics-range|stereo|$TYPICAL --set \"Dyn Range=80\" --set \"Dyn Threshold=10\" --set \"Dyn Ceiling=60\" --set \"Shape Mix=70\""
-    "rectify-bits|stereo|$TYPICAL --set Rectify=60 --set \"Bit Depth=6\" --set Symmetric=0 --set \"X- Down=0.3\""
+    "rectify-bits|stereo|$TYPICAL --set Rectify=60 --set \"Bit Depth=6\" --set Symmetric=0 --set \"X- Down=-0.3\""
     "decimation-shift|stereo|$TYPICAL --set Decimation=4 --set \"Anti Alias=1\" --set \"Shift Amount=50\" --set \"Shift Freq=300\""
     "equalisers|stereo|--set \"Pre LS Gain=4\" --set \"Pre HS Gain=-3\" --set \"Pre Comb Mix=40\" --set \"Post P2 Gain=5\" --set \"Post Comb Mix=30\" --set \"In Gain=3\""
     "side-chain-gate|stereo|$TYPICAL --set \"Side Chain=1\" --set \"Dyn Range=100\" --set Ravage=1"

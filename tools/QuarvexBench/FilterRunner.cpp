@@ -73,6 +73,19 @@ bool CFilterRunner::SetParam(const std::string &name, double value) {
     return false;
 }
 
+bool CFilterRunner::GetRange(const std::string &name, double &minimum, double &maximum) const {
+    const Wexel::Audio::DSP::CParamInfos &infos = m_filter.GetInputParamInfos();
+    for (int i = 0; i < infos.GetCount(); ++i) {
+        const Wexel::DataModel::Objects::IConstParamInfo &info = infos.GetAt(i);
+        if (name != info.GetName())
+            continue;
+        minimum = info.GetMin();
+        maximum = info.GetMax();
+        return true;
+    }
+    return false;
+}
+
 bool CFilterRunner::GetPosition(const std::string &name, double value, double &position) const {
     const Wexel::Audio::DSP::CParamInfos &infos = m_filter.GetInputParamInfos();
     for (int i = 0; i < infos.GetCount(); ++i) {

@@ -30,6 +30,9 @@ public:
     // Writes an input parameter in its own units for the next block; false when the filter has
     // no input parameter of that name.
     bool SetParam(const std::string &name, double value);
+    // The range of an input parameter's values, in its own units, as the filter defines it; false
+    // when the filter has no input parameter of that name.
+    bool GetRange(const std::string &name, double &minimum, double &maximum) const;
     // The normalised position (0..1, linear in the parameter's own mapper) that a host's automation
     // gives for an input parameter's value; false when the filter has no input parameter of that name.
     bool GetPosition(const std::string &name, double value, double &position) const;

@@ -10,6 +10,8 @@
 #include "QuarvexBench/Interrupt.h"
 #include "QuarvexBench/TestSignal.h"
 #include "QuarvexBench/WaveOutput.h"
+#include "Support/CommandLineValues.h"
+#include "Support/OutputFiles.h"
 #include "Wave/WavReader.h"
 #include "Wave/WavWriter.h"
 
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,13 +65,15 @@ const char Usage[] =
     "           default), mono, core (the distortion core alone, in stereo), core-mono; --channel K\n"
     "           takes channel K (0 or 1) of the file alone; --display also computes what only an\n"
     "           editor reads (meters, histograms, waveform); --set sets a parameter by its name, in\n"
-    "           its own unit\n"
+    "           its own unit, within its range (positions and process refuse a value outside it)\n"
     "params     lists the names of the filter's parameters\n"
     "positions  prints each value set as PARAM=POSITION: the normalised position that a host's\n"
     "           automation (the host's --param) gives for it\n"
     "help       prints this\n"
     "\n"
-    "A command-line mistake is one line and exit code 2; a failure while running, exit code 1.\n"
+    "A command-line mistake is one line and exit code 2: an unknown command or option, a value that\n"
+    "is not a finite number or is outside its range, an output that is the input under any spelling.\n"
+    "A failure while running is one line and exit code 1; a full disk is said as such, with what to do.\n"
     "OUT.wav is written under a temporary name beside it and replaces the old file once whole: a\n"
     "failure or an interrupt (Ctrl-C, exit code 130) leaves the old file as it was.\n";
 
@@ -97,15 +102,10 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-bool ParseNumber(const std::string &text, double &value) {
-    char *end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
-}
-
 bool ParseInt(const std::string &text, int &value, int min, int max) {
     double number = 0.0;
-    if (!ParseNumber(text, number) || number != static_cast<int>(number) || number < min || number > max)
+    if (!ToolSupport::ParseFiniteNumber(text, &number) || number != static_cast<int>(number) || number < min ||
+        number > max)
         return false;
     value = static_cast<int>(number);
     return true;
@@ -123,8 +123,35 @@ std::unique_ptr<Wexel::Audio::DSP::IFilter> MakeFilter(const std::string &name) 
     return nullptr;
 }
 
-// The command line after the command word: positional arguments, and options with a value.
+// Each option, whether a value follows it, and the commands it is for.
+const struct SOption {
+    const char *name;
+    bool value;
+    std::vector<std::string> commands;
+} Options[] = {
+    {"--seconds", true, {"generate"}},         {"--rate", true, {"generate"}},
+    {"--channels", true, {"generate"}},        {"--filter", true, {"process", "params", "positions"}},
+    {"--channel", true, {"process"}},          {"--block", true, {"process"}},
+    {"--pcm16", false, {"process"}},           {"--display", false, {"process"}},
+    {"--set", true, {"process", "positions"}},
+};
+
+// The files each command takes, and how its line says so.
+const struct SCommand {
+    const char *name;
+    size_t files;
+    const char *takes;
+} Commands[] = {
+    {"generate", 1, "generate takes one output file"},
+    {"process", 2, "process takes an input and an output file"},
+    {"params", 0, "params takes no file"},
+    {"positions", 0, "positions takes no file"},
+    {"help", 0, "help takes nothing more"},
+};
+
+// The command line: the command, its files, and options with a value.
 struct CArguments {
+    std::string command;
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
     bool pcm16 = false;
@@ -137,36 +164,65 @@ struct CArguments {
                 found = &entry.second;
         return found;
     }
-};
 
-bool ParseArguments(int argc, char **argv, CArguments &args, std::string &error) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--pcm16") {
-            args.pcm16 = true;
-        } else if (arg == "--display") {
-            args.display = true;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (i + 1 >= argc) {
+    // False, with the reason in error, for a command line that does not fit the usage: no command
+    // or an unknown one, an unknown option or one of another command, an option without its value,
+    // too many or too few files.
+    bool Parse(const std::vector<std::string> &arguments, std::string &error) {
+        if (arguments.empty()) {
+            error = "no command given";
+            return false;
+        }
+        command = arguments[0] == "--help" || arguments[0] == "-h" ? "help" : arguments[0];
+        const auto known = std::find_if(std::begin(Commands), std::end(Commands),
+                                        [this](const SCommand &each) { return command == each.name; });
+        if (known == std::end(Commands)) {
+            error = "unknown command \"" + command + "\"";
+            return false;
+        }
+        for (size_t i = 1; i < arguments.size(); ++i) {
+            const std::string &arg = arguments[i];
+            if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+                positional.push_back(arg);
+                continue;
+            }
+            const auto option = std::find_if(std::begin(Options), std::end(Options),
+                                             [&arg](const SOption &each) { return arg == each.name; });
+            if (option == std::end(Options)) {
+                error = "unknown option " + arg;
+                return false;
+            }
+            if (std::find(option->commands.begin(), option->commands.end(), command) == option->commands.end()) {
+                std::string list;
+                for (size_t k = 0; k < option->commands.size(); ++k)
+                    list += (k == 0 ? "" : k + 1 == option->commands.size() ? " and " : ", ") + option->commands[k];
+                error = "option " + arg + " is only for " + list;
+                return false;
+            }
+            if (!option->value) {
+                (arg == "--pcm16" ? pcm16 : display) = true;
+                continue;
+            }
+            if (i + 1 >= arguments.size()) {
                 error = arg + " needs a value";
                 return false;
             }
-            args.options.emplace_back(arg, argv[++i]);
-        } else {
-            args.positional.push_back(arg);
+            options.emplace_back(arg, arguments[++i]);
         }
+        if (positional.size() != known->files) {
+            error = known->takes;
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+};
 
 int Generate(const CArguments &args) {
-    if (args.positional.size() != 1)
-        return Refuse("generate takes one output file");
     double seconds = 60.0;
     int rate = 44100;
     int channels = 2;
     const std::string *secondsText = args.Find("--seconds");
-    if (secondsText && (!ParseNumber(*secondsText, seconds) || !(seconds > 0)))
+    if (secondsText && (!ToolSupport::ParseFiniteNumber(*secondsText, &seconds) || !(seconds > 0)))
         return Refuse("--seconds needs a positive number");
     if (const std::string *text = args.Find("--rate"); text && !ParseInt(*text, rate, 1, 1000000))
         return Refuse("--rate needs a rate in Hz");
@@ -219,18 +275,32 @@ int ListParams(const CArguments &args) {
     return 0;
 }
 
-// Each --set option as its name and value; false with a message for a malformed one.
-bool ParseSettings(const CArguments &args, std::vector<std::pair<std::string, double>> &settings, std::string &error) {
+// Each --set option as its name and value, checked as the host checks its --param: a parameter the
+// filter has, a finite number within the parameter's range (in its own units); false with the
+// reason in error.
+bool ParseSettings(const CArguments &args, const CFilterRunner &runner, const std::string &filterName,
+                   std::vector<std::pair<std::string, double>> &settings, std::string &error) {
     for (const auto &option : args.options) {
         if (option.first != "--set")
             continue;
         const size_t equals = option.second.rfind('=');
         double value = 0.0;
-        if (equals == std::string::npos || !ParseNumber(option.second.substr(equals + 1), value)) {
-            error = "--set needs NAME=VALUE, not " + option.second;
+        if (equals == std::string::npos || equals == 0 ||
+            !ToolSupport::ParseFiniteNumber(option.second.substr(equals + 1), &value)) {
+            error = "--set needs NAME=VALUE with a number, not \"" + option.second + "\"";
             return false;
         }
-        settings.emplace_back(option.second.substr(0, equals), value);
+        const std::string name = option.second.substr(0, equals);
+        double minimum = 0.0;
+        double maximum = 0.0;
+        if (!runner.GetRange(name, minimum, maximum)) {
+            error = "the filter " + filterName + " has no parameter \"" + name +
+                    "\": the params command lists its parameters";
+            return false;
+        }
+        if (!ToolSupport::CheckValueInRange(name, value, minimum, maximum, &error))
+            return false;
+        settings.emplace_back(name, value);
     }
     return true;
 }
@@ -240,23 +310,25 @@ int ListPositions(const CArguments &args) {
     auto filter = MakeFilter(filterName);
     if (!filter)
         return Refuse("unknown filter " + filterName);
+    CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
     std::vector<std::pair<std::string, double>> settings;
     std::string error;
-    if (!ParseSettings(args, settings, error))
+    if (!ParseSettings(args, runner, filterName, settings, error))
         return Refuse(error);
-    CFilterRunner runner(*filter, DefaultRate, DefaultBlock);
     for (const auto &setting : settings) {
         double position = 0.0;
-        if (!runner.GetPosition(setting.first, setting.second, position))
-            return Refuse("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
+        runner.GetPosition(setting.first, setting.second, position);
         std::printf("%s=%.9g\n", setting.first.c_str(), position);
     }
     return 0;
 }
 
 int Process(const CArguments &args) {
-    if (args.positional.size() != 2)
-        return Refuse("process takes an input and an output file");
+    const std::string &input = args.positional[0];
+    const std::string &path = args.positional[1];
+    // However it is spelled: the output would replace the file being read.
+    if (ToolSupport::SameFile(ToolSupport::PathOfNarrowName(input), ToolSupport::PathOfNarrowName(path)))
+        return Refuse(ToolSupport::SameFileRefusal("the output", path, "the input", input, false));
     const std::string filterName = args.Find("--filter") ? *args.Find("--filter") : "stereo";
     int block = DefaultBlock;
     int channel = -1;
@@ -267,7 +339,7 @@ int Process(const CArguments &args) {
 
     const Clock::time_point start = Clock::now();
     CWavReader reader;
-    if (!reader.Open(args.positional[0]))
+    if (!reader.Open(input))
         return Fail(reader.GetError());
     const int fileChannels = reader.GetChannels();
     if (channel >= fileChannels)
@@ -290,18 +362,16 @@ int Process(const CArguments &args) {
                       " channel(s), the input has " + std::to_string(channels) + " (--channel picks one)");
     std::vector<std::pair<std::string, double>> settings;
     std::string error;
-    if (!ParseSettings(args, settings, error))
+    if (!ParseSettings(args, runner, filterName, settings, error))
         return Refuse(error);
     for (const auto &setting : settings)
-        if (!runner.SetParam(setting.first, setting.second))
-            return Refuse("the filter " + filterName + " has no parameter \"" + setting.first + "\"");
+        runner.SetParam(setting.first, setting.second);
 
     // The file streams through in chunks of whole blocks, which the runner processes in the
     // host's blocks: the blocks are the same, the file is read and written with few calls. Only
     // the processing is timed apart.
-    const std::string &path = args.positional[1];
     const int64_t chunk = static_cast<int64_t>(block) * std::max(1, ChunkFrames / block);
-    std::vector<float> input(static_cast<size_t>(chunk) * fileChannels);
+    std::vector<float> samples(static_cast<size_t>(chunk) * fileChannels);
     std::vector<float> picked(channel >= 0 ? static_cast<size_t>(chunk) : 0);
     Clock::duration processing{};
     int64_t frames = 0;
@@ -309,11 +379,11 @@ int Process(const CArguments &args) {
         path, channels, reader.GetSampleRate(),
         args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32,
         [&](CWavWriter &writer) {
-            while (const int64_t n = reader.Read(input.data(), chunk)) {
-                float *audio = input.data();
+            while (const int64_t n = reader.Read(samples.data(), chunk)) {
+                float *audio = samples.data();
                 if (channel >= 0) {
                     for (int64_t f = 0; f < n; ++f)
-                        picked[f] = input[f * fileChannels + channel];
+                        picked[f] = samples[f * fileChannels + channel];
                     audio = picked.data();
                 }
                 const Clock::time_point before = Clock::now();
@@ -343,27 +413,33 @@ int Process(const CArguments &args) {
     return 0;
 }
 
+// Where a command-line mistake's line points: the help of the program as it was started.
+std::string HelpHint(const char *program) {
+#ifdef _WIN32
+    // Under Wine, through the script that runs the build's Windows programs.
+    (void)program;
+    return "bash scripts/host.sh --tool QuarvexBench help shows the usage";
+#else
+    return std::string(program) + " help shows the usage";
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     QuarvexBench::StopOnInterrupt();
-    const std::string command = argc > 1 ? argv[1] : "";
     CArguments args;
     std::string error;
-    if (!ParseArguments(argc, argv, args, error))
-        return Refuse(error);
-    if (command == "generate")
+    if (!args.Parse(std::vector<std::string>(argv + 1, argv + argc), error))
+        return Refuse(error + " (" + HelpHint(argv[0]) + ")");
+    if (args.command == "generate")
         return Generate(args);
-    if (command == "process")
+    if (args.command == "process")
         return Process(args);
-    if (command == "params")
+    if (args.command == "params")
         return ListParams(args);
-    if (command == "positions")
+    if (args.command == "positions")
         return ListPositions(args);
-    if (command == "help") {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    std::fputs(Usage, stderr);
-    return ExitUsage;
+    std::fputs(Usage, stdout);
+    return 0;
 }

@@ -1,5 +1,7 @@
 #include "QuarvexHost/HostArguments.h"
 
+#include "Support/CommandLineValues.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,15 +13,7 @@ namespace QuarvexHost {
 
 namespace {
 
-bool ParseNumber(const std::string &text, double *value) {
-    if (text.empty()) {
-        return false;
-    }
-    char *end = nullptr;
-    errno = 0;
-    *value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(*value);
-}
+using ToolSupport::ParseFiniteNumber;
 
 // "a,b,c" into its fields.
 std::vector<std::string> Split(const std::string &text, char separator) {
@@ -37,7 +31,7 @@ std::vector<std::string> Split(const std::string &text, char separator) {
 
 bool ParseParam(const std::string &text, SParamSetting *setting, std::string *error) {
     const size_t equals = text.rfind('=');
-    if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), &setting->value)) {
+    if (equals == std::string::npos || equals == 0 || !ParseFiniteNumber(text.substr(equals + 1), &setting->value)) {
         *error = "--param needs NAME_OR_INDEX=VALUE with a number, not \"" + text + "\"";
         return false;
     }
@@ -50,8 +44,8 @@ bool ParseEnvelope(const std::string &text, SEnvelopeSetting *setting, std::stri
     const std::vector<std::string> fields =
         colon == std::string::npos ? std::vector<std::string>() : Split(text.substr(colon + 1), ',');
     if (colon == std::string::npos || colon == 0 || fields.size() != 5 ||
-        !ParseNumber(fields[0], &setting->startSeconds) || !ParseNumber(fields[1], &setting->endSeconds) ||
-        !ParseNumber(fields[2], &setting->startValue) || !ParseNumber(fields[3], &setting->endValue)) {
+        !ParseFiniteNumber(fields[0], &setting->startSeconds) || !ParseFiniteNumber(fields[1], &setting->endSeconds) ||
+        !ParseFiniteNumber(fields[2], &setting->startValue) || !ParseFiniteNumber(fields[3], &setting->endValue)) {
         *error = "--envelope needs NAME_OR_INDEX:START_S,END_S,START_VALUE,END_VALUE,CURVE, not \"" + text + "\"";
         return false;
     }
@@ -164,9 +158,9 @@ const char *HostUsage() {
            "                is off; the automation checks hold it on in every other run\n"
            "  --skip CHECK,...  leaves checks out (each prints SKIP)\n"
            "\n"
-           "Exit status: 0 on success, 1 on a failure while running, 2 on a command-line mistake (an option,\n"
-           "name, value, file role or input file the command cannot take), 130 when an interrupt (Ctrl-C)\n"
-           "stopped the run.\n";
+           "Exit status: 0 on success, 1 on a failure while running (a full disk is said as such, with what\n"
+           "to do), 2 on a command-line mistake (an option, name, value, file role or input file the command\n"
+           "cannot take), 130 when an interrupt (Ctrl-C) stopped the run.\n";
 }
 
 bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::string *error) {
@@ -217,7 +211,7 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
         const std::string &value = arguments[++k];
         if (argument == "--count") {
             double count = 0;
-            if (!ParseNumber(value, &count) || count < 1 || count > 10000 || count != std::floor(count)) {
+            if (!ParseFiniteNumber(value, &count) || count < 1 || count > 10000 || count != std::floor(count)) {
                 *error = "--count needs a whole number from 1 to 10000, not \"" + value + "\"";
                 return false;
             }
@@ -232,12 +226,12 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             }
             seedGiven = true;
         } else if (argument == "--minutes") {
-            if (!ParseNumber(value, &soakMinutes) || soakMinutes <= 0) {
+            if (!ParseFiniteNumber(value, &soakMinutes) || soakMinutes <= 0) {
                 *error = "--minutes needs a positive number of minutes, not \"" + value + "\"";
                 return false;
             }
         } else if (argument == "--headroom") {
-            if (!ParseNumber(value, &headroomDecibels) || headroomDecibels < 0) {
+            if (!ParseFiniteNumber(value, &headroomDecibels) || headroomDecibels < 0) {
                 *error = "--headroom needs a number of decibels from 0 up, not \"" + value + "\"";
                 return false;
             }
@@ -263,13 +257,13 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             }
         } else if (argument == "--block") {
             double frames = 0;
-            if (!ParseNumber(value, &frames) || frames < 1 || frames > 1 << 20 || frames != std::floor(frames)) {
+            if (!ParseFiniteNumber(value, &frames) || frames < 1 || frames > 1 << 20 || frames != std::floor(frames)) {
                 *error = "--block needs a whole number of frames from 1 to 1048576, not \"" + value + "\"";
                 return false;
             }
             framesPerBlock = static_cast<int>(frames);
         } else if (argument == "--timeout") {
-            if (!ParseNumber(value, &timeoutSeconds) || timeoutSeconds <= 0) {
+            if (!ParseFiniteNumber(value, &timeoutSeconds) || timeoutSeconds <= 0) {
                 *error = "--timeout needs a positive number of seconds, not \"" + value + "\"";
                 return false;
             }
@@ -280,13 +274,13 @@ bool SHostArguments::Parse(const std::vector<std::string> &arguments, std::strin
             }
             capture = value;
         } else if (argument == "--seconds") {
-            if (!ParseNumber(value, &editorSeconds) || editorSeconds < 0 || editorSeconds > 86400) {
+            if (!ParseFiniteNumber(value, &editorSeconds) || editorSeconds < 0 || editorSeconds > 86400) {
                 *error = "--seconds needs a number of seconds from 0 to 86400, not \"" + value + "\"";
                 return false;
             }
         } else if (argument == "--opens") {
             double count = 0;
-            if (!ParseNumber(value, &count) || count < 1 || count > 1000 || count != std::floor(count)) {
+            if (!ParseFiniteNumber(value, &count) || count < 1 || count > 1000 || count != std::floor(count)) {
                 *error = "--opens needs a whole number from 1 to 1000, not \"" + value + "\"";
                 return false;
             }

@@ -20,6 +20,7 @@
 #include "QuarvexHost/Validator.h"
 #include "QuarvexHost/WaveFileInput.h"
 
+#include "Support/OutputFiles.h"
 #include "Wave/WavWriter.h"
 
 #include <algorithm>
@@ -237,7 +238,7 @@ public:
         }
         m_frames += static_cast<int64_t>(size / align);
         if (!m_writer.WriteRaw(bytes, static_cast<int64_t>(size / align))) {
-            m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
+            m_error = "cannot write " + m_file.Path() + ": " + Cause();
             return false;
         }
         return true;
@@ -245,7 +246,7 @@ public:
     // Completes the file; one that received no audio is written in the format given.
     bool Finish(const SAudioFormat &format, std::string *error) {
         if ((!m_levels && !Open(format)) || !m_writer.Close()) {
-            *error = m_error.empty() ? "cannot write " + m_file.Path() + ": " + m_writer.GetError() : m_error;
+            *error = m_error.empty() ? "cannot write " + m_file.Path() + ": " + Cause() : m_error;
             return false;
         }
         return true;
@@ -258,6 +259,9 @@ public:
     SLevels LevelsOverTheInput() const { return m_head ? m_head->Levels() : m_levels->Levels(); }
 
 private:
+    // Why the writer failed: the file's own reason when a write to it failed (a full disk), else
+    // the writer's.
+    std::string Cause() const { return m_file.WriteFailure().empty() ? m_writer.GetError() : m_file.WriteFailure(); }
     bool Open(const SAudioFormat &format) {
         using TFormat = Wave::CWavWriter::TFormat;
         const TFormat encoding = format.isFloat              ? TFormat::kFloat32
@@ -266,7 +270,7 @@ private:
         m_format = format;
         m_levels.emplace(format);
         if (!m_writer.Open(m_file.Stream(), format.channels, format.sampleRate, encoding)) {
-            m_error = "cannot write " + m_file.Path() + ": " + m_writer.GetError();
+            m_error = "cannot write " + m_file.Path() + ": " + Cause();
             return false;
         }
         return true;
@@ -596,13 +600,11 @@ bool CheckFileRoles(const SHostArguments &arguments, std::string *error) {
     for (const SRole &written : roles) {
         for (const SRole &other : roles) {
             if (!written.output || &written == &other || written.path.empty() || other.path.empty() ||
-                (other.output && &other > &written) || !SameFile(written.path, other.path)) {
+                (other.output && &other > &written) ||
+                !ToolSupport::SameFile(FromUtf8(written.path), FromUtf8(other.path))) {
                 continue;
             }
-            *error = std::string(written.role) + " " + written.path + " is " + other.role + " " +
-                     (other.path == written.path ? std::string() : "(" + other.path + ") ") +
-                     (other.output ? "as well: give each output a name of its own"
-                                   : "itself: give the output another name (an input is never overwritten)");
+            *error = ToolSupport::SameFileRefusal(written.role, written.path, other.role, other.path, other.output);
             return false;
         }
     }

@@ -1,11 +1,10 @@
 #include "QuarvexHost/PluginParameters.h"
 
 #include "QuarvexHost/PluginLocator.h"
+#include "Support/CommandLineValues.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace QuarvexHost {
@@ -159,11 +158,8 @@ bool CPluginParameters::CheckInRange(DWORD index, double value, std::string *err
         return false;
     }
     const SParameterInfo &info = m_infos[index];
-    if (!std::isfinite(value) || value < info.minimum || value > info.maximum) {
-        char range[96];
-        std::snprintf(range, sizeof range, "%g is outside its range %g .. %g", value, info.minimum, info.maximum);
-        *error = "the value of \"" + info.name + "\": " + range +
-                 " (values are positions in the parameter's range: the list command shows what they mean)";
+    if (!ToolSupport::CheckValueInRange(info.name, value, info.minimum, info.maximum, error)) {
+        *error += " (values are positions in the parameter's range: the list command shows what they mean)";
         return false;
     }
     return true;

@@ -1,6 +1,9 @@
 #include "QuarvexHost/UserFiles.h"
 
 #include "QuarvexHost/PluginLocator.h"
+#include "Support/OutputFiles.h"
+
+#include "Wexel/Core/System/Files/AtomicFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,18 +22,6 @@ std::wstring FullPath(const std::wstring &path) {
     const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
     full.resize(length < size ? length : 0);
     return full;
-}
-
-// The volume and file index of an existing file; false when it cannot be opened.
-bool FileIdentity(const std::wstring &path, BY_HANDLE_FILE_INFORMATION *information) {
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const bool known = GetFileInformationByHandle(file, information) != 0;
-    CloseHandle(file);
-    return known;
 }
 
 // Writes of fewer bytes than this collect in a buffer of kWriteBufferBytes: each call into the
@@ -52,6 +43,11 @@ bool WriteAll(HANDLE file, const uint8_t *bytes, size_t size) {
     return true;
 }
 
+// Why a write failed, right after it did: a full disk said as such, with what to do.
+std::string WhyNotWritten() {
+    return Wexel::System::LastFailureWasDiskFull() ? ToolSupport::DiskFullReason() : LastErrorText();
+}
+
 // Whether the system removes the file when its last handle closes.
 bool SetDeleteOnClose(HANDLE file, bool remove) {
     FILE_DISPOSITION_INFO disposition{};
@@ -59,9 +55,12 @@ bool SetDeleteOnClose(HANDLE file, bool remove) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// Why no file can be made at a full path: a folder that does not exist, or one that takes no new
-// files, named as the user gave it.
+// Why no file can be made at a full path: a full disk, a folder that does not exist, or one that
+// takes no new files, named as the user gave it.
 std::string WhyNoFile(const std::wstring &path) {
+    if (Wexel::System::LastFailureWasDiskFull()) {
+        return ToolSupport::DiskFullReason();
+    }
     const DWORD error = GetLastError();
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
@@ -125,18 +124,6 @@ bool ReadWholeFile(const std::string &path, const std::string &role, std::vector
     return read;
 }
 
-bool SameFile(const std::string &a, const std::string &b) {
-    const std::wstring fullA = FullPath(FromUtf8(a));
-    const std::wstring fullB = FullPath(FromUtf8(b));
-    if (CompareStringOrdinal(fullA.c_str(), -1, fullB.c_str(), -1, TRUE) == CSTR_EQUAL) {
-        return true;
-    }
-    BY_HANDLE_FILE_INFORMATION first{}, second{};
-    return FileIdentity(fullA, &first) && FileIdentity(fullB, &second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
-           first.nFileIndexLow == second.nFileIndexLow;
-}
-
 CPendingFile::CFileBuffer::CFileBuffer(const HANDLE &file) : m_file(file), m_bytes(kWriteBufferBytes) {
     Drop();
 }
@@ -144,7 +131,14 @@ CPendingFile::CFileBuffer::CFileBuffer(const HANDLE &file) : m_file(file), m_byt
 bool CPendingFile::CFileBuffer::Flush() {
     const auto size = static_cast<size_t>(pptr() - pbase());
     Drop();
-    return size == 0 || WriteAll(m_file, reinterpret_cast<const uint8_t *>(m_bytes.data()), size);
+    return size == 0 || Write(reinterpret_cast<const uint8_t *>(m_bytes.data()), size);
+}
+
+bool CPendingFile::CFileBuffer::Write(const uint8_t *bytes, size_t size) {
+    if (WriteAll(m_file, bytes, size))
+        return true;
+    m_failure = WhyNotWritten();
+    return false;
 }
 
 CPendingFile::CFileBuffer::int_type CPendingFile::CFileBuffer::overflow(int_type character) {
@@ -162,8 +156,7 @@ std::streamsize CPendingFile::CFileBuffer::xsputn(const char *bytes, std::stream
     if (count < kDirectWriteBytes) {
         return std::streambuf::xsputn(bytes, count);
     }
-    return Flush() && WriteAll(m_file, reinterpret_cast<const uint8_t *>(bytes), static_cast<size_t>(count)) ? count
-                                                                                                             : 0;
+    return Flush() && Write(reinterpret_cast<const uint8_t *>(bytes), static_cast<size_t>(count)) ? count : 0;
 }
 
 int CPendingFile::CFileBuffer::sync() {
@@ -240,8 +233,8 @@ bool CPendingFile::Open(const std::string &path, std::string *error) {
 }
 
 bool CPendingFile::Write(const std::vector<uint8_t> &bytes, std::string *error) {
-    if (m_buffer.pubsync() != 0 || !WriteAll(m_file, bytes.data(), bytes.size())) {
-        *error = "cannot write " + m_path + ": " + LastErrorText();
+    if (m_buffer.pubsync() != 0 || !m_buffer.Write(bytes.data(), bytes.size())) {
+        *error = "cannot write " + m_path + ": " + m_buffer.Failure();
         return false;
     }
     return true;
@@ -252,12 +245,22 @@ bool CPendingFile::Commit(std::string *error) {
         *error = "cannot write " + m_path + ": it was never opened";
         return false;
     }
-    const bool flushed = m_buffer.pubsync() == 0 && FlushFileBuffers(m_file) != 0 && SetDeleteOnClose(m_file, false);
+    std::string reason;
+    if (m_buffer.pubsync() != 0) {
+        reason = m_buffer.Failure();
+    } else if (!FlushFileBuffers(m_file)) {
+        reason = WhyNotWritten();
+    } else if (!SetDeleteOnClose(m_file, false)) {
+        reason = LastErrorText();
+    }
     CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
-    if (!flushed || !MoveFileExW(m_temporary.c_str(), FullPath(FromUtf8(m_path)).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        *error = "cannot write " + m_path + ": " + LastErrorText();
+    if (reason.empty() && !MoveFileExW(m_temporary.c_str(), FullPath(FromUtf8(m_path)).c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = LastErrorText();
+    }
+    if (!reason.empty()) {
+        *error = "cannot write " + m_path + ": " + reason;
         Discard();
         return false;
     }

@@ -18,10 +18,6 @@ namespace QuarvexHost {
 // example "the state file ", or empty) followed by its path.
 bool ReadWholeFile(const std::string &path, const std::string &role, std::vector<uint8_t> *bytes, std::string *error);
 
-// Whether two names reach the same file: the same full path (without regard to case), or, for
-// files that exist, the same file on the same volume (links and other spellings included).
-bool SameFile(const std::string &a, const std::string &b);
-
 // An output file written under a temporary name beside its final one, which Commit renames over
 // whatever the final name held. Open creates the temporary file, which proves early that the folder
 // takes new files; a file that is never committed is removed, so that a failed run leaves neither a
@@ -41,6 +37,9 @@ public:
     // goes to the file in one call when full, at a seek and at Commit; larger ones go to the file
     // as they come. For an open file, until Commit.
     std::ostream &Stream() { return m_stream; }
+    // Why a write through Stream() failed, with what to do where there is something to do (a full
+    // disk); empty while none did.
+    const std::string &WriteFailure() const { return m_buffer.Failure(); }
     bool Commit(std::string *error);
     const std::string &Path() const { return m_path; }
 
@@ -50,6 +49,10 @@ private:
         explicit CFileBuffer(const HANDLE &file);
         // Forgets what the buffer holds, for a file that is let go.
         void Drop() { setp(m_bytes.data(), m_bytes.data() + m_bytes.size()); }
+        // The whole block to the file, past the buffer; false, with the reason in Failure, when the
+        // system refused.
+        bool Write(const uint8_t *bytes, size_t size);
+        const std::string &Failure() const { return m_failure; }
 
     protected:
         int_type overflow(int_type character) override;
@@ -64,6 +67,7 @@ private:
 
         const HANDLE &m_file;
         std::vector<char> m_bytes;
+        std::string m_failure;
     };
 
     void Discard();

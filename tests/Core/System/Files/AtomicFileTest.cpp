@@ -10,6 +10,8 @@
 
 #include <windows.h>
 #else
+#include "Support/SmallDisk.h"
+
 #include <sys/stat.h>
 #endif
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -184,6 +187,42 @@ TEST(AtomicFile, AFailureSaysWhatFailed) {
                                      false, &failure));
     EXPECT_NE(std::string::npos, failure.find("could not be made")) << failure;
 }
+
+#ifndef _WIN32
+// A disk that fills up during the write, in the writer's own write or in the flush after it: the
+// failure says that the disk is full and what to do, the old file stays, nothing is left beside it.
+// (Under Wine the programs that write through here are tested on a full disk: tests/tools/FullDisk.sh.)
+TEST(AtomicFile, AFullDiskIsSaidAsSuchAndTheOldFileStays) {
+    WexelTest::CSmallDisk disk(64);
+    if (disk.Folder().empty())
+        GTEST_SKIP() << "this system lets no user make a namespace (unshare -rm), where the test mounts its disk";
+    const std::string target = disk.Folder() + "/preset.xml";
+    const std::string old(1000, 'o');
+    const std::string content(256 * 1024, 'n');
+    const struct {
+        const char *name;
+        std::function<bool(std::FILE *)> write;
+    } cases[] = {
+        {"the writer's own write",
+         [&](std::FILE *file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); }},
+        {"the flush after it",
+         [&](std::FILE *file) {
+             // All of it stays in the stream's buffer until the writer is done.
+             return std::setvbuf(file, nullptr, _IOFBF, 2 * content.size()) == 0 &&
+                    std::fwrite(content.data(), 1, content.size(), file) == content.size();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWhole(target, old);
+        std::string failure;
+        EXPECT_FALSE(WriteFileAtomically(target.c_str(), c.write, false, &failure));
+        EXPECT_EQ("The disk that holds " + target + " is full: make room on it, or save to another disk.", failure);
+        EXPECT_TRUE(ReadWhole(target) == old);
+        EXPECT_EQ("preset.xml;", ListFolder(disk.Folder()));
+    }
+}
+#endif
 
 // A writer that throws leaves neither its temporary file nor the file open; the old file stays.
 TEST(AtomicFile, AWriterThatThrowsLeavesNothingBehind) {

@@ -64,6 +64,10 @@ std::string ErrnoText() {
     return errno ? std::strerror(errno) : "unknown error";
 }
 
+std::string DiskFull(const std::string &target) {
+    return "The disk that holds " + target + " is full: make room on it, or save to another disk.";
+}
+
 EReplaced ReplaceWhenFree(const char *source, const char *target, std::string &reason) {
     const auto end = std::chrono::steady_clock::now() + kInUseRetryTime;
     EReplaced replaced = ReplaceTarget(source, target, reason);
@@ -74,6 +78,10 @@ EReplaced ReplaceWhenFree(const char *source, const char *target, std::string &r
 }
 
 } // namespace
+
+bool WriteFailedForWantOfSpace(std::FILE *file) {
+    return LastFailureWasDiskFull() || (file && HasNoRoomLeft(file));
+}
 
 EReplaced AtomicFilePlatform::ReplaceTellingDenials(const std::function<EAttempt()> &attempt,
                                                     const std::function<bool()> &heldOpen) {
@@ -120,14 +128,24 @@ bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)
     errno = 0;
     std::FILE *file = CreateNewFile(temporaryName.c_str(), text, kind.exists);
     if (!file)
-        return Fail(failure, "Cannot create " + temporaryName + ": " + ErrnoText() + ".");
+        return Fail(failure, LastFailureWasDiskFull() ? DiskFull(target)
+                                                      : "Cannot create " + temporaryName + ": " + ErrnoText() + ".");
     CTemporaryFile temporary(temporaryName, file);
+    errno = 0;
     if (!write || !write(file))
-        return Fail(failure, "The content for " + target + " could not be made.");
+        // A writer that gave up because its own write to the file failed for want of space.
+        return Fail(failure, std::ferror(file) != 0 && WriteFailedForWantOfSpace(file)
+                                 ? DiskFull(target)
+                                 : "The content for " + target + " could not be made.");
     // Buffered data reaches the file only now: a full disk shows here at the latest.
     errno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0 || !SyncToDisk(file) || !temporary.Close())
-        return Fail(failure, "Cannot write " + temporaryName + ": " + ErrnoText() + ".");
+    if (std::fflush(file) != 0 || std::ferror(file) != 0 || !SyncToDisk(file))
+        return Fail(failure, WriteFailedForWantOfSpace(file)
+                                 ? DiskFull(target)
+                                 : "Cannot write " + temporaryName + ": " + ErrnoText() + ".");
+    if (!temporary.Close())
+        return Fail(failure, LastFailureWasDiskFull() ? DiskFull(target)
+                                                      : "Cannot write " + temporaryName + ": " + ErrnoText() + ".");
     errno = 0;
     if (kind.exists && !GiveKind(temporary.Path(), kind))
         return Fail(failure, "Cannot give " + temporaryName + " the attributes of " + target + ": " + ErrnoText() +

@@ -27,8 +27,21 @@ namespace Wexel::System {
 // checked afterwards too. A text file is opened in the platform's text mode (line ends as the
 // platform writes them). False when path is null or empty. On a failure, failure (when given)
 // receives what failed, in a sentence that names the file, for the caller's message.
+//
+// A write that fails for want of space on the disk (a full disk, natively a full quota too) says so,
+// with what to do: "The disk that holds <target> is full: make room on it, or save to another disk."
 bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)> &write, bool text = false,
                          std::string *failure = nullptr);
+
+// Whether the file call that failed just now failed for want of space on its disk, as the C
+// library's calls (errno ENOSPC, natively EDQUOT too) and, under Windows, the system's file
+// functions (ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL) tell it. For a writer of its own that
+// tells its user what to do; asked before any other call that may fail.
+bool LastFailureWasDiskFull();
+// The same of a write to an open file, which the disk tells too when the call does not: a write
+// that the system cut short as the disk filled up fails in Wine's C library with EINVAL, and leaves
+// no room on the disk.
+bool WriteFailedForWantOfSpace(std::FILE *file);
 
 // Whether the writes of the calling thread wait for another program to let go of their target
 // while the scope is open: a write that no user asked for (a skin's timer that saves again and
@@ -84,6 +97,8 @@ bool SyncToDisk(std::FILE *file);
 EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason);
 // Flushes the folder of path, so that a rename in it survives a crash of the system.
 void SyncFolderOf(const char *path);
+// Whether the disk that holds the open file has no room left for a program of this user.
+bool HasNoRoomLeft(std::FILE *file);
 
 } // namespace AtomicFilePlatform
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Wexel::System::AtomicFilePlatform {
@@ -80,6 +81,11 @@ EReplaced ReplaceTarget(const char *source, const char *target, std::string &rea
     return EReplaced::kFailed;
 }
 
+bool HasNoRoomLeft(std::FILE *file) {
+    struct statvfs disk;
+    return fstatvfs(fileno(file), &disk) == 0 && disk.f_bavail == 0;
+}
+
 void SyncFolderOf(const char *path) {
     const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
@@ -89,3 +95,11 @@ void SyncFolderOf(const char *path) {
 }
 
 } // namespace Wexel::System::AtomicFilePlatform
+
+namespace Wexel::System {
+
+bool LastFailureWasDiskFull() {
+    return errno == ENOSPC || errno == EDQUOT;
+}
+
+} // namespace Wexel::System

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -116,8 +117,31 @@ EReplaced ReplaceTarget(const char *source, const char *target, std::string &rea
     return ReplaceTellingDenials(attempt, [target] { return IsHeldOpen(target); });
 }
 
+// The free space of the folder that holds the file, as the system gives it for the file's final path.
+bool HasNoRoomLeft(std::FILE *file) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(handle, path, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= MAX_PATH * 4)
+        return false;
+    std::wstring folder(path, length);
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    ULARGE_INTEGER available{};
+    return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) && available.QuadPart == 0;
+}
+
 // MOVEFILE_WRITE_THROUGH returns only when the rename is on the disk; a folder cannot be flushed
 // without administrator rights here.
 void SyncFolderOf(const char *) {}
 
 } // namespace Wexel::System::AtomicFilePlatform
+
+namespace Wexel::System {
+
+// The C library sets ENOSPC for ERROR_DISK_FULL and leaves the system's own code as it was.
+bool LastFailureWasDiskFull() {
+    const DWORD error = GetLastError();
+    return errno == ENOSPC || error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+} // namespace Wexel::System
