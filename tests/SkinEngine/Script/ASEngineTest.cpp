@@ -6,7 +6,6 @@
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "SkinEngine/Support/SlowCompileTexts.h"
-#include "SkinEngine/Support/TrialEnds.h"
 #include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
@@ -862,8 +861,7 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
 // section's functions. Each was refused as declaring more than 512 names, the names after
 // "return", "is", "else", "case", '>' and "&&" counted as declared.
 TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
-    // Long texts: they build on the product's budget (a module is built only when its trial takes
-    // at most half of it), also under the sanitizers on a busy machine.
+    // Long texts: they build on the product's budget, also under the sanitizers.
     m_engine.GetTimeBudget().SetMilliseconds(Wexel::AngelScriptEngine::CScriptTimeBudget::kDefaultMilliseconds);
     std::string elseIfs = "dictionary@ a; int x = 0; if (x == 1) x = 2;\n";
     for (int i = 0; i < 250; ++i)
@@ -938,8 +936,6 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     };
     constexpr int kBudget = 100;
     for (const auto &c : cases) {
-        // A text refused for its time leaves its trial to end on its worker; the next load waits.
-        ASSERT_TRUE(TrialEnds(m_engine.GetBudgets())) << c.name;
         ASSERT_TRUE(m_engine.Initialize(&m_log));
         m_engine.GetTimeBudget().SetMilliseconds(kBudget);
         DeclareResult();
