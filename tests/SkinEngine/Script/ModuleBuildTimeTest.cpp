@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -108,24 +109,25 @@ TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
 // on the calling thread's own work, to which neither a guard that costs as much again nor the
 // machine's load adds (a mixin of 150 methods in 150 classes was refused when a trial of it on
 // another thread had to end within half the run's time, and on a busy machine). The run's budget
-// is made eight fifths of what the text's build and teardown took on this machine.
+// is made nine fifths of the least work that the library's own build and discard of the text took
+// in three tries on this machine, in the skin's engine.
 TEST(ModuleBuildTime, ATextWhoseBuildFitsTheRunsTimeIsBuilt) {
     const std::string text = SkinTest::MixinIncludedByClasses(150, 150, "void f#() {}") + kProbe;
-    std::chrono::nanoseconds took{};
-    {
-        CSkinEngine measured;
-        measured.engine.GetTimeBudget().SetMilliseconds(60000);
-        const auto workAtStart = Wexel::System::ThreadProcessorTime();
-        ASSERT_TRUE(measured.Load(text)) << measured.Messages();
-        measured.engine.Destroy();
-        took = Wexel::System::ThreadProcessorTime() - workAtStart;
-        ASSERT_TRUE(measured.log.Entries().empty()) << measured.Messages();
-    }
     CSkinEngine skin;
-    skin.engine.GetTimeBudget().SetMilliseconds(
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took * 8 / 5).count()) + 20);
+    std::chrono::nanoseconds least = std::chrono::hours(1);
+    for (int i = 0; i < 3; ++i) {
+        const auto workAtStart = Wexel::System::ThreadProcessorTime();
+        CScriptBuilder builder;
+        ASSERT_GE(builder.StartNewModule(skin.engine.GetEngine(), "measured"), 0);
+        ASSERT_GE(builder.AddSectionFromMemory("shape.as", text.c_str()), 0);
+        ASSERT_GE(builder.BuildModule(), 0);
+        ASSERT_GE(skin.engine.GetEngine()->DiscardModule("measured"), 0);
+        least = std::min(least, Wexel::System::ThreadProcessorTime() - workAtStart);
+    }
+    const int budget = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(least * 9 / 5).count());
+    skin.engine.GetTimeBudget().SetMilliseconds(budget + 20);
     EXPECT_TRUE(skin.Load(text)) << skin.Messages();
-    EXPECT_EQ(7, skin.Result("result = Probe();")) << skin.Messages();
+    EXPECT_EQ(7, skin.Result("result = Probe();")) << budget << " ms\n" << skin.Messages();
     EXPECT_TRUE(skin.log.Entries().empty()) << skin.Messages();
 }
 
