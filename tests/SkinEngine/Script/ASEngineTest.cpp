@@ -905,9 +905,9 @@ TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
 // library's parser took minutes), globals in reverse order of their dependencies filling the
 // module's text (most of a minute), one flat expression of many terms (seconds), a chain of 500
 // interfaces (seconds), classes each derived from the one after it filling the module's text
-// (seconds) and 250 classes of a mixin of 250 methods (half a minute, and as long again to discard
-// what the stopped build had made), in a section of the module, a local script, or a text a script
-// compiles (exec, compile, eval, compileEval).
+// (seconds) and 250 classes of a mixin of 250 methods (seconds; the build stops at three quarters of
+// its run's time and discards what it made within the rest), in a section of the module, a local
+// script, or a text a script compiles (exec, compile, eval, compileEval).
 // The compile's work is judged on the thread's processor time, which a busy machine does not stretch.
 TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     using namespace SkinTest;
