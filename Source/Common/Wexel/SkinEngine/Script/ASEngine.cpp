@@ -31,8 +31,9 @@ constexpr int kMaxNestedRuns = 32;
 // The user data of the script library's engine under which it keeps its wrapper.
 constexpr asPWORD kWrapperUserData = 0x57784153;
 // The percentage of its run's time that a module's build may take: a build stopped there discards
-// what it made in the rest (for every shape measured, in at most three fifths of the work that
-// made it), within the bound of the window's silence.
+// what it made in the rest, within the bound of the window's silence (the discard takes less work
+// than the build that made it, but the template instances a build makes early go whole: up to
+// 0.6 s under Wine for the 1600 of a module's text at its bound).
 constexpr int kBuildSharePercent = 75;
 
 std::map<std::string, CASEngine::NamespaceBinding> &NamespaceBindings() {
