@@ -6,7 +6,6 @@
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "SkinEngine/Support/SlowCompileTexts.h"
-#include "SkinEngine/Support/TrialEnds.h"
 #include "Support/RepeatedText.h"
 
 #include <gtest/gtest.h>
@@ -862,8 +861,7 @@ TEST_F(ScriptEngine, TextsPastTheCompileBoundsAreRefusedBeforeTheCompiler) {
 // section's functions. Each was refused as declaring more than 512 names, the names after
 // "return", "is", "else", "case", '>' and "&&" counted as declared.
 TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
-    // Long texts: they build on the product's budget (a module is built only when its trial takes
-    // at most half of it), also under the sanitizers on a busy machine.
+    // Long texts: they build on the product's budget, also under the sanitizers.
     m_engine.GetTimeBudget().SetMilliseconds(Wexel::AngelScriptEngine::CScriptTimeBudget::kDefaultMilliseconds);
     std::string elseIfs = "dictionary@ a; int x = 0; if (x == 1) x = 2;\n";
     for (int i = 0; i < 250; ++i)
@@ -907,9 +905,9 @@ TEST_F(ScriptEngine, LongFunctionsThatDeclareFewNamesCompileAndRun) {
 // library's parser took minutes), globals in reverse order of their dependencies filling the
 // module's text (most of a minute), one flat expression of many terms (seconds), a chain of 500
 // interfaces (seconds), classes each derived from the one after it filling the module's text
-// (seconds) and 250 classes of a mixin of 250 methods (half a minute, and as long again to discard
-// what the stopped build had made), in a section of the module, a local script, or a text a script
-// compiles (exec, compile, eval, compileEval).
+// (seconds) and 250 classes of a mixin of 250 methods (seconds; the build stops at three quarters of
+// its run's time and discards what it made within the rest), in a section of the module, a local
+// script, or a text a script compiles (exec, compile, eval, compileEval).
 // The compile's work is judged on the thread's processor time, which a busy machine does not stretch.
 TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     using namespace SkinTest;
@@ -938,8 +936,6 @@ TEST_F(ScriptEngine, ACompileOfAnyShapeStopsAtItsRunsTime) {
     };
     constexpr int kBudget = 100;
     for (const auto &c : cases) {
-        // A text refused for its time leaves its trial to end on its worker; the next load waits.
-        ASSERT_TRUE(TrialEnds(m_engine.GetBudgets())) << c.name;
         ASSERT_TRUE(m_engine.Initialize(&m_log));
         m_engine.GetTimeBudget().SetMilliseconds(kBudget);
         DeclareResult();

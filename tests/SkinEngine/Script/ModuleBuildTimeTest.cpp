@@ -1,16 +1,17 @@
-// The build of a skin's module within its run's time: texts whose build or teardown the script
-// library cannot stop are tried on a worker first, and neither their build nor their teardown holds
-// the calling thread; one trial at a time for a skin; global variables initialised past the
-// compile's deadline.
+// The build of a skin's module within its run's time: the library's compile stops at the run's time
+// whatever the text's shape, and what a build made goes in time linear in it, so that neither a
+// hostile text's build nor its teardown holds the calling thread past its time, while a text whose
+// build fits the run's time is built, whatever else the machine does; global variables initialised
+// past the compile's deadline.
 #include "Wexel/SkinEngine/Script/ASEngine.h"
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 
 #include "SkinEngine/Support/SkinTestSupport.h"
 #include "SkinEngine/Support/SlowCompileTexts.h"
-#include "SkinEngine/Support/TrialEnds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -62,8 +63,8 @@ struct CSkinEngine {
 
 const std::string kProbe = "\ndouble Probe() { return 7; }\n";
 
-// A hostile text of each shape at the size bounds: its trial passes half the run's time and it is
-// not built, the load and the engine's teardown taking the calling thread's time within the run's
+// A hostile text of each shape at the size bounds: its build passes its share of the run's time and
+// stops there, the load and the engine's teardown taking the calling thread's time within the run's
 // budget. The same shapes, small, build and run. (The work is the thread's processor time.)
 TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
     using namespace SkinTest;
@@ -104,28 +105,30 @@ TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
     }
 }
 
-// A skin and its sub-skins try one text at a time: a build while an earlier trial still ends is
-// refused, so that a skin cannot pile up threads; once it has ended, the next text builds. (The
-// first text's build takes the library seconds: its trial passes the run's time on any machine; it
-// is held at its end, however soon the library stops and discards it, until the test lets it go.)
-TEST(ModuleBuildTime, ASkinTriesOneTextAtATime) {
-    auto budgets = std::make_shared<CScriptBudgets>();
-    const std::string slowToBuild = SkinTest::MixinIncludedByClasses(250, 250, "void f#() {}");
-    auto held = std::make_unique<Wexel::AngelScriptEngine::CScriptTrialBuild::CEndHold>();
-    CSkinEngine skin(budgets);
-    EXPECT_TRUE(skin.Load(slowToBuild));
-    ASSERT_EQ(std::vector<std::string>{kRefusedForTime}, skin.log.Entries());
-    CSkinEngine subSkin(budgets);
-    EXPECT_TRUE(subSkin.Load(kProbe));
-    EXPECT_EQ(std::vector<std::string>{"W: Warning: scripts not compiled: a load of the skin's scripts that took too "
-                                       "long is still ending"},
-              subSkin.log.Entries());
-    EXPECT_EQ(-1, subSkin.Result("result = Probe();"));
-    held.reset();
-    ASSERT_TRUE(SkinTest::TrialEnds(*budgets));
-    CSkinEngine nextSubSkin(budgets);
-    EXPECT_TRUE(nextSubSkin.Load(kProbe)) << nextSubSkin.Messages();
-    EXPECT_EQ(7, nextSubSkin.Result("result = Probe();")) << nextSubSkin.Messages();
+// A text whose build takes most of the run's time is built and its scripts run: the build is judged
+// on the calling thread's own work, to which neither a guard that costs as much again nor the
+// machine's load adds (a mixin of 150 methods in 150 classes was refused when a trial of it on
+// another thread had to end within half the run's time, and on a busy machine). The run's budget
+// is made nine fifths of the least work that the library's own build and discard of the text took
+// in three tries on this machine, in the skin's engine.
+TEST(ModuleBuildTime, ATextWhoseBuildFitsTheRunsTimeIsBuilt) {
+    const std::string text = SkinTest::MixinIncludedByClasses(150, 150, "void f#() {}") + kProbe;
+    CSkinEngine skin;
+    std::chrono::nanoseconds least = std::chrono::hours(1);
+    for (int i = 0; i < 3; ++i) {
+        const auto workAtStart = Wexel::System::ThreadProcessorTime();
+        CScriptBuilder builder;
+        ASSERT_GE(builder.StartNewModule(skin.engine.GetEngine(), "measured"), 0);
+        ASSERT_GE(builder.AddSectionFromMemory("shape.as", text.c_str()), 0);
+        ASSERT_GE(builder.BuildModule(), 0);
+        ASSERT_GE(skin.engine.GetEngine()->DiscardModule("measured"), 0);
+        least = std::min(least, Wexel::System::ThreadProcessorTime() - workAtStart);
+    }
+    const int budget = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(least * 9 / 5).count());
+    skin.engine.GetTimeBudget().SetMilliseconds(budget + 20);
+    EXPECT_TRUE(skin.Load(text)) << skin.Messages();
+    EXPECT_EQ(7, skin.Result("result = Probe();")) << budget << " ms\n" << skin.Messages();
+    EXPECT_TRUE(skin.log.Entries().empty()) << skin.Messages();
 }
 
 // The global variables' initialisers run after the compile's deadline is given back: once the run

@@ -138,6 +138,47 @@ TEST_F(ScriptTimeBudget, ARunIsStoppedByItsOwnWorkOrAtItsBackstop) {
     }
 }
 
+// A share of a run's budget is past once the run's own work is, however busy the machine, and a run
+// past its budget is past every share; asked at every turn, the processor time is read as seldom as
+// for the budget. Work stopped at a share makes the run past its budget, which is told once.
+TEST_F(ScriptTimeBudget, AShareOfTheBudgetIsPastOnceTheRunsWorkIs) {
+    {
+        CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
+        CScriptTimeBudget::CRun run(budget);
+        int questions = 0;
+        while (!budget.IsPastShare(75)) {
+            g_now += std::chrono::microseconds(30);
+            g_work += std::chrono::microseconds(10);
+            ++questions;
+        }
+        EXPECT_GE(questions, 75000);
+        EXPECT_LE(questions, 77000);
+        EXPECT_LT(g_workReadings, 100);
+        EXPECT_FALSE(budget.IsExceeded());
+        budget.SetExceeded();
+        EXPECT_TRUE(budget.IsExceeded());
+        EXPECT_TRUE(budget.TakeReport());
+        EXPECT_FALSE(budget.TakeReport());
+    }
+    {
+        CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
+        CScriptTimeBudget::CRun run(budget);
+        WorkOnABusyMachine(700);
+        EXPECT_FALSE(budget.IsPastShare(75));
+        WorkOnABusyMachine(60);
+        EXPECT_TRUE(budget.IsPastShare(75));
+        EXPECT_FALSE(budget.IsPastShare(80));
+        Work(300);
+        EXPECT_TRUE(budget.IsExceeded());
+        EXPECT_TRUE(budget.IsPastShare(100));
+    }
+    CScriptTimeBudget budget(Now, ReadWork, ReadWaited);
+    Work(5000);
+    EXPECT_FALSE(budget.IsPastShare(10));
+    budget.SetExceeded();
+    EXPECT_FALSE(budget.IsExceeded());
+}
+
 // The processor time may be dear to read (tens of microseconds under Wine): a loop that asks at
 // every turn reads it only as the wall clock nears the budget, about once a millisecond at most.
 TEST_F(ScriptTimeBudget, TheProcessorTimeIsReadSeldom) {

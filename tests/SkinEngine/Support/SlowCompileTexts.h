@@ -2,10 +2,11 @@
 // Short script texts whose compile takes far longer than their size says: the script library's
 // parser doubles its work per level of a nested template type, its builder tries globals declared
 // in reverse order of their dependencies again and again, and one flat expression of many terms
-// grows faster than its length. And module texts whose build, or the teardown of what it built,
-// grows with the square or the cube of their declarations in phases that ask no deadline: the
-// ordering of interfaces and classes declared before their bases, the copying of inherited and
-// mixed-in methods, the template instances of script classes, the removal of a module's functions.
+// grows faster than its length. And module texts of many declarations whose build takes the
+// library seconds (the ordering of interfaces and classes declared before their bases, the copying
+// of inherited and mixed-in methods, the template instances of script classes), and whose teardown
+// grew with the square of their functions before the library removed them in a linear walk: their
+// build stops at the compile's deadline, and what it made goes in time linear in it.
 
 #include "Support/RepeatedText.h"
 

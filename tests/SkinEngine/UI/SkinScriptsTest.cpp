@@ -1103,36 +1103,35 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
 // teardown held the window 4.8 s), each within the bounds of a SCRIPT file, by every route that
 // loads or discards a module: a sub-skin's SCRIPT file loaded on a click, the sub-skin replaced by
 // another click, both again from a 300 ms timer, and the skin's own SCRIPT file at its load, the
-// skin then closed. Each load either refuses the text for its time with one line in the skin's log
-// (at the skin's load, in its report), or builds it, and then its scripts run: a probe of the same
-// load, a global initialiser of another SCRIPT file, sets "probed". The rest of the skin loads, the
-// window answers within the run's budget of its thread's work, and the skin's own load and close
-// take no more than their budgets. The library's walks are linear now, so some of these texts build
-// within their time; those whose build alone takes seconds are refused wherever they are loaded.
-// The same shapes, small, build and run.
+// skin then closed. The library's walks are linear now: a text whose build takes a fraction of the
+// run's time is built wherever it is loaded, and then its scripts run (a probe of the same load, a
+// global initialiser of another SCRIPT file, sets "probed"); one whose build takes seconds is
+// refused for its time wherever it is loaded, with one line in the skin's log (at the skin's load,
+// in its report). The rest of the skin loads, the window answers within the run's budget of its
+// thread's work, and the skin's own load and close take no more than their budgets. The same
+// shapes, small, build and run.
 TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindowAnswers) {
     using namespace SkinTest;
     const std::string loadLine = "Warning: scripts not compiled: the skin's scripts took longer than 1000 ms to load";
-    const std::string stillEndingLine =
-        "Warning: scripts not compiled: a load of the skin's scripts that took too long is still ending";
     const std::string methods = "void f#() {}";
     const struct {
         const char *name;
         std::string hostile;
         std::string benign;
-        // Its build takes the library several times the run's time, on any machine.
-        bool refused;
+        // Its build takes the library a fraction of the run's time on any machine; or else several
+        // times the run's time.
+        bool built;
     } shapes[] = {
-        {"an interface chain", InterfaceChain(250), InterfaceChain(5), false},
-        {"classes derived from the next", ClassesDerivedFromTheNext(65000), ClassesDerivedFromTheNext(200), false},
-        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5), true},
+        {"an interface chain", InterfaceChain(250), InterfaceChain(5), true},
+        {"classes derived from the next", ClassesDerivedFromTheNext(65000), ClassesDerivedFromTheNext(200), true},
+        {"classes overriding their bases' methods", OverridingClasses(600), OverridingClasses(5), false},
         {"a mixin of 250 methods in 250 classes", MixinIncludedByClasses(250, 250, methods),
-         MixinIncludedByClasses(5, 5, methods), true},
+         MixinIncludedByClasses(5, 5, methods), false},
         {"a mixin of 1000 properties in 100 classes", MixinIncludedByClasses(100, 1000, "int p#;"),
-         MixinIncludedByClasses(5, 5, "int p#;"), true},
+         MixinIncludedByClasses(5, 5, "int p#;"), false},
         {"arrays of handles of many classes", HandleArraysOfClasses(65000), HandleArraysOfClasses(200), false},
         {"a mixin of 150 methods in 150 classes", MixinIncludedByClasses(150, 150, methods),
-         MixinIncludedByClasses(5, 5, methods), false},
+         MixinIncludedByClasses(5, 5, methods), true},
     };
     // The routes of a sub-skin's module, each after the one before: the text loaded, then replaced.
     const struct {
@@ -1145,12 +1144,12 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         {"loaded from a 300 ms timer", 0, true},
         {"replaced from a 300 ms timer", 1, true},
     };
-    WriteFile("trial-probe.as", "int probe = Probe();\nint Probe() { probed += 1; return 1; }\n");
-    const std::string probeScript = "<SCRIPT src='trial-probe.as' requires='probed'/>";
+    WriteFile("shape-probe.as", "int probe = Probe();\nint Probe() { probed += 1; return 1; }\n");
+    const std::string probeScript = "<SCRIPT src='shape-probe.as' requires='probed'/>";
     // The sub-skin's markup: 0, the text with the probe (on the parent's "probed", which the
     // sub-skin sees); 1, nothing. Each load copies its number plus one into the parent's "mark".
     const std::string sources[] = {
-        "<SKIN><MODEL><SCRIPT src='trial-#.as'/>" + probeScript +
+        "<SKIN><MODEL><SCRIPT src='shape-#.as'/>" + probeScript +
             "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
         "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
     };
@@ -1159,8 +1158,8 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
     for (const auto &shape : shapes) {
         SCOPED_TRACE(shape.name);
         const std::string number = std::to_string(index++);
-        const std::string file = "trial-" + number + ".as";
-        const std::string benign = "trial-benign-" + number + ".as";
+        const std::string file = "shape-" + number + ".as";
+        const std::string benign = "shape-benign-" + number + ".as";
         WriteFile(file, shape.hostile);
         WriteFile(benign, shape.benign);
         std::string script = "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"";
@@ -1172,10 +1171,10 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         }
         script += "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
                   "        pending = 0;\n    }\n}\n";
-        const std::string writer = "trial-write-" + number + ".as";
+        const std::string writer = "shape-write-" + number + ".as";
         WriteFile(writer, script);
         ASSERT_TRUE(
-            Open("scripts-trial", "<SKIN><MODEL><PARAM id='which' max='1' exposed='true'/>"
+            Open("scripts-shape", "<SKIN><MODEL><PARAM id='which' max='1' exposed='true'/>"
                                   "<PARAM id='mark' max='2' exposed='true'/><PARAM id='probed' max='1' exposed='true'/>"
                                   "<PARAM id='pending' max='2' exposed='true'/>"
                                   "<SCRIPT src='" +
@@ -1193,7 +1192,7 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
 
         for (const auto &route : routes) {
             SCOPED_TRACE(route.name);
-            const int refusalsBefore = CountInLog(loadLine) + CountInLog(stillEndingLine);
+            const int refusalsBefore = CountInLog(loadLine);
             Objects().GetParam("mark", false)->SetValue(0);
             Objects().GetParam("probed", false)->SetValue(0);
             std::string boxes;
@@ -1220,16 +1219,15 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
             EXPECT_EQ(1, value("sub.loaded"));
             if (route.which == 1)
                 continue;
-            // Refused for its time, or while the trial a click's load left on its worker ends.
-            const int refusals = CountInLog(loadLine) + CountInLog(stillEndingLine) - refusalsBefore;
-            EXPECT_TRUE(refusals == 1 || (refusals == 0 && !shape.refused)) << refusals << "\n" << LogText();
+            const int refusals = CountInLog(loadLine) - refusalsBefore;
+            EXPECT_EQ(shape.built ? 0 : 1, refusals) << LogText();
             EXPECT_EQ(refusals == 0 ? 1 : 0, value("probed")) << LogText();
         }
 
         // At the skin's own load, the skin then closed by the next one's.
         std::vector<std::string> boxes;
         auto workAtStart = ProcessorTimeOf(GetCurrentThread());
-        EXPECT_TRUE(OpenReportedInBoxes("scripts-trial-load",
+        EXPECT_TRUE(OpenReportedInBoxes("scripts-shape-load",
                                         "<SKIN><MODEL><SCRIPT src='" + file + "'/>" + probeScript +
                                             "<PARAM id='probed' max='1' exposed='true'/>"
                                             "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>",
@@ -1243,11 +1241,11 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         const std::size_t refusal = reports.find(loadLine);
         EXPECT_EQ(std::string::npos, refusal == std::string::npos ? refusal : reports.find(loadLine, refusal + 1))
             << reports;
-        EXPECT_TRUE(refusal != std::string::npos || !shape.refused) << reports;
+        EXPECT_EQ(shape.built, refusal == std::string::npos) << reports;
         EXPECT_EQ(refusal == std::string::npos ? 1 : 0, value("probed")) << reports;
 
         workAtStart = ProcessorTimeOf(GetCurrentThread());
-        ASSERT_TRUE(Open("scripts-trial-benign", "<SKIN><MODEL><SCRIPT src='" + benign + "'/>" + probeScript +
+        ASSERT_TRUE(Open("scripts-shape-benign", "<SKIN><MODEL><SCRIPT src='" + benign + "'/>" + probeScript +
                                                      "<PARAM id='probed' max='1' exposed='true'/></MODEL>"
                                                      "<ROW/></SKIN>"))
             << LogText();

@@ -30,6 +30,11 @@ constexpr int kMaxStackBytes = 4 << 20;
 constexpr int kMaxNestedRuns = 32;
 // The user data of the script library's engine under which it keeps its wrapper.
 constexpr asPWORD kWrapperUserData = 0x57784153;
+// The percentage of its run's time that a module's build may take: a build stopped there discards
+// what it made in the rest, within the bound of the window's silence (the discard takes less work
+// than the build that made it, but the template instances a build makes early go whole: up to
+// 0.6 s under Wine for the 1600 of a module's text at its bound).
+constexpr int kBuildSharePercent = 75;
 
 std::map<std::string, CASEngine::NamespaceBinding> &NamespaceBindings() {
     static std::map<std::string, CASEngine::NamespaceBinding> bindings;
@@ -248,7 +253,6 @@ void CASEngine::Destroy() {
     m_builder.reset();
     m_module = nullptr;
     m_moduleBytes = 0;
-    m_sections.clear();
     m_requestedNamespaces.clear();
     asThreadCleanup();
 }
@@ -284,7 +288,6 @@ bool CASEngine::AddSectionText(const char *sectionName, const char *text) {
         return true;
     }
     m_moduleBytes += length;
-    m_sections.push_back({sectionName ? sectionName : "", text ? text : ""});
     return m_builder->AddSectionFromMemory(sectionName, text ? text : "", 0, 0) >= 0;
 }
 
@@ -312,61 +315,26 @@ bool CASEngine::Build(Core::IMessageLog *log) {
     if (!EnsureModule())
         return false;
     CScriptTimeBudget::CRun run(m_budget);
-    // A text left out leaves the module's scripts out, and the rest of the skin loads.
-    if (!TrialEndedInTime())
-        return true;
     bool built = false;
     bool stopped = false;
     {
-        CScriptCompileDeadline deadline(m_budget);
+        CScriptCompileDeadline deadline(m_budget, kBuildSharePercent);
         m_endingRun = false;
         built = m_builder->BuildModule() >= 0;
         stopped = deadline.WasStopped();
     }
-    if (stopped) {
-        m_endingRun = false;
-        ReportCompileStopped(nullptr, 0);
-        return true;
-    }
     // The global variables' initialisers are scripts of the run; a deadline that passed would make
     // the library's every lookup of a type by its declaration fail while they run.
-    if (built)
+    if (built && !stopped)
         built = m_module->ResetGlobalVars(nullptr) >= 0;
     m_endingRun = false;
     if (m_memory->TakeRefused())
         ReportMemoryRefused(nullptr, 0, 0);
-    return built;
-}
-
-bool CASEngine::TrialEndedInTime() {
-    std::vector<CScriptTrialBuild::CSection> sections;
-    sections.swap(m_sections);
-    if (sections.empty())
-        return true;
-    std::shared_ptr<CScriptTrialBuild> &trial = m_budgets->trial;
-    if (trial && !trial->HasEnded()) {
-        ReportRefusal("Warning: scripts not compiled: a load of the skin's scripts that took too long is still "
-                      "ending");
-        return false;
-    }
-    trial = CScriptTrialBuild::Start(*m_engine, std::move(sections), m_memory);
-    // The build costs what its trial cost: half of what the run has left is for each.
-    const auto outcome = trial ? trial->Wait(m_budget.GetWorkLeft() / 2, [this] { return m_budget.IsExceeded(); })
-                               : CScriptTrialBuild::EOutcome::kNotTried;
-    switch (outcome) {
-    case CScriptTrialBuild::EOutcome::kEnded:
-        return true;
-    case CScriptTrialBuild::EOutcome::kPastTime:
-        // Told once in the load, also when the run itself has passed its time.
-        if (!m_budget.IsExceeded() || m_budget.TakeReport())
-            ReportRefusal(LoadTimeRefusal());
-        return false;
-    case CScriptTrialBuild::EOutcome::kNotTried:
-        break;
-    }
-    CScriptMemoryBudget::CScope unbudgeted(nullptr);
-    Report(Core::IMessageLog::kError, "Error: scripts not compiled: their text could not be tried");
-    return false;
+    if (!stopped)
+        return built;
+    // A text left out leaves the module's scripts out, and the rest of the skin loads.
+    ReportCompileStopped(nullptr, 0);
+    return true;
 }
 
 IASScript *CASEngine::CompileScript(const char *text, Core::IMessageLog *log, const char *sectionName, int line,

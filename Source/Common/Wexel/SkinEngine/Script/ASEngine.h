@@ -4,13 +4,11 @@
 #include "Wexel/SkinEngine/Script/ASScript.h"
 #include "Wexel/SkinEngine/Script/ScriptBudgets.h"
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
-#include "Wexel/SkinEngine/Script/ScriptTrialBuild.h"
 
 #include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace Wexel::Core {
 class IMessageLog;
@@ -72,12 +70,12 @@ public:
     bool AddScriptFile(const char *path, Core::IMessageLog *log);
     // A section whose name was added before is skipped and gives true.
     bool AddScriptSection(const char *sectionName, const char *text, Core::IMessageLog *log);
-    // The build is a run. Its text is tried first (CScriptTrialBuild): the module is built only when
-    // the trial's build and discard ended within half of what the run has left, so that neither the
-    // build nor the module's teardown holds the thread past the run's time; then the compile stops
-    // at the run's time all the same. A text past it, or one built while an earlier trial of the
-    // skin's still runs, leaves the module's scripts out with a warning (true: the rest of the skin
-    // loads). The module's global variables are initialised after the compile, in the same run.
+    // The build is a run, and its compile stops at three quarters of the run's time
+    // (CScriptCompileDeadline) whatever the text's shape, the run then past its time: what a build
+    // made goes in less work than it took, within the rest. A text stopped there leaves the
+    // module's scripts out with a warning (true: the rest of the skin loads). The module's global
+    // variables are initialised after the compile, in the same run. Memory refused in the build is
+    // told there.
     bool Build(Core::IMessageLog *log);
     // A local script: the text compiled as the body of a function that sees the module's
     // declarations. The caller owns the result; null when it does not compile. Messages place the
@@ -172,8 +170,6 @@ private:
     // What a load whose compiles stopped at its time says.
     std::string LoadTimeRefusal() const;
     bool AddSectionText(const char *sectionName, const char *text);
-    // True when the module's text may be built: its trial ended in time. Otherwise tells why.
-    bool TrialEndedInTime();
     // False, with a message at the text's first row, when the text nests deeper than the compiler
     // may descend.
     bool IsNestingWithinLimit(const char *text, const char *sectionName, int line);
@@ -196,9 +192,8 @@ private:
     Core::IMessageLog *m_log = nullptr;
     std::set<std::string> m_requestedNamespaces;
     int m_anyHandleTypeId = 0;
-    // The text of the module's sections so far, and the sections themselves until the build.
+    // The text of the module's sections so far.
     std::size_t m_moduleBytes = 0;
-    std::vector<CScriptTrialBuild::CSection> m_sections;
     // The budgets and what they told, shared with the skin's other engines unless made here.
     const bool m_ownsBudgets;
     const std::shared_ptr<CScriptBudgets> m_budgets;

@@ -3,9 +3,7 @@
 #include "Wexel/SkinEngine/Model/UnaskedDialogs.h"
 #include "Wexel/SkinEngine/Script/ScriptMemoryBudget.h"
 #include "Wexel/SkinEngine/Script/ScriptTimeBudget.h"
-#include "Wexel/SkinEngine/Script/ScriptTrialBuild.h"
 
-#include <memory>
 
 namespace Wexel::Core {
 class IMessageLog;
@@ -33,8 +31,6 @@ public:
     // Where what the budgets did goes while an engine has no current log (the skin's log); null:
     // the standard error output. It must outlive the engines' runs.
     Core::IMessageLog *reportLog = nullptr;
-    // The last trial of a module's text (CScriptTrialBuild) of the skin's engines: one at a time.
-    std::shared_ptr<CScriptTrialBuild> trial;
     // What was told already: each of these once.
     bool toldSkipped = false;
     bool toldMemoryRefused = false;

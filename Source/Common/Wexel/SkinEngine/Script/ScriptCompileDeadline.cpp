@@ -2,9 +2,10 @@
 
 namespace Wexel::AngelScriptEngine {
 
-CScriptCompileDeadline::CScriptCompileDeadline(CScriptTimeBudget &budget)
-    : m_run(budget), m_outer(asGetCompileDeadline(&m_outerBudget)) {
-    asSetCompileDeadline(IsPassed, &budget);
+CScriptCompileDeadline::CScriptCompileDeadline(CScriptTimeBudget &budget, int percent)
+    : m_budget(budget), m_percent(percent), m_run(budget) {
+    m_outer = asGetCompileDeadline(&m_outerBudget);
+    asSetCompileDeadline(IsPassed, this);
 }
 
 CScriptCompileDeadline::~CScriptCompileDeadline() {
@@ -15,8 +16,14 @@ bool CScriptCompileDeadline::WasStopped() const {
     return asIsCompileDeadlinePassed();
 }
 
-bool CScriptCompileDeadline::IsPassed(void *budget) {
-    return static_cast<CScriptTimeBudget *>(budget)->IsExceeded();
+bool CScriptCompileDeadline::IsPassed(void *deadline) {
+    auto *self = static_cast<CScriptCompileDeadline *>(deadline);
+    if (self->m_percent >= 100)
+        return self->m_budget.IsExceeded();
+    if (!self->m_budget.IsPastShare(self->m_percent))
+        return false;
+    self->m_budget.SetExceeded();
+    return true;
 }
 
 } // namespace Wexel::AngelScriptEngine

@@ -12,9 +12,11 @@ namespace Wexel::AngelScriptEngine {
 // parser's work per level; globals in reverse order of their dependencies are tried again and again).
 // The compile is a run of the budget, nested in the run in progress if there is one. Nested
 // deadlines (a compile whose global initialisers compile with exec) give the outer one back after.
+// A compile may stop at a share of the run's time instead (a module's build, which leaves the rest
+// for the discard of what it made): the run has then passed its time.
 class CScriptCompileDeadline {
 public:
-    explicit CScriptCompileDeadline(CScriptTimeBudget &budget);
+    explicit CScriptCompileDeadline(CScriptTimeBudget &budget, int percent = 100);
     CScriptCompileDeadline(const CScriptCompileDeadline &) = delete;
     CScriptCompileDeadline &operator=(const CScriptCompileDeadline &) = delete;
     ~CScriptCompileDeadline();
@@ -23,10 +25,12 @@ public:
     bool WasStopped() const;
 
 private:
-    static bool IsPassed(void *budget);
+    static bool IsPassed(void *deadline);
 
+    CScriptTimeBudget &m_budget;
+    const int m_percent;
     CScriptTimeBudget::CRun m_run;
-    asCOMPILEDEADLINEFUNC_t m_outer;
+    asCOMPILEDEADLINEFUNC_t m_outer = nullptr;
     void *m_outerBudget = nullptr;
 };
 

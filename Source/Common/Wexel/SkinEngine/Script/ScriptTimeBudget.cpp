@@ -119,6 +119,28 @@ bool CScriptTimeBudget::IsExceeded() {
     return m_exceeded;
 }
 
+bool CScriptTimeBudget::IsPastShare(int percent) {
+    if (m_depth == 0)
+        return false;
+    if (IsExceeded())
+        return true;
+    const Clock::duration share = milliseconds(m_milliseconds) * percent / 100;
+    if (m_workDone > share)
+        return true;
+    const Clock::time_point now = m_now();
+    const Clock::duration sinceReading = now - m_workReadAt;
+    if (m_workDone + sinceReading <= share || sinceReading < kReadingInterval)
+        return false;
+    m_workDone = WorkOfRun();
+    m_workReadAt = now;
+    return m_workDone > share;
+}
+
+void CScriptTimeBudget::SetExceeded() {
+    if (m_depth > 0)
+        m_exceeded = true;
+}
+
 bool CScriptTimeBudget::TakeReport() {
     if (!m_exceeded || m_reported)
         return false;

@@ -90,6 +90,12 @@ public:
     // likes; the processor time only when the wall time passed since its last reading could have
     // taken the work past the budget, and kReadingInterval at the soonest after the last reading.
     bool IsExceeded();
+    // True when the run in progress has done more than the percentage of its budget given, or has
+    // passed its budget or backstop; the processor time read as seldom as IsExceeded reads it.
+    bool IsPastShare(int percent);
+    // From now on the run in progress has passed its budget: for work stopped at a share of the
+    // budget, whose undoing takes the rest.
+    void SetExceeded();
     // What the run in progress has left of its budget of work, none once past it.
     Clock::duration GetWorkLeft() const;
     // Whether the run passed its backstop rather than its budget of work.
