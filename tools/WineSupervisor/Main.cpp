@@ -42,6 +42,17 @@ bool Exists(const std::string &path) {
     return stat(path.c_str(), &status) == 0;
 }
 
+// Wine takes a prefix by its full path only.
+std::string Absolute(const std::string &path) {
+    if (path[0] == '/') {
+        return path;
+    }
+    char *here = getcwd(nullptr, 0);
+    const std::string absolute = std::string(here != nullptr ? here : ".") + "/" + path;
+    std::free(here);
+    return absolute;
+}
+
 // A closed output takes what is written to it, as /dev/null does: it is no error of the run.
 void OpenClosedDescriptors() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
@@ -93,7 +104,7 @@ int Refuse(const std::string &line, int code) {
 // nothing: Wine's complaints about a missing sound card are left out).
 bool PrepareWine(const std::string &checkout, const std::string &name, SRunPlan *plan, int *code) {
     const std::string build = Environment("WEXEL_BUILD", checkout + "/build");
-    plan->prefix = Environment("WINEPREFIX", build + "/wineprefix-run");
+    plan->prefix = Absolute(Environment("WINEPREFIX", build + "/wineprefix-run"));
     const std::string wine = WineProgram("WINE", "/wine64");
     plan->wineServer = WineProgram("WINESERVER", "/wineserver64");
     if (wine.empty() || plan->wineServer.empty()) {

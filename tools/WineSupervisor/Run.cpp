@@ -70,6 +70,7 @@ private:
     void Follow();
     void Drain(SOutput &output);
     void Pass(SOutput &output, const char *text, size_t size);
+    void Add(SOutput &output, const std::string &passed);
     void Flush();
     void EndSession();
     void EndProcesses(const std::vector<pid_t> &spared, int milliseconds);
@@ -332,6 +333,10 @@ TStep CRun::StartProgram() {
 void CRun::Pass(SOutput &output, const char *text, size_t size) {
     std::string passed;
     output.lineEnds.Pass(text, size, &passed);
+    Add(output, passed);
+}
+
+void CRun::Add(SOutput &output, const std::string &passed) {
     const std::string interruptLine = m_plan.name + ": stopped by an interrupt";
     for (char c : passed) {
         if (output.lineStart.size() < interruptLine.size()) {
@@ -363,7 +368,7 @@ void CRun::Drain(SOutput &output) {
     }
     std::string last;
     output.lineEnds.Finish(&last);
-    Pass(output, last.data(), last.size());
+    Add(output, last);
     if (output.from >= 0) {
         close(output.from);
         output.from = -1;
