@@ -55,7 +55,7 @@ miss() {
 
 # run <host|bench> <files|no-stdout|no-stderr|head>
 run() {
-    local program=$1 outputs=$2 new command moment started interrupted ended code lines line state
+    local program=$1 outputs=$2 new command moment interrupted ended code lines line state reader
     new=$program-new.wav
     command=(process "Vorlin's Quarvex" long-in.wav out.wav --block 1)
     [ "$program" = host ] || command=(--tool QuarvexBench process long-in.wav out.wav --block 1)
@@ -71,6 +71,7 @@ run() {
             rm -f pipe && mkfifo pipe
             set +m
             head -1 <pipe >head.txt &
+            reader=$!
             set -m
             bash "$host" "${command[@]}" >pipe 2>errors.txt &
             ;;
@@ -92,7 +93,7 @@ run() {
     ended=$(date +%s%N)
     wait "$run"
     code=$?
-    wait 2>/dev/null
+    [ "$outputs" != head ] || wait "$reader"
     local what="$program, outputs $outputs, interrupt at $moment s:"
     if [ -n "$interrupted" ] && [ $(((ended - interrupted) / 1000000)) -gt 2000 ]; then
         miss "$what ended $(((ended - interrupted) / 1000000)) ms after the interrupt"
