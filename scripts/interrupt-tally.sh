@@ -35,7 +35,7 @@ printf 'the old output' >old.wav
 bash "$host" process "Vorlin's Quarvex" long-in.wav host-new.wav --block 1 >/dev/null || exit 1
 bash "$host" --tool QuarvexBench process long-in.wav bench-new.wav --block 1 >/dev/null || exit 1
 for ((k = 0; k < busy; ++k)); do
-    sh -c 'while :; do :; done' &
+    env -u WINEPREFIX sh -c 'while :; do :; done' &
     spinners+=($!)
 done
 

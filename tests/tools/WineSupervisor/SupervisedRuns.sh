@@ -15,7 +15,7 @@ supervisor=$1
 checkout=$2
 work=$(mktemp -d)
 # (A job's shell, interrupted before it runs its command, runs no trap of the script's.)
-trap '[ $BASHPID != $$ ] || { pkill -KILL -f "stand-in-of-$work"; rm -rf "$work"; }' EXIT
+trap '[ $BASHPID != $$ ] || { [ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null; rm -rf "$work"; }' EXIT
 mkdir -p "$work/build/tools" "$work/prefix"
 : >"$work/build/tools/QuarvexHost.exe"
 : >"$work/build/tools/QuarvexBench.exe"
