@@ -2,8 +2,9 @@
 # Tallies how interrupted runs of scripts/host.sh end, for a developer to run outside CI's time
 # (about 10 s a run): N runs (default 500) each of `host.sh process` and
 # `host.sh --tool QuarvexBench process` on a long input, each sent SIGINT, as a terminal's Ctrl-C
-# (to its whole process group), at a random moment 0 to 3 s after the supervisor started (before
-# it, the run is only the shell's), beside 8 busy processes (TALLY_BUSY). The runs take turns over
+# (to its whole process group), at a random moment 0 to 3 s after the supervisor started and held
+# the signals (before, the run is only the shell's or the program loader's, which an interrupt ends
+# at once without a word), beside 8 busy processes (TALLY_BUSY). The runs take turns over
 # four ways of giving the outputs: both to files, the standard output closed, the error output
 # closed, and the standard output piped to `head -1`.
 #
@@ -39,10 +40,13 @@ for ((k = 0; k < busy; ++k)); do
     spinners+=($!)
 done
 
-# Whether a process of the checkout's Wine prefix still runs.
+# The processes of a run in the checkout's Wine prefix that still run: Wine's, a display's, or the
+# supervisor's own (every other process that shares the environment is left out).
 prefix_processes() {
-    local process
+    local process exe
     for process in /proc/[0-9]*; do
+        exe=$(readlink "$process/exe" 2>/dev/null) || continue
+        case $exe in /usr/lib/wine/* | */Xvfb | */WineSupervisor) ;; *) continue ;; esac
         tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "${process#/proc/}"
     done
 }
@@ -78,10 +82,14 @@ run() {
     esac
     local run=$!
     set +m
-    # From the supervisor's start.
+    # From the supervisor's start: once it holds the signals (SIGINT blocked).
+    local held
     for ((k = 0; k < 1000; ++k)); do
-        [ "$(readlink "/proc/$run/exe" 2>/dev/null)" = "${WEXEL_BUILD:-$WEXEL_ROOT/build}/tools/WineSupervisor" ] && break
-        sleep 0.005
+        if [ "$(readlink "/proc/$run/exe" 2>/dev/null)" = "${WEXEL_BUILD:-$WEXEL_ROOT/build}/tools/WineSupervisor" ]; then
+            held=$(sed -n 's/^SigBlk:\t*//p' "/proc/$run/status" 2>/dev/null)
+            (((16#${held:-0} & 2) != 0)) && break
+        fi
+        sleep 0.002
     done
     moment=$(awk -v seed="$RANDOM$RANDOM" 'BEGIN { srand(seed); printf "%.3f", rand() * 3 }')
     sleep "$moment"
@@ -140,7 +148,7 @@ run() {
     local left
     left=$(prefix_processes)
     if [ -n "$left" ]; then
-        miss "$what processes left: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo; done)"
+        miss "$what processes left: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null; echo; done)"
         kill -KILL $left 2>/dev/null
     fi
 }

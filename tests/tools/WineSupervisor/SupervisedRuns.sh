@@ -307,11 +307,18 @@ check "after a server of no run's" 3 "$line_ends" \
     ">> waiting for the Wine programs running in $WINEPREFIX to end: a run starts a Wine session of its own\n$line_ends_upper" \
     "the old output"
 
-# As the supervisor starts, before the program does.
+# As the supervisor starts (once it holds the signals: before, the process is the shell's, or the
+# program loader's), before the program does.
 fresh
 supervise line-ends files
+holds_signals() {
+    local held
+    [ "$(readlink "/proc/$1/exe")" = "$supervisor" ] || return 1
+    held=$(sed -n 's/^SigBlk:\t*//p' "/proc/$1/status")
+    (((16#${held:-0} & 2) != 0))
+}
 for ((waited = 0; waited < 1000; ++waited)); do
-    [ "$(readlink "/proc/$run/exe")" != "$supervisor" ] || break
+    ! holds_signals "$run" || break
     sleep 0.002
 done
 kill -INT -- "-$run"
