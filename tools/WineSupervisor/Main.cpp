@@ -191,7 +191,14 @@ int main(int argc, char **argv) {
     sigprocmask(SIG_BLOCK, &held, nullptr);
     OpenClosedDescriptors();
     CSignals signals;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The checkout by its full path: lines name the prefix in it so.
+    if (arguments.size() >= 2) {
+        if (char *checkout = realpath(arguments[1].c_str(), nullptr)) {
+            arguments[1] = checkout;
+            std::free(checkout);
+        }
+    }
     if (arguments.size() >= 2 && arguments[0] == "host") {
         return Host(arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end()), signals);
     }

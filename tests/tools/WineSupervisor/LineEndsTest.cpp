@@ -29,7 +29,7 @@ TEST(LineEnds, OnlyTheReturnOfAWindowsLineEndGoesWhereverTheChunksAreCut) {
         {"progress 10%\rprogress 20%\r\n", "progress 10%\rprogress 20%\n"},
         {"\r\r\n\r\n\n\r", "\r\n\n\n\r"},
         {"unix\nlines\n", "unix\nlines\n"},
-        {std::string("bytes\0\xff\r\n", 8), std::string("bytes\0\xff\n", 7)},
+        {std::string("bytes\0\xff\r\n", 9), std::string("bytes\0\xff\n", 8)},
         {"", ""},
     };
     for (const auto &c : cases) {
