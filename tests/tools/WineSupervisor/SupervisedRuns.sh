@@ -291,6 +291,18 @@ check "interrupted while waiting for its turn" 130 "" \
     ">> waiting for another run in the Wine prefix $WINEPREFIX to end: the runs of one prefix take turns\n$before" \
     "the old output"
 [ ! -e started ] || complain "interrupted while waiting for its turn: the program started"
+# Another program's line names it, whenever the interrupt comes.
+fresh
+supervise line-ends files --tool QuarvexBench generate out.wav
+for ((waited = 0; waited < 600; ++waited)); do
+    grep -q '^>> waiting for another run' errors.txt && break
+    sleep 0.05
+done
+kill -INT -- "-$run"
+end_of_run "QuarvexBench waiting for its turn"
+check "QuarvexBench interrupted while waiting for its turn" 130 "" \
+    ">> waiting for another run in the Wine prefix $WINEPREFIX to end: the runs of one prefix take turns\n${before/QuarvexHost/QuarvexBench}" \
+    "the old output"
 exec 7>&-
 fresh
 python3 -c 'import fcntl, sys, time; lock = open(sys.argv[1], "a"); fcntl.lockf(lock, fcntl.LOCK_EX)
