@@ -16,23 +16,15 @@ DEMO=$BUILD/demo
 SECONDS_OF_AUDIO=${DEMO_SECONDS:-5}
 mkdir -p "$DEMO"
 
-# Wine's own complaints about the missing sound card are left out; the programs' messages stay.
-wine_quiet() { "$WINE" "$@" 2> >(grep -v '^ALSA lib' >&2) </dev/null; }
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-if [ ! -e "$WINEPREFIX/system.reg" ]; then
-    echo ">> creating the Wine prefix $WINEPREFIX (once, about 20 s)"
-    "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
-    "$WINESERVER" -w
+# Every run of a Windows program is the supervisor's (tools/WineSupervisor, which scripts/host.sh
+# hands its runs to): a Wine session of the run's own in the prefix, created first when missing.
+# Both DLLs are registered in one run.
+dlls=("$BUILD/VL Quarvex DX.dll" "$BUILD/VL Quarvex DX(Mono).dll")
+if ! "$BUILD/tools/WineSupervisor" wine "$WEXEL_ROOT" run regsvr32 /s "$(winpath "${dlls[0]}")" "$(winpath "${dlls[1]}")"; then
+    echo "run: registering ${dlls[0]} and ${dlls[1]} with regsvr32 failed" >&2
+    exit 1
 fi
-
-for dll in "VL Quarvex DX.dll" "VL Quarvex DX(Mono).dll"; do
-    if ! wine_quiet regsvr32 /s "$(winpath "$BUILD/$dll")"; then
-        echo "run: registering $dll failed" >&2
-        exit 1
-    fi
-    echo ">> registered $BUILD/$dll in $WINEPREFIX"
-done
+echo ">> registered ${dlls[0]} and ${dlls[1]} in $WINEPREFIX"
 bash "$HERE/host.sh" list
 
 echo ">> generating ${SECONDS_OF_AUDIO} s of a stereo 44.1 kHz float test signal"

@@ -4,8 +4,9 @@
 # Wine does not hide hundreds of lines above the native half's "100% tests passed".
 # Arguments: one "<half>=<build folder>=<ctest exit status>" per CTest run, in the order they ran;
 # the status is "skipped" for a run that never started (an earlier step failed), "none" for one
-# where no entry matched the run's arguments. Exits 0 when every half passed or had no matching
-# entry and one half at least ran some, else 1.
+# where no entry matched the run's arguments. A step of the run that is no CTest run (scripts/run.sh)
+# is "<step>=-=<exit status>", "none" when the run left it out. Exits 0 when every half and step
+# passed or had no matching entry and one half at least ran some, else 1.
 # Each build folder's Testing/Temporary/LastTestsFailed.log must have been removed before its run:
 # CTest leaves the last failing run's list when every entry passes.
 set -uo pipefail
@@ -18,6 +19,15 @@ for run in "$@"; do
     folder=${rest%=*}
     status=${rest##*=}
     list=$folder/Testing/Temporary/LastTestsFailed.log
+    if [ "$folder" = - ]; then
+        case $status in
+            0) report+=("  $half: passed") ;;
+            none) report+=("  $half: left out (the arguments pick entries)") ;;
+            skipped) failed=1 && report+=("  $half: not run (an earlier step failed, see above)") ;;
+            *) failed=1 && report+=("  $half: failed (exit code $status), see above") ;;
+        esac
+        continue
+    fi
     [ "$status" = none ] || ran=1
     if [ "$status" = skipped ]; then
         failed=1

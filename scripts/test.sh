@@ -1,11 +1,13 @@
 #!/bin/bash
-# Sets the machine up (skipped when done), builds, and runs the whole test suite: the Windows
-# programs under Wine, then the portable libraries' tests and fuzz targets built natively under
-# AddressSanitizer and UndefinedBehaviorSanitizer (in $WEXEL_BUILD/native).
+# Sets the machine up (skipped when done), builds, runs the README's first command (scripts/run.sh:
+# the demo in the checkout's own Wine prefix, as a user runs it), and runs the whole test suite: the
+# Windows programs under Wine, then the portable libraries' tests and fuzz targets built natively
+# under AddressSanitizer and UndefinedBehaviorSanitizer (in $WEXEL_BUILD/native).
 # Extra arguments go to both ctest runs (for example -R Core to run the core tests only); the
 # environment variable GTEST_FILTER picks single tests inside the programs. A half where no entry
 # matches them is not run; none in either half fails the run. The run ends with one verdict that
-# names every failed entry of both halves (scripts/test-verdict.sh).
+# names every failed entry of both halves (scripts/test-verdict.sh), and whether scripts/run.sh passed
+# (left out when arguments pick entries).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 bash "$HERE/build.sh"
@@ -19,6 +21,13 @@ cmake -S "$WEXEL_ROOT" -B "$NATIVE" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_
     cmake --build "$NATIVE" -j"$JOBS" && native_built=1
 # CTest keeps the last failing run's list when every entry passes: each run starts without one.
 rm -f "$BUILD/Testing/Temporary/LastTestsFailed.log" "$NATIVE/Testing/Temporary/LastTestsFailed.log"
+
+run_status=none
+if [ $# = 0 ]; then
+    echo ">> the README's first command: bash scripts/run.sh"
+    run_status=0
+    bash "$HERE/run.sh" || run_status=$?
+fi
 
 # The number of entries of a build folder that the arguments pick.
 entries() {
@@ -45,4 +54,4 @@ if [ $native_built = 1 ]; then
     [ $native_status = none ] ||
         (cd "$NATIVE" && ctest --output-on-failure --no-tests=error -j"$JOBS" "$@") || native_status=$?
 fi
-bash "$HERE/test-verdict.sh" "under Wine=$BUILD=$wine_status" "natively=$NATIVE=$native_status"
+bash "$HERE/test-verdict.sh" "scripts/run.sh=-=$run_status" "under Wine=$BUILD=$wine_status" "natively=$NATIVE=$native_status"

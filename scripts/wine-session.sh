@@ -9,6 +9,10 @@
 #    pipe open.
 # Needs env.sh's variables and BUILD.
 export WINEPREFIX=$BUILD/wineprefix
+# The session is this shell's, declared so: a run of scripts/host.sh in the prefix joins it (its
+# supervisor, tools/WineSupervisor, then ends its own program alone), where a run elsewhere starts a
+# session of its own.
+export WEXEL_WINE_SESSION=$WINEPREFIX
 # Whatever the session started is ended when the shell that sourced it exits, on every path: a step
 # that fails says what failed and why, and exits through the same end.
 WEXEL_XVFB_PID= wexel_desktop_keeper_fd= wexel_wine_started=

@@ -7,8 +7,10 @@
 # session outlives its last program by a few seconds (as Wine's sessions do, 3 s by default), so the
 # editor starts while it lasts. Before that, what the editor says without a display it can use: a
 # mistake on the command line first, then, without a picture to take or with a DISPLAY that no X
-# server serves, what to do; and, while another run's Wine program runs in the prefix (which the
-# editor waits for), a mistake at once, and Ctrl-C in the wait, which ends that run alone.
+# server serves, what to do; and, while a Wine program that no run started runs in the prefix
+# (which the editor waits for, to start a session of its own), Ctrl-C in the wait, which ends that
+# run alone. The editor's run starts its own session once the other one ended, whether that ended
+# at once or a few seconds later.
 # usage: EditorOnItsOwnDisplay.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -29,6 +31,8 @@ register() {
     exit 1
 }
 register
+# The session that regsvr32 began, which no run started, ends (the runs below would wait for it).
+"$WINESERVER" -w
 # expect_failure <exit code> <what the line says> <arguments of host.sh...>: the run fails with that
 # exit code and one line, which starts as every failure of the host's does.
 expect_failure() {
@@ -56,15 +60,15 @@ for n in $(seq 500 599); do
 done
 DISPLAY=:$n expect_failure 1 "Wine cannot open the X display that DISPLAY=:$n names: start its X server, set DISPLAY to a running one, or unset DISPLAY and give --capture FILE.png" \
     editor "Vorlin's Quarvex" --seconds 0
-# Another run's program: a command shell that reads a pipe the test holds.
-mkfifo "$work/keeper"
-"$WINE" cmd.exe <"$work/keeper" >/dev/null 2>&1 &
-other=$!
-exec 5>"$work/keeper"
 expect_failure 2 "the picture a?b.png holds '?', which no Windows file name holds" \
     editor "Vorlin's Quarvex" --capture 'a?b.png'
 expect_failure 2 "--seconds needs a number of seconds from 0 to 86400, not \"-1\"" editor "Vorlin's Quarvex" --seconds -1
 expect_failure 2 "--capture needs a value" editor "Vorlin's Quarvex" --capture
+# A program that no run started: a command shell that reads a pipe the test holds.
+mkfifo "$work/keeper"
+"$WINE" cmd.exe <"$work/keeper" >/dev/null 2>&1 &
+other=$!
+exec 5>"$work/keeper"
 # In a process group of its own, as a terminal's foreground job.
 set -m
 bash "$root/scripts/host.sh" editor "Vorlin's Quarvex" --capture "$work/waited.png" 2>"$work/waited.txt" &
@@ -94,8 +98,8 @@ exec 5>&-
 wait "$other"
 "$WINESERVER" -w
 status=0
-# Joining that session at once, the editor got no window; a few seconds later, a window clamped to
-# the session's small screen.
+# Joining that session at once, the editor once got no window; a few seconds later, a window clamped
+# to the session's small screen.
 for delay in 0 4; do
     "$WINESERVER" -p6
     register

@@ -1,25 +1,42 @@
 #!/bin/bash
-# A CTest entry: how scripts/host.sh ends a run, over stand-ins for Wine that end as the host under
-# Wine may: one that ends by itself with its output written and its words printed after an
-# interrupt it never saw (its exit code and words stand); one that never ends (the script ends it
-# within four more interrupts and says what the host's note says is left as it was, or only that
-# it was stopped when the note is gone); one that Wine ends without a word before it began; the
+# A CTest entry: how scripts/host.sh ends a run (through its supervisor, tools/WineSupervisor), over
+# stand-ins for Wine that end as the host under Wine may: one that ends by itself with its output
+# written and its words printed after an interrupt it never saw (its exit code and words stand); one
+# that never ends (the supervisor ends it within four interrupts and says what the host's note says
+# is left as it was, the last whole line when the end of the process cut the note's last line); one
+# that Wine ends without a word before it began; the
 # host's own answer to an interrupt; runs that no interrupt touched; and another of the build's
 # programs (--tool), which keeps no note, that never ends. Each is Ctrl-C sent as a
 # terminal sends it, to the script's whole process group. Every stand-in leaves a helper behind that
 # holds both outputs open, as Wine's do: the run ends without waiting for it, also when the last
 # text of an output has no line end, which reaches the user as it is. Some runs have their standard
 # output closed, which changes nothing but what is printed.
-# usage: HostEndings.sh <checkout>
+# usage: HostEndings.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
 work=$(mktemp -d)
 trap '[ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/build/tools" "$work/prefix"
+ln -s "$2/tools/WineSupervisor" "$work/build/tools/WineSupervisor"
 : >"$work/build/tools/QuarvexHost.exe"
 : >"$work/build/tools/QuarvexBench.exe"
 : >"$work/prefix/system.reg"
-export WEXEL_BUILD=$work/build WINEPREFIX=$work/prefix WINE=$work/wine STAND_IN_FOLDER=$work
+export WEXEL_BUILD=$work/build WINEPREFIX=$work/prefix WINE=$work/wine WINESERVER=$work/wineserver STAND_IN_FOLDER=$work
+# The stand-in for Wine's server, which the run starts for a session of its own: it holds its lock
+# as Wine's does while it runs.
+cat >"$WINESERVER" <<'SERVER'
+#!/usr/bin/python3
+import fcntl, os, signal, sys, time
+lock = open(os.path.join(os.environ["STAND_IN_FOLDER"], "server.lock"), "a")
+try:
+    fcntl.lockf(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+except OSError:
+    sys.exit(2)
+signal.signal(signal.SIGTERM, lambda number, frame: os._exit(1))
+while True:
+    time.sleep(0.1)
+SERVER
+chmod +x "$WINESERVER"
 # The stand-in for Wine: what the "program" does is $STAND_IN. It notes each interrupt it gets, and
 # says when it runs with its handler in place. In Python: an interrupt reaches it as it reaches
 # Wine, which handles it whatever the script's background job was given (a shell's background job
@@ -82,9 +99,10 @@ elif stand_in == "mid-line":
     print("set Drive", flush=True)
     sys.stderr.write("wine client error:1f8: ")
     sys.stderr.flush()
-elif stand_in == "loses-note":
+elif stand_in == "cut-note":
     note_kept()
-    os.remove(note)
+    with open(note, "a") as kept:
+        kept.write("QuarvexHost: stopped by an interrupt once it had wri")
     print("set Drive", flush=True)
 signal.signal(signal.SIGINT, on_interrupt)
 with open("pid", "w") as pid:
@@ -108,7 +126,7 @@ cases=(
     "finishes|yes|closed|0|||the new output"
     "never-ends|yes|file|130|set Drive\n|$stopped|the old output"
     "mid-line|yes|file|130|set Drive\n|wine client error:1f8: \n$stopped|the old output"
-    "loses-note|yes|file|130|set Drive\n|QuarvexHost: stopped by an interrupt\n|the old output"
+    "cut-note|yes|file|130|set Drive\n|$stopped|the old output"
     "never-begins|yes|file|130||$before|the old output"
     "never-begins|yes|closed|130||$before|the old output"
     "own-line|yes|file|130||$stopped|the old output"
@@ -158,9 +176,10 @@ for case in "${cases[@]}"; do
         kill -KILL "$(cat "$work/pid")"
     fi
     [ ! -s "$work/helper" ] || kill "$(cat "$work/helper")" 2>/dev/null
-    # The interrupt from the terminal, and at most four that the script passed on.
-    if [ -s "$work/interrupts" ] && [ "$(cat "$work/interrupts")" -gt 5 ]; then
-        complain "$stand_in: the script passed the interrupt on $(cat "$work/interrupts") times before the run ended"
+    # The program runs in a process group of its own: it gets the interrupts the supervisor passed
+    # on alone, at most four.
+    if [ -s "$work/interrupts" ] && [ "$(cat "$work/interrupts")" -gt 4 ]; then
+        complain "$stand_in: the supervisor passed the interrupt on $(cat "$work/interrupts") times before the run ended"
     fi
     [ "$code" = "$expected_code" ] || complain "$stand_in: exit code $code, where $expected_code was expected"
     cmp -s "$work/printed.txt" <(printf '%b' "$expected_out") ||

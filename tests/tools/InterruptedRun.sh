@@ -56,10 +56,11 @@ check_files_kept() {
     fi
 }
 
-# Seconds from the start (once the shell has opened the script: before, its shell ends at once, as
-# any does), then as soon as the run printed its first line, before the graph starts. The script,
-# then Wine start the program, which then puts its handler in place: quiet, that is about 0.2 s
-# in, on a busy machine a second or more. Every tenth of a second over the first three.
+# Seconds from the start (once the script has handed the run to its supervisor: before, its shell
+# ends at once, as any does), then as soon as the run printed its first line, before the graph
+# starts. The supervisor, then Wine start the program, which then puts its handler in place: quiet,
+# that is about 0.2 s in, on a busy machine a second or more. Every tenth of a second over the first
+# three.
 expected="QuarvexHost: stopped by an interrupt: out.wav and old.state are left as they were"
 for moment in 0.05 $(LC_ALL=C seq 0.1 0.1 3) first-line; do
     old_files
@@ -83,7 +84,7 @@ for moment in 0.05 $(LC_ALL=C seq 0.1 0.1 3) first-line; do
         fi
     else
         for ((waited = 0; waited < 1000; ++waited)); do
-            [ "/proc/$host/fd/255" -ef "$root/scripts/host.sh" ] && break
+            [ "/proc/$host/exe" -ef "$WEXEL_BUILD/tools/WineSupervisor" ] && break
             sleep 0.01
         done
         sleep "$moment"

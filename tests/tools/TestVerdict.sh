@@ -2,7 +2,8 @@
 # A CTest entry: the test command's closing verdict (scripts/test-verdict.sh) over made-up runs of
 # both halves: every failed entry of each half is named, with the failed tests inside it; a half
 # that failed without a list of entries, or never ran, fails the verdict too; a half where no entry
-# matched fails it only when the other had none either.
+# matched fails it only when the other had none either; a step that is no CTest run counts as it
+# ended.
 # usage: TestVerdict.sh <checkout>
 set -uo pipefail
 verdict=$1/scripts/test-verdict.sh
@@ -83,6 +84,22 @@ expect "no entry matched natively, the Wine half failed" 1 ">> verdict: FAILED
 expect "no entry matched in either half" 1 ">> verdict: FAILED
   under Wine: no entry matches
   natively: no entry matches" "under Wine=$work/none=none" "natively=$work/none=none"
+
+# A step that is no CTest run (the README's first command): its failure fails the verdict, and a
+# run that left it out says so.
+wine=$(run wine-passed)
+expect "a step failed, both halves passed" 1 ">> verdict: FAILED
+  scripts/run.sh: failed (exit code 1), see above
+  under Wine: every entry passed
+  natively: every entry passed" "scripts/run.sh=-=1" "under Wine=$wine=0" "natively=$native=0"
+expect "a step passed" 0 ">> verdict: PASSED
+  scripts/run.sh: passed
+  under Wine: every entry passed
+  natively: no entry matches" "scripts/run.sh=-=0" "under Wine=$wine=0" "natively=$work/none=none"
+expect "a step left out" 0 ">> verdict: PASSED
+  scripts/run.sh: left out (the arguments pick entries)
+  under Wine: no entry matches
+  natively: every entry passed" "scripts/run.sh=-=none" "under Wine=$work/none=none" "natively=$native=0"
 
 [ $failures = 0 ] && echo "TestVerdict: every case passed"
 exit $((failures > 0))
