@@ -1257,4 +1257,135 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         EXPECT_EQ(1, value("probed"));
     }
 }
+
+// The script code that runs outside any run, by every route that tears a skin's scripts down: the
+// skin closed, the skin reloaded, a sub-skin replaced by a click and by a 300 ms timer. Each shape
+// is a SCRIPT file of the skin or of its sub-skin: a global whose destructor never ends (closing the
+// editor never returned), objects in a cycle with such destructors that a run stopped for its time
+// left (the click that ran it hung after its abort), and a destructor that writes a value of the
+// enclosing skin its script requires (the host crashed in the value's freed proxy). The
+// destructors run on the skin's time: one that never ends is stopped, told once in the skin's log,
+// and no script runs after it; a value whose proxy is going gives the script an exception; and the
+// window answers within the run's budget of its thread's work on every route.
+TEST_F(SkinScripts, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) {
+    const std::string spinLine = "Error: script aborted: it ran longer than 1000 ms";
+    const std::string teardownLine = "it ran as the skin's scripts were released, and no script runs after it";
+    const struct {
+        const char *name;
+        const char *script;
+        // A run of Spin() is stopped for its time before the teardown.
+        bool spins;
+        // The teardown stops a destructor and tells it.
+        bool stopped;
+    } shapes[] = {
+        {"a destructor that never ends", "class A { ~A() { uint n = 0; for (;;) n++; } }\nA a;\n", false, true},
+        {"objects in a cycle left by a run stopped for its time",
+         "class N { N@ self; ~N() { uint n = 0; for (;;) n++; } }\nvoid Make() { N n; @n.self = n; }\n"
+         "void Spin() { Make(); uint k = 0; for (;;) k++; }\n",
+         true, false},
+        {"a destructor that adds to a value of the skin", "class A { ~A() { gone += 1; } }\nA a;\n", false, false},
+        {"a destructor that sets a value of the skin", "class A { ~A() { gone = 1; } }\nA a;\n", false, false},
+    };
+    enum ERoute { kClosed, kReloaded, kReplacedByClick, kReplacedByTimer };
+    const struct {
+        const char *name;
+        ERoute route;
+    } routes[] = {
+        {"the skin closed", kClosed},
+        {"the skin reloaded", kReloaded},
+        {"a sub-skin replaced by a click", kReplacedByClick},
+        {"a sub-skin replaced by a 300 ms timer", kReplacedByTimer},
+    };
+    // Each skin's run of Spin(): "spin" of the skin set to 1 runs it through "spun".
+    const std::string spinModel = "<PARAM id='spun' max='1'/><PARAM_LINK from='spin' to='spun'/>"
+                                  "<ACTION_TRIGGER event_id='spun.value_changed' script='Spin();'/>";
+    const std::string values = "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>"
+                               "<PARAM id='mark' max='2' exposed='true'/><PARAM id='pending' max='2' exposed='true'/>"
+                               "<PARAM id='which' max='1' exposed='true'/>";
+    const auto value = [this](const char *id) { return Objects().GetConstParam(id, false)->GetValue(); };
+    const auto spin = [&] {
+        const int before = CountInLog(spinLine);
+        Objects().GetParam("spin", false)->SetValue(1);
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return CountInLog(spinLine) > before; });
+        EXPECT_LT(longest.work.count(), 1500) << LogText();
+        EXPECT_EQ(before + 1, CountInLog(spinLine)) << LogText();
+    };
+    int index = 0;
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string file = "teardown-" + std::to_string(index++) + ".as";
+        WriteFile(file, shape.script);
+        const std::string model =
+            "<SCRIPT src='" + file + "' requires='gone'/>" + (shape.spins ? spinModel : std::string());
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            if (route.route == kClosed || route.route == kReloaded) {
+                const std::string skin = "<SKIN><MODEL>" + values + model + "</MODEL><ROW/></SKIN>";
+                ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+                if (shape.spins)
+                    spin();
+                const int toldBefore = CountInLog(teardownLine);
+                const auto workAtClose = ProcessorTimeOf(GetCurrentThread());
+                if (route.route == kClosed) {
+                    Widget().Destroy();
+                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(1500));
+                    EXPECT_EQ(shape.stopped ? 1 : 0, CountInLog(teardownLine) - toldBefore) << LogText();
+                } else {
+                    ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+                    // The teardown's run and the new load's own work.
+                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(2500));
+                    Widget().Destroy();
+                }
+                continue;
+            }
+            // The sub-skin's markup: 0, the shape's SCRIPT; 1, none. Each load copies its number
+            // plus one into the skin's "mark".
+            const std::string sources[] = {
+                "<SKIN><MODEL>" + model +
+                    "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+                "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+            };
+            const std::string writer = "teardown-write.as";
+            WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
+                                  sources[1] +
+                                  "\";\n}\n"
+                                  "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
+                                  "        pending = 0;\n    }\n}\n");
+            ASSERT_TRUE(Open("scripts-teardown-sub",
+                             "<SKIN><MODEL>" + values + "<SCRIPT src='" + writer +
+                                 "' requires='sub.innerWEXML;sub.loaded;pending'/>"
+                                 "<ACTION type='Script' id='write' exposed='true' requires='which' "
+                                 "script='Write(int(which));'/>"
+                                 "<TIMER id='tick' refresh_time_ms='300'/>"
+                                 "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
+                                 "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
+                                 "</ROW></SKIN>"))
+                << LogText();
+            auto *write = Objects().GetAction("write", false);
+            ASSERT_NE(write, nullptr) << LogText();
+            for (int which = 0; which < 2; ++which) {
+                const int toldBefore = CountInLog(teardownLine);
+                if (route.route == kReplacedByTimer || which == 0) {
+                    Objects().GetParam("pending", false)->SetValue(which + 1);
+                } else {
+                    Objects().GetParam("which", false)->SetValue(which);
+                    const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+                    dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
+                }
+                const CAnswerTimes longest =
+                    LongestAnswersWhilePumpingUntil([&] { return value("mark") == which + 1; });
+                EXPECT_LT(longest.work.count(), 1500) << LogText();
+                ASSERT_EQ(which + 1, value("mark")) << LogText();
+                EXPECT_EQ(1, value("sub.loaded"));
+                if (which == 0 && shape.spins)
+                    spin();
+                if (which == 1) {
+                    EXPECT_EQ(shape.stopped ? 1 : 0, CountInLog(teardownLine) - toldBefore) << LogText();
+                }
+            }
+            Widget().Destroy();
+        }
+    }
+}
 } // namespace SkinScriptsTest

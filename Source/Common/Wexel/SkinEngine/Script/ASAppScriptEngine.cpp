@@ -73,11 +73,14 @@ Core::ICommand *CASAppScriptEngine::CreateScriptCommand(const char *script, cons
 void CASAppScriptEngine::Disconnect() {
     m_built = false;
     m_disconnected = true;
-    // The proxies first: scripts that keep handles meet dead objects. Then every compiled command,
-    // whoever owns it, lets go of its function before the engine goes.
-    m_objectModel.Reset();
+    // The proxies first: scripts that keep handles, and the destructors that the engine's teardown
+    // runs, meet dead objects. Then every compiled command, whoever owns it, lets go of its function
+    // before the engine goes; the proxies' block, at whose addresses the engine's globals are, goes
+    // after it.
+    m_objectModel.Disconnect();
     m_commands->ReleaseScripts();
     m_engine.Destroy();
+    m_objectModel.Reset();
 }
 
 AppEngine::IAppScriptEngine *CASAppScriptEngineFactory::CreateScriptEngine() {
