@@ -1262,8 +1262,9 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
 // skin closed, the skin reloaded, a sub-skin replaced by a click and by a 300 ms timer. Each shape
 // is a SCRIPT file of the skin or of its sub-skin: a global whose destructor never ends (closing the
 // editor never returned), objects in a cycle with such destructors that a run stopped for its time
-// left (the click that ran it hung after its abort), and a destructor that writes a value of the
-// enclosing skin its script requires (the host crashed in the value's freed proxy). The
+// left (the click that ran it hung after its abort), a destructor that writes a value of the
+// enclosing skin its script requires (the host crashed in the value's freed proxy), and one that
+// never ends of an object that only an event's subscription holds. The
 // destructors run on the skin's time: one that never ends is stopped, told once in the skin's log,
 // and no script runs after it; a value whose proxy is going gives the script an exception; and the
 // window answers within the run's budget of its thread's work on every route.
@@ -1285,6 +1286,10 @@ TEST_F(SkinScripts, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) 
          true, false},
         {"a destructor that adds to a value of the skin", "class A { ~A() { gone += 1; } }\nA a;\n", false, false},
         {"a destructor that sets a value of the skin", "class A { ~A() { gone = 1; } }\nA a;\n", false, false},
+        {"a destructor that never ends, of an object that an event's subscription holds",
+         "class A { ~A() { uint n = 0; for (;;) n++; } void On() {} }\n"
+         "int Listen() { A a; beat.elapsed += Wx::CallbackFunc(a.On); return 1; }\nint listening = Listen();\n",
+         false, true},
     };
     enum ERoute { kClosed, kReloaded, kReplacedByClick, kReplacedByTimer };
     const struct {
@@ -1315,8 +1320,8 @@ TEST_F(SkinScripts, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) 
         SCOPED_TRACE(shape.name);
         const std::string file = "teardown-" + std::to_string(index++) + ".as";
         WriteFile(file, shape.script);
-        const std::string model =
-            "<SCRIPT src='" + file + "' requires='gone'/>" + (shape.spins ? spinModel : std::string());
+        const std::string model = "<TIMER id='beat' refresh_time_ms='100000' enabled='false'/><SCRIPT src='" + file +
+                                  "' requires='gone;beat.elapsed'/>" + (shape.spins ? spinModel : std::string());
         for (const auto &route : routes) {
             SCOPED_TRACE(route.name);
             if (route.route == kClosed || route.route == kReloaded) {

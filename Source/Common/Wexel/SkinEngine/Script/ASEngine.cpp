@@ -228,17 +228,16 @@ asIScriptContext *CASEngine::CreateGuardedContext() {
     return context;
 }
 
-void CASEngine::Destroy() {
+void CASEngine::Destroy(const std::function<void()> &release) {
     CScriptMemoryBudget::CScope memory(m_memory);
-    for (asIScriptFunction *function : m_stopped)
-        function->Release();
-    m_stopped.clear();
     // What shared budgets told stays told for the skin's load (a sub-skin that reloads does not
     // tell it again); an engine's own budgets start again with it.
     if (m_ownsBudgets)
         m_toldSkipped = m_toldMemoryRefused = m_toldMemoryExceeded = false;
     if (m_engine)
-        TearDown();
+        TearDown(release);
+    else if (release)
+        release();
     m_builder.reset();
     m_module = nullptr;
     m_moduleBytes = 0;
@@ -247,16 +246,21 @@ void CASEngine::Destroy() {
     asThreadCleanup();
 }
 
-void CASEngine::TearDown() {
-    // The scripts' last code runs here, the destructors of the module's objects and of the garbage
-    // they leave: as a run of the skin's scripts (nested in the one in progress, a sub-skin's load),
-    // in contexts that have the line callback. The library clears its context callbacks once it
-    // shuts down, so the module is discarded and its garbage collected before. A destructor past the
-    // run's time is stopped and told once; every later one ends at its first line; and the library's
-    // own walks stop at that time too.
+void CASEngine::TearDown(const std::function<void()> &release) {
+    // The scripts' last code runs here, the destructors of what the caller held, of the module's
+    // objects and of the garbage they leave: as a run of the skin's scripts (nested in the one in
+    // progress, a sub-skin's load), in contexts that have the line callback. The library clears its
+    // context callbacks once it shuts down, so the module is discarded and its garbage collected
+    // before. A destructor past the run's time is stopped and told once; every later one ends at its
+    // first line; and the library's own walks stop at that time too.
     CScriptCompileDeadline deadline(m_budget);
     m_endingRun = false;
     m_tearingDown = true;
+    if (release)
+        release();
+    for (asIScriptFunction *function : m_stopped)
+        function->Release();
+    m_stopped.clear();
     if (m_module)
         m_module->Discard();
     m_engine->GarbageCollect(asGC_FULL_CYCLE);

@@ -7,6 +7,7 @@
 #include "Wexel/SkinEngine/Script/ScriptTrialBuild.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,10 +54,11 @@ public:
     // stays until the next Destroy).
     bool Initialize(Core::IMessageLog *log);
     // Releases the context and the engine and forgets the module and the requested namespaces.
-    // Every script compiled by the engine must be deleted first. Safe to repeat. The destructors the
-    // teardown runs are a run on the budgets, nested in the one in progress if any: one past its
-    // time is stopped and told once, and no script runs after it.
-    void Destroy();
+    // Every script compiled by the engine must be deleted first, or by release, which the teardown
+    // calls first. Safe to repeat. The destructors the teardown runs are a run on the budgets,
+    // nested in the one in progress if any: one past its time is stopped and told once, and no
+    // script runs after it.
+    void Destroy(const std::function<void()> &release = nullptr);
 
     void SetMessageLog(Core::IMessageLog *log) { m_log = log; }
     Core::IMessageLog *GetMessageLog() const { return m_log; }
@@ -146,7 +148,7 @@ private:
     // A collection of garbage as a run of the scripts (see GarbageCollectFull).
     void CollectGarbage(asDWORD flags);
     // Discards the module, collects its garbage and shuts the library's engine down (see Destroy).
-    void TearDown();
+    void TearDown(const std::function<void()> &release);
     // Ends the run that the context is in, whole: the scripts that ran it through exec, eval or a
     // host call end with it, at their next line, and none starts before the outermost run is over.
     void EndWholeRun(asIScriptContext &context);
