@@ -1258,139 +1258,170 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
     }
 }
 
-// The script code that runs outside any run, by every route that tears a skin's scripts down: the
-// skin closed, the skin reloaded, a sub-skin replaced by a click and by a 300 ms timer. Each shape
-// is a SCRIPT file of the skin or of its sub-skin: a global whose destructor never ends (closing the
-// editor never returned), objects in a cycle with such destructors that a run stopped for its time
-// left (the click that ran it hung after its abort), a destructor that writes a value of the
-// enclosing skin its script requires (the host crashed in the value's freed proxy), and one that
-// never ends of an object that only an event's subscription holds. The
-// destructors run on the skin's time: one that never ends is stopped, told once in the skin's log,
-// and no script runs after it; a value whose proxy is going gives the script an exception; and the
-// window answers within the run's budget of its thread's work on every route.
-TEST_F(SkinScripts, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) {
-    const std::string spinLine = "Error: script aborted: it ran longer than 1000 ms";
-    const std::string teardownLine = "it ran as the skin's scripts were released, and no script runs after it";
-    const struct {
-        const char *name;
-        const char *script;
-        // A run of Spin() is stopped for its time before the teardown.
-        bool spins;
-        // The teardown stops a destructor and tells it.
-        bool stopped;
-    } shapes[] = {
-        {"a destructor that never ends", "class A { ~A() { uint n = 0; for (;;) n++; } }\nA a;\n", false, true},
-        {"objects in a cycle left by a run stopped for its time",
-         "class N { N@ self; ~N() { uint n = 0; for (;;) n++; } }\nvoid Make() { N n; @n.self = n; }\n"
-         "void Spin() { Make(); uint k = 0; for (;;) k++; }\n",
-         true, false},
-        {"a destructor that adds to a value of the skin", "class A { ~A() { gone += 1; } }\nA a;\n", false, false},
-        {"a destructor that sets a value of the skin", "class A { ~A() { gone = 1; } }\nA a;\n", false, false},
-        {"a destructor that never ends, of an object that an event's subscription holds",
-         "class A { ~A() { uint n = 0; for (;;) n++; } void On() {} }\n"
-         "int Listen() { A a; beat.elapsed += Wx::CallbackFunc(a.On); return 1; }\nint listening = Listen();\n",
-         false, true},
-    };
+// A SCRIPT file of a skin (requiring the skin's "gone" and its "beat.elapsed") torn down by every
+// route: the skin closed, the skin reloaded, a sub-skin replaced by a click and by a 300 ms timer.
+// With spins, "spin" set to 1 first runs the script's Spin(), which is stopped for its time. Each
+// teardown leaves the window answering within the run's budget of its thread's work and tells
+// stopped destructors (one, or none) in the skin's log.
+class SkinScriptsTeardown : public SkinScripts {
+protected:
     enum ERoute { kClosed, kReloaded, kReplacedByClick, kReplacedByTimer };
-    const struct {
-        const char *name;
-        ERoute route;
-    } routes[] = {
-        {"the skin closed", kClosed},
-        {"the skin reloaded", kReloaded},
-        {"a sub-skin replaced by a click", kReplacedByClick},
-        {"a sub-skin replaced by a 300 ms timer", kReplacedByTimer},
-    };
-    // Each skin's run of Spin(): "spin" of the skin set to 1 runs it through "spun".
-    const std::string spinModel = "<PARAM id='spun' max='1'/><PARAM_LINK from='spin' to='spun'/>"
-                                  "<ACTION_TRIGGER event_id='spun.value_changed' script='Spin();'/>";
-    const std::string values = "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>"
-                               "<PARAM id='mark' max='2' exposed='true'/><PARAM id='pending' max='2' exposed='true'/>"
-                               "<PARAM id='which' max='1' exposed='true'/>";
-    const auto value = [this](const char *id) { return Objects().GetConstParam(id, false)->GetValue(); };
-    const auto spin = [&] {
+
+    void TearDownByEveryRoute(const std::string &file, const std::string &script, bool spins, int stopped) {
+        WriteFile(file, script);
+        const std::string model = "<TIMER id='beat' refresh_time_ms='100000' enabled='false'/><SCRIPT src='" + file +
+                                  "' requires='gone;beat.elapsed'/>" +
+                                  (spins ? "<PARAM id='spun' max='1'/><PARAM_LINK from='spin' to='spun'/>"
+                                           "<ACTION_TRIGGER event_id='spun.value_changed' script='Spin();'/>"
+                                         : "");
+        const struct {
+            const char *name;
+            ERoute route;
+        } routes[] = {
+            {"the skin closed", kClosed},
+            {"the skin reloaded", kReloaded},
+            {"a sub-skin replaced by a click", kReplacedByClick},
+            {"a sub-skin replaced by a 300 ms timer", kReplacedByTimer},
+        };
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            if (route.route == kClosed || route.route == kReloaded)
+                TearDownTheSkin(route.route, model, spins, stopped);
+            else
+                ReplaceTheSubSkin(route.route, model, spins, stopped);
+        }
+    }
+
+private:
+    static constexpr const char *kValues =
+        "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>"
+        "<PARAM id='mark' max='2' exposed='true'/><PARAM id='pending' max='2' exposed='true'/>"
+        "<PARAM id='which' max='1' exposed='true'/>";
+    static constexpr const char *kTeardownLine =
+        "it ran as the skin's scripts were released, and no script runs after it";
+
+    double Value(const char *id) { return Objects().GetConstParam(id, false)->GetValue(); }
+    void Spin() {
+        const std::string spinLine = "Error: script aborted: it ran longer than 1000 ms";
         const int before = CountInLog(spinLine);
         Objects().GetParam("spin", false)->SetValue(1);
         const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return CountInLog(spinLine) > before; });
         EXPECT_LT(longest.work.count(), 1500) << LogText();
         EXPECT_EQ(before + 1, CountInLog(spinLine)) << LogText();
+    }
+    void TearDownTheSkin(ERoute route, const std::string &model, bool spins, int stopped) {
+        const std::string skin = std::string("<SKIN><MODEL>") + kValues + model + "</MODEL><ROW/></SKIN>";
+        ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+        if (spins)
+            Spin();
+        const int toldBefore = CountInLog(kTeardownLine);
+        const auto workAtClose = ProcessorTimeOf(GetCurrentThread());
+        if (route == kClosed) {
+            Widget().Destroy();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(1500));
+            EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
+            return;
+        }
+        ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+        // The teardown's run and the new load's own work.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(2500));
+        Widget().Destroy();
+    }
+    void ReplaceTheSubSkin(ERoute route, const std::string &model, bool spins, int stopped) {
+        // The sub-skin's markup: 0, the shape's SCRIPT; 1, none. Each load copies its number plus one
+        // into the skin's "mark".
+        const std::string sources[] = {
+            "<SKIN><MODEL>" + model +
+                "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+            "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+        };
+        const std::string writer = "teardown-write.as";
+        WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
+                              sources[1] +
+                              "\";\n}\n"
+                              "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
+                              "        pending = 0;\n    }\n}\n");
+        ASSERT_TRUE(Open("scripts-teardown-sub",
+                         std::string("<SKIN><MODEL>") + kValues + "<SCRIPT src='" + writer +
+                             "' requires='sub.innerWEXML;sub.loaded;pending'/>"
+                             "<ACTION type='Script' id='write' exposed='true' requires='which' "
+                             "script='Write(int(which));'/>"
+                             "<TIMER id='tick' refresh_time_ms='300'/>"
+                             "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
+                             "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
+                             "</ROW></SKIN>"))
+            << LogText();
+        auto *write = Objects().GetAction("write", false);
+        ASSERT_NE(write, nullptr) << LogText();
+        for (int which = 0; which < 2; ++which) {
+            const int toldBefore = CountInLog(kTeardownLine);
+            if (route == kReplacedByTimer || which == 0) {
+                Objects().GetParam("pending", false)->SetValue(which + 1);
+            } else {
+                Objects().GetParam("which", false)->SetValue(which);
+                const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+                dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+                EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
+            }
+            const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
+            EXPECT_LT(longest.work.count(), 1500) << LogText();
+            ASSERT_EQ(which + 1, Value("mark")) << LogText();
+            EXPECT_EQ(1, Value("sub.loaded"));
+            if (which == 0 && spins)
+                Spin();
+            if (which == 1) {
+                EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
+            }
+        }
+        Widget().Destroy();
+    }
+};
+
+// The script code that runs outside any run, by every route that tears a skin's scripts down. Each
+// shape: a global whose destructor never ends (closing the editor never returned), objects in a
+// cycle with such destructors that a run stopped for its time left (the click that ran it hung after
+// its abort), a destructor that writes a value of the enclosing skin its script requires (the host
+// crashed in the value's freed proxy), and one that never ends of an object that only an event's
+// subscription holds. The destructors run on the skin's time: one that never ends is stopped, told
+// once in the skin's log, and no script runs after it; a value whose proxy is going gives the
+// script an exception; and the window answers within the run's budget of its thread's work.
+TEST_F(SkinScriptsTeardown, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) {
+    const struct {
+        const char *name;
+        const char *script;
+        // A run of Spin() is stopped for its time before the teardown.
+        bool spins;
+        // The destructors the teardown stops and tells.
+        int stopped;
+    } shapes[] = {
+        {"a destructor that never ends", "class A { ~A() { uint n = 0; for (;;) n++; } }\nA a;\nA b;\n", false, 1},
+        {"objects in a cycle left by a run stopped for its time",
+         "class N { N@ self; ~N() { uint n = 0; for (;;) n++; } }\nvoid Make() { N n; @n.self = n; }\n"
+         "void Spin() { Make(); uint k = 0; for (;;) k++; }\n",
+         true, 0},
+        {"a destructor that adds to a value of the skin", "class A { ~A() { gone += 1; } }\nA a;\n", false, 0},
+        {"a destructor that sets a value of the skin", "class A { ~A() { gone = 1; } }\nA a;\n", false, 0},
+        {"a destructor that never ends, of an object that an event's subscription holds",
+         "class A { ~A() { uint n = 0; for (;;) n++; } void On() {} }\n"
+         "int Listen() { A a; beat.elapsed += Wx::CallbackFunc(a.On); return 1; }\nint listening = Listen();\n",
+         false, 1},
     };
     int index = 0;
     for (const auto &shape : shapes) {
         SCOPED_TRACE(shape.name);
-        const std::string file = "teardown-" + std::to_string(index++) + ".as";
-        WriteFile(file, shape.script);
-        const std::string model = "<TIMER id='beat' refresh_time_ms='100000' enabled='false'/><SCRIPT src='" + file +
-                                  "' requires='gone;beat.elapsed'/>" + (shape.spins ? spinModel : std::string());
-        for (const auto &route : routes) {
-            SCOPED_TRACE(route.name);
-            if (route.route == kClosed || route.route == kReloaded) {
-                const std::string skin = "<SKIN><MODEL>" + values + model + "</MODEL><ROW/></SKIN>";
-                ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
-                if (shape.spins)
-                    spin();
-                const int toldBefore = CountInLog(teardownLine);
-                const auto workAtClose = ProcessorTimeOf(GetCurrentThread());
-                if (route.route == kClosed) {
-                    Widget().Destroy();
-                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(1500));
-                    EXPECT_EQ(shape.stopped ? 1 : 0, CountInLog(teardownLine) - toldBefore) << LogText();
-                } else {
-                    ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
-                    // The teardown's run and the new load's own work.
-                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(2500));
-                    Widget().Destroy();
-                }
-                continue;
-            }
-            // The sub-skin's markup: 0, the shape's SCRIPT; 1, none. Each load copies its number
-            // plus one into the skin's "mark".
-            const std::string sources[] = {
-                "<SKIN><MODEL>" + model +
-                    "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-                "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-            };
-            const std::string writer = "teardown-write.as";
-            WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
-                                  sources[1] +
-                                  "\";\n}\n"
-                                  "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
-                                  "        pending = 0;\n    }\n}\n");
-            ASSERT_TRUE(Open("scripts-teardown-sub",
-                             "<SKIN><MODEL>" + values + "<SCRIPT src='" + writer +
-                                 "' requires='sub.innerWEXML;sub.loaded;pending'/>"
-                                 "<ACTION type='Script' id='write' exposed='true' requires='which' "
-                                 "script='Write(int(which));'/>"
-                                 "<TIMER id='tick' refresh_time_ms='300'/>"
-                                 "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
-                                 "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
-                                 "</ROW></SKIN>"))
-                << LogText();
-            auto *write = Objects().GetAction("write", false);
-            ASSERT_NE(write, nullptr) << LogText();
-            for (int which = 0; which < 2; ++which) {
-                const int toldBefore = CountInLog(teardownLine);
-                if (route.route == kReplacedByTimer || which == 0) {
-                    Objects().GetParam("pending", false)->SetValue(which + 1);
-                } else {
-                    Objects().GetParam("which", false)->SetValue(which);
-                    const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-                    dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-                    EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
-                }
-                const CAnswerTimes longest =
-                    LongestAnswersWhilePumpingUntil([&] { return value("mark") == which + 1; });
-                EXPECT_LT(longest.work.count(), 1500) << LogText();
-                ASSERT_EQ(which + 1, value("mark")) << LogText();
-                EXPECT_EQ(1, value("sub.loaded"));
-                if (which == 0 && shape.spins)
-                    spin();
-                if (which == 1) {
-                    EXPECT_EQ(shape.stopped ? 1 : 0, CountInLog(teardownLine) - toldBefore) << LogText();
-                }
-            }
-            Widget().Destroy();
-        }
+        TearDownByEveryRoute("teardown-" + std::to_string(index++) + ".as", shape.script, shape.spins, shape.stopped);
     }
+}
+
+// The collection of a chain of 40,000 objects (a linked list that a global's initialiser builds in
+// a fraction of its time) holds the window no longer than a run's budget, by every route: the
+// library's collection was quadratic in its length (closing the editor held it 15.9 s).
+TEST_F(SkinScriptsTeardown, AChainOfObjectsAtATeardownHoldsTheWindowNoLongerThanARun) {
+    TearDownByEveryRoute("teardown-chain.as",
+                         "class N { N@ next; }\n"
+                         "N@ Make(int count) { N@ head; for (int i = 0; i < count; ++i) { N n; @n.next = head; "
+                         "@head = n; } return head; }\n"
+                         "N@ head = Make(40000);\n",
+                         false, 0);
 }
 } // namespace SkinScriptsTest
