@@ -5,7 +5,8 @@
 // again keep to their time and memory budgets, which a skin's sub-skins share with it, long library
 // calls and compiles leave the window answering, and a dialog that a script opened takes none of
 // its time, while the waits of its saves and the runs nested in its dialog do; a run opens a few
-// dialogs at most, and the skin a few that no click or key asked for, whatever opens them.
+// dialogs at most, and the skin a few that no click or key asked for, whatever opens them; and the
+// destructors that a skin's teardown runs keep to its time, by every route that tears it down.
 #include "Wexel/Core/System/Sync/OwnWait.h"
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/UserGesture.h"
