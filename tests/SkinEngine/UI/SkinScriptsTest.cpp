@@ -1329,8 +1329,24 @@ private:
         Widget().Destroy();
     }
     void ReplaceTheSubSkin(ERoute route, const std::string &model, bool spins, int stopped) {
-        // The sub-skin's markup: 0, the shape's SCRIPT; 1, none. Each load copies its number plus one
-        // into the skin's "mark".
+        OpenSubSkinWriter(model);
+        for (int which = 0; which < 2; ++which) {
+            const int toldBefore = CountInLog(kTeardownLine);
+            WriteSubSkin(which, route == kReplacedByTimer || which == 0);
+            if (which == 0 && spins)
+                Spin();
+            if (which == 1) {
+                EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
+            }
+        }
+        Widget().Destroy();
+    }
+
+protected:
+    // Opens a skin whose sub-skin "sub" Write(which) rewrites, from its action "write" (with
+    // "which") or from its 300 ms timer (with "pending", which plus one): 0, a sub-skin with the
+    // model; 1, one without. Each load copies its number plus one into the skin's "mark".
+    void OpenSubSkinWriter(const std::string &model) {
         const std::string sources[] = {
             "<SKIN><MODEL>" + model +
                 "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
@@ -1352,29 +1368,24 @@ private:
                              "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
                              "</ROW></SKIN>"))
             << LogText();
-        auto *write = Objects().GetAction("write", false);
-        ASSERT_NE(write, nullptr) << LogText();
-        for (int which = 0; which < 2; ++which) {
-            const int toldBefore = CountInLog(kTeardownLine);
-            if (route == kReplacedByTimer || which == 0) {
-                Objects().GetParam("pending", false)->SetValue(which + 1);
-            } else {
-                Objects().GetParam("which", false)->SetValue(which);
-                const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-                dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-                EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
-            }
-            const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
-            EXPECT_LT(longest.work.count(), 1500) << LogText();
-            ASSERT_EQ(which + 1, Value("mark")) << LogText();
-            EXPECT_EQ(1, Value("sub.loaded"));
-            if (which == 0 && spins)
-                Spin();
-            if (which == 1) {
-                EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
-            }
+    }
+    // Writes the sub-skin "which" by a click or by the timer, and pumps the thread's messages until
+    // it is loaded: the click's own work and the window's answers stay within a run's budget.
+    void WriteSubSkin(int which, bool byTimer) {
+        if (byTimer) {
+            Objects().GetParam("pending", false)->SetValue(which + 1);
+        } else {
+            auto *write = Objects().GetAction("write", false);
+            ASSERT_NE(write, nullptr) << LogText();
+            Objects().GetParam("which", false)->SetValue(which);
+            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
         }
-        Widget().Destroy();
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
+        EXPECT_LT(longest.work.count(), 1500) << LogText();
+        ASSERT_EQ(which + 1, Value("mark")) << LogText();
+        EXPECT_EQ(1, Value("sub.loaded"));
     }
 };
 
@@ -1425,4 +1436,31 @@ TEST_F(SkinScriptsTeardown, AChainOfObjectsAtATeardownHoldsTheWindowNoLongerThan
                          "N@ head = Make(40000);\n",
                          false, 0);
 }
+// A sub-skin whose scripts leave objects for their teardown (a cycle of objects from a global's
+// initialiser, an object its destructor keeps in a global of the module) rewritten a hundred times,
+// by clicks: what the skin's scripts hold, which its memory budget counts until it is freed, stays
+// level (a sub-skin rewritten by a timer took the process's private memory from 11 to 118 MB in
+// 20 s, growing without bound).
+TEST_F(SkinScriptsTeardown, AHundredSubSkinReloadsLeaveTheScriptsMemoryLevel) {
+    WriteFile("teardown-kept.as", "A@ back;\nclass A { array<int> big(1000000); ~A() { @back = this; } }\nA a;\n"
+                                  "class N { N@ self; array<int> some(100000); }\n"
+                                  "int Make() { for (int i = 0; i < 10; ++i) { N n; @n.self = n; } return 1; }\n"
+                                  "int made = Make();\n");
+    OpenSubSkinWriter("<SCRIPT src='teardown-kept.as'/>");
+    // The skin's engine shares the memory budget with its sub-skins'.
+    const auto held = [this] { return Scripts().GetMemoryBudget().GetBytes(); };
+    std::size_t settled = 0;
+    for (int load = 0; load < 100; ++load) {
+        // Rewritten with the scripts, then without.
+        WriteSubSkin(0, false);
+        WriteSubSkin(1, false);
+        if (HasFatalFailure())
+            return;
+        if (load == 0)
+            settled = held();
+        ASSERT_LT(held(), settled + (std::size_t(8) << 20)) << load << "\n" << LogText();
+    }
+    Widget().Destroy();
+}
+
 } // namespace SkinScriptsTest
