@@ -164,4 +164,20 @@ TEST_F(ScriptProxies, DisconnectedProxiesRaiseDeadObjectAccess) {
     block.Release();
 }
 
+// The destructors that the engine's teardown runs meet the values of the skin they require as dead
+// objects: the proxies are disconnected before the teardown and freed after it (a destructor that
+// added to a value wrote into the freed proxy).
+TEST_F(ScriptProxies, DestructorsAtTheTeardownMeetDisconnectedProxies) {
+    CCaptureParam &gone = AddParam("gone", 0.25);
+    for (const char *body : {"gone += 1;", "gone = 1;", "gone++;", "double v = gone; gone = v + 1;"}) {
+        SCOPED_TRACE(body);
+        Bind(std::string("class A { ~A() { ") + body + " } }\nA a;\n");
+        m_log.Clear();
+        m_engine->GetEngine().SetMessageLog(&m_log);
+        m_engine->Disconnect();
+        EXPECT_EQ(0.25, gone.GetValue());
+        EXPECT_TRUE(m_log.Contains("E: Exception: Dead object access in skin.as(1:")) << Messages();
+    }
+}
+
 } // namespace ScriptProxiesTest

@@ -5,7 +5,8 @@
 // again keep to their time and memory budgets, which a skin's sub-skins share with it, long library
 // calls and compiles leave the window answering, and a dialog that a script opened takes none of
 // its time, while the waits of its saves and the runs nested in its dialog do; a run opens a few
-// dialogs at most, and the skin a few that no click or key asked for, whatever opens them.
+// dialogs at most, and the skin a few that no click or key asked for, whatever opens them; and the
+// destructors that a skin's teardown runs keep to its time, by every route that tears it down.
 #include "Wexel/Core/System/Sync/OwnWait.h"
 #include "Wexel/Core/System/Sync/ThreadProcessorTime.h"
 #include "Wexel/Core/System/UserGesture.h"
@@ -1255,4 +1256,209 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         EXPECT_EQ(1, value("probed"));
     }
 }
+
+// A SCRIPT file of a skin (requiring the skin's "gone" and its "beat.elapsed") torn down by every
+// route: the skin closed, the skin reloaded, a sub-skin replaced by a click and by a 300 ms timer.
+// With spins, "spin" set to 1 first runs the script's Spin(), which is stopped for its time. Each
+// teardown leaves the window answering within the run's budget of its thread's work and tells
+// stopped destructors (one, or none) in the skin's log.
+class SkinScriptsTeardown : public SkinScripts {
+protected:
+    enum ERoute { kClosed, kReloaded, kReplacedByClick, kReplacedByTimer };
+
+    void TearDownByEveryRoute(const std::string &file, const std::string &script, bool spins, int stopped) {
+        WriteFile(file, script);
+        const std::string model = "<TIMER id='beat' refresh_time_ms='100000' enabled='false'/><SCRIPT src='" + file +
+                                  "' requires='gone;beat.elapsed'/>" +
+                                  (spins ? "<PARAM id='spun' max='1'/><PARAM_LINK from='spin' to='spun'/>"
+                                           "<ACTION_TRIGGER event_id='spun.value_changed' script='Spin();'/>"
+                                         : "");
+        const struct {
+            const char *name;
+            ERoute route;
+        } routes[] = {
+            {"the skin closed", kClosed},
+            {"the skin reloaded", kReloaded},
+            {"a sub-skin replaced by a click", kReplacedByClick},
+            {"a sub-skin replaced by a 300 ms timer", kReplacedByTimer},
+        };
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            if (route.route == kClosed || route.route == kReloaded)
+                TearDownTheSkin(route.route, model, spins, stopped);
+            else
+                ReplaceTheSubSkin(route.route, model, spins, stopped);
+        }
+    }
+
+private:
+    static constexpr const char *kValues =
+        "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>"
+        "<PARAM id='mark' max='2' exposed='true'/><PARAM id='pending' max='2' exposed='true'/>"
+        "<PARAM id='which' max='1' exposed='true'/>";
+    static constexpr const char *kTeardownLine =
+        "it ran as the skin's scripts were released, and no script runs after it";
+
+    double Value(const char *id) { return Objects().GetConstParam(id, false)->GetValue(); }
+    void Spin() {
+        const std::string spinLine = "Error: script aborted: it ran longer than 1000 ms";
+        const int before = CountInLog(spinLine);
+        Objects().GetParam("spin", false)->SetValue(1);
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return CountInLog(spinLine) > before; });
+        EXPECT_LT(longest.work.count(), 1500) << LogText();
+        EXPECT_EQ(before + 1, CountInLog(spinLine)) << LogText();
+    }
+    void TearDownTheSkin(ERoute route, const std::string &model, bool spins, int stopped) {
+        const std::string skin = std::string("<SKIN><MODEL>") + kValues + model + "</MODEL><ROW/></SKIN>";
+        ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+        if (spins)
+            Spin();
+        const int toldBefore = CountInLog(kTeardownLine);
+        const auto workAtClose = ProcessorTimeOf(GetCurrentThread());
+        if (route == kClosed) {
+            Widget().Destroy();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(1500));
+            EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
+            return;
+        }
+        ASSERT_TRUE(Open("scripts-teardown", skin)) << LogText();
+        // The teardown's run and the new load's own work.
+        EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClose, std::chrono::milliseconds(2500));
+        Widget().Destroy();
+    }
+    void ReplaceTheSubSkin(ERoute route, const std::string &model, bool spins, int stopped) {
+        OpenSubSkinWriter(model);
+        for (int which = 0; which < 2; ++which) {
+            const int toldBefore = CountInLog(kTeardownLine);
+            WriteSubSkin(which, route == kReplacedByTimer || which == 0);
+            if (which == 0 && spins)
+                Spin();
+            if (which == 1) {
+                EXPECT_EQ(stopped, CountInLog(kTeardownLine) - toldBefore) << LogText();
+            }
+        }
+        Widget().Destroy();
+    }
+
+protected:
+    // Opens a skin whose sub-skin "sub" Write(which) rewrites, from its action "write" (with
+    // "which") or from its 300 ms timer (with "pending", which plus one): 0, a sub-skin with the
+    // model; 1, one without. Each load copies its number plus one into the skin's "mark".
+    void OpenSubSkinWriter(const std::string &model) {
+        const std::string sources[] = {
+            "<SKIN><MODEL>" + model +
+                "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+            "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+        };
+        const std::string writer = "teardown-write.as";
+        WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
+                              sources[1] +
+                              "\";\n}\n"
+                              "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
+                              "        pending = 0;\n    }\n}\n");
+        ASSERT_TRUE(Open("scripts-teardown-sub",
+                         std::string("<SKIN><MODEL>") + kValues + "<SCRIPT src='" + writer +
+                             "' requires='sub.innerWEXML;sub.loaded;pending'/>"
+                             "<ACTION type='Script' id='write' exposed='true' requires='which' "
+                             "script='Write(int(which));'/>"
+                             "<TIMER id='tick' refresh_time_ms='300'/>"
+                             "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
+                             "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
+                             "</ROW></SKIN>"))
+            << LogText();
+    }
+    // Writes the sub-skin "which" by a click or by the timer, and pumps the thread's messages until
+    // it is loaded: the click's own work and the window's answers stay within a run's budget.
+    void WriteSubSkin(int which, bool byTimer) {
+        if (byTimer) {
+            Objects().GetParam("pending", false)->SetValue(which + 1);
+        } else {
+            auto *write = Objects().GetAction("write", false);
+            ASSERT_NE(write, nullptr) << LogText();
+            Objects().GetParam("which", false)->SetValue(which);
+            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
+        }
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
+        EXPECT_LT(longest.work.count(), 1500) << LogText();
+        ASSERT_EQ(which + 1, Value("mark")) << LogText();
+        EXPECT_EQ(1, Value("sub.loaded"));
+    }
+};
+
+// The script code that runs outside any run, by every route that tears a skin's scripts down. Each
+// shape: a global whose destructor never ends (closing the editor never returned), objects in a
+// cycle with such destructors that a run stopped for its time left (the click that ran it hung after
+// its abort), a destructor that writes a value of the enclosing skin its script requires (the host
+// crashed in the value's freed proxy), and one that never ends of an object that only an event's
+// subscription holds. The destructors run on the skin's time: one that never ends is stopped, told
+// once in the skin's log, and no script runs after it; a value whose proxy is going gives the
+// script an exception; and the window answers within the run's budget of its thread's work.
+TEST_F(SkinScriptsTeardown, ScriptCodeAtATeardownRunsOnTheSkinsTimeAndTheWindowAnswers) {
+    const struct {
+        const char *name;
+        const char *script;
+        // A run of Spin() is stopped for its time before the teardown.
+        bool spins;
+        // The destructors the teardown stops and tells.
+        int stopped;
+    } shapes[] = {
+        {"a destructor that never ends", "class A { ~A() { uint n = 0; for (;;) n++; } }\nA a;\nA b;\n", false, 1},
+        {"objects in a cycle left by a run stopped for its time",
+         "class N { N@ self; ~N() { uint n = 0; for (;;) n++; } }\nvoid Make() { N n; @n.self = n; }\n"
+         "void Spin() { Make(); uint k = 0; for (;;) k++; }\n",
+         true, 0},
+        {"a destructor that adds to a value of the skin", "class A { ~A() { gone += 1; } }\nA a;\n", false, 0},
+        {"a destructor that sets a value of the skin", "class A { ~A() { gone = 1; } }\nA a;\n", false, 0},
+        {"a destructor that never ends, of an object that an event's subscription holds",
+         "class A { ~A() { uint n = 0; for (;;) n++; } void On() {} }\n"
+         "int Listen() { A a; beat.elapsed += Wx::CallbackFunc(a.On); return 1; }\nint listening = Listen();\n",
+         false, 1},
+    };
+    int index = 0;
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TearDownByEveryRoute("teardown-" + std::to_string(index++) + ".as", shape.script, shape.spins, shape.stopped);
+    }
+}
+
+// The collection of a chain of 40,000 objects (a linked list that a global's initialiser builds in
+// a fraction of its time) holds the window no longer than a run's budget, by every route: the
+// library's collection was quadratic in its length (closing the editor held it 15.9 s).
+TEST_F(SkinScriptsTeardown, AChainOfObjectsAtATeardownHoldsTheWindowNoLongerThanARun) {
+    TearDownByEveryRoute("teardown-chain.as",
+                         "class N { N@ next; }\n"
+                         "N@ Make(int count) { N@ head; for (int i = 0; i < count; ++i) { N n; @n.next = head; "
+                         "@head = n; } return head; }\n"
+                         "N@ head = Make(40000);\n",
+                         false, 0);
+}
+// A sub-skin whose scripts leave objects for their teardown (a cycle of objects from a global's
+// initialiser, an object its destructor keeps in a global of the module) rewritten a hundred times,
+// by clicks: what the skin's scripts hold, which its memory budget counts until it is freed, stays
+// level (a sub-skin rewritten by a timer took the process's private memory from 11 to 118 MB in
+// 20 s, growing without bound).
+TEST_F(SkinScriptsTeardown, AHundredSubSkinReloadsLeaveTheScriptsMemoryLevel) {
+    WriteFile("teardown-kept.as", "A@ back;\nclass A { array<int> big(1000000); ~A() { @back = this; } }\nA a;\n"
+                                  "class N { N@ self; array<int> some(100000); }\n"
+                                  "int Make() { for (int i = 0; i < 10; ++i) { N n; @n.self = n; } return 1; }\n"
+                                  "int made = Make();\n");
+    OpenSubSkinWriter("<SCRIPT src='teardown-kept.as'/>");
+    // The skin's engine shares the memory budget with its sub-skins'.
+    const auto held = [this] { return Scripts().GetMemoryBudget().GetBytes(); };
+    std::size_t settled = 0;
+    for (int load = 0; load < 100; ++load) {
+        // Rewritten with the scripts, then without.
+        WriteSubSkin(0, false);
+        WriteSubSkin(1, false);
+        if (HasFatalFailure())
+            return;
+        if (load == 0)
+            settled = held();
+        ASSERT_LT(held(), settled + (std::size_t(8) << 20)) << load << "\n" << LogText();
+    }
+    Widget().Destroy();
+}
+
 } // namespace SkinScriptsTest

@@ -73,11 +73,15 @@ Core::ICommand *CASAppScriptEngine::CreateScriptCommand(const char *script, cons
 void CASAppScriptEngine::Disconnect() {
     m_built = false;
     m_disconnected = true;
-    // The proxies first: scripts that keep handles meet dead objects. Then every compiled command,
-    // whoever owns it, lets go of its function before the engine goes.
+    // The proxies first, within the engine's teardown (what an event's subscription held may have a
+    // destructor): scripts that keep handles, and the destructors, meet dead objects. Then every
+    // compiled command, whoever owns it, lets go of its function before the engine goes; the
+    // proxies' block, at whose addresses the engine's globals are, goes after it.
+    m_engine.Destroy([this] {
+        m_objectModel.Disconnect();
+        m_commands->ReleaseScripts();
+    });
     m_objectModel.Reset();
-    m_commands->ReleaseScripts();
-    m_engine.Destroy();
 }
 
 AppEngine::IAppScriptEngine *CASAppScriptEngineFactory::CreateScriptEngine() {

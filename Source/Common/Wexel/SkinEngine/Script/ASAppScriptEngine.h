@@ -16,8 +16,8 @@ namespace Wexel::AppEngineAngelScript {
 // The script engine of a skin model: one engine wrapper for the skin's script sections, the
 // object model that shows the skin's objects to the scripts, and the script commands of the skin's
 // actions, triggers and hooks, compiled once the module is built. Disconnect (when the skin goes)
-// disconnects every proxy, releases every command's script and then destroys the engine; it is
-// not initialised again.
+// disconnects every proxy, releases every command's script, destroys the engine and then frees the
+// proxies; it is not initialised again.
 class CASAppScriptEngine : public virtual AppEngine::IAppScriptEngine {
 public:
     // Engines given the same budgets share them (a skin's and its sub-skins'); without, the engine

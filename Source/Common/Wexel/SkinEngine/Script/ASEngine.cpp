@@ -233,28 +233,50 @@ asIScriptContext *CASEngine::CreateGuardedContext() {
     return context;
 }
 
-void CASEngine::Destroy() {
+void CASEngine::Destroy(const std::function<void()> &release) {
     CScriptMemoryBudget::CScope memory(m_memory);
-    for (asIScriptFunction *function : m_stopped)
-        function->Release();
-    m_stopped.clear();
     // What shared budgets told stays told for the skin's load (a sub-skin that reloads does not
     // tell it again); an engine's own budgets start again with it.
     if (m_ownsBudgets)
         m_toldSkipped = m_toldMemoryRefused = m_toldMemoryExceeded = false;
-    if (m_context) {
-        m_context->Release();
-        m_context = nullptr;
-    }
-    if (m_engine) {
-        m_engine->ShutDownAndRelease();
-        m_engine = nullptr;
-    }
+    if (m_engine)
+        TearDown(release);
+    else if (release)
+        release();
     m_builder.reset();
     m_module = nullptr;
     m_moduleBytes = 0;
     m_requestedNamespaces.clear();
     asThreadCleanup();
+}
+
+void CASEngine::TearDown(const std::function<void()> &release) {
+    // The scripts' last code runs here, the destructors of what the caller held, of the module's
+    // objects and of the garbage they leave: as a run of the skin's scripts (nested in the one in
+    // progress, a sub-skin's load), in contexts that have the line callback. The library clears its
+    // context callbacks once it shuts down, so the module is discarded and its garbage collected
+    // before. A destructor past the run's time is stopped and told once; every later one ends at its
+    // first line; and the library's own walks stop at that time too.
+    CScriptCompileDeadline deadline(m_budget);
+    m_endingRun = false;
+    m_tearingDown = true;
+    if (release)
+        release();
+    for (asIScriptFunction *function : m_stopped)
+        function->Release();
+    m_stopped.clear();
+    if (m_module)
+        m_module->Discard();
+    m_engine->GarbageCollect(asGC_FULL_CYCLE);
+    if (m_context) {
+        m_context->Release();
+        m_context = nullptr;
+    }
+    m_engine->ShutDownAndRelease();
+    m_engine = nullptr;
+    m_module = nullptr;
+    m_tearingDown = false;
+    m_endingRun = false;
 }
 
 bool CASEngine::EnsureModule() {
@@ -378,12 +400,26 @@ bool CASEngine::RequestNamespace(const char *name) {
 
 void CASEngine::GarbageCollectStep() {
     if (m_engine)
-        m_engine->GarbageCollect(asGC_ONE_STEP, 1);
+        CollectGarbage(asGC_ONE_STEP);
 }
 
 void CASEngine::GarbageCollectFull() {
     if (m_engine)
-        m_engine->GarbageCollect(asGC_FULL_CYCLE, 1);
+        CollectGarbage(asGC_FULL_CYCLE);
+}
+
+void CASEngine::CollectGarbage(asDWORD flags) {
+    // The destructors that a collection runs are scripts of the skin: a run on the budgets (the run
+    // in progress, if any), in contexts with the line callback, and the library's walks stop at its
+    // time.
+    const bool outermost = !m_budget.IsRunning();
+    CScriptMemoryBudget::CScope memory(m_memory);
+    CScriptCompileDeadline deadline(m_budget);
+    if (outermost)
+        m_endingRun = false;
+    m_engine->GarbageCollect(flags, 1);
+    if (outermost)
+        m_endingRun = false;
 }
 
 int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
@@ -425,13 +461,13 @@ int CASEngine::Run(asIScriptFunction &function, void *result, int typeId) {
             context->PopState();
         else
             context->Unprepare();
+        if (!nested) {
+            m_endingRun = false;
+            EndOutermostRun(function, outcome);
+        }
     }
     if (nested && outcome == asEXECUTION_ABORTED)
         EndWholeRun(*context);
-    if (!nested) {
-        m_endingRun = false;
-        EndOutermostRun(function, outcome);
-    }
     return outcome;
 }
 
@@ -450,17 +486,17 @@ bool CASEngine::MayStart(asIScriptFunction &function) {
 }
 
 void CASEngine::EndOutermostRun(asIScriptFunction &function, int outcome) {
+    // Garbage is collected only here: what the run left in cycles would otherwise stay until the
+    // engine goes. The destructors it runs are the run's: they end with its time (at once after a
+    // run stopped for it).
+    if (outcome != asEXECUTION_FINISHED || m_memory->IsExceeded())
+        CollectGarbage(asGC_FULL_CYCLE);
+    m_endingRun = false;
     if (m_budget.WasExceeded() && m_stopped.insert(&function).second)
         function.AddRef();
     for (int refused = m_budget.TakeUnaskedDialogsRefused(); refused > 0; --refused) {
         CScriptMemoryBudget::CScope unbudgeted(nullptr);
         ReportBudget(Core::IMessageLog::kWarning, AppEngine::CUnaskedDialogs::RefusalText());
-    }
-    // Garbage is collected only here: what the run left in cycles would otherwise stay until the
-    // engine goes.
-    if (outcome != asEXECUTION_FINISHED || m_memory->IsExceeded()) {
-        CScriptMemoryBudget::CScope memory(m_memory);
-        m_engine->GarbageCollect(asGC_FULL_CYCLE);
     }
 }
 
@@ -502,8 +538,9 @@ void CASEngine::ReportAbort(asIScriptContext &context) {
         : m_budget.IsPastBackstop()
             ? "it held its thread longer than " + std::to_string(m_budget.GetBackstopMilliseconds()) + " ms"
             : "it ran longer than " + std::to_string(m_budget.GetMilliseconds()) + " ms";
-    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + Place(section, row, column) +
-                                                "; it does not run again until the skin is reloaded");
+    const char *after = m_tearingDown ? "; it ran as the skin's scripts were released, and no script runs after it"
+                                      : "; it does not run again until the skin is reloaded";
+    ReportBudget(Core::IMessageLog::kError, "Error: script aborted: " + what + Place(section, row, column) + after);
 }
 
 CASEngine *CASEngine::Of(const asIScriptEngine &engine) {

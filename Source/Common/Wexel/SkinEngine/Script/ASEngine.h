@@ -6,6 +6,7 @@
 #include "Wexel/SkinEngine/Script/ScriptLibrary.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,8 +52,11 @@ public:
     // stays until the next Destroy).
     bool Initialize(Core::IMessageLog *log);
     // Releases the context and the engine and forgets the module and the requested namespaces.
-    // Every script compiled by the engine must be deleted first. Safe to repeat.
-    void Destroy();
+    // Every script compiled by the engine must be deleted first, or by release, which the teardown
+    // calls first. Safe to repeat. The destructors the teardown runs are a run on the budgets,
+    // nested in the one in progress if any: one past its time is stopped and told once, and no
+    // script runs after it.
+    void Destroy(const std::function<void()> &release = nullptr);
 
     void SetMessageLog(Core::IMessageLog *log) { m_log = log; }
     Core::IMessageLog *GetMessageLog() const { return m_log; }
@@ -90,6 +94,7 @@ public:
     // false for a name without binding, or without an engine.
     bool RequestNamespace(const char *name);
 
+    // A collection is a run on the budgets (nested in the one in progress, if any).
     virtual void GarbageCollectStep();
     virtual void GarbageCollectFull();
 
@@ -134,9 +139,14 @@ private:
 
     // False, telling the report log once, when an outermost run of the function may not start.
     bool MayStart(asIScriptFunction &function);
-    // After an outermost run: a script that ran past its time is stopped, and what an unfinished
-    // run or a full budget left behind is collected.
+    // At the end of an outermost run, still inside it: what an unfinished run or a full budget left
+    // behind is collected (its destructors are the run's), and a script that ran past its time is
+    // stopped.
     void EndOutermostRun(asIScriptFunction &function, int outcome);
+    // A collection of garbage as a run of the scripts (see GarbageCollectFull).
+    void CollectGarbage(asDWORD flags);
+    // Discards the module, collects its garbage and shuts the library's engine down (see Destroy).
+    void TearDown(const std::function<void()> &release);
     // Ends the run that the context is in, whole: the scripts that ran it through exec, eval or a
     // host call end with it, at their next line, and none starts before the outermost run is over.
     void EndWholeRun(asIScriptContext &context);
@@ -207,6 +217,8 @@ private:
     std::set<asIScriptFunction *> m_stopped;
     // A budget or an exception that no script may catch ends the run in progress.
     bool m_endingRun = false;
+    // While Destroy runs the scripts' last code.
+    bool m_tearingDown = false;
     Math::CRandomGenerator m_random;
 };
 

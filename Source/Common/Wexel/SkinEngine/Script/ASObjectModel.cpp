@@ -55,6 +55,11 @@ CASObjectModel::~CASObjectModel() {
     Reset();
 }
 
+void CASObjectModel::Disconnect() {
+    if (m_block)
+        m_block->DisconnectAll();
+}
+
 void CASObjectModel::Reset() {
     if (m_block) {
         m_block->DisconnectAll();

@@ -41,8 +41,11 @@ public:
     // model stays bound to its first block until Reset: the engine's globals keep the addresses they
     // were registered at (a model built again, by a caller that builds twice, adds no globals).
     bool BindObjects(const Runtime::IConstDynamicObjectsDictionary &dictionary);
-    // Disconnects every proxy (scripts that still hold one meet "Dead object access"), releases the
-    // block and forgets the dictionary and the declarations.
+    // Disconnects every proxy: scripts that still hold one, or that read or write a global of the
+    // model, meet "Dead object access". The block stays, with the globals' addresses.
+    void Disconnect();
+    // Disconnects every proxy, releases the block and forgets the dictionary and the declarations;
+    // once the engine's globals registered at the block's addresses are gone.
     void Reset();
 
     CASProxyBlock *GetBlock() const { return m_block; }
