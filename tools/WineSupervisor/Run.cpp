@@ -69,6 +69,7 @@ private:
     TStep StartProgram();
     void Follow();
     void Drain(SOutput &output);
+    static void WritePending(SOutput &output);
     void Pass(SOutput &output, const char *text, size_t size);
     void Add(SOutput &output, const std::string &passed);
     void Flush();
@@ -358,6 +359,18 @@ void CRun::Add(SOutput &output, const std::string &passed) {
     }
 }
 
+// Writes what an output has pending, at most a pipe's atomic size: a pipe that has room takes it
+// without blocking. An output whose reader went away takes nothing more.
+void CRun::WritePending(SOutput &output) {
+    const ssize_t put = write(output.to, output.pending.data(), std::min<size_t>(output.pending.size(), 4096));
+    if (put > 0) {
+        output.pending.erase(0, static_cast<size_t>(put));
+    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+        output.broken = true;
+        output.pending.clear();
+    }
+}
+
 // Reads what the program left in the pipe once it has ended: Wine's helper processes may hold the
 // pipe open long after, so the end is what there is, not the pipe's end.
 void CRun::Drain(SOutput &output) {
@@ -432,14 +445,7 @@ void CRun::Follow() {
                 }
             }
             if (writing[k] >= 0 && (wait[writing[k]].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0) {
-                // At most a pipe's atomic size: a pipe that has room takes it without blocking.
-                const ssize_t put = write(output.to, output.pending.data(), std::min<size_t>(output.pending.size(), 4096));
-                if (put > 0) {
-                    output.pending.erase(0, static_cast<size_t>(put));
-                } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-                    output.broken = true;
-                    output.pending.clear();
-                }
+                WritePending(output);
             }
         }
     }
@@ -477,13 +483,7 @@ void CRun::Flush() {
         for (int k = 0; k < 2; ++k) {
             SOutput &output = m_outputs[k];
             if (writing[k] >= 0 && wait[writing[k]].revents != 0) {
-                const ssize_t put = write(output.to, output.pending.data(), std::min<size_t>(output.pending.size(), 4096));
-                if (put > 0) {
-                    output.pending.erase(0, static_cast<size_t>(put));
-                } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-                    output.broken = true;
-                    output.pending.clear();
-                }
+                WritePending(output);
             }
         }
     }
