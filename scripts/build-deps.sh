@@ -61,8 +61,11 @@ fetch_sources() {
     source_tree xerces-c xerces-c-3.2.4+debian
     source_tree angelscript angelscript-2.35.1+ds
     # Patches of a library's source live in scripts/patches, beside this recipe: they are part of
-    # it (env.sh hashes them with it, so a changed patch builds a new prefix). The compile deadline
-    # lets a skin's compile stop when its run's time is up, whatever the shape of its text.
+    # it (env.sh hashes them with it, so a changed patch builds a new prefix). AngelScript's patch
+    # gives it a deadline that stops a skin's compile, and its destructors, when its run's time is
+    # up, whatever the shape of its text; linear walks where it grew with the square of a text's
+    # types or of its objects; value objects aligned in script frames; no object that a destructor
+    # resurrects left behind (the patch's header says what the skin engine may rely on).
     patch -d angelscript-2.35.1+ds -p1 --forward --batch < "$WEXEL_ROOT/scripts/patches/angelscript-compile-deadline.patch"
     source_tree libantlr3c libantlr3c-3.4+dfsg
     source_tree glew glew-2.2.0
