@@ -387,9 +387,10 @@ int Process(const CArguments &args) {
                     audio = picked.data();
                 }
                 const Clock::time_point before = Clock::now();
-                runner.Process(audio, n);
+                // Small blocks make a chunk long: an interrupt is answered at the next block.
+                const int64_t processed = runner.Process(audio, n, Interrupted);
                 processing += Clock::now() - before;
-                if (Interrupted() || !writer.Write(audio, n))
+                if (processed < n || Interrupted() || !writer.Write(audio, n))
                     return false;
                 frames += n;
             }
