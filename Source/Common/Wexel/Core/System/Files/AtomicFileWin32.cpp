@@ -119,7 +119,8 @@ std::FILE *CreateNewFile(const char *path, bool text, bool) {
     // Without the mark (a file system that has no such thing) the writer still removes the file on
     // every way out that runs its code.
     SetDeleteOnClose(handle, true);
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
     if (descriptor < 0) {
         CloseHandle(handle);
         return nullptr;
