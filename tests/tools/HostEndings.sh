@@ -5,8 +5,8 @@
 # that never ends (the supervisor ends it within four interrupts and says what the host's note says
 # is left as it was, the last whole line when the end of the process cut the note's last line); one
 # that Wine ends without a word before it began; the
-# host's own answer to an interrupt; runs that no interrupt touched; and another of the build's
-# programs (--tool), which keeps no note, that never ends. Each is Ctrl-C sent as a
+# host's own answer to an interrupt; runs that no interrupt touched; and QuarvexBench (--tool), which
+# keeps a note too, that never ends and has noted nothing yet. Each is Ctrl-C sent as a
 # terminal sends it, to the script's whole process group. Every stand-in leaves a helper behind that
 # holds both outputs open, as Wine's do: the run ends without waiting for it, also when the last
 # text of an output has no line end, which reaches the user as it is. Some runs have their standard
@@ -132,7 +132,7 @@ cases=(
     "own-line|yes|file|130||$stopped|the old output"
     "fails|no|file|1||QuarvexHost: cannot open in.wav: there is no such file\n|the old output"
     "unended|no|file|0|processed in.wav in 2325.8 ms|wine client error:1f8: |the old output"
-    "tool-never-ends|yes|file|130||QuarvexBench: stopped by an interrupt\n|the old output"
+    "tool-never-ends|yes|file|130||${before/QuarvexHost/QuarvexBench}|the old output"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r stand_in interrupted output expected_code expected_out expected_errors expected_file <<<"$case"

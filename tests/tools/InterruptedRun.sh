@@ -6,8 +6,9 @@
 # ends the run with exit code 130 and one line on the error output that says it was stopped and
 # names what is left as it was (its files once the host knows them, before that every file); the
 # old output and the old state are kept, and no temporary file is left. The same of QuarvexBench
-# through --tool, which says it left its output as it was. Then the host's own answer to Ctrl-C while
-# its main thread is blocked writing to a full pipe.
+# through --tool, which says it left its output as it was, while it generates and while it processes;
+# killed while it processes, it leaves no temporary file either. Then the host's own answer to Ctrl-C
+# while its main thread is blocked writing to a full pipe.
 # usage: InterruptedRun.sh <checkout> <build folder>
 set -uo pipefail
 root=$1
@@ -138,6 +139,56 @@ fi
 if compgen -G 'out.wav.*' >/dev/null; then
     complain "QuarvexBench interrupted: left $(echo out.wav.*)"
     rm -f out.wav.*
+fi
+
+# QuarvexBench processing in samples of one frame, once it has written its first samples: its answer
+# to Ctrl-C, at its next block, is its own line, which the supervisor passes on (a program that does
+# not answer within a second is ended, and the supervisor says the note's line instead); and killed
+# there, as the supervisor ends a program that does not answer, it leaves no temporary file either:
+# the system removes the file with the handles of the ended process.
+bench_processing() {
+    old_files
+    set -m
+    bash "$root/scripts/host.sh" --tool QuarvexBench process long-in.wav out.wav --block 1 >printed.txt 2>errors.txt &
+    host=$!
+    set +m
+    for ((waited = 0; waited < 600; ++waited)); do
+        compgen -G 'out.wav.*' >/dev/null && [ -n "$(find . -maxdepth 1 -name 'out.wav.*' -size +0)" ] && return 0
+        kill -0 "$host" 2>/dev/null || break
+        sleep 0.1
+    done
+    complain "QuarvexBench wrote no samples while it processed: \"$(cat errors.txt)\""
+    return 1
+}
+bench_ended() {
+    if ! ends_within "$host" 60; then
+        complain "QuarvexBench $1 did not end within 60 s"
+        kill -KILL -- "-$host" 2>/dev/null
+    fi
+    wait "$host"
+    code=$?
+    [ "$(cat out.wav)" = 'the old output' ] || complain "QuarvexBench $1: the old output was not kept"
+    for ((waited = 0; waited < 50; ++waited)); do
+        compgen -G 'out.wav.*' >/dev/null || break
+        sleep 0.1
+    done
+    if compgen -G 'out.wav.*' >/dev/null; then
+        complain "QuarvexBench $1: left $(echo out.wav.*)"
+        rm -f out.wav.*
+    fi
+}
+if bench_processing; then
+    kill -INT -- "-$host" 2>/dev/null
+    bench_ended "interrupted while it processed"
+    if [ "$code:$(cat errors.txt)" != "130:$expected_tool" ]; then
+        complain "QuarvexBench interrupted while it processed: exit code $code and \"$(cat errors.txt)\", where 130 and \"$expected_tool\" were expected"
+    fi
+fi
+if bench_processing; then
+    program=$(pgrep -P "$host" -f 'QuarvexBench\.exe')
+    [ -n "$program" ] || complain "no QuarvexBench process of the run to kill"
+    kill -KILL $program
+    bench_ended "killed while it processed"
 fi
 
 # The host itself (no filter between it and the pipe) writes its first line into a full pipe that

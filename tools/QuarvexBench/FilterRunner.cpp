@@ -98,18 +98,20 @@ bool CFilterRunner::GetPosition(const std::string &name, double value, double &p
     return false;
 }
 
-void CFilterRunner::Process(float *audio, int64_t frames) {
+int64_t CFilterRunner::Process(float *audio, int64_t frames, bool (*stopped)()) {
     // Values written before processing reach the filter at once, as the host applies them
     // outside a block.
     if (m_changes.GetEndProperties().IsAnyDirty())
         m_filter.SetInputValues(m_changes.GetEndProperties());
     m_changes.SwapProperties();
     const int channels = GetMainChannels();
-    for (int64_t done = 0; done < frames;) {
+    int64_t done = 0;
+    while (done < frames && !(stopped && stopped())) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(m_maxBlock, frames - done));
         RunBlock(audio + done * channels, n);
         done += n;
     }
+    return done;
 }
 
 void CFilterRunner::RunBlock(float *audio, int32_t frames) {

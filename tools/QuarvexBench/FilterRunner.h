@@ -36,8 +36,10 @@ public:
     // The normalised position (0..1, linear in the parameter's own mapper) that a host's automation
     // gives for an input parameter's value; false when the filter has no input parameter of that name.
     bool GetPosition(const std::string &name, double value, double &position) const;
-    // Processes frames of interleaved audio of GetMainChannels() channels in place.
-    void Process(float *audio, int64_t frames);
+    // Processes frames of interleaved audio of GetMainChannels() channels in place, block by block;
+    // stopped (when given) is asked before each block, and true stops the processing there. Returns
+    // the frames processed: all of them unless stopped.
+    int64_t Process(float *audio, int64_t frames, bool (*stopped)() = nullptr);
 
 private:
     void RunBlock(float *audio, int32_t frames);

@@ -1,6 +1,8 @@
 #include "QuarvexBench/Interrupt.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -50,6 +52,19 @@ void StopOnInterrupt() {
 
 bool Interrupted() {
     return g_interrupted;
+}
+
+void NoteInterruptLine(const std::string &line) {
+    const char *note = std::getenv("QUARVEXHOST_INTERRUPT_NOTE");
+    if (note == nullptr || *note == '\0')
+        return;
+    // One write of the whole line: the supervisor takes the last whole line, should the process end
+    // in the middle of it.
+    if (std::FILE *file = std::fopen(note, "ab")) {
+        const std::string text = line + "\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
 }
 
 } // namespace QuarvexBench

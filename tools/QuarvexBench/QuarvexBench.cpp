@@ -92,10 +92,25 @@ int Refuse(const std::string &message) {
     return Say(ExitUsage, message);
 }
 
-// An interrupt during or after the writing of the output, as the host says it.
+// What an interrupt leaves of the output, as the host says it.
+std::string StoppedLine(const std::string &path, bool written) {
+    return written ? "stopped by an interrupt once it had written " + path
+                   : "stopped by an interrupt: " + path + " is left as it was";
+}
+
+// An interrupt during or after the writing of the output.
 int Stopped(const std::string &path, bool written) {
-    return Say(ExitInterrupted, written ? "stopped by an interrupt once it had written " + path
-                                        : "stopped by an interrupt: " + path + " is left as it was");
+    return Say(ExitInterrupted, StoppedLine(path, written));
+}
+
+void NoteOutput(const std::string &path, bool written) {
+    QuarvexBench::NoteInterruptLine("QuarvexBench: " + StoppedLine(path, written));
+}
+
+// Once the samples are all written: the file may replace the old one from now on.
+void NoteOutputComplete(const std::string &path) {
+    QuarvexBench::NoteInterruptLine("QuarvexBench: stopped by an interrupt: " + path +
+                                    " may be the old file or the new one");
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -240,6 +255,7 @@ int Generate(const CArguments &args) {
     const int64_t frames = static_cast<int64_t>(seconds * rate);
     const std::string &path = args.positional[0];
     std::string error;
+    NoteOutput(path, false);
     const bool written = WriteWaveFile(
         path, channels, rate, CWavWriter::TFormat::kFloat32,
         [&](CWavWriter &writer) {
@@ -252,9 +268,11 @@ int Generate(const CArguments &args) {
                     return false;
                 done += n;
             }
+            NoteOutputComplete(path);
             return true;
         },
         &error);
+    NoteOutput(path, written);
     if (Interrupted())
         return Stopped(path, written);
     if (!written)
@@ -375,6 +393,7 @@ int Process(const CArguments &args) {
     std::vector<float> picked(channel >= 0 ? static_cast<size_t>(chunk) : 0);
     Clock::duration processing{};
     int64_t frames = 0;
+    NoteOutput(path, false);
     const bool written = WriteWaveFile(
         path, channels, reader.GetSampleRate(),
         args.pcm16 ? CWavWriter::TFormat::kPCM16 : CWavWriter::TFormat::kFloat32,
@@ -387,15 +406,20 @@ int Process(const CArguments &args) {
                     audio = picked.data();
                 }
                 const Clock::time_point before = Clock::now();
-                runner.Process(audio, n);
+                // Small blocks make a chunk long: an interrupt is answered at the next block.
+                const int64_t processed = runner.Process(audio, n, Interrupted);
                 processing += Clock::now() - before;
-                if (Interrupted() || !writer.Write(audio, n))
+                if (processed < n || Interrupted() || !writer.Write(audio, n))
                     return false;
                 frames += n;
             }
-            return reader.GetError().empty();
+            if (!reader.GetError().empty())
+                return false;
+            NoteOutputComplete(path);
+            return true;
         },
         &error);
+    NoteOutput(path, written);
     if (Interrupted())
         return Stopped(path, written);
     if (!reader.GetError().empty())
@@ -428,6 +452,7 @@ std::string HelpHint(const char *program) {
 
 int main(int argc, char **argv) {
     QuarvexBench::StopOnInterrupt();
+    QuarvexBench::NoteInterruptLine("QuarvexBench: stopped by an interrupt: every file is left as it was");
     CArguments args;
     std::string error;
     if (!args.Parse(std::vector<std::string>(argv + 1, argv + argc), error))

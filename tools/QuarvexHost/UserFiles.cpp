@@ -4,12 +4,15 @@
 #include "Support/OutputFiles.h"
 
 #include "Wexel/Core/System/Files/AtomicFile.h"
+#include "Wexel/Core/System/Files/DeleteOnClose.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 namespace QuarvexHost {
+
+using Wexel::System::SetDeleteOnClose;
 
 namespace {
 
@@ -46,13 +49,6 @@ bool WriteAll(HANDLE file, const uint8_t *bytes, size_t size) {
 // Why a write failed, right after it did: a full disk said as such, with what to do.
 std::string WhyNotWritten() {
     return Wexel::System::LastFailureWasDiskFull() ? ToolSupport::DiskFullReason() : LastErrorText();
-}
-
-// Whether the system removes the file when its last handle closes.
-bool SetDeleteOnClose(HANDLE file, bool remove) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = remove ? TRUE : FALSE;
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 // Why no file can be made at a full path: a full disk, a folder that does not exist, or one that

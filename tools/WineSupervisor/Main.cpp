@@ -151,7 +151,7 @@ int Host(const std::string &checkout, std::vector<std::string> arguments, CSigna
     if (!PrepareWine(checkout, plan.name, &plan, &code)) {
         return code;
     }
-    plan.keepsNote = plan.name == "QuarvexHost";
+    plan.keepsNote = plan.name == "QuarvexHost" || plan.name == "QuarvexBench";
     // The editor that ends by itself (a picture to take, or a time to stay open) gets a display of
     // its own when there is none: a machine without a desktop. One that waits for its window to be
     // closed needs a display to show it on, and says so; --check makes no window.

@@ -20,7 +20,7 @@ struct SRunPlan {
     // The caller holds the prefix's session and declared it (WEXEL_WINE_SESSION, the tests' session):
     // the program joins it, and the run ends its own program alone.
     bool joinsSession = false;
-    // The program keeps the line an interrupt would end it with in a note (QuarvexHost).
+    // The program keeps the line an interrupt would end it with in a note (QuarvexHost, QuarvexBench).
     bool keepsNote = false;
 };
 

@@ -34,6 +34,27 @@ TEST(FilterRunner, SetsParametersByNameAndProcessesEveryFrameInPlace) {
         ASSERT_NEAR(2.0f * input[k], audio[k], 1e-6f) << k;
 }
 
+// A stop asked for between blocks (an interrupt) ends the processing before the next block: the
+// frames before it are processed, those after it are left as they were.
+int g_asked = 0;
+bool StopAtTheThirdBlock() {
+    return ++g_asked == 3;
+}
+
+TEST(FilterRunner, StopsBeforeTheBlockAfterTheStop) {
+    CGainSetup setup;
+    setup.channelsCount = 1;
+    CGain gain(setup);
+    CFilterRunner runner(gain, 44100.0, 64);
+    EXPECT_TRUE(runner.SetParam("Gain", 20.0 * std::log10(2.0)));
+    std::vector<float> audio(1000, 0.25f);
+    EXPECT_EQ(128, runner.Process(audio.data(), 1000, StopAtTheThirdBlock));
+    EXPECT_EQ(3, g_asked);
+    for (size_t k = 0; k < audio.size(); ++k)
+        ASSERT_EQ(k < 128 ? 0.5f : 0.25f, audio[k]) << k;
+    EXPECT_EQ(1000, runner.Process(audio.data(), 1000));
+}
+
 TEST(FilterRunner, FeedsSilenceToTheSideChainAndSilenceThrough) {
     PluginsFilters::CQuarvexCore core(PluginsFilters::CQuarvexCoreSetup{2});
     CFilterRunner runner(core, 44100.0, 512);

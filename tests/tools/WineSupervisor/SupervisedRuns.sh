@@ -62,11 +62,13 @@ with open("helper", "w") as kept:
 with open("display", "w") as kept:
     kept.write(os.environ.get("DISPLAY", ""))
 interrupts = 0
+# The note of the program that the run names (QuarvexHost.exe, QuarvexBench.exe).
+program = os.path.basename(sys.argv[1]).split(".")[0] if len(sys.argv) > 1 else "QuarvexHost"
 def keep_note(text):
     if not note:
         return
     with open(note, "a") as kept:
-        kept.write(text)
+        kept.write(text.replace("QuarvexHost", program))
 def on_interrupt(number, frame):
     global interrupts
     interrupts += 1
@@ -257,13 +259,14 @@ for case in "${cases[@]}"; do
         fi
     done
 done
-# Another program, which keeps no note.
+# QuarvexBench keeps a note too: its line names the program.
 fresh
 supervise never-ends files --tool QuarvexBench generate out.wav
 wait_for started
 kill -INT -- "-$run"
 end_of_run "QuarvexBench"
-check "QuarvexBench, interrupted" 130 "set Drive\n" "QuarvexBench: stopped by an interrupt\n" "the old output"
+check "QuarvexBench, interrupted" 130 "set Drive\n" "QuarvexBench: stopped by an interrupt: out.wav is left as it was\n" \
+    "the old output"
 
 # An interrupt after the program ended by itself: its own exit code and words.
 fresh

@@ -143,6 +143,8 @@ bool WriteFileAtomically(const char *path, const std::function<bool(std::FILE *)
         return Fail(failure, WriteFailedForWantOfSpace(file)
                                  ? DiskFull(target)
                                  : "Cannot write " + temporaryName + ": " + ErrnoText() + ".");
+    if (!KeepOnClose(file))
+        return Fail(failure, "Cannot keep " + temporaryName + ": " + ErrnoText() + ".");
     if (!temporary.Close())
         return Fail(failure, LastFailureWasDiskFull() ? DiskFull(target)
                                                       : "Cannot write " + temporaryName + ": " + ErrnoText() + ".");

@@ -88,8 +88,11 @@ unsigned long CurrentProcessId();
 std::string FollowLinks(const char *path);
 CFileKind KindOf(const char *path);
 // A new file that did not exist (none is opened through a link planted under its name), readable
-// by its owner only when ownerOnly (it gets its target's kind before it replaces the target).
+// by its owner only when ownerOnly (it gets its target's kind before it replaces the target). Under
+// Windows the system removes it with its last handle, however the process ends, until KeepOnClose.
 std::FILE *CreateNewFile(const char *path, bool text, bool ownerOnly);
+// The file outlives its handle: called once it is whole, before it is closed to replace its target.
+bool KeepOnClose(std::FILE *file);
 bool GiveKind(const char *path, const CFileKind &kind);
 bool SyncToDisk(std::FILE *file);
 // Replaces target by source in one step (moves source when target does not exist). kInUse: another

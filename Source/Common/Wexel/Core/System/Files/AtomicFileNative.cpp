@@ -74,6 +74,12 @@ bool SyncToDisk(std::FILE *file) {
     return fsync(fileno(file)) == 0;
 }
 
+// A file that its process leaves open stays: the writer removes its temporary file on every way
+// out that runs its code, and a killed process leaves it.
+bool KeepOnClose(std::FILE *) {
+    return true;
+}
+
 EReplaced ReplaceTarget(const char *source, const char *target, std::string &reason) {
     if (std::rename(source, target) == 0)
         return EReplaced::kDone;

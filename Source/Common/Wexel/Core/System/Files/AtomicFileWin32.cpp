@@ -1,4 +1,5 @@
 #include "Wexel/Core/System/Files/AtomicFile.h"
+#include "Wexel/Core/System/Files/DeleteOnClose.h"
 
 #include <windows.h>
 
@@ -35,6 +36,32 @@ std::string WithoutLongPathPrefix(const std::string &path) {
     if (path.rfind("\\\\?\\", 0) == 0)
         return path.substr(4);
     return path;
+}
+
+// The C library's number for a failure of a file call, as its own open gives it.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    default:
+        return EINVAL;
+    }
 }
 
 // Whether another program has the file open: a file that nobody holds open can be opened for
@@ -80,15 +107,35 @@ CFileKind KindOf(const char *path) {
     return kind;
 }
 
+// The system opens the file with the right to delete it, which the mark needs: the C library's own
+// open asks for none, and a second handle would need the first to share its deletion.
 std::FILE *CreateNewFile(const char *path, bool text, bool) {
-    const int descriptor =
-        _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_NOINHERIT | (text ? _O_TEXT : _O_BINARY), _S_IREAD | _S_IWRITE);
-    if (descriptor < 0)
+    const HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
         return nullptr;
+    }
+    // Without the mark (a file system that has no such thing) the writer still removes the file on
+    // every way out that runs its code.
+    SetDeleteOnClose(handle, true);
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
     std::FILE *file = _fdopen(descriptor, text ? "w" : "wb");
     if (!file)
         _close(descriptor);
     return file;
+}
+
+bool KeepOnClose(std::FILE *file) {
+    if (SetDeleteOnClose(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), false))
+        return true;
+    errno = ErrnoOf(GetLastError());
+    return false;
 }
 
 bool GiveKind(const char *path, const CFileKind &kind) {
