@@ -337,12 +337,14 @@ TEST_F(SkinScripts, ATriggersScriptErrorIsInTheLoadReportAtTheSkinsLine) {
 // A script that the load itself runs (a trigger of a value the load links) whose exec is stopped
 // for its time: the warning is in the load's report (it was dropped: no log was the script's yet).
 TEST_F(SkinScripts, AScriptRunByTheLoadTellsAStoppedCompileInTheLoadReport) {
-    WriteFile("scripts-linked.as", "string Flat(int terms) {\n"
-                                   "    string s = \"int s = 1; int t = s\";\n"
-                                   "    for (int i = 1; i < terms; ++i) s += \"+s\";\n"
-                                   "    return s + \";\";\n"
+    WriteFile("scripts-linked.as", "string Template(int depth) {\n"
+                                   "    string s;\n"
+                                   "    for (int i = 0; i < depth; ++i) s += \"array<\";\n"
+                                   "    s += \"int\";\n"
+                                   "    for (int i = 0; i < depth; ++i) s += \">\";\n"
+                                   "    return s + \" x;\";\n"
                                    "}\n"
-                                   "void Linked() { runs += 1; exec(Flat(8000)); }\n");
+                                   "void Linked() { runs += 1; exec(Template(24)); }\n");
     std::vector<std::string> boxes;
     EXPECT_TRUE(
         OpenReportedInBoxes("scripts-linked",
@@ -999,7 +1001,8 @@ TEST_F(SkinScripts, ASubSkinsScriptsPastTheCompileBoundsAreRefusedAndTheWindowAn
 
 // Short texts whose compile took the library far longer than their size (a nested template type of
 // 24 levels, 190 bytes: 14-26 s; globals in reverse order of their dependencies filling a SCRIPT
-// file's 64 KB: most of a minute; one flat expression of 32,000 terms: minutes), in
+// file's 64 KB: most of a minute; one flat expression of 32,000 terms: minutes; one of 8,000, a
+// function body's bound, now compiles within the run's time or stops there), in
 // each place a skin compiles: its own SCRIPT file and action script at its load, exec on a click,
 // and a generated sub-skin's SCRIPT file and action script (a posted load). Each compile stops at
 // its run's time with one line in the skin's log (the load's, or exec's), the rest of the skin
@@ -1051,15 +1054,22 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
     for (int which = 0; which < 7; ++which) {
         const char *name = clicked[which];
         const std::string &line = which < 2 ? compileLine : loadLine;
+        // A flat expression at a function body's 16 KB compiles within the run's time on the library
+        // as it is now, or stops there: either way the window answers.
+        const bool mayCompile = which == 1 || which == 3;
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(OpenWriter("scripts-shapes-" + std::to_string(which), "shapes-write.as"));
-        const CWritten written = ClickWrite(which, [&] { return CountInLog(line) > 0 && SubLoaded() == 1; });
+        const CWritten written =
+            ClickWrite(which, [&] { return (mayCompile || CountInLog(line) > 0) && SubLoaded() == 1; });
         // The click's run, in which exec compiles, answers no message until it is done.
         EXPECT_LT(written.clickWork, std::chrono::milliseconds(1500));
         EXPECT_EQ("", written.boxes);
         EXPECT_EQ(1, SubLoaded()) << LogText();
         EXPECT_LT(written.longest.work.count(), 1500) << LogText();
-        EXPECT_EQ(1, CountInLog(line)) << LogText();
+        if (mayCompile)
+            EXPECT_LE(CountInLog(line), 1) << LogText();
+        else
+            EXPECT_EQ(1, CountInLog(line)) << LogText();
         EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
     }
 
