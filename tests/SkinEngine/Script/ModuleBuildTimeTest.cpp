@@ -113,8 +113,9 @@ TEST(ModuleBuildTime, ATextWhoseBuildOrTeardownPassesTheRunsTimeIsNotBuilt) {
 // on the calling thread's own work, to which neither a guard that costs as much again nor the
 // machine's load adds (a mixin of 150 methods in 150 classes was refused when a trial of it on
 // another thread had to end within half the run's time, and on a busy machine). The run's budget
-// is made nine fifths of the least work that the library's own build and discard of the text took
-// in three tries on this machine, in the skin's engine.
+// is made five halves of the least work that the library's own build and discard of the text took
+// in three tries on this machine, in the skin's engine: the build has three quarters of it, and a
+// busy machine's shared cores make one build's processor time vary by a third and more.
 TEST(ModuleBuildTime, ATextWhoseBuildFitsTheRunsTimeIsBuilt) {
     const std::string text = SkinTest::MixinIncludedByClasses(150, 150, "void f#() {}") + kProbe;
     CSkinEngine skin;
@@ -128,7 +129,7 @@ TEST(ModuleBuildTime, ATextWhoseBuildFitsTheRunsTimeIsBuilt) {
         ASSERT_GE(skin.engine.GetEngine()->DiscardModule("measured"), 0);
         least = std::min(least, Wexel::System::ThreadProcessorTime() - workAtStart);
     }
-    const int budget = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(least * 9 / 5).count());
+    const int budget = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(least * 5 / 2).count());
     skin.engine.GetTimeBudget().SetMilliseconds(budget + 20);
     EXPECT_TRUE(skin.Load(text)) << skin.Messages();
     EXPECT_EQ(7, skin.Result("result = Probe();")) << budget << " ms\n" << skin.Messages();
