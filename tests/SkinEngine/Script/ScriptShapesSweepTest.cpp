@@ -84,6 +84,14 @@ public:
                 return true;
         return false;
     }
+    // Whether a run was stopped for its time: a compile inside a running script (exec, compile, eval)
+    // takes the run's time, and one that ends near the run's bound leaves the run too little to end in.
+    bool ToldStoppedForTime() const {
+        for (const std::string &entry : m_log.Entries())
+            if (entry.rfind("E: Error: script aborted: it ran longer than", 0) == 0)
+                return true;
+        return false;
+    }
 
 private:
     const std::shared_ptr<Wexel::AngelScriptEngine::CScriptBudgets> m_budgets;
@@ -197,7 +205,7 @@ class LocalShapes : public ::testing::TestWithParam<CLocalShape> {};
 
 // Statements of each shape at the bound of a compile: the compile (the load's, or the running
 // script's) and the teardown each take the thread at most the bound; the statements run, or the
-// refusal is told with a warning.
+// refusal is told with a warning, or (a running script's compile) the run is stopped for its time.
 TEST_P(LocalShapes, ACompileAtTheBoundAndItsTeardownHoldTheThreadWithinItsTime) {
     const ELocalShape shape = std::get<0>(GetParam());
     const ERoute route = std::get<1>(GetParam());
@@ -231,10 +239,12 @@ TEST_P(LocalShapes, ACompileAtTheBoundAndItsTeardownHoldTheThreadWithinItsTime) 
     EXPECT_LE(load.count(), kBound.count()) << "ms of work in the load; " << skin.Messages();
     EXPECT_LE(run.count(), kBound.count()) << "ms of work in the run; " << skin.Messages();
     EXPECT_LE(teardown.count(), kBound.count()) << "ms of work in the teardown; " << skin.Messages();
+    // A running script's compile that took most of the run's time may leave the run stopped for it.
+    const bool stopped = route != ERoute::kAction && skin.ToldStoppedForTime();
     if (skin.Used() != 1) {
-        EXPECT_TRUE(skin.ToldRefused()) << "neither ran nor refused\n" << skin.Messages();
+        EXPECT_TRUE(skin.ToldRefused() || stopped) << "neither ran nor refused\n" << skin.Messages();
     }
-    EXPECT_TRUE(skin.Log().Errors().empty() || skin.ToldRefused()) << skin.Messages();
+    EXPECT_TRUE(skin.Log().Errors().empty() || skin.ToldRefused() || stopped) << skin.Messages();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1066,11 +1066,14 @@ TEST_F(SkinScripts, ACompileOfAnyShapeStopsAtItsRunsTimeAndTheWindowAnswers) {
         EXPECT_EQ("", written.boxes);
         EXPECT_EQ(1, SubLoaded()) << LogText();
         EXPECT_LT(written.longest.work.count(), 1500) << LogText();
+        // exec's compile takes the click's run's time: one that ends near its bound leaves the run
+        // stopped for it, told once.
+        const int stopped = which == 1 ? CountInLog("script aborted: it ran longer than 1000 ms") : 0;
         if (mayCompile)
-            EXPECT_LE(CountInLog(line), 1) << LogText();
+            EXPECT_LE(CountInLog(line) + stopped, 1) << LogText();
         else
             EXPECT_EQ(1, CountInLog(line)) << LogText();
-        EXPECT_EQ(0, CountInLog("script aborted")) << LogText();
+        EXPECT_EQ(stopped, CountInLog("script aborted")) << LogText();
     }
 
     const struct {
