@@ -283,6 +283,66 @@ protected:
         driver.Finish();
         return written;
     }
+    double Value(const char *id) { return Objects().GetConstParam(id, false)->GetValue(); }
+    // Opens a skin whose sub-skin "sub" Write(which) rewrites, from its action "write" (with
+    // "which") or from its 300 ms timer (with "pending", which plus one): 0, a sub-skin with the
+    // model; 1, one without. Each load copies its number plus one into the skin's "mark". The skin's
+    // own model has the values given too.
+    void OpenSubSkinWriter(const std::string &model, const std::string &values) {
+        const std::string sources[] = {
+            "<SKIN><MODEL>" + model +
+                "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+            "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
+        };
+        const std::string writer = "sub-skin-write.as";
+        WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
+                              sources[1] +
+                              "\";\n}\n"
+                              "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
+                              "        pending = 0;\n    }\n}\n");
+        ASSERT_TRUE(Open("scripts-sub-skin-writer",
+                         "<SKIN><MODEL>" + values +
+                             "<PARAM id='which' max='1' exposed='true'/><PARAM id='mark' max='2' exposed='true'/>"
+                             "<PARAM id='pending' max='2' exposed='true'/><SCRIPT src='" +
+                             writer +
+                             "' requires='sub.innerWEXML;sub.loaded;pending'/>"
+                             "<ACTION type='Script' id='write' exposed='true' requires='which' "
+                             "script='Write(int(which));'/>"
+                             "<TIMER id='tick' refresh_time_ms='300'/>"
+                             "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
+                             "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
+                             "</ROW></SKIN>"))
+            << LogText();
+    }
+    // Writes the sub-skin "which" by a click or by the timer, and pumps the thread's messages until
+    // it is loaded: the click's own work and the window's answers stay within a run's budget, and no
+    // box is shown.
+    void WriteSubSkin(int which, bool byTimer) {
+        Objects().GetParam("mark", false)->SetValue(0);
+        std::string boxes;
+        GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
+            if (HWND box = driver.WaitForDialog()) {
+                boxes += GUITest::CDialogDriver::TextsOf(box);
+                driver.Press(box, IDOK);
+            }
+        });
+        if (byTimer) {
+            Objects().GetParam("pending", false)->SetValue(which + 1);
+        } else {
+            auto *write = Objects().GetAction("write", false);
+            ASSERT_NE(write, nullptr) << LogText();
+            Objects().GetParam("which", false)->SetValue(which);
+            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
+            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
+            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
+        }
+        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
+        driver.Finish();
+        EXPECT_EQ("", boxes);
+        EXPECT_LT(longest.work.count(), 1500) << LogText();
+        ASSERT_EQ(which + 1, Value("mark")) << LogText();
+        EXPECT_EQ(1, Value("sub.loaded"));
+    }
 
     std::string m_title;
     std::string m_texts;
@@ -1160,14 +1220,7 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
     };
     WriteFile("shape-probe.as", "int probe = Probe();\nint Probe() { probed += 1; return 1; }\n");
     const std::string probeScript = "<SCRIPT src='shape-probe.as' requires='probed'/>";
-    // The sub-skin's markup: 0, the text with the probe (on the parent's "probed", which the
-    // sub-skin sees); 1, nothing. Each load copies its number plus one into the parent's "mark".
-    const std::string sources[] = {
-        "<SKIN><MODEL><SCRIPT src='shape-#.as'/>" + probeScript +
-            "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-        "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-    };
-    const auto value = [this](const char *id) { return Objects().GetConstParam(id, false)->GetValue(); };
+    const std::string probed = "<PARAM id='probed' max='1' exposed='true'/>";
     int index = 0;
     for (const auto &shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -1176,74 +1229,26 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         const std::string benign = "shape-benign-" + number + ".as";
         WriteFile(file, shape.hostile);
         WriteFile(benign, shape.benign);
-        std::string script = "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"";
-        for (const std::string &source : sources) {
-            std::string markup = source;
-            if (const std::size_t place = markup.find('#'); place != std::string::npos)
-                markup.replace(place, 1, number);
-            script += markup + (&source == &sources[0] ? "\" : \"" : "\";\n}\n");
-        }
-        script += "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
-                  "        pending = 0;\n    }\n}\n";
-        const std::string writer = "shape-write-" + number + ".as";
-        WriteFile(writer, script);
-        ASSERT_TRUE(
-            Open("scripts-shape", "<SKIN><MODEL><PARAM id='which' max='1' exposed='true'/>"
-                                  "<PARAM id='mark' max='2' exposed='true'/><PARAM id='probed' max='1' exposed='true'/>"
-                                  "<PARAM id='pending' max='2' exposed='true'/>"
-                                  "<SCRIPT src='" +
-                                      writer +
-                                      "' requires='sub.innerWEXML;sub.loaded;pending'/>"
-                                      "<ACTION type='Script' id='write' exposed='true' requires='which' "
-                                      "script='Write(int(which));'/>"
-                                      "<TIMER id='tick' refresh_time_ms='300'/>"
-                                      "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
-                                      "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
-                                      "</ROW></SKIN>"))
-            << LogText();
-        auto *write = Objects().GetAction("write", false);
-        ASSERT_NE(write, nullptr) << LogText();
+        // The sub-skin's text with the probe (on the skin's "probed", which the sub-skin sees).
+        ASSERT_NO_FATAL_FAILURE(OpenSubSkinWriter("<SCRIPT src='" + file + "'/>" + probeScript, probed));
 
         for (const auto &route : routes) {
             SCOPED_TRACE(route.name);
             const int refusalsBefore = CountInLog(loadLine);
-            Objects().GetParam("mark", false)->SetValue(0);
             Objects().GetParam("probed", false)->SetValue(0);
-            std::string boxes;
-            GUITest::CDialogDriver driver([&boxes](GUITest::CDialogDriver &driver) {
-                if (HWND box = driver.WaitForDialog()) {
-                    boxes += GUITest::CDialogDriver::TextsOf(box);
-                    driver.Press(box, IDOK);
-                }
-            });
-            if (route.byTimer) {
-                Objects().GetParam("pending", false)->SetValue(route.which + 1);
-            } else {
-                Objects().GetParam("which", false)->SetValue(route.which);
-                const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-                dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-                EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
-            }
-            const CAnswerTimes longest =
-                LongestAnswersWhilePumpingUntil([&] { return value("mark") == route.which + 1; });
-            driver.Finish();
-            EXPECT_EQ("", boxes);
-            EXPECT_LT(longest.work.count(), 1500) << LogText();
-            ASSERT_EQ(route.which + 1, value("mark")) << LogText();
-            EXPECT_EQ(1, value("sub.loaded"));
+            ASSERT_NO_FATAL_FAILURE(WriteSubSkin(route.which, route.byTimer));
             if (route.which == 1)
                 continue;
             const int refusals = CountInLog(loadLine) - refusalsBefore;
             EXPECT_EQ(shape.built ? 0 : 1, refusals) << LogText();
-            EXPECT_EQ(refusals == 0 ? 1 : 0, value("probed")) << LogText();
+            EXPECT_EQ(refusals == 0 ? 1 : 0, Value("probed")) << LogText();
         }
 
         // At the skin's own load, the skin then closed by the next one's.
         std::vector<std::string> boxes;
         auto workAtStart = ProcessorTimeOf(GetCurrentThread());
         EXPECT_TRUE(OpenReportedInBoxes("scripts-shape-load",
-                                        "<SKIN><MODEL><SCRIPT src='" + file + "'/>" + probeScript +
-                                            "<PARAM id='probed' max='1' exposed='true'/>"
+                                        "<SKIN><MODEL><SCRIPT src='" + file + "'/>" + probeScript + probed +
                                             "<PARAM id='after' exposed='true'/></MODEL><ROW/></SKIN>",
                                         boxes));
         // The load's budget, the rest of the load and the report box's own work under Wine on top.
@@ -1256,17 +1261,16 @@ TEST_F(SkinScripts, AModuleWhoseBuildOrTeardownPassesItsTimeIsRefusedAndTheWindo
         EXPECT_EQ(std::string::npos, refusal == std::string::npos ? refusal : reports.find(loadLine, refusal + 1))
             << reports;
         EXPECT_EQ(shape.built, refusal == std::string::npos) << reports;
-        EXPECT_EQ(refusal == std::string::npos ? 1 : 0, value("probed")) << reports;
+        EXPECT_EQ(refusal == std::string::npos ? 1 : 0, Value("probed")) << reports;
 
         workAtStart = ProcessorTimeOf(GetCurrentThread());
         ASSERT_TRUE(Open("scripts-shape-benign", "<SKIN><MODEL><SCRIPT src='" + benign + "'/>" + probeScript +
-                                                     "<PARAM id='probed' max='1' exposed='true'/></MODEL>"
-                                                     "<ROW/></SKIN>"))
+                                                     probed + "</MODEL><ROW/></SKIN>"))
             << LogText();
         // The skin before it goes with the load.
         EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtStart, std::chrono::milliseconds(3000));
         EXPECT_EQ("", LogText());
-        EXPECT_EQ(1, value("probed"));
+        EXPECT_EQ(1, Value("probed"));
     }
 }
 
@@ -1306,13 +1310,10 @@ protected:
 
 private:
     static constexpr const char *kValues =
-        "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>"
-        "<PARAM id='mark' max='2' exposed='true'/><PARAM id='pending' max='2' exposed='true'/>"
-        "<PARAM id='which' max='1' exposed='true'/>";
+        "<PARAM id='gone' max='1000' exposed='true'/><PARAM id='spin' max='1' exposed='true'/>";
     static constexpr const char *kTeardownLine =
         "it ran as the skin's scripts were released, and no script runs after it";
 
-    double Value(const char *id) { return Objects().GetConstParam(id, false)->GetValue(); }
     void Spin() {
         const std::string spinLine = "Error: script aborted: it ran longer than 1000 ms";
         const int before = CountInLog(spinLine);
@@ -1340,7 +1341,7 @@ private:
         Widget().Destroy();
     }
     void ReplaceTheSubSkin(ERoute route, const std::string &model, bool spins, int stopped) {
-        OpenSubSkinWriter(model);
+        OpenSubSkinWriter(model, kValues);
         for (int which = 0; which < 2; ++which) {
             const int toldBefore = CountInLog(kTeardownLine);
             WriteSubSkin(which, route == kReplacedByTimer || which == 0);
@@ -1353,51 +1354,6 @@ private:
         Widget().Destroy();
     }
 
-protected:
-    // Opens a skin whose sub-skin "sub" Write(which) rewrites, from its action "write" (with
-    // "which") or from its 300 ms timer (with "pending", which plus one): 0, a sub-skin with the
-    // model; 1, one without. Each load copies its number plus one into the skin's "mark".
-    void OpenSubSkinWriter(const std::string &model) {
-        const std::string sources[] = {
-            "<SKIN><MODEL>" + model +
-                "<PARAM id='stamp' max='2' default='1'/></MODEL><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-            "<SKIN><PARAM id='stamp' max='2' default='2'/><PARAM_LINK from='stamp' to='mark'/><ROW/></SKIN>",
-        };
-        const std::string writer = "teardown-write.as";
-        WriteFile(writer, "void Write(int which) {\n    sub.innerWEXML = which == 0 ? \"" + sources[0] + "\" : \"" +
-                              sources[1] +
-                              "\";\n}\n"
-                              "void Tick() {\n    if (int(pending) > 0) {\n        Write(int(pending) - 1);\n"
-                              "        pending = 0;\n    }\n}\n");
-        ASSERT_TRUE(Open("scripts-teardown-sub",
-                         std::string("<SKIN><MODEL>") + kValues + "<SCRIPT src='" + writer +
-                             "' requires='sub.innerWEXML;sub.loaded;pending'/>"
-                             "<ACTION type='Script' id='write' exposed='true' requires='which' "
-                             "script='Write(int(which));'/>"
-                             "<TIMER id='tick' refresh_time_ms='300'/>"
-                             "<ACTION_TRIGGER event_id='tick.elapsed' script='Tick();'/></MODEL>"
-                             "<ROW><WEXML_WIDGET id='sub' innerWEXML='&lt;SKIN&gt;&lt;ROW/&gt;&lt;/SKIN&gt;'/>"
-                             "</ROW></SKIN>"))
-            << LogText();
-    }
-    // Writes the sub-skin "which" by a click or by the timer, and pumps the thread's messages until
-    // it is loaded: the click's own work and the window's answers stay within a run's budget.
-    void WriteSubSkin(int which, bool byTimer) {
-        if (byTimer) {
-            Objects().GetParam("pending", false)->SetValue(which + 1);
-        } else {
-            auto *write = Objects().GetAction("write", false);
-            ASSERT_NE(write, nullptr) << LogText();
-            Objects().GetParam("which", false)->SetValue(which);
-            const auto workAtClick = ProcessorTimeOf(GetCurrentThread());
-            dynamic_cast<Wexel::Core::ICommand &>(*write).Execute();
-            EXPECT_LT(ProcessorTimeOf(GetCurrentThread()) - workAtClick, std::chrono::milliseconds(1500));
-        }
-        const CAnswerTimes longest = LongestAnswersWhilePumpingUntil([&] { return Value("mark") == which + 1; });
-        EXPECT_LT(longest.work.count(), 1500) << LogText();
-        ASSERT_EQ(which + 1, Value("mark")) << LogText();
-        EXPECT_EQ(1, Value("sub.loaded"));
-    }
 };
 
 // The script code that runs outside any run, by every route that tears a skin's scripts down. Each
@@ -1457,7 +1413,7 @@ TEST_F(SkinScriptsTeardown, AHundredSubSkinReloadsLeaveTheScriptsMemoryLevel) {
                                   "class N { N@ self; array<int> some(100000); }\n"
                                   "int Make() { for (int i = 0; i < 10; ++i) { N n; @n.self = n; } return 1; }\n"
                                   "int made = Make();\n");
-    OpenSubSkinWriter("<SCRIPT src='teardown-kept.as'/>");
+    OpenSubSkinWriter("<SCRIPT src='teardown-kept.as'/>", "");
     // The skin's engine shares the memory budget with its sub-skins'.
     const auto held = [this] { return Scripts().GetMemoryBudget().GetBytes(); };
     std::size_t settled = 0;
