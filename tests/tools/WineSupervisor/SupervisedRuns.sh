@@ -280,32 +280,29 @@ check "interrupted after the program ended" 5 "processed\n" "" "the old output"
 # Runs of one prefix take turns: while another holds the prefix, a run says so once and waits, and
 # an interrupt there ends it before anything began. Then a server that no run started: the run
 # waits for it too.
+# interrupted_while_waiting <what> <program> [arguments...]: a run started while the prefix is held,
+# interrupted once it says that it waits: it ends with the program's line before it began.
+interrupted_while_waiting() {
+    local what=$1 program=$2
+    shift 2
+    fresh
+    supervise line-ends files "$@"
+    for ((waited = 0; waited < 600; ++waited)); do
+        grep -q '^>> waiting for another run' errors.txt && break
+        sleep 0.05
+    done
+    kill -INT -- "-$run"
+    end_of_run "$what"
+    check "$what: interrupted" 130 "" \
+        ">> waiting for another run in the Wine prefix $WINEPREFIX to end: the runs of one prefix take turns\n${before/QuarvexHost/$program}" \
+        "the old output"
+    [ ! -e started ] || complain "$what: interrupted, the program started"
+}
 exec 7>"$WINEPREFIX/.wexel-run.lock"
 flock 7
-fresh
-supervise line-ends files
-for ((waited = 0; waited < 600; ++waited)); do
-    grep -q '^>> waiting for another run' errors.txt && break
-    sleep 0.05
-done
-kill -INT -- "-$run"
-end_of_run "waiting for its turn"
-check "interrupted while waiting for its turn" 130 "" \
-    ">> waiting for another run in the Wine prefix $WINEPREFIX to end: the runs of one prefix take turns\n$before" \
-    "the old output"
-[ ! -e started ] || complain "interrupted while waiting for its turn: the program started"
+interrupted_while_waiting "waiting for its turn" QuarvexHost
 # Another program's line names it, whenever the interrupt comes.
-fresh
-supervise line-ends files --tool QuarvexBench generate out.wav
-for ((waited = 0; waited < 600; ++waited)); do
-    grep -q '^>> waiting for another run' errors.txt && break
-    sleep 0.05
-done
-kill -INT -- "-$run"
-end_of_run "QuarvexBench waiting for its turn"
-check "QuarvexBench interrupted while waiting for its turn" 130 "" \
-    ">> waiting for another run in the Wine prefix $WINEPREFIX to end: the runs of one prefix take turns\n${before/QuarvexHost/QuarvexBench}" \
-    "the old output"
+interrupted_while_waiting "QuarvexBench waiting for its turn" QuarvexBench --tool QuarvexBench generate out.wav
 exec 7>&-
 fresh
 python3 -c 'import fcntl, sys, time; lock = open(sys.argv[1], "a"); fcntl.lockf(lock, fcntl.LOCK_EX)
