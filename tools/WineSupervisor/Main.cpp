@@ -12,6 +12,7 @@
 // program's exit code, or 130 and one line when an interrupt stopped it.
 
 #include "Processes.h"
+#include "ReadWholeFile.h"
 #include "Run.h"
 
 #include <dirent.h>
@@ -24,7 +25,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,9 @@ void OpenClosedDescriptors() {
 std::string WineProgram(const char *variable, const std::string &installed) {
     std::string program = Environment(variable);
     for (const char *list : {"/var/lib/dpkg/info/wine64.list", "/var/lib/dpkg/info/wine64:amd64.list"}) {
-        std::ifstream files(list);
+        std::string text;
+        ReadWholeFile(list, &text);
+        std::istringstream files(text);
         std::string line;
         while (program.empty() && std::getline(files, line)) {
             if (line.size() > installed.size() && line.compare(line.size() - installed.size(), installed.size(), installed) == 0) {

@@ -1,4 +1,5 @@
 #include "Processes.h"
+#include "ReadWholeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace WineSupervisor {
@@ -177,8 +177,11 @@ std::vector<pid_t> Descendants() {
         if (*end != '\0' || process <= 0) {
             continue;
         }
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process that ends meanwhile is no descendant.
+        std::string text;
+        if (!ReadWholeFile("/proc/" + std::string(entry->d_name) + "/stat", &text)) {
+            continue;
+        }
         // pid (command) state ppid: the command may hold spaces and parentheses.
         const size_t close = text.rfind(')');
         if (close == std::string::npos) {
@@ -209,7 +212,9 @@ std::vector<pid_t> Descendants() {
 
 bool HoldsLock(pid_t process) {
     // "1: POSIX  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; a waiter's line has "->" after the number.
-    std::ifstream locks("/proc/locks");
+    std::string text;
+    ReadWholeFile("/proc/locks", &text);
+    std::istringstream locks(text);
     std::string line;
     while (std::getline(locks, line)) {
         std::istringstream fields(line);
