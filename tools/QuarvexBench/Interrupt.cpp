@@ -67,4 +67,8 @@ void NoteInterruptLine(const std::string &line) {
     }
 }
 
+void NoteExitCode(int code) {
+    NoteInterruptLine("exit " + std::to_string(code));
+}
+
 } // namespace QuarvexBench

@@ -20,4 +20,8 @@ bool Interrupted();
 // it may replace its file. Nothing without a note (a run of its own, natively).
 void NoteInterruptLine(const std::string &line);
 
+// Records in the note, as its last line, the exit code the program ends with by itself ("exit N"):
+// Wine ends a program that is slow to leave with SIGKILL, and the supervisor then takes this code.
+void NoteExitCode(int code);
+
 } // namespace QuarvexBench

@@ -448,11 +448,8 @@ std::string HelpHint(const char *program) {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    QuarvexBench::StopOnInterrupt();
-    QuarvexBench::NoteInterruptLine("QuarvexBench: stopped by an interrupt: every file is left as it was");
+// The command's run; its exit code.
+int RunBench(int argc, char **argv) {
     CArguments args;
     std::string error;
     if (!args.Parse(std::vector<std::string>(argv + 1, argv + argc), error))
@@ -467,4 +464,14 @@ int main(int argc, char **argv) {
         return ListPositions(args);
     std::fputs(Usage, stdout);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QuarvexBench::StopOnInterrupt();
+    QuarvexBench::NoteInterruptLine("QuarvexBench: stopped by an interrupt: every file is left as it was");
+    const int code = RunBench(argc, argv);
+    QuarvexBench::NoteExitCode(code);
+    return code;
 }

@@ -89,9 +89,10 @@ std::string FilesAfterAFailure(const SRun &run) {
            (left.size() == 1 ? " is left as it was" : " are left as they were");
 }
 
-// Adds the line to the note that scripts/host.sh reads should it have to end the process itself; the
-// run's lock held. A note that cannot be written is left as it is: the script then says less.
-void WriteNote(const SRun &run) {
+// Adds the line to the note that the supervisor of the run reads should it have to end the process
+// itself; the run's lock held. A note that cannot be written is left as it is: the supervisor then
+// says less.
+void WriteNoteLine(const std::string &line) {
     wchar_t path[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"QUARVEXHOST_INTERRUPT_NOTE", path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
@@ -102,10 +103,14 @@ void WriteNote(const SRun &run) {
     if (note == INVALID_HANDLE_VALUE) {
         return;
     }
-    const std::string line = LineOf(run) + "\n";
+    const std::string text = line + "\n";
     DWORD written = 0;
-    WriteFile(note, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(note, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(note);
+}
+
+void WriteNote(const SRun &run) {
+    WriteNoteLine(LineOf(run));
 }
 
 // Runs on a thread of its own that the system starts for the event.
@@ -139,6 +144,12 @@ void SetRunOutputs(std::vector<std::string> paths) {
     run.states.assign(paths.size(), TOutputState::kLeftAsItWas);
     run.outputs = std::move(paths);
     WriteNote(run);
+}
+
+void NoteExitCode(int code) {
+    SRun &run = Run();
+    const std::lock_guard<std::mutex> hold(run.lock);
+    WriteNoteLine("exit " + std::to_string(code));
 }
 
 std::string InterruptedRunLine() {

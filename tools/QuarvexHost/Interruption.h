@@ -16,7 +16,9 @@ namespace QuarvexHost {
 // QUARVEXHOST_INTERRUPT_NOTE names (scripts/host.sh sets it): a line added at each change, the last
 // one current, and true at every moment: an output is named as one that may have changed before it
 // replaces its file. Should the interrupt never reach the handler (Wine drops it, or its own
-// handling hangs), the script ends the process itself and says what the note says.
+// handling hangs), the supervisor of the run ends the process itself and says what the note says.
+// Its last line, once the program has ended by itself, is "exit N": Wine ends a program that is slow
+// to leave with SIGKILL, and the supervisor then takes that exit code.
 
 // Installs the handler for the process: for the program, not for a host run inside another one.
 // What the handler reads lives until the process ends, after main has returned too.
@@ -24,6 +26,9 @@ void EndRunOnInterrupt();
 
 // The files the run under way replaces once it has written them all, as the user named them.
 void SetRunOutputs(std::vector<std::string> paths);
+
+// Records in the note the exit code the program ends with; called as it returns from main.
+void NoteExitCode(int code);
 
 // The line an interrupt ends the run with now, without its line end: "QuarvexHost: stopped by an
 // interrupt", then the outputs it had written ("once it had written a.wav"), and those that may be

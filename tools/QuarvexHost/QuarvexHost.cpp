@@ -48,10 +48,12 @@ int main() {
     QuarvexHost::EndRunOnInterrupt();
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::cerr << "QuarvexHost: COM cannot be initialised\n";
+        QuarvexHost::NoteExitCode(QuarvexHost::kExitFailure);
         return QuarvexHost::kExitFailure;
     }
     const int result = QuarvexHost::RunHost(Arguments(), std::cout, std::cerr);
     std::cout.flush();
     CoUninitialize();
+    QuarvexHost::NoteExitCode(result);
     return result;
 }

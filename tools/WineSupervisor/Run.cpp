@@ -33,6 +33,8 @@ constexpr int kPrefixWait = 600000;
 // of each process of the session.
 constexpr int kFlushAfterInterrupt = 500;
 constexpr int kEndWait = 1000;
+// The note's record of the exit code of a program that ended by itself: "exit N".
+constexpr const char *kNotedExit = "exit ";
 
 // One of the program's outputs on its way to the supervisor's.
 struct SOutput {
@@ -77,7 +79,9 @@ private:
     void EndProcesses(const std::vector<pid_t> &spared, int milliseconds);
     void EndChild(pid_t &child, int signal, int milliseconds);
     int Verdict();
+    std::vector<std::string> NoteLines() const;
     std::string NoteLine() const;
+    bool NotedExitCode(int *code) const;
     TStep Fail(const std::string &reason, int code);
     TStep Wait(int milliseconds);
 
@@ -542,9 +546,11 @@ void CRun::EndSession() {
     EndProcesses({}, kEndWait);
 }
 
-std::string CRun::NoteLine() const {
+// The note's whole lines: a line that the end of the process cut is not one.
+std::vector<std::string> CRun::NoteLines() const {
+    std::vector<std::string> lines;
     if (m_note < 0) {
-        return "";
+        return lines;
     }
     std::string text;
     char buffer[4096];
@@ -554,14 +560,39 @@ std::string CRun::NoteLine() const {
         text.append(buffer, static_cast<size_t>(got));
         at += got;
     }
-    // The last whole line: a line that the end of the process cut is not one.
-    const size_t end = text.rfind('\n');
-    if (end == std::string::npos) {
-        return "";
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    text.resize(end);
-    const size_t start = text.rfind('\n');
-    return start == std::string::npos ? text : text.substr(start + 1);
+    return lines;
+}
+
+// The line an interrupt would have ended the program with: the note's last, but for the exit code
+// it records once it ends by itself.
+std::string CRun::NoteLine() const {
+    const std::vector<std::string> lines = NoteLines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->compare(0, std::strlen(kNotedExit), kNotedExit) != 0) {
+            return *line;
+        }
+    }
+    return "";
+}
+
+// The exit code the program recorded as its last line once it had ended by itself ("exit N").
+bool CRun::NotedExitCode(int *code) const {
+    const std::vector<std::string> lines = NoteLines();
+    if (lines.empty() || lines.back().compare(0, std::strlen(kNotedExit), kNotedExit) != 0) {
+        return false;
+    }
+    char *end = nullptr;
+    const long value = std::strtol(lines.back().c_str() + std::strlen(kNotedExit), &end, 10);
+    if (*end != '\0' || value < 0 || value > 255) {
+        return false;
+    }
+    *code = static_cast<int>(value);
+    return true;
 }
 
 int ExitCode(int status) {
@@ -570,15 +601,25 @@ int ExitCode(int status) {
 
 // The program's own ending stands when no interrupt reached it while it ran, when it said it was
 // interrupted, and when it ended by itself with its work printed (the interrupt never reached it).
-// Else the run was stopped: the host's note says what it leaves as it was.
+// Else the run was stopped: the host's note says what it leaves as it was. Wine ends a program whose
+// threads have all ended with SIGKILL when it has not left within half a second (a busy machine):
+// its own exit code is then the one its note recorded, and a program that had said it was stopped
+// by the interrupt was.
 int CRun::Verdict() {
-    const int code = ExitCode(m_programStatus);
+    int code = ExitCode(m_programStatus);
+    bool ended = WIFEXITED(m_programStatus);
+    if (!m_killed && WIFSIGNALED(m_programStatus) && WTERMSIG(m_programStatus) == SIGKILL && NotedExitCode(&code)) {
+        ended = true;
+    }
     const SOutput &errors = m_outputs[1];
-    if (m_interruptedAt < 0 || errors.saidInterruptLine) {
+    if (errors.saidInterruptLine) {
+        return ended ? code : 130;
+    }
+    if (m_interruptedAt < 0) {
         return code;
     }
     const bool spoke = m_outputs[0].printed || errors.printed;
-    if (!m_killed && WIFEXITED(m_programStatus) && code < 128 && spoke) {
+    if (!m_killed && ended && code < 128 && spoke) {
         return code;
     }
     std::string line = NoteLine();

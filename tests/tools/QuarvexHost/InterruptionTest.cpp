@@ -81,9 +81,10 @@ TEST(Interruption, TheLineNamesWhatIsLeftAsItWas) {
     DeleteFileA(state.c_str());
 }
 
-// The note that scripts/host.sh reads, should it have to end the process itself, ends with the line
-// the run would end with now, which is true at every moment: each output is named as one that may
-// be the old file or the new one before it replaces its file.
+// The note that the run's supervisor reads, should it have to end the process itself, ends with the
+// line the run would end with now, which is true at every moment: each output is named as one that
+// may be the old file or the new one before it replaces its file; and with the exit code once the
+// program ends by itself.
 TEST(Interruption, TheNoteSaysWhatMayHaveChangedBeforeItChanges) {
     const std::string note = WexelTest::TestFileName("note.txt");
     const std::string out = WexelTest::TestFileName("out.wav");
@@ -112,6 +113,8 @@ TEST(Interruption, TheNoteSaysWhatMayHaveChangedBeforeItChanges) {
     EXPECT_EQ(expected, Lines(note));
     QuarvexHost::SetRunOutputs({});
     EXPECT_EQ(stopped + ": every file is left as it was", Lines(note).back());
+    QuarvexHost::NoteExitCode(3);
+    EXPECT_EQ("exit 3", Lines(note).back());
     SetEnvironmentVariableA("QUARVEXHOST_INTERRUPT_NOTE", nullptr);
     DeleteFileA(note.c_str());
     DeleteFileA(out.c_str());

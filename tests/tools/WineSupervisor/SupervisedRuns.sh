@@ -74,10 +74,13 @@ def on_interrupt(number, frame):
     interrupts += 1
     with open("interrupts", "w") as count:
         count.write(str(interrupts))
-    if stand_in == "own-line":
+    if stand_in in ("own-line", "own-line-killed"):
         signal.signal(signal.SIGINT, signal.SIG_IGN)
         sys.stderr.write(stopped)
         sys.stderr.flush()
+        # Wine ends a program that is slow to leave with SIGKILL.
+        if stand_in == "own-line-killed":
+            os.kill(os.getpid(), signal.SIGKILL)
         os._exit(130)
     if stand_in in ("finishes", "never-begins"):
         os._exit(0)
@@ -119,6 +122,10 @@ elif stand_in == "ends-by-itself":
     open("ended", "w").close()
     sys.exit(5)
 elif stand_in == "killed":
+    os.kill(os.getpid(), signal.SIGKILL)
+elif stand_in == "killed-on-its-way-out":
+    write(sys.stdout, "processed\r\n")
+    keep_note("exit 4\n")
     os.kill(os.getpid(), signal.SIGKILL)
 elif stand_in == "fails":
     write(sys.stderr, "QuarvexHost: cannot open in.wav: there is no such file\r\n")
@@ -218,7 +225,9 @@ for outputs in files no-stdout no-stderr; do
     check "line ends, $outputs" 3 "$expected_out" "$expected_errors" "the old output"
     grep -q '^started -f' server.log || complain "line ends, $outputs: no server of the run's own: $(cat server.log)"
 done
-for case in "fails|1||QuarvexHost: cannot open in.wav: there is no such file\n" "killed|137||"; do
+# A program that Wine ended with SIGKILL on its way out: the exit code its note recorded.
+for case in "fails|1||QuarvexHost: cannot open in.wav: there is no such file\n" "killed|137||" \
+    "killed-on-its-way-out|4|processed\n|"; do
     IFS='|' read -r stand_in expected_code expected_out expected_errors <<<"$case"
     fresh
     supervise "$stand_in" files
@@ -236,6 +245,7 @@ check "| head -1" 4 "line 0\n" "done\n" "the old output"
 cases=(
     "finishes|0|written out.wav\n||the new output"
     "own-line|130||$stopped|the old output"
+    "own-line-killed|130||$stopped|the old output"
     "never-ends|130|set Drive\n|$stopped|the old output"
     "never-begins|130||$before|the old output"
     "mid-line|130|set Drive\n|wine client error:1f8: \n$stopped|the old output"
