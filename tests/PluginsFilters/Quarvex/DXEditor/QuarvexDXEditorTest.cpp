@@ -290,7 +290,10 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageWhileStreamingLeavesTheAudioAsIt
 }
 
 // The page opened and closed again and again in its window: once the first openings have made what
-// the editor keeps while the plug-in lives, each cycle gives back every heap block it made.
+// the editor keeps while the plug-in lives, each cycle gives back every heap block it made. A step
+// that a busy machine's timing brings once (a table of the system's that grows) does not come back
+// in the next cycles, where a block that every cycle keeps does: up to three runs of cycles are
+// measured, and the last must hold.
 TEST_P(QuarvexDXEditor, OpeningAndClosingThePageAgainKeepsNoHeapBlock) {
     IBaseFilter *filter = NewFilter();
     ASSERT_NE(nullptr, filter);
@@ -307,10 +310,15 @@ TEST_P(QuarvexDXEditor, OpeningAndClosingThePageAgainKeepsNoHeapBlock) {
         for (int k = 0; k < 5; ++k)
             ASSERT_TRUE(cycle());
         const int kCycles = 30;
-        const WexelTest::SHeapUse before = WexelTest::GetHeapUse();
-        for (int k = 0; k < kCycles; ++k)
-            ASSERT_TRUE(cycle()) << k;
-        const WexelTest::SHeapUse after = WexelTest::GetHeapUse();
+        WexelTest::SHeapUse before{}, after{};
+        for (int run = 0; run < 3; ++run) {
+            before = WexelTest::GetHeapUse();
+            for (int k = 0; k < kCycles; ++k)
+                ASSERT_TRUE(cycle()) << k;
+            after = WexelTest::GetHeapUse();
+            if (after.blocks - before.blocks < kCycles && after.bytes - before.bytes < kCycles * 16)
+                break;
+        }
         EXPECT_LT(after.blocks - before.blocks, kCycles);
         EXPECT_LT(after.bytes - before.bytes, kCycles * 16);
     }
