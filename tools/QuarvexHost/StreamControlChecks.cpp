@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,18 @@ private:
     std::thread m_thread;
 };
 
+// A call of one of the graph's interfaces that holds a reference of its own while it runs: a call
+// left behind on its thread keeps what it calls alive, whatever the graph's teardown does meanwhile.
+template <typename TInterface>
+std::function<HRESULT()> HoldingCall(TInterface *object, HRESULT (STDMETHODCALLTYPE TInterface::*method)()) {
+    object->AddRef();
+    return [object, method] {
+        const HRESULT result = (object->*method)();
+        object->Release();
+        return result;
+    };
+}
+
 std::string Limit() {
     char text[32];
     std::snprintf(text, sizeof text, "%g s", kCallLimitSeconds);
@@ -126,11 +139,14 @@ SCheckResult CStreamControlChecks::PauseWhileHeld(const CValidationTarget &targe
             *error = "no sample reached the renderer to hold";
             return false;
         }
-        CTimedCall pause([control = graph.control] { return control->Pause(); });
+        CTimedCall pause(HoldingCall(graph.control, &IMediaControl::Pause));
         HRESULT result = S_OK;
         const bool returned = pause.Wait(&result, &paused);
         graph.renderer->LetGo();
         if (!returned) {
+            // The sample let go, the pause goes on: the graph is torn down once it has ended.
+            double late = 0;
+            pause.Wait(&result, &late);
             *error = "pausing the running graph did not return within " + Limit() + " while the renderer held a sample";
             return false;
         }
@@ -163,10 +179,13 @@ SCheckResult CStreamControlChecks::FlushWhileHeld(const CValidationTarget &targe
             *error = "no sample reached the renderer to hold";
             return false;
         }
-        CTimedCall begin([pin = graph.pluginInput] { return pin->BeginFlush(); });
+        CTimedCall begin(HoldingCall(graph.pluginInput, &IPin::BeginFlush));
         HRESULT result = S_OK;
         if (!begin.Wait(&result, &flushed)) {
             graph.renderer->LetGo();
+            // The sample let go, the flush goes on: the graph is torn down once it has ended.
+            double late = 0;
+            begin.Wait(&result, &late);
             *error = "BeginFlush did not return within " + Limit() + " while the renderer held a sample";
             return false;
         }
@@ -179,7 +198,7 @@ SCheckResult CStreamControlChecks::FlushWhileHeld(const CValidationTarget &targe
             *error = "the flush did not reach the renderer";
             return false;
         }
-        CTimedCall end([pin = graph.pluginInput] { return pin->EndFlush(); });
+        CTimedCall end(HoldingCall(graph.pluginInput, &IPin::EndFlush));
         double seconds = 0;
         if (!end.Wait(&result, &seconds)) {
             *error = "EndFlush did not return within " + Limit();
