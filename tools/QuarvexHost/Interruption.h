@@ -13,7 +13,7 @@ namespace QuarvexHost {
 // removes whatever way it ends (CPendingFile marks them so).
 //
 // The same line is kept, as it changes, in the file that the environment variable
-// QUARVEXHOST_INTERRUPT_NOTE names (scripts/host.sh sets it): a line added at each change, the last
+// QUARVEXHOST_INTERRUPT_NOTE names (the supervisor of the run sets it): a line added at each change, the last
 // one current, and true at every moment: an output is named as one that may have changed before it
 // replaces its file. Should the interrupt never reach the handler (Wine drops it, or its own
 // handling hangs), the supervisor of the run ends the process itself and says what the note says.

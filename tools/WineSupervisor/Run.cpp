@@ -80,8 +80,6 @@ private:
     void EndChild(pid_t &child, int signal, int milliseconds);
     int Verdict();
     std::vector<std::string> NoteLines() const;
-    std::string NoteLine() const;
-    bool NotedExitCode(int *code) const;
     TStep Fail(const std::string &reason, int code);
     TStep Wait(int milliseconds);
 
@@ -568,12 +566,15 @@ std::vector<std::string> CRun::NoteLines() const {
     return lines;
 }
 
+bool IsNotedExit(const std::string &line) {
+    return line.compare(0, std::strlen(kNotedExit), kNotedExit) == 0;
+}
+
 // The line an interrupt would have ended the program with: the note's last, but for the exit code
 // it records once it ends by itself.
-std::string CRun::NoteLine() const {
-    const std::vector<std::string> lines = NoteLines();
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if (line->compare(0, std::strlen(kNotedExit), kNotedExit) != 0) {
+std::string InterruptLine(const std::vector<std::string> &note) {
+    for (auto line = note.rbegin(); line != note.rend(); ++line) {
+        if (!IsNotedExit(*line)) {
             return *line;
         }
     }
@@ -581,13 +582,12 @@ std::string CRun::NoteLine() const {
 }
 
 // The exit code the program recorded as its last line once it had ended by itself ("exit N").
-bool CRun::NotedExitCode(int *code) const {
-    const std::vector<std::string> lines = NoteLines();
-    if (lines.empty() || lines.back().compare(0, std::strlen(kNotedExit), kNotedExit) != 0) {
+bool NotedExitCode(const std::vector<std::string> &note, int *code) {
+    if (note.empty() || !IsNotedExit(note.back())) {
         return false;
     }
     char *end = nullptr;
-    const long value = std::strtol(lines.back().c_str() + std::strlen(kNotedExit), &end, 10);
+    const long value = std::strtol(note.back().c_str() + std::strlen(kNotedExit), &end, 10);
     if (*end != '\0' || value < 0 || value > 255) {
         return false;
     }
@@ -606,9 +606,10 @@ int ExitCode(int status) {
 // its own exit code is then the one its note recorded, and a program that had said it was stopped
 // by the interrupt was.
 int CRun::Verdict() {
+    const std::vector<std::string> note = NoteLines();
     int code = ExitCode(m_programStatus);
     bool ended = WIFEXITED(m_programStatus);
-    if (!m_killed && WIFSIGNALED(m_programStatus) && WTERMSIG(m_programStatus) == SIGKILL && NotedExitCode(&code)) {
+    if (!m_killed && WIFSIGNALED(m_programStatus) && WTERMSIG(m_programStatus) == SIGKILL && NotedExitCode(note, &code)) {
         ended = true;
     }
     const SOutput &errors = m_outputs[1];
@@ -622,7 +623,7 @@ int CRun::Verdict() {
     if (!m_killed && ended && code < 128 && spoke) {
         return code;
     }
-    std::string line = NoteLine();
+    std::string line = InterruptLine(note);
     if (line.empty()) {
         line = m_plan.keepsNote && m_note >= 0
                    ? m_plan.name + ": stopped by an interrupt before it began: every file is left as it was"
