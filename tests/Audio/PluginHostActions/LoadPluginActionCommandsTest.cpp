@@ -99,6 +99,7 @@ TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
     // test program running beside this one) can take the activation while it opens, so the box is
     // opened again then, up to three times.
     HWND focus = nullptr, edit = nullptr;
+    std::string failures;
     for (int attempt = 0; attempt < 3 && Text(Objects().customName) != "Lead"; ++attempt) {
         GUITest::CDialogDriver driver([&](GUITest::CDialogDriver &driver) {
             HWND box = driver.WaitForDialog(nullptr, DialogClass);
@@ -120,10 +121,12 @@ TEST_F(LoadPluginActionCommandsTest, RenameEditsTheCustomNameInItsBox) {
             driver.WaitUntilGone(box);
         });
         Action().RenamePlugin();
-        EXPECT_EQ("", driver.Finish());
+        // A box that closed before the driver found it is the case the next attempt is for.
+        failures = driver.Finish();
     }
+    EXPECT_EQ("", failures);
     EXPECT_EQ(edit, focus);
-    EXPECT_EQ("Lead", Text(Objects().customName));
+    EXPECT_EQ("Lead", Text(Objects().customName)) << failures;
     EXPECT_EQ("Lead", Text(Objects().name));
 }
 
